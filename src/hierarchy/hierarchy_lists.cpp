@@ -7,8 +7,6 @@
 #include "reflection/class_field.h"
 #include "reflection/type_info.h"
 
-#include <algorithm>
-
 namespace Tovik {
 
 std::shared_ptr<IHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t index) const
@@ -172,13 +170,41 @@ bool VisitListMembersAfter(const CHierarchyObject& owner, std::string_view listN
     return VisitPrefixedByName(owner, listName, NextIndex(owner, index, visited), visit, context);
 }
 
+void CKeptListMembers::AddMember(CHierarchyObject& object, uint32_t index)
+{
+    const SMember member{&object, Typed(object), index};
+    if (m_count < kInlineMembers) {
+        m_inline[m_count++] = member;
+        return;
+    }
+    if (m_count++ == kInlineMembers)
+        m_spilled.assign(m_inline, m_inline + kInlineMembers);
+    m_spilled.push_back(member);
+}
+
 bool CKeptListMembers::GatherAgain(const CHierarchyObject& owner, std::string_view listName)
 {
     ++m_gathering;
     m_owner = nullptr;
     m_folder = nullptr;
     m_folderMembers = 0;
-    m_members.clear();
+    m_count = 0;
+    m_spilled.clear();
+    // The first child named like the list is its folder, whose members come first.
+    for (unsigned i = 0; i < ChildCount(owner) && !m_folder; ++i) {
+        CHierarchyObject* child = owner.GetChildObject(i).get();
+        if (child && child->GetName() == listName) {
+            m_folder = child;
+            m_folderIndex = i;
+        }
+    }
+    if (m_folder) {
+        for (unsigned j = 0; j < ChildCount(*m_folder); ++j)
+            if (CHierarchyObject* member = m_folder->GetChildObject(j).get())
+                AddMember(*member, j);
+        m_folderMembers = m_count;
+        m_folderGeneration = m_folder->GetChildGeneration();
+    }
     for (unsigned i = 0; i < ChildCount(owner); ++i) {
         CHierarchyObject* child = owner.GetChildObject(i).get();
         if (!child)
@@ -186,27 +212,12 @@ bool CKeptListMembers::GatherAgain(const CHierarchyObject& owner, std::string_vi
         const std::string& name = child->GetName();
         // A name the class answers otherwise changes without the owner's generation.
         if (&name != &child->CHierarchyObject::GetName()) {
-            m_members.clear();
+            m_folder = nullptr;
+            m_count = 0;
             return false;
         }
-        if (name == listName) {
-            if (!m_folder) {
-                m_folder = child;
-                m_folderIndex = i;
-            }
-        } else if (IsPrefixedMember(name, listName)) {
-            m_members.push_back({child, Typed(*child), i});
-        }
-    }
-    // The folder's members come first.
-    if (m_folder) {
-        const size_t prefixed = m_members.size();
-        for (unsigned j = 0; j < ChildCount(*m_folder); ++j)
-            if (CHierarchyObject* member = m_folder->GetChildObject(j).get())
-                m_members.push_back({member, Typed(*member), j});
-        m_folderMembers = uint32_t(m_members.size() - prefixed);
-        std::rotate(m_members.begin(), m_members.begin() + std::ptrdiff_t(prefixed), m_members.end());
-        m_folderGeneration = m_folder->GetChildGeneration();
+        if (IsPrefixedMember(name, listName))
+            AddMember(*child, i);
     }
     m_owner = &owner;
     m_generation = owner.GetChildGeneration();
@@ -216,6 +227,23 @@ bool CKeptListMembers::GatherAgain(const CHierarchyObject& owner, std::string_vi
 std::shared_ptr<CHierarchyObject> CKeptListMembers::HoldFolder(const CHierarchyObject& owner) const
 {
     return owner.GetChildObject(m_folderIndex);
+}
+
+const HierarchyObjectPtr* FindParentSlot(const CHierarchyObject& object, unsigned& hint)
+{
+    const CHierarchyObject* parent = object.GetParentObject().get();
+    if (!parent)
+        return nullptr;
+    const unsigned count = ChildCount(*parent);
+    if (hint < count && parent->GetChildObject(hint).get() == &object)
+        return &parent->GetChildObject(hint);
+    for (unsigned i = 0; i < count; ++i) {
+        if (parent->GetChildObject(i).get() == &object) {
+            hint = i;
+            return &parent->GetChildObject(i);
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<CHierarchyObjectCollection>

@@ -80,6 +80,8 @@ public:
 
     // No cast: the pointer is the member's own.
     explicit CKeptListMembers(MemberCast cast = nullptr) : m_cast(cast) {}
+    CKeptListMembers(const CKeptListMembers&) = delete;
+    CKeptListMembers& operator=(const CKeptListMembers&) = delete;
 
     // Walks the members: visit(typed, member) with the member's cast pointer, stopping at the first visit
     // that answers false and then answering false itself.
@@ -93,6 +95,12 @@ private:
         uint32_t index;
     };
 
+    // Up to this many members are kept in the record itself, read with the keeper, without a pointer to
+    // follow.
+    static constexpr uint32_t kInlineMembers = 3;
+
+    const SMember* Members() const { return m_count <= kInlineMembers ? m_inline : m_spilled.data(); }
+    void AddMember(CHierarchyObject& object, uint32_t index);
     void* Typed(CHierarchyObject& member) const { return m_cast ? m_cast(member) : &member; }
     bool Holds(const CHierarchyObject& owner) const
     {
@@ -136,7 +144,9 @@ private:
     // Counts the gatherings, so that a walk tells one made by a visit from its own.
     uint32_t m_gathering = 0;
     uint32_t m_folderMembers = 0;
-    std::vector<SMember> m_members;
+    uint32_t m_count = 0;
+    SMember m_inline[kInlineMembers] = {};
+    std::vector<SMember> m_spilled;
 };
 
 template <class F>
@@ -144,13 +154,14 @@ bool CKeptListMembers::Walk(const CHierarchyObject& owner, std::string_view list
 {
     if (!Gather(owner, listName))
         return WalkByName(owner, listName, visit);
-    if (m_members.empty())
+    if (m_count == 0)
         return true;
     const uint32_t gathering = m_gathering;
     const std::shared_ptr<CHierarchyObject> folder = m_folderMembers ? HoldFolder(owner) : nullptr;
-    for (size_t k = 0; k < m_members.size(); ++k) {
+    const SMember* members = Members();
+    for (uint32_t k = 0; k < m_count; ++k) {
         // A copy: a visit that changes the list may have the members gathered again.
-        const SMember member = m_members[k];
+        const SMember member = members[k];
         if (!visit(member.typed, *member.object))
             return false;
         if (gathering != m_gathering || !Holds(owner))
@@ -158,6 +169,11 @@ bool CKeptListMembers::Walk(const CHierarchyObject& owner, std::string_view list
     }
     return true;
 }
+
+// The pointer by which the object's parent holds it, read in place (no reference is taken): for a caller
+// that hands the object on as a pointer to work that does not change the parent's children. hint is the
+// position it was found at last, looked at first and kept up to date. Null for an object without a parent.
+const std::shared_ptr<CHierarchyObject>* FindParentSlot(const CHierarchyObject& object, unsigned& hint);
 
 // The condition list of that name under owner through the hierarchy's condition hook: with allMustHold
 // set false at the first false condition, else true at the first true one; members the hook does not take
