@@ -83,8 +83,8 @@ public:
     CKeptListMembers(const CKeptListMembers&) = delete;
     CKeptListMembers& operator=(const CKeptListMembers&) = delete;
 
-    // Walks the members: visit(typed, member) with the member's cast pointer, stopping at the first visit
-    // that answers false and then answering false itself.
+    // Walks the members: visit(typed) with each member's cast pointer, stopping at the first visit that
+    // answers false and then answering false itself.
     template <class F> bool Walk(const CHierarchyObject& owner, std::string_view listName, F&& visit);
 
 private:
@@ -116,21 +116,19 @@ private:
     bool GatherAgain(const CHierarchyObject& owner, std::string_view listName);
     // The folder held for a walk that reads its members (a visit may take it out of the tree).
     std::shared_ptr<CHierarchyObject> HoldFolder(const CHierarchyObject& owner) const;
+    template <class F>
+    bool WalkWithFolder(const CHierarchyObject& owner, std::string_view listName, F& visit);
     // The walk by name, for a list that cannot be kept.
     template <class F> bool WalkByName(const CHierarchyObject& owner, std::string_view listName, F& visit)
     {
-        auto each = [&](const std::shared_ptr<CHierarchyObject>& member) {
-            return visit(Typed(*member), *member);
-        };
+        auto each = [&](const std::shared_ptr<CHierarchyObject>& member) { return visit(Typed(*member)); };
         return VisitListMembers(owner, listName, each);
     }
     template <class F>
     bool WalkAfter(const CHierarchyObject& owner, std::string_view listName, const CHierarchyObject* folder,
                    const SMember& visited, F& visit)
     {
-        auto each = [&](const std::shared_ptr<CHierarchyObject>& member) {
-            return visit(Typed(*member), *member);
-        };
+        auto each = [&](const std::shared_ptr<CHierarchyObject>& member) { return visit(Typed(*member)); };
         return VisitListMembersAfter(owner, listName, folder, visited.index, visited.object,
                                      &CallListMemberVisit<decltype(each)>, &each);
     }
@@ -154,15 +152,33 @@ bool CKeptListMembers::Walk(const CHierarchyObject& owner, std::string_view list
 {
     if (!Gather(owner, listName))
         return WalkByName(owner, listName, visit);
-    if (m_count == 0)
-        return true;
+    if (m_folderMembers)
+        return WalkWithFolder(owner, listName, visit);
+    // Only the owner's children can change these members; a visit that gathers them again has changed them.
+    const uint32_t count = m_count;
     const uint32_t gathering = m_gathering;
-    const std::shared_ptr<CHierarchyObject> folder = m_folderMembers ? HoldFolder(owner) : nullptr;
+    const uint32_t generation = m_generation;
     const SMember* members = Members();
-    for (uint32_t k = 0; k < m_count; ++k) {
-        // A copy: a visit that changes the list may have the members gathered again.
+    for (uint32_t k = 0; k < count; ++k) {
         const SMember member = members[k];
-        if (!visit(member.typed, *member.object))
+        if (!visit(member.typed))
+            return false;
+        if (gathering != m_gathering || generation != owner.GetChildGeneration())
+            return WalkAfter(owner, listName, nullptr, member, visit);
+    }
+    return true;
+}
+
+template <class F>
+bool CKeptListMembers::WalkWithFolder(const CHierarchyObject& owner, std::string_view listName, F& visit)
+{
+    const uint32_t count = m_count;
+    const uint32_t gathering = m_gathering;
+    const std::shared_ptr<CHierarchyObject> folder = HoldFolder(owner);
+    const SMember* members = Members();
+    for (uint32_t k = 0; k < count; ++k) {
+        const SMember member = members[k];
+        if (!visit(member.typed))
             return false;
         if (gathering != m_gathering || !Holds(owner))
             return WalkAfter(owner, listName, k < m_folderMembers ? folder.get() : nullptr, member, visit);

@@ -3,9 +3,11 @@
 #include "logic_fixture.h"
 
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/conditions/scene_conditions.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
+#include "widgets/check_box.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,157 @@ TEST_F(ActionFiringTest, ProbesFollowTheGuardListWhenItChangesBetweenTwoProbes)
     h->DeleteObject(blocks);
     EXPECT_TRUE(probe());
     SetHintProbeMode(false);
+}
+
+TEST_F(ActionFiringTest, ProbesFollowEveryChangeToTheGuardsBetweenTwoProbes)
+{
+    // The action "OnClick_act" of the owner's list is guarded by "box", a check-box condition in its
+    // "Conditions" folder, and by "Conditions_asks", a true condition that answers the probe. Each case
+    // probes, makes one change to the guards (or to what they ask), and probes again: the second answer
+    // is the one the guards as they now stand give.
+    enum Change {
+        kNone,
+        kAddFailingPrefixed,
+        kAddFailingToFolder,
+        kRemoveAsker,
+        kRenameAskerOut,
+        kRenameBoxInFolder,
+        kMoveAskerAway,
+        kMoveAskerToOtherAction,
+        kMoveAskerIntoFolder,
+        kMoveBoxOut,
+        kMoveBoxToPrefixed,
+        kMoveBoxBesideAsUnlisted,
+        kSwapOrder,
+        kReverseBox,
+        kRetargetBox,
+        kUncheckBox,
+        kAskerStopsAnswering,
+        kRenameFolder,
+        kRemoveFolder,
+        kAnyMayHold,
+    };
+    struct Case {
+        Change change;
+        bool boxChecked;
+        bool firstHit;
+        bool secondHit;
+        bool firesAfter; // the guards' answer to a real firing after the change
+    } cases[] = {
+        {kNone, true, true, true, true},
+        {kAddFailingPrefixed, true, true, false, false},
+        {kAddFailingToFolder, true, true, false, false},
+        {kRemoveAsker, true, true, false, true},
+        {kRenameAskerOut, true, true, false, true},
+        // A folder member stays one whatever its name.
+        {kRenameBoxInFolder, false, false, false, false},
+        {kMoveAskerAway, true, true, false, true},
+        // The other action of the list answers the probe once the condition is its own.
+        {kMoveAskerToOtherAction, true, true, true, true},
+        {kMoveAskerIntoFolder, true, true, true, true},
+        {kMoveBoxOut, false, false, true, true},
+        {kMoveBoxToPrefixed, false, false, false, false},
+        {kMoveBoxBesideAsUnlisted, false, false, true, true},
+        {kSwapOrder, true, true, true, true},
+        {kReverseBox, true, true, false, false},
+        {kReverseBox, false, false, true, true},
+        {kRetargetBox, true, true, false, false},
+        {kRetargetBox, false, false, true, true},
+        {kUncheckBox, true, true, false, false},
+        {kAskerStopsAnswering, true, true, false, true},
+        {kRenameFolder, false, false, true, true},
+        {kRemoveFolder, false, false, true, true},
+        {kAnyMayHold, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("change " + std::to_string(c.change) + (c.boxChecked ? ", box checked" : ", box clear"));
+        auto owner = Make("CEventOwner", "Owner");
+        auto action = MakeAs<CActionLogic>("CActionLogic", "OnClick_act", owner);
+        auto other = MakeAs<CActionLogic>("CActionLogic", "OnClick_other", owner);
+        auto spare = Make("CHierarchyObject", "Spare", owner);
+        auto folder = Make("CHierarchyObject", "Conditions", action);
+        auto box = MakeAs<CCheckbox>("CCheckbox", "Box", owner);
+        box->SetCheckedSilently(c.boxChecked);
+        auto otherBox = MakeAs<CCheckbox>("CCheckbox", "OtherBox", owner);
+        otherBox->SetCheckedSilently(!c.boxChecked);
+        auto boxCondition = MakeAs<CIsCheckboxCheckedCondition>("CIsCheckboxCheckedCondition", "box", folder);
+        boxCondition->m_Checkbox = box;
+        auto asks = Condition("Conditions_asks", action, true);
+        asks->probe = true;
+        auto probe = [&] {
+            ClearStaticMap();
+            owner->FireEvent("OnClick");
+            return IsHintProbeHit();
+        };
+        SetHintProbeMode(true);
+        EXPECT_EQ(probe(), c.firstHit);
+        switch (c.change) {
+        case kNone:
+            break;
+        case kAddFailingPrefixed:
+            Condition("Conditions_blocks", action, false);
+            break;
+        case kAddFailingToFolder:
+            Condition("blocks", folder, false);
+            break;
+        case kRemoveAsker:
+            h->DeleteObject(asks);
+            break;
+        case kRenameAskerOut:
+            EXPECT_TRUE(asks->SetName("Asks"));
+            break;
+        case kRenameBoxInFolder:
+            EXPECT_TRUE(boxCondition->SetName("Conditions_box"));
+            break;
+        case kMoveAskerAway:
+            EXPECT_TRUE(h->MoveObject(asks, spare));
+            break;
+        case kMoveAskerToOtherAction:
+            EXPECT_TRUE(h->MoveObject(asks, other));
+            break;
+        case kMoveAskerIntoFolder:
+            EXPECT_TRUE(h->MoveObject(asks, folder));
+            break;
+        case kMoveBoxOut:
+            EXPECT_TRUE(h->MoveObject(boxCondition, spare));
+            break;
+        case kMoveBoxToPrefixed:
+            EXPECT_TRUE(boxCondition->SetName("Conditions_box"));
+            EXPECT_TRUE(h->MoveObject(boxCondition, action));
+            break;
+        case kMoveBoxBesideAsUnlisted:
+            EXPECT_TRUE(h->MoveObject(boxCondition, action));
+            break;
+        case kSwapOrder:
+            EXPECT_TRUE(asks->MoveUp());
+            break;
+        case kReverseBox:
+            boxCondition->FindProperty("Reverse", "")->SetBool(true);
+            break;
+        case kRetargetBox:
+            boxCondition->m_Checkbox = otherBox;
+            break;
+        case kUncheckBox:
+            box->SetCheckedSilently(false);
+            break;
+        case kAskerStopsAnswering:
+            asks->probe = false;
+            break;
+        case kRenameFolder:
+            EXPECT_TRUE(folder->SetName("Unlisted"));
+            break;
+        case kRemoveFolder:
+            h->DeleteObject(folder);
+            break;
+        case kAnyMayHold:
+            action->FindProperty("All conditions must be true", "")->SetBool(false);
+            break;
+        }
+        EXPECT_EQ(probe(), c.secondHit);
+        SetHintProbeMode(false);
+        EXPECT_EQ(action->CanFire(), c.firesAfter);
+        h->DeleteObject(owner);
+    }
 }
 
 TEST_F(ActionFiringTest, EventListsFireContainerMembersFirstAndOrTheResults)

@@ -78,7 +78,7 @@ bool CActionLogic::CheckOwnConditions()
     const bool all = AllConditionsMustHold();
     bool answer = all;
     bool any = false;
-    m_Guards.Walk(*this, kConditionsList, [&](void* guard, CHierarchyObject&) {
+    m_Guards.Walk(*this, kConditionsList, [&](void* guard) {
         any = true;
         if (!guard)
             return true;
@@ -94,7 +94,7 @@ bool CActionLogic::CheckOwnConditions()
 bool CActionLogic::ConditionsAnswerProbe()
 {
     // Stops at the first condition that answers the probe.
-    return !m_Guards.Walk(*this, kConditionsList, [](void* guard, CHierarchyObject&) {
+    return !m_Guards.Walk(*this, kConditionsList, [](void* guard) {
         return !(guard && static_cast<CCondition*>(guard)->ProbeTest());
     });
 }
