@@ -195,6 +195,121 @@ TEST_F(ActionFiringTest, ProbesFollowTheGuardListWhenItChangesBetweenTwoProbes)
     SetHintProbeMode(false);
 }
 
+TEST_F(ActionFiringTest, GuardChecksThatChangeTheirListGoOnAsTheListWalkDoes)
+{
+    // Members as in the test above ('T'/'F' named "Conditions_<i>", 't'/'f' in the folder, 'n' outside
+    // the list). While the condition numbered actor is evaluated (its first time only), it changes the
+    // list: the action's own check then asks the same conditions in the same order, and answers the same,
+    // as the check that finds the members by name.
+    enum Change {
+        kRemoveNext,
+        kRemoveSelf,
+        kAddBehind,
+        kAddToFolder,
+        kRenameNextOut,
+        kRenameOutsiderIn,
+        kMoveNextIntoFolder,
+        kMoveSelfDown,
+        kRemoveFolder
+    };
+    struct Case {
+        const char* members;
+        int actor;
+        Change change;
+        const char* evaluated; // the conditions asked, in order, by number
+    } cases[] = {
+        {"TTT", 0, kRemoveNext, "02"},
+        {"TTT", 0, kRemoveSelf, "012"},
+        {"TT", 1, kAddBehind, "012"},
+        {"tTT", 1, kAddToFolder, "012"},
+        {"tt", 0, kAddToFolder, "012"},
+        {"TTT", 0, kRenameNextOut, "02"},
+        {"TnT", 0, kRenameOutsiderIn, "012"},
+        {"ttT", 0, kRemoveNext, "02"},
+        // The folder was walked before the member came into it.
+        {"tTT", 1, kMoveNextIntoFolder, "01"},
+        // One that comes into the folder behind is asked there, and once.
+        {"tT", 0, kMoveNextIntoFolder, "01"},
+        {"TTT", 0, kMoveSelfDown, "02"},
+        {"ttT", 0, kRemoveFolder, "02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("members '") + c.members + "' change " + std::to_string(c.change) + " by " +
+                     std::to_string(c.actor));
+        std::string answers[2];
+        std::string orders[2];
+        for (int byName = 0; byName < 2; ++byName) {
+            auto action = Action("A", nullptr);
+            auto folder = Make("CHierarchyObject", "Conditions", action);
+            std::vector<std::shared_ptr<CFixedCondition>> conditions;
+            std::string order;
+            for (const char* m = c.members; *m; ++m) {
+                const std::string n = std::to_string(conditions.size());
+                if (*m == 'T' || *m == 'F')
+                    conditions.push_back(Condition("Conditions_" + n, action, *m == 'T'));
+                else if (*m == 't' || *m == 'f')
+                    conditions.push_back(Condition(n, folder, *m == 't'));
+                else
+                    conditions.push_back(Condition("Other" + n, action, *m == 'n'));
+            }
+            auto track = [&order](const std::shared_ptr<CFixedCondition>& condition, size_t k) {
+                condition->onEvaluate = [&order, k] { order += std::to_string(k); };
+            };
+            for (size_t k = 0; k < conditions.size(); ++k)
+                track(conditions[k], k);
+            auto self = conditions[size_t(c.actor)];
+            auto next = size_t(c.actor) + 1 < conditions.size() ? conditions[size_t(c.actor) + 1] : nullptr;
+            bool done = false;
+            self->onEvaluate = [&, self, next] {
+                order += std::to_string(c.actor);
+                if (done)
+                    return;
+                done = true;
+                const std::string n = std::to_string(conditions.size());
+                switch (c.change) {
+                case kRemoveNext:
+                    h->DeleteObject(next);
+                    break;
+                case kRemoveSelf:
+                    h->DeleteObject(self);
+                    break;
+                case kAddBehind:
+                    conditions.push_back(Condition("Conditions_" + n, action, false));
+                    track(conditions.back(), conditions.size() - 1);
+                    break;
+                case kAddToFolder:
+                    conditions.push_back(Condition(n, folder, false));
+                    track(conditions.back(), conditions.size() - 1);
+                    break;
+                case kRenameNextOut:
+                    EXPECT_TRUE(next->SetName("Out"));
+                    break;
+                case kRenameOutsiderIn:
+                    EXPECT_TRUE(next->SetName("Conditions_in"));
+                    break;
+                case kMoveNextIntoFolder:
+                    EXPECT_TRUE(h->MoveObject(next, folder));
+                    break;
+                case kMoveSelfDown:
+                    EXPECT_TRUE(self->MoveDown());
+                    break;
+                case kRemoveFolder:
+                    h->DeleteObject(folder);
+                    break;
+                }
+            };
+            const bool holds =
+                byName ? action->CheckConditions("Conditions", true) : action->CheckOwnConditions();
+            answers[byName] = holds ? "holds" : "fails";
+            orders[byName] = order;
+            h->DeleteObject(action);
+        }
+        EXPECT_EQ(orders[0], orders[1]);
+        EXPECT_EQ(answers[0], answers[1]);
+        EXPECT_EQ(orders[0], c.evaluated);
+    }
+}
+
 TEST_F(ActionFiringTest, ProbesFollowEveryChangeToTheGuardsBetweenTwoProbes)
 {
     // The action "OnClick_act" of the owner's list is guarded by "box", a check-box condition in its
