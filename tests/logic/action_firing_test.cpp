@@ -260,7 +260,8 @@ TEST_F(ActionFiringTest, GuardChecksThatChangeTheirListGoOnAsTheListWalkDoes)
             auto self = conditions[size_t(c.actor)];
             auto next = size_t(c.actor) + 1 < conditions.size() ? conditions[size_t(c.actor) + 1] : nullptr;
             bool done = false;
-            self->onEvaluate = [&, self, next] {
+            // By reference: a condition holding itself would never be freed.
+            self->onEvaluate = [&] {
                 order += std::to_string(c.actor);
                 if (done)
                     return;
@@ -300,6 +301,7 @@ TEST_F(ActionFiringTest, GuardChecksThatChangeTheirListGoOnAsTheListWalkDoes)
             };
             const bool holds =
                 byName ? action->CheckConditions("Conditions", true) : action->CheckOwnConditions();
+            self->onEvaluate = nullptr;
             answers[byName] = holds ? "holds" : "fails";
             orders[byName] = order;
             h->DeleteObject(action);
