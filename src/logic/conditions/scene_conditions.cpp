@@ -81,8 +81,8 @@ bool CIsActiveCondition::Evaluate()
     if (ILogicScene* scene = LogicScene()) {
         std::shared_ptr<CHierarchyObject> zoom =
             scene->IsGameObject(target) ? target->FindZoomContentAbove() : nullptr;
-        ILogicHud* hud = LogicHud();
-        if (zoom && hud) {
+        ILogicHud* hud = zoom ? LogicHud() : nullptr;
+        if (hud) {
             // Judged as if its zoom were open; the zoom's own setting comes back at once.
             const bool saved = hud->GetZoomShownOverride(zoom);
             hud->SetZoomShownOverride(zoom, true);
