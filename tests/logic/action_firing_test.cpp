@@ -232,6 +232,10 @@ TEST_F(ActionFiringTest, GuardChecksThatChangeTheirListGoOnAsTheListWalkDoes)
         {"tT", 0, kMoveNextIntoFolder, "01"},
         {"TTT", 0, kMoveSelfDown, "02"},
         {"ttT", 0, kRemoveFolder, "02"},
+        // Lists longer than the action keeps in itself.
+        {"TTTTT", 3, kRemoveNext, "0123"},
+        {"tttTT", 1, kRemoveNext, "0134"},
+        {"tttTT", 3, kAddBehind, "012345"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("members '") + c.members + "' change " + std::to_string(c.change) + " by " +
