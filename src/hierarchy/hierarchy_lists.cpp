@@ -55,21 +55,25 @@ inline bool IsPrefixedMember(const std::string& name, std::string_view listName)
 
 namespace {
 
-// The children of the folder in list order.
+// The children of the folder in list order from the position start on.
+bool VisitFolderFrom(const CHierarchyObject& folder, unsigned start, ListMemberVisit visit, void* context)
+{
+    for (unsigned j = start; j < ChildCount(folder);) {
+        const HierarchyObjectPtr& member = folder.GetChildObject(j);
+        const CHierarchyObject* visited = member.get();
+        if (visited && !visit(context, member))
+            return false;
+        j = NextIndex(folder, j, visited);
+    }
+    return true;
+}
+
+// The children of the owner's child at that position, the list's folder, in list order.
 bool VisitFolder(const CHierarchyObject& owner, unsigned at, ListMemberVisit visit, void* context)
 {
     // Held, so that a member's work cannot free the folder under the walk.
     const HierarchyObjectPtr folder = owner.GetChildObject(at);
-    if (!folder)
-        return true;
-    for (unsigned j = 0; j < ChildCount(*folder);) {
-        const HierarchyObjectPtr& member = folder->GetChildObject(j);
-        const CHierarchyObject* visited = member.get();
-        if (visited && !visit(context, member))
-            return false;
-        j = NextIndex(*folder, j, visited);
-    }
-    return true;
+    return !folder || VisitFolderFrom(*folder, 0, visit, context);
 }
 
 // The owner's children named the list name, "_" and more, from the position start on, by their names.
@@ -154,47 +158,92 @@ bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, 
     return VisitPrefixedAt(owner, listName, kept->prefixed, kept->generation, visit, context);
 }
 
-bool CKeptListMembers::Find(const CHierarchyObject& owner, std::string_view listName)
+bool VisitListMembersAfter(const CHierarchyObject& owner, std::string_view listName,
+                           const CHierarchyObject* folder, unsigned index, const CHierarchyObject* visited,
+                           ListMemberVisit visit, void* context)
 {
-    if (m_owner == &owner && m_generation == owner.GetChildGeneration())
-        return true;
+    if (folder) {
+        if (!VisitFolderFrom(*folder, NextIndex(*folder, index, visited), visit, context))
+            return false;
+        return VisitPrefixedByName(owner, listName, 0, visit, context);
+    }
+    return VisitPrefixedByName(owner, listName, NextIndex(owner, index, visited), visit, context);
+}
+
+void CKeptListMembers::AddMember(CHierarchyObject& object, uint32_t index)
+{
+    const SMember member{&object, Typed(object), index};
+    if (m_count < kInlineMembers) {
+        m_inline[m_count++] = member;
+        return;
+    }
+    if (m_count++ == kInlineMembers)
+        m_spilled.assign(m_inline, m_inline + kInlineMembers);
+    m_spilled.push_back(member);
+}
+
+bool CKeptListMembers::GatherAgain(const CHierarchyObject& owner, std::string_view listName)
+{
+    ++m_gathering;
     m_owner = nullptr;
-    m_folder = -1;
-    m_prefixed.clear();
+    m_folder = nullptr;
+    m_folderMembers = 0;
+    m_count = 0;
+    m_spilled.clear();
+    // The first child named like the list is its folder, whose members come first.
+    for (unsigned i = 0; i < ChildCount(owner) && !m_folder; ++i) {
+        CHierarchyObject* child = owner.GetChildObject(i).get();
+        if (child && child->GetName() == listName) {
+            m_folder = child;
+            m_folderIndex = i;
+        }
+    }
+    if (m_folder) {
+        for (unsigned j = 0; j < ChildCount(*m_folder); ++j)
+            if (CHierarchyObject* member = m_folder->GetChildObject(j).get())
+                AddMember(*member, j);
+        m_folderMembers = m_count;
+        m_folderGeneration = m_folder->GetChildGeneration();
+    }
     for (unsigned i = 0; i < ChildCount(owner); ++i) {
-        const CHierarchyObject* child = owner.GetChildObject(i).get();
+        CHierarchyObject* child = owner.GetChildObject(i).get();
         if (!child)
             continue;
         const std::string& name = child->GetName();
         // A name the class answers otherwise changes without the owner's generation.
-        if (&name != &child->CHierarchyObject::GetName())
+        if (&name != &child->CHierarchyObject::GetName()) {
+            m_folder = nullptr;
+            m_count = 0;
             return false;
-        if (name == listName) {
-            if (m_folder < 0)
-                m_folder = int(i);
-        } else if (IsPrefixedMember(name, listName)) {
-            m_prefixed.push_back(i);
         }
+        if (IsPrefixedMember(name, listName))
+            AddMember(*child, i);
     }
     m_owner = &owner;
     m_generation = owner.GetChildGeneration();
     return true;
 }
 
-bool CKeptListMembers::Visit(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
-                             void* context)
+std::shared_ptr<CHierarchyObject> CKeptListMembers::HoldFolder(const CHierarchyObject& owner) const
 {
-    if (!Find(owner, listName))
-        return VisitListMembers(owner, listName, visit, context);
-    const uint32_t scanned = m_generation;
-    if (m_folder >= 0) {
-        if (!VisitFolder(owner, unsigned(m_folder), visit, context))
-            return false;
-        // The folder's members may have changed the owner's children.
-        if (owner.GetChildGeneration() != scanned && !Find(owner, listName))
-            return VisitPrefixedByName(owner, listName, 0, visit, context);
+    return owner.GetChildObject(m_folderIndex);
+}
+
+const HierarchyObjectPtr* FindParentSlot(const CHierarchyObject& object, unsigned& hint)
+{
+    const CHierarchyObject* parent = object.GetParentObject().get();
+    if (!parent)
+        return nullptr;
+    const unsigned count = ChildCount(*parent);
+    if (hint < count && parent->GetChildObject(hint).get() == &object)
+        return &parent->GetChildObject(hint);
+    for (unsigned i = 0; i < count; ++i) {
+        if (parent->GetChildObject(i).get() == &object) {
+            hint = i;
+            return &parent->GetChildObject(i);
+        }
     }
-    return VisitPrefixedAt(owner, listName, m_prefixed, m_generation, visit, context);
+    return nullptr;
 }
 
 std::shared_ptr<CHierarchyObjectCollection>
@@ -252,8 +301,7 @@ bool FireListActions(const CHierarchyObject& owner, std::string_view eventName, 
     return result;
 }
 
-bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold,
-                         CKeptListMembers* kept)
+bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold)
 {
     IHierarchyLogic* logic = HierarchyLogic();
     bool any = false;
@@ -273,10 +321,7 @@ bool CheckListConditions(const CHierarchyObject& owner, std::string_view listNam
         }
         return true;
     };
-    if (kept)
-        kept->Visit(owner, listName, check);
-    else
-        VisitListMembers(owner, listName, check);
+    VisitListMembers(owner, listName, check);
     return any ? answer : true;
 }
 

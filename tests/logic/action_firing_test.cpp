@@ -3,9 +3,11 @@
 #include "logic_fixture.h"
 
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/conditions/scene_conditions.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
+#include "widgets/check_box.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,278 @@ TEST_F(ActionFiringTest, ProbesFollowTheGuardListWhenItChangesBetweenTwoProbes)
     h->DeleteObject(blocks);
     EXPECT_TRUE(probe());
     SetHintProbeMode(false);
+}
+
+TEST_F(ActionFiringTest, GuardChecksThatChangeTheirListGoOnAsTheListWalkDoes)
+{
+    // Members as in the test above ('T'/'F' named "Conditions_<i>", 't'/'f' in the folder, 'n' outside
+    // the list). While the condition numbered actor is evaluated (its first time only), it changes the
+    // list: the action's own check then asks the same conditions in the same order, and answers the same,
+    // as the check that finds the members by name.
+    enum Change {
+        kRemoveNext,
+        kRemoveSelf,
+        kAddBehind,
+        kAddToFolder,
+        kRenameNextOut,
+        kRenameOutsiderIn,
+        kMoveNextIntoFolder,
+        kMoveSelfDown,
+        kRemoveFolder
+    };
+    struct Case {
+        const char* members;
+        int actor;
+        Change change;
+        const char* evaluated; // the conditions asked, in order, by number
+    } cases[] = {
+        {"TTT", 0, kRemoveNext, "02"},
+        {"TTT", 0, kRemoveSelf, "012"},
+        {"TT", 1, kAddBehind, "012"},
+        {"tTT", 1, kAddToFolder, "012"},
+        {"tt", 0, kAddToFolder, "012"},
+        {"TTT", 0, kRenameNextOut, "02"},
+        {"TnT", 0, kRenameOutsiderIn, "012"},
+        {"ttT", 0, kRemoveNext, "02"},
+        // The folder was walked before the member came into it.
+        {"tTT", 1, kMoveNextIntoFolder, "01"},
+        // One that comes into the folder behind is asked there, and once.
+        {"tT", 0, kMoveNextIntoFolder, "01"},
+        {"TTT", 0, kMoveSelfDown, "02"},
+        {"ttT", 0, kRemoveFolder, "02"},
+        // Lists longer than the action keeps in itself.
+        {"TTTTT", 3, kRemoveNext, "0123"},
+        {"tttTT", 1, kRemoveNext, "0134"},
+        {"tttTT", 3, kAddBehind, "012345"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("members '") + c.members + "' change " + std::to_string(c.change) + " by " +
+                     std::to_string(c.actor));
+        std::string answers[2];
+        std::string orders[2];
+        for (int byName = 0; byName < 2; ++byName) {
+            auto action = Action("A", nullptr);
+            auto folder = Make("CHierarchyObject", "Conditions", action);
+            std::vector<std::shared_ptr<CFixedCondition>> conditions;
+            std::string order;
+            for (const char* m = c.members; *m; ++m) {
+                const std::string n = std::to_string(conditions.size());
+                if (*m == 'T' || *m == 'F')
+                    conditions.push_back(Condition("Conditions_" + n, action, *m == 'T'));
+                else if (*m == 't' || *m == 'f')
+                    conditions.push_back(Condition(n, folder, *m == 't'));
+                else
+                    conditions.push_back(Condition("Other" + n, action, *m == 'n'));
+            }
+            auto track = [&order](const std::shared_ptr<CFixedCondition>& condition, size_t k) {
+                condition->onEvaluate = [&order, k] { order += std::to_string(k); };
+            };
+            for (size_t k = 0; k < conditions.size(); ++k)
+                track(conditions[k], k);
+            auto self = conditions[size_t(c.actor)];
+            auto next = size_t(c.actor) + 1 < conditions.size() ? conditions[size_t(c.actor) + 1] : nullptr;
+            bool done = false;
+            // By reference: a condition holding itself would never be freed.
+            self->onEvaluate = [&] {
+                order += std::to_string(c.actor);
+                if (done)
+                    return;
+                done = true;
+                const std::string n = std::to_string(conditions.size());
+                switch (c.change) {
+                case kRemoveNext:
+                    h->DeleteObject(next);
+                    break;
+                case kRemoveSelf:
+                    h->DeleteObject(self);
+                    break;
+                case kAddBehind:
+                    conditions.push_back(Condition("Conditions_" + n, action, false));
+                    track(conditions.back(), conditions.size() - 1);
+                    break;
+                case kAddToFolder:
+                    conditions.push_back(Condition(n, folder, false));
+                    track(conditions.back(), conditions.size() - 1);
+                    break;
+                case kRenameNextOut:
+                    EXPECT_TRUE(next->SetName("Out"));
+                    break;
+                case kRenameOutsiderIn:
+                    EXPECT_TRUE(next->SetName("Conditions_in"));
+                    break;
+                case kMoveNextIntoFolder:
+                    EXPECT_TRUE(h->MoveObject(next, folder));
+                    break;
+                case kMoveSelfDown:
+                    EXPECT_TRUE(self->MoveDown());
+                    break;
+                case kRemoveFolder:
+                    h->DeleteObject(folder);
+                    break;
+                }
+            };
+            const bool holds =
+                byName ? action->CheckConditions("Conditions", true) : action->CheckOwnConditions();
+            self->onEvaluate = nullptr;
+            answers[byName] = holds ? "holds" : "fails";
+            orders[byName] = order;
+            h->DeleteObject(action);
+        }
+        EXPECT_EQ(orders[0], orders[1]);
+        EXPECT_EQ(answers[0], answers[1]);
+        EXPECT_EQ(orders[0], c.evaluated);
+    }
+}
+
+TEST_F(ActionFiringTest, ProbesFollowEveryChangeToTheGuardsBetweenTwoProbes)
+{
+    // The action "OnClick_act" of the owner's list is guarded by "box", a check-box condition in its
+    // "Conditions" folder, and by "Conditions_asks", a true condition that answers the probe. Each case
+    // probes, makes one change to the guards (or to what they ask), and probes again: the second answer
+    // is the one the guards as they now stand give.
+    enum Change {
+        kNone,
+        kAddFailingPrefixed,
+        kAddFailingToFolder,
+        kRemoveAsker,
+        kRenameAskerOut,
+        kRenameBoxInFolder,
+        kMoveAskerAway,
+        kMoveAskerToOtherAction,
+        kMoveAskerIntoFolder,
+        kMoveBoxOut,
+        kMoveBoxToPrefixed,
+        kMoveBoxBesideAsUnlisted,
+        kSwapOrder,
+        kReverseBox,
+        kRetargetBox,
+        kUncheckBox,
+        kAskerStopsAnswering,
+        kRenameFolder,
+        kRemoveFolder,
+        kAnyMayHold,
+    };
+    struct Case {
+        Change change;
+        bool boxChecked;
+        bool firstHit;
+        bool secondHit;
+        bool firesAfter; // the guards' answer to a real firing after the change
+    } cases[] = {
+        {kNone, true, true, true, true},
+        {kAddFailingPrefixed, true, true, false, false},
+        {kAddFailingToFolder, true, true, false, false},
+        {kRemoveAsker, true, true, false, true},
+        {kRenameAskerOut, true, true, false, true},
+        // A folder member stays one whatever its name.
+        {kRenameBoxInFolder, false, false, false, false},
+        {kMoveAskerAway, true, true, false, true},
+        // The other action of the list answers the probe once the condition is its own.
+        {kMoveAskerToOtherAction, true, true, true, true},
+        {kMoveAskerIntoFolder, true, true, true, true},
+        {kMoveBoxOut, false, false, true, true},
+        {kMoveBoxToPrefixed, false, false, false, false},
+        {kMoveBoxBesideAsUnlisted, false, false, true, true},
+        {kSwapOrder, true, true, true, true},
+        {kReverseBox, true, true, false, false},
+        {kReverseBox, false, false, true, true},
+        {kRetargetBox, true, true, false, false},
+        {kRetargetBox, false, false, true, true},
+        {kUncheckBox, true, true, false, false},
+        {kAskerStopsAnswering, true, true, false, true},
+        {kRenameFolder, false, false, true, true},
+        {kRemoveFolder, false, false, true, true},
+        {kAnyMayHold, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("change " + std::to_string(c.change) + (c.boxChecked ? ", box checked" : ", box clear"));
+        auto owner = Make("CEventOwner", "Owner");
+        auto action = MakeAs<CActionLogic>("CActionLogic", "OnClick_act", owner);
+        auto other = MakeAs<CActionLogic>("CActionLogic", "OnClick_other", owner);
+        auto spare = Make("CHierarchyObject", "Spare", owner);
+        auto folder = Make("CHierarchyObject", "Conditions", action);
+        auto box = MakeAs<CCheckbox>("CCheckbox", "Box", owner);
+        box->SetCheckedSilently(c.boxChecked);
+        auto otherBox = MakeAs<CCheckbox>("CCheckbox", "OtherBox", owner);
+        otherBox->SetCheckedSilently(!c.boxChecked);
+        auto boxCondition = MakeAs<CIsCheckboxCheckedCondition>("CIsCheckboxCheckedCondition", "box", folder);
+        boxCondition->m_Checkbox = box;
+        auto asks = Condition("Conditions_asks", action, true);
+        asks->probe = true;
+        auto probe = [&] {
+            ClearStaticMap();
+            owner->FireEvent("OnClick");
+            return IsHintProbeHit();
+        };
+        SetHintProbeMode(true);
+        EXPECT_EQ(probe(), c.firstHit);
+        switch (c.change) {
+        case kNone:
+            break;
+        case kAddFailingPrefixed:
+            Condition("Conditions_blocks", action, false);
+            break;
+        case kAddFailingToFolder:
+            Condition("blocks", folder, false);
+            break;
+        case kRemoveAsker:
+            h->DeleteObject(asks);
+            break;
+        case kRenameAskerOut:
+            EXPECT_TRUE(asks->SetName("Asks"));
+            break;
+        case kRenameBoxInFolder:
+            EXPECT_TRUE(boxCondition->SetName("Conditions_box"));
+            break;
+        case kMoveAskerAway:
+            EXPECT_TRUE(h->MoveObject(asks, spare));
+            break;
+        case kMoveAskerToOtherAction:
+            EXPECT_TRUE(h->MoveObject(asks, other));
+            break;
+        case kMoveAskerIntoFolder:
+            EXPECT_TRUE(h->MoveObject(asks, folder));
+            break;
+        case kMoveBoxOut:
+            EXPECT_TRUE(h->MoveObject(boxCondition, spare));
+            break;
+        case kMoveBoxToPrefixed:
+            EXPECT_TRUE(boxCondition->SetName("Conditions_box"));
+            EXPECT_TRUE(h->MoveObject(boxCondition, action));
+            break;
+        case kMoveBoxBesideAsUnlisted:
+            EXPECT_TRUE(h->MoveObject(boxCondition, action));
+            break;
+        case kSwapOrder:
+            EXPECT_TRUE(asks->MoveUp());
+            break;
+        case kReverseBox:
+            boxCondition->FindProperty("Reverse", "")->SetBool(true);
+            break;
+        case kRetargetBox:
+            boxCondition->m_Checkbox = otherBox;
+            break;
+        case kUncheckBox:
+            box->SetCheckedSilently(false);
+            break;
+        case kAskerStopsAnswering:
+            asks->probe = false;
+            break;
+        case kRenameFolder:
+            EXPECT_TRUE(folder->SetName("Unlisted"));
+            break;
+        case kRemoveFolder:
+            h->DeleteObject(folder);
+            break;
+        case kAnyMayHold:
+            action->FindProperty("All conditions must be true", "")->SetBool(false);
+            break;
+        }
+        EXPECT_EQ(probe(), c.secondHit);
+        SetHintProbeMode(false);
+        EXPECT_EQ(action->CanFire(), c.firesAfter);
+        h->DeleteObject(owner);
+    }
 }
 
 TEST_F(ActionFiringTest, EventListsFireContainerMembersFirstAndOrTheResults)

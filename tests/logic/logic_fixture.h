@@ -41,6 +41,8 @@ public:
     bool Evaluate() override
     {
         ++evaluated;
+        if (onEvaluate)
+            onEvaluate();
         return answer;
     }
     bool ProbeTest() override { return probe; }
@@ -48,6 +50,8 @@ public:
     bool answer = true;
     bool probe = false;
     int evaluated = 0;
+    // Run on each evaluation (a test's way to make a check change the tree while it runs).
+    std::function<void()> onEvaluate;
 };
 
 // A plain object with one event list, "OnClick".

@@ -16,9 +16,15 @@ namespace {
 
 const char kConditionsList[] = "Conditions";
 
+// The guards' cast: the member as a condition, null for any other object.
+void* AsGuard(CHierarchyObject& member)
+{
+    return AsCondition(member);
+}
+
 } // namespace
 
-CActionLogic::CActionLogic()
+CActionLogic::CActionLogic() : m_Guards(&AsGuard)
 {
     SetObjectWord(GetObjectWord() | kAllConditions);
 }
@@ -67,15 +73,29 @@ bool CActionLogic::ProbeTest()
 
 bool CActionLogic::CheckOwnConditions()
 {
-    return CheckListConditions(*this, kConditionsList, AllConditionsMustHold(), &m_Guards);
+    // All must hold: false at the first that fails; any: true at the first that holds. Members that are no
+    // conditions are passed over, and a list of none gives true.
+    const bool all = AllConditionsMustHold();
+    bool answer = all;
+    bool any = false;
+    m_Guards.Walk(*this, kConditionsList, [&](void* guard) {
+        any = true;
+        if (!guard)
+            return true;
+        const bool holds = static_cast<CCondition*>(guard)->Check();
+        if (holds == all)
+            return true;
+        answer = holds;
+        return false;
+    });
+    return any ? answer : true;
 }
 
 bool CActionLogic::ConditionsAnswerProbe()
 {
     // Stops at the first condition that answers the probe.
-    return !m_Guards.Visit(*this, kConditionsList, [](const HierarchyObjectPtr& member) {
-        CCondition* condition = AsCondition(*member);
-        return !(condition && condition->ProbeTest());
+    return !m_Guards.Walk(*this, kConditionsList, [](void* guard) {
+        return !(guard && static_cast<CCondition*>(guard)->ProbeTest());
     });
 }
 

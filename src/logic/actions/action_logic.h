@@ -60,8 +60,8 @@ public:
     void FireUngroupedList(const std::string& listName);
 
 private:
-    // The "Conditions" members as the action found them last, read by every check and probe while its
-    // children stay the same.
+    // The "Conditions" members as conditions, gathered once and read by every check and probe while the
+    // action's children (and those of its "Conditions" folder) stay the same.
     CKeptListMembers m_Guards;
     // The action's references were looked at on its first firing (a reference to no object is told of
     // once, and looking the keys up at every firing would double the cost of a fired action).

@@ -9,11 +9,6 @@ namespace Tovik {
 CCondition::CCondition() = default;
 CCondition::~CCondition() = default;
 
-bool CCondition::Check()
-{
-    return IsReversed() ? !Evaluate() : Evaluate();
-}
-
 CCondition* AsCondition(CHierarchyObject& object)
 {
     static const CClassTypeInfo* const conditionClass = CCondition::GetStaticClass().get();

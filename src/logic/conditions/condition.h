@@ -16,7 +16,7 @@ public:
     ~CCondition() override;
 
     // The answer as owners see it: Evaluate, inverted by "Reverse".
-    virtual bool Check();
+    bool Check() { return IsReversed() ? !Evaluate() : Evaluate(); }
     // The hint-probe answer; only the item-in-hand conditions say yes.
     virtual bool ProbeTest() { return false; }
     // The question itself; the base has nothing to ask and answers "Reverse".

@@ -4,6 +4,7 @@
 #include "core/editor_mode.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "logic/logic_game.h"
 #include "logic/logic_project.h"
 #include "reflection/cast.h"
@@ -64,16 +65,24 @@ bool ElementState(const std::shared_ptr<CHierarchyObject>& element, std::string&
 
 bool CIsActiveCondition::Evaluate()
 {
-    // One reference, taken as the type the scene's questions take (a copy each would take one apiece).
-    const HierarchyObjectPtr target = m_Target.Lock();
-    if (!target)
+    CWidget* found = m_Target.Peek();
+    if (!found)
         return IsReversed();
+    // The scene's questions take the target as its parent holds it: none of them changes the tree, and a
+    // reference of its own would cost the check more than they do. A target without a parent is held.
+    HierarchyObjectPtr held;
+    const HierarchyObjectPtr* slot = FindParentSlot(*found, m_TargetSlot);
+    if (!slot) {
+        held = m_Target.Lock();
+        slot = &held;
+    }
+    const HierarchyObjectPtr& target = *slot;
     int answer = -1;
     if (ILogicScene* scene = LogicScene()) {
         std::shared_ptr<CHierarchyObject> zoom =
             scene->IsGameObject(target) ? target->FindZoomContentAbove() : nullptr;
-        ILogicHud* hud = LogicHud();
-        if (zoom && hud) {
+        ILogicHud* hud = zoom ? LogicHud() : nullptr;
+        if (hud) {
             // Judged as if its zoom were open; the zoom's own setting comes back at once.
             const bool saved = hud->GetZoomShownOverride(zoom);
             hud->SetZoomShownOverride(zoom, true);
@@ -85,7 +94,7 @@ bool CIsActiveCondition::Evaluate()
     }
     if (answer >= 0)
         return answer == 1;
-    return static_cast<CWidget&>(*target).IsInputEnabled();
+    return found->IsInputEnabled();
 }
 
 TOVIK_IMPLEMENT_CLASS(CIsActiveCondition, 0)

@@ -25,6 +25,10 @@ public:
     bool Evaluate() override;
 
     reference_ptr<CWidget> m_Target;
+
+private:
+    // Where the target's parent held it at the last check.
+    unsigned m_TargetSlot = 0;
 };
 
 class CIsAEInStateCondition : public CCondition {
