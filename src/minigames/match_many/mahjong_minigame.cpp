@@ -486,13 +486,13 @@ void CMahjongMinigame::RebuildGrid()
 {
     const std::vector<PiecePtr> pieces = PiecesByColumns();
     m_board.assign(m_board.size(), nullptr);
-    DropKeptBoard();
+    DropKeptCells();
     for (const PiecePtr& piece : pieces) {
         piece->SetCell(piece->GetTargetLayer(), piece->GetTargetRow(), piece->GetTargetColumn());
         if (InBoard(piece->m_MahjongLayer, piece->m_MahjongRow, piece->m_MahjongColumn))
             m_board[CellIndex(piece->m_MahjongLayer, piece->m_MahjongRow, piece->m_MahjongColumn)] = piece;
     }
-    DropKeptBoard();
+    DropKeptCells();
     // The drawing order: layer by layer, row by row, column by column.
     int k = 0;
     for (const PiecePtr& piece : PiecesByRows()) {
@@ -647,8 +647,13 @@ int CMahjongMinigame::CountRemainingPieces() const
 
 void CMahjongMinigame::DropKeptBoard() const
 {
-    m_keptValid = false;
     m_keptClassState = EKeptClasses::Unknown;
+    DropKeptCells();
+}
+
+void CMahjongMinigame::DropKeptCells() const
+{
+    m_keptValid = false;
     m_keptMoves = -1;
     for (size_t i : m_keptMarked)
         if (i < m_keptFlags.size())
@@ -675,7 +680,7 @@ void CMahjongMinigame::OnPieceChanged(const CMahjongPiece& piece) const
         return;
     const int L = piece.m_MahjongLayer, r = piece.m_MahjongRow, c = piece.m_MahjongColumn;
     if (!InBoard(L, r, c) || m_board[CellIndex(L, r, c)].get() != &piece) {
-        DropKeptBoard();
+        DropKeptCells();
         return;
     }
     // The free test of a piece looks at the cell above it and at its two sides.
@@ -722,10 +727,16 @@ bool CMahjongMinigame::RefreshKept() const
         return false;
     m_keptFlags.assign(m_board.size(), 0);
     m_keptMarked.clear();
+    // The pieces keep their match classes when only their cells changed.
+    m_keptClasses.assign(m_board.size(), 0);
     for (size_t i = 0; i < m_board.size(); ++i) {
         KeepCell(i);
-        if (m_board[i])
-            m_board[i]->KeepOnBoard(self);
+        if (const PiecePtr& piece = m_board[i]) {
+            piece->KeepOnBoard(self);
+            if (m_keptClassState == EKeptClasses::Usable &&
+                !piece->GetMatchClass(m_keptClassEpoch, m_keptClasses[i]))
+                m_keptClassState = EKeptClasses::Unknown;
+        }
     }
     m_keptValid = true;
     m_keptMoves = -1;
@@ -742,6 +753,7 @@ bool CMahjongMinigame::RefreshKeptClasses() const
     m_keptLiveTypes = liveTypes;
     m_keptMoves = -1;
     m_keptClassState = EKeptClasses::Unusable;
+    ++m_keptClassEpoch;
     // Each picture of an ordinary type gives its type's class, when no other ordinary type has it too;
     // any other picture is a class of its own.
     std::unordered_map<std::string, int> classOf;
@@ -767,6 +779,7 @@ bool CMahjongMinigame::RefreshKeptClasses() const
         if (added)
             ++classes;
         m_keptClasses[i] = at->second;
+        piece->SetMatchClass(at->second, m_keptClassEpoch);
         if (const ZULL_GUID* guid = piece->GetGuid())
             guids.push_back(*guid);
     }

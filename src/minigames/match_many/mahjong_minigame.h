@@ -112,8 +112,10 @@ public:
     // A piece of the board began or ended a move or a removal, or was locked, unlocked or loaded: the kept
     // free tests of its cell and of the cells whose tests look at it are made again at the next question.
     void OnPieceChanged(const CMahjongPiece& piece) const;
-    // The cells, the pieces' cells or pictures or the types changed: everything kept is made again.
+    // The pieces, their pictures or the types changed: everything kept is made again.
     void DropKeptBoard() const;
+    // The pieces changed cells: their free tests are made again, their match classes kept.
+    void DropKeptCells() const;
     // The kept free tests of the piece's cell, made again first where a change reached them: whether it is
     // selectable, and whether it is available. False for both when nothing is kept for it.
     bool KeptFreeTests(const CMahjongPiece& piece, bool& selectable, bool& available) const;
@@ -186,6 +188,8 @@ private:
     mutable bool m_keptValid = false;
     mutable EKeptClasses m_keptClassState = EKeptClasses::Unknown;
     mutable int m_keptLiveTypes = 0;
+    // Counts the match classes' findings, so that a piece's class from an earlier one is told apart.
+    mutable unsigned m_keptClassEpoch = 0;
     // The moves left, -1 until counted again after a change.
     mutable int m_keptMoves = -1;
 

@@ -86,7 +86,7 @@ void CMahjongPiece::SetCell(int layer, int row, int column)
 {
     if (layer != m_MahjongLayer || row != m_MahjongRow || column != m_MahjongColumn)
         if (std::shared_ptr<const CMahjongMinigame> board = m_keptBy.lock())
-            board->DropKeptBoard();
+            board->DropKeptCells();
     m_MahjongLayer = layer;
     m_MahjongRow = row;
     m_MahjongColumn = column;

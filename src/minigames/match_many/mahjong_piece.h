@@ -84,6 +84,17 @@ public:
     // blocked (or an open) piece in the game's selection style, nothing has changed its look since, and it
     // is neither hovered nor selected.
     bool HasLookFor(const CMahjongMinigame& owner, bool blocked) const;
+    // The match class the board found for the piece's picture, told by which finding it was.
+    void SetMatchClass(int matchClass, unsigned epoch)
+    {
+        m_matchClass = matchClass;
+        m_matchEpoch = epoch;
+    }
+    bool GetMatchClass(unsigned epoch, int& matchClass) const
+    {
+        matchClass = m_matchClass;
+        return m_matchEpoch == epoch && m_matchClass >= 0;
+    }
 
     int m_MahjongColumn = -1;
     int m_MahjongLayer = -1;
@@ -127,6 +138,8 @@ private:
     const CMahjongMinigame* m_lookOwner = nullptr;
     bool m_lookBlocked = false;
     bool m_lookAdditive = false;
+    int m_matchClass = -1;
+    unsigned m_matchEpoch = 0;
 };
 
 class CMahjongPieceType : public CHierarchyObject {
