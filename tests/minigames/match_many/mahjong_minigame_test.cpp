@@ -18,6 +18,7 @@
 
 #include "support/frame_picture.h"
 #include "support/hierarchy_answers.h"
+#include "support/mahjong_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -548,8 +549,6 @@ protected:
     // The answers kept by the board equal those of a scan over every piece.
     void ExpectKeptAnswersAsAScan()
     {
-        std::vector<PiecePtr> available;
-        int remaining = 0;
         for (const PiecePtr& piece : game->PiecesByColumns(true)) {
             bool selectable = false, open = false;
             const bool kept = game->KeptFreeTests(*piece, selectable, open);
@@ -559,16 +558,8 @@ protected:
             EXPECT_EQ(selectable, game->IsPieceSelectable(piece)) << piece->GetName();
             EXPECT_EQ(open, game->IsPieceAvailable(piece)) << piece->GetName();
         }
-        for (const PiecePtr& piece : game->PiecesByColumns()) {
-            ++remaining;
-            if (game->IsPieceAvailable(piece))
-                available.push_back(piece);
-        }
-        int moves = 0;
-        for (const CMahjongMinigame::SPair& pair : game->GroupIntoPairs(available))
-            moves += pair.second && !pair.second->m_IsLocked ? 1 : 0;
-        EXPECT_EQ(game->CountRemainingPieces(), remaining);
-        EXPECT_EQ(game->CountAvailableMoves(), moves);
+        EXPECT_EQ(game->CountRemainingPieces(), ScannedMahjongPieces(*game));
+        EXPECT_EQ(game->CountAvailableMoves(), ScannedMahjongMoves(*game));
     }
     // The looks the board's last refresh left are those a refresh of every piece gives.
     void ExpectLooksAsAFullRefresh()
@@ -656,16 +647,16 @@ TEST_F(MahjongKeptBoardTest, TheKeptAnswersAreThoseOfAScanAfterEveryChange)
     };
     const auto selectable = [this](const PiecePtr& piece) { return game->IsPieceSelectable(piece); };
     const auto blocked = [this](const PiecePtr& piece) { return !game->IsPieceSelectable(piece); };
+    const auto takeHintedPair = [this] {
+        const CMahjongMinigame::SPair pair = game->FindHintPair();
+        if (pair.first && pair.second) {
+            game->OnPieceClicked(pair.first);
+            game->OnPieceClicked(pair.second);
+        }
+    };
     const Step steps[] = {
         {"the level dealt", false, [] {}},
-        {"a free pair taken", true,
-         [this] {
-             const CMahjongMinigame::SPair pair = game->FindHintPair();
-             if (pair.first && pair.second) {
-                 game->OnPieceClicked(pair.first);
-                 game->OnPieceClicked(pair.second);
-             }
-         }},
+        {"a free pair taken", true, takeHintedPair},
         {"one piece selected", false,
          [this] {
              if (const CMahjongMinigame::SPair pair = game->FindHintPair(); pair.first)
@@ -731,14 +722,7 @@ TEST_F(MahjongKeptBoardTest, TheKeptAnswersAreThoseOfAScanAfterEveryChange)
              Reopen(Save(SaveForm::Xml), SaveForm::Xml);
              Bind();
          }},
-        {"a pair taken after the load", true,
-         [this] {
-             const CMahjongMinigame::SPair pair = game->FindHintPair();
-             if (pair.first && pair.second) {
-                 game->OnPieceClicked(pair.first);
-                 game->OnPieceClicked(pair.second);
-             }
-         }},
+        {"a pair taken after the load", true, takeHintedPair},
     };
     for (const Level& level : levels) {
         SCOPED_TRACE(level.name);
