@@ -185,12 +185,19 @@ void CMahjongPiece::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     CPanel::OnPropertyChanged(field);
     if (!field)
         return;
-    const std::string& name = field->GetName();
-    if (m_overlay && (name == "Width" || name == "Height"))
+    if (m_overlay && (field->GetName() == "Width" || field->GetName() == "Height"))
         m_overlay->SetSize(GetWidth(), GetHeight());
-    // A new picture, cell or lock changes what the board keeps of its pieces.
-    if (name == kPropTextureName || name == "mahjong_layer" || name == "mahjong_row" ||
-        name == "mahjong_column" || name == "is_locked")
+    // A new picture, cell or lock changes what the board keeps of its pieces (nothing to tell while the
+    // piece is on no kept board, as when it is dealt).
+    if (m_keptBy.expired())
+        return;
+    static const struct {
+        FieldName texture{kPropTextureName}, layer{"mahjong_layer"}, row{"mahjong_row"},
+            column{"mahjong_column"}, locked{"is_locked"};
+    } names;
+    const CClassField& f = *field;
+    if (names.texture.Names(f) || names.layer.Names(f) || names.row.Names(f) || names.column.Names(f) ||
+        names.locked.Names(f))
         if (std::shared_ptr<const CMahjongMinigame> board = m_keptBy.lock())
             board->DropKeptBoard();
 }
