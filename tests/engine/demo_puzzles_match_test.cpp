@@ -20,6 +20,7 @@
 #include "minigames/match_many/mm_tile.h"
 #include "platform/win32/win32_types.h"
 #include "project/project.h"
+#include "support/mahjong_scan.h"
 #include "widgets/label.h"
 
 #include <set>
@@ -96,8 +97,14 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_EQ(tiles->GetSelectedPiece(), pair.first);
             ClickAt(pair.second->GetWorldPosition());
             EXPECT_TRUE(pair.first->IsRemoving() && pair.second->IsRemoving());
+            // The board's kept answers are those of a scan of every piece, right after the move and once
+            // its fades have ended.
+            EXPECT_EQ(tiles->CountAvailableMoves(), TovikTest::ScannedMahjongMoves(*tiles));
+            EXPECT_EQ(tiles->CountRemainingPieces(), TovikTest::ScannedMahjongPieces(*tiles));
             // Apart, so that two clicks on one spot are never one double click.
             Play(0.6);
+            EXPECT_EQ(tiles->CountAvailableMoves(), TovikTest::ScannedMahjongMoves(*tiles));
+            EXPECT_EQ(tiles->CountRemainingPieces(), TovikTest::ScannedMahjongPieces(*tiles));
         }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([this] { return !Game("Mahjong")->IsFinished(); }));
         EXPECT_EQ(tiles->CountRemainingPieces() % 2, 0);

@@ -24,6 +24,8 @@
 #include "widgets/panel.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace Tovik {
 
@@ -66,6 +68,9 @@ CMahjongMinigame::~CMahjongMinigame() = default;
 void CMahjongMinigame::DetachAll()
 {
     m_board.clear();
+    DropKeptBoard();
+    m_keptFlags.clear();
+    m_keptClasses.clear();
     m_regularTypes.clear();
     m_hoTypes.clear();
     m_finalType.reset();
@@ -92,6 +97,7 @@ bool CMahjongMinigame::ParseLevelDescription()
     const char* field = "Level description";
     m_columns = m_rows = m_layers = m_pieceTotal = 0;
     m_cells.clear();
+    DropKeptBoard();
     // The editor's two-character line breaks are written back as line breaks in every layer, also in a
     // description that is refused.
     for (std::string& text : m_LevelDescription)
@@ -172,6 +178,7 @@ void CMahjongMinigame::CollectPieceTypes()
     m_regularTypes.clear();
     m_hoTypes.clear();
     m_finalType.reset();
+    DropKeptBoard();
     std::vector<std::weak_ptr<CMahjongPieceType>> types;
     CollectInSubtreeOfClass(GetSelfObject(), types);
     for (const std::weak_ptr<CMahjongPieceType>& entry : types) {
@@ -333,6 +340,7 @@ bool CMahjongMinigame::DrawFreePair(const std::vector<PiecePtr>& free, PiecePtr&
 bool CMahjongMinigame::BuildBoard()
 {
     m_board.assign(size_t(m_layers) * size_t(m_rows) * size_t(m_columns), nullptr);
+    DropKeptBoard();
     std::shared_ptr<CHierarchyObject> parent = GetPieceParent();
     if (!parent) {
         LogBoardError("Piece parent", "does not name an object; no board is built");
@@ -353,6 +361,7 @@ bool CMahjongMinigame::BuildBoard()
                 if (!piece) {
                     LogBoardError("Piece parent", "no piece could be created under it");
                     m_board.assign(m_board.size(), nullptr);
+                    DropKeptBoard();
                     return false;
                 }
                 piece->SetWidth(float(m_PieceWidth));
@@ -388,6 +397,7 @@ bool CMahjongMinigame::BuildBoard()
         pieces.erase(std::find(pieces.begin(), pieces.end(), b));
         m_typePool.erase(m_typePool.begin() + long(t));
     }
+    DropKeptBoard();
     if (pieces.size() != 2)
         return true;
     const PiecePtr& a = pieces[0];
@@ -408,6 +418,7 @@ bool CMahjongMinigame::BuildBoard()
     }
     a->SetDealt(true);
     b->SetDealt(true);
+    DropKeptBoard();
     return true;
 }
 
@@ -450,6 +461,7 @@ void CMahjongMinigame::RebuildBoardFromPieces()
 {
     ParseLevelDescription();
     m_board.assign(size_t(m_layers) * size_t(m_rows) * size_t(m_columns), nullptr);
+    DropKeptBoard();
     std::vector<std::weak_ptr<CMahjongPiece>> pieces;
     CollectInSubtreeOfClass(GetSelfObject(), pieces);
     for (const std::weak_ptr<CMahjongPiece>& entry : pieces) {
@@ -467,17 +479,20 @@ void CMahjongMinigame::RebuildBoardFromPieces()
         if (!cell || (cell->IsRemoving() && !piece->IsRemoving()))
             cell = piece;
     }
+    DropKeptBoard();
 }
 
 void CMahjongMinigame::RebuildGrid()
 {
     const std::vector<PiecePtr> pieces = PiecesByColumns();
     m_board.assign(m_board.size(), nullptr);
+    DropKeptCells();
     for (const PiecePtr& piece : pieces) {
         piece->SetCell(piece->GetTargetLayer(), piece->GetTargetRow(), piece->GetTargetColumn());
         if (InBoard(piece->m_MahjongLayer, piece->m_MahjongRow, piece->m_MahjongColumn))
             m_board[CellIndex(piece->m_MahjongLayer, piece->m_MahjongRow, piece->m_MahjongColumn)] = piece;
     }
+    DropKeptCells();
     // The drawing order: layer by layer, row by row, column by column.
     int k = 0;
     for (const PiecePtr& piece : PiecesByRows()) {
@@ -588,6 +603,19 @@ CMahjongMinigame::GroupIntoPairs(const std::vector<PiecePtr>& pieces) const
 
 int CMahjongMinigame::CountAvailableMoves() const
 {
+    if (RefreshKept() && RefreshKeptClasses()) {
+        if (m_keptMoves < 0) {
+            m_keptCounts.assign(m_keptCounts.size(), 0);
+            for (size_t i = 0; i < m_keptFlags.size(); ++i)
+                if (m_keptFlags[i] & kKeptAvailable)
+                    ++m_keptCounts[size_t(m_keptClasses[i])];
+            int moves = 0;
+            for (int count : m_keptCounts)
+                moves += count / 2;
+            m_keptMoves = moves;
+        }
+        return m_keptMoves;
+    }
     std::vector<PiecePtr> available;
     for (const PiecePtr& piece : PiecesByColumns())
         if (IsPieceAvailable(piece))
@@ -603,11 +631,179 @@ int CMahjongMinigame::CountRemainingPieces() const
 {
     // The pieces PiecesByColumns lists, counted without the list.
     int count = 0;
+    if (RefreshKept()) {
+        for (uint8_t flags : m_keptFlags)
+            count += flags & kKeptInPlay;
+        return count;
+    }
     if (HasBoard())
         for (const PiecePtr& piece : m_board)
             if (piece && !piece->IsRemoving())
                 ++count;
     return count;
+}
+
+// ---- what the board keeps between moves ---------------------------------------------------------------
+
+void CMahjongMinigame::DropKeptBoard() const
+{
+    m_keptClassState = EKeptClasses::Unknown;
+    DropKeptCells();
+}
+
+void CMahjongMinigame::DropKeptCells() const
+{
+    m_keptValid = false;
+    m_keptMoves = -1;
+    for (size_t i : m_keptMarked)
+        if (i < m_keptFlags.size())
+            m_keptFlags[i] &= uint8_t(~kKeptMarked);
+    m_keptMarked.clear();
+}
+
+void CMahjongMinigame::MarkKeptCell(int layer, int row, int column) const
+{
+    if (!m_keptValid || layer < 0 || layer >= m_layers || row < 0 || row >= m_rows || column < 0 ||
+        column >= m_columns)
+        return;
+    const size_t i = CellIndex(layer, row, column);
+    m_keptMoves = -1;
+    if (i >= m_keptFlags.size() || (m_keptFlags[i] & kKeptMarked))
+        return;
+    m_keptFlags[i] |= kKeptMarked;
+    m_keptMarked.push_back(i);
+}
+
+void CMahjongMinigame::OnPieceChanged(const CMahjongPiece& piece) const
+{
+    if (!m_keptValid)
+        return;
+    const int L = piece.m_MahjongLayer, r = piece.m_MahjongRow, c = piece.m_MahjongColumn;
+    if (!InBoard(L, r, c) || m_board[CellIndex(L, r, c)].get() != &piece) {
+        DropKeptCells();
+        return;
+    }
+    // The free test of a piece looks at the cell above it and at its two sides.
+    MarkKeptCell(L, r, c);
+    MarkKeptCell(L - 1, r, c);
+    MarkKeptCell(L, r, c - 1);
+    MarkKeptCell(L, r, c + 1);
+}
+
+void CMahjongMinigame::KeepCell(size_t cell) const
+{
+    const PiecePtr& piece = m_board[cell];
+    uint8_t flags = 0;
+    if (piece && !piece->IsRemoving())
+        flags |= kKeptInPlay;
+    if (IsFree(piece, true))
+        flags |= kKeptAvailable;
+    if (IsFree(piece, false))
+        flags |= kKeptSelectable;
+    m_keptFlags[cell] = flags;
+}
+
+bool CMahjongMinigame::RefreshKept() const
+{
+    if (m_keptValid) {
+        for (size_t i : m_keptMarked)
+            KeepCell(i);
+        m_keptMarked.clear();
+        return true;
+    }
+    if (!HasBoard())
+        return false;
+    // Kept only while every piece stands in the cell it names (a shuffle moves them all between its steps).
+    for (int L = 0; L < m_layers; ++L)
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_columns; ++c)
+                if (const PiecePtr& piece = m_board[CellIndex(L, r, c)];
+                    piece &&
+                    (piece->m_MahjongLayer != L || piece->m_MahjongRow != r || piece->m_MahjongColumn != c))
+                    return false;
+    const auto self = std::static_pointer_cast<const CMahjongMinigame>(GetSelfObject());
+    // The pieces tell the board of their changes through it.
+    if (!self)
+        return false;
+    m_keptFlags.assign(m_board.size(), 0);
+    m_keptMarked.clear();
+    // The pieces keep their match classes when only their cells changed.
+    m_keptClasses.assign(m_board.size(), 0);
+    for (size_t i = 0; i < m_board.size(); ++i) {
+        KeepCell(i);
+        if (const PiecePtr& piece = m_board[i]) {
+            piece->KeepOnBoard(self);
+            if (m_keptClassState == EKeptClasses::Usable &&
+                !piece->GetMatchClass(m_keptClassEpoch, m_keptClasses[i]))
+                m_keptClassState = EKeptClasses::Unknown;
+        }
+    }
+    m_keptValid = true;
+    m_keptMoves = -1;
+    return true;
+}
+
+bool CMahjongMinigame::RefreshKeptClasses() const
+{
+    int liveTypes = 0;
+    for (const std::weak_ptr<CMahjongPieceType>& entry : m_regularTypes)
+        liveTypes += entry.expired() ? 0 : 1;
+    if (m_keptClassState != EKeptClasses::Unknown && liveTypes == m_keptLiveTypes)
+        return m_keptClassState == EKeptClasses::Usable;
+    m_keptLiveTypes = liveTypes;
+    m_keptMoves = -1;
+    m_keptClassState = EKeptClasses::Unusable;
+    ++m_keptClassEpoch;
+    // Each picture of an ordinary type gives its type's class, when no other ordinary type has it too;
+    // any other picture is a class of its own.
+    std::unordered_map<std::string, int> classOf;
+    int type = 0;
+    for (const std::weak_ptr<CMahjongPieceType>& entry : m_regularTypes) {
+        std::shared_ptr<CMahjongPieceType> live = entry.lock();
+        if (!live)
+            continue;
+        for (const std::string& texture : live->m_Textures)
+            if (const auto [at, added] = classOf.emplace(texture, type); !added && at->second != type)
+                return false;
+        ++type;
+    }
+    int classes = type;
+    std::vector<ZULL_GUID> guids;
+    guids.reserve(m_board.size());
+    m_keptClasses.assign(m_board.size(), 0);
+    for (size_t i = 0; i < m_board.size(); ++i) {
+        const PiecePtr& piece = m_board[i];
+        if (!piece)
+            continue;
+        const auto [at, added] = classOf.emplace(piece->GetTextureName(), classes);
+        if (added)
+            ++classes;
+        m_keptClasses[i] = at->second;
+        piece->SetMatchClass(at->second, m_keptClassEpoch);
+        if (const ZULL_GUID* guid = piece->GetGuid())
+            guids.push_back(*guid);
+    }
+    // Two pieces of one identifier never match each other.
+    std::sort(guids.begin(), guids.end());
+    if (std::adjacent_find(guids.begin(), guids.end()) != guids.end())
+        return false;
+    m_keptCounts.assign(size_t(classes), 0);
+    m_keptClassState = EKeptClasses::Usable;
+    return true;
+}
+
+bool CMahjongMinigame::KeptFreeTests(const CMahjongPiece& piece, bool& selectable, bool& available) const
+{
+    selectable = available = false;
+    if (!RefreshKept())
+        return false;
+    const int L = piece.m_MahjongLayer, r = piece.m_MahjongRow, c = piece.m_MahjongColumn;
+    if (!InBoard(L, r, c) || m_board[CellIndex(L, r, c)].get() != &piece)
+        return false;
+    const uint8_t flags = m_keptFlags[CellIndex(L, r, c)];
+    selectable = flags & kKeptSelectable;
+    available = flags & kKeptAvailable;
+    return true;
 }
 
 // ---- play ----------------------------------------------------------------------------------------------
@@ -760,11 +956,42 @@ bool CMahjongMinigame::RepairStackedPair()
 
 void CMahjongMinigame::RefreshBoard()
 {
-    for (PiecePtr& cell : m_board)
-        if (cell && (!cell->IsVisible() || cell->GetColor().a <= 0.0f))
-            cell.reset();
-    for (const PiecePtr& piece : PiecesByColumns())
-        piece->RefreshLook();
+    const bool sized = HasBoard();
+    for (size_t i = 0; i < m_board.size(); ++i) {
+        PiecePtr& cell = m_board[i];
+        if (!cell || (cell->IsVisible() && cell->GetColor().a > 0.0f))
+            continue;
+        cell.reset();
+        if (sized) {
+            const int column = int(i % size_t(m_columns)), row = int(i / size_t(m_columns) % size_t(m_rows));
+            const int layer = int(i / (size_t(m_columns) * size_t(m_rows)));
+            // The cell and those whose free tests look at it.
+            MarkKeptCell(layer, row, column);
+            MarkKeptCell(layer - 1, row, column);
+            MarkKeptCell(layer, row, column - 1);
+            MarkKeptCell(layer, row, column + 1);
+        }
+    }
+    if (!sized)
+        return;
+    RefreshKept();
+    // Every piece in play gets its look, in the deal's order; one whose look the last refresh gave it and
+    // whose free test has not changed since keeps it.
+    for (int L = 0; L < m_layers; ++L)
+        for (int c = 0; c < m_columns; ++c)
+            for (int r = 0; r < m_rows; ++r) {
+                const size_t i = CellIndex(L, r, c);
+                if (i >= m_board.size())
+                    return;
+                if (!m_board[i] || m_board[i]->IsRemoving())
+                    continue;
+                const bool kept = m_keptValid && m_keptMarked.empty();
+                if (kept && m_board[i]->HasLookFor(*this, !(m_keptFlags[i] & kKeptSelectable) &&
+                                                              !m_board[i]->IsAnimating()))
+                    continue;
+                const PiecePtr piece = m_board[i];
+                piece->RefreshLook();
+            }
 }
 
 void CMahjongMinigame::Shuffle(bool justStarted)

@@ -10,6 +10,8 @@
 #include "minigames/framework/minigames_library.h"
 #include "reflection/reference_ptr.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,19 @@ public:
     bool IsJustStarted() const { return m_justStarted; }
     std::shared_ptr<CHierarchyObject> GetPieceParent();
 
+    // ---- what the board keeps between moves -----------------------------------------------------------
+
+    // A piece of the board began or ended a move or a removal, or was locked, unlocked or loaded: the kept
+    // free tests of its cell and of the cells whose tests look at it are made again at the next question.
+    void OnPieceChanged(const CMahjongPiece& piece) const;
+    // The pieces, their pictures or the types changed: everything kept is made again.
+    void DropKeptBoard() const;
+    // The pieces changed cells: their free tests are made again, their match classes kept.
+    void DropKeptCells() const;
+    // The kept free tests of the piece's cell, made again first where a change reached them: whether it is
+    // selectable, and whether it is available. False for both when nothing is kept for it.
+    bool KeptFreeTests(const CMahjongPiece& piece, bool& selectable, bool& available) const;
+
     std::vector<std::string> m_LevelDescription;
     int m_PieceWidth = 60;
     int m_PieceHeight = 80;
@@ -152,6 +167,31 @@ private:
     bool DrawFreePair(const std::vector<PiecePtr>& free, PiecePtr& a, PiecePtr& b) const;
     void RemovePair(const PiecePtr& selected, const PiecePtr& clicked);
     void LogBoardError(const std::string& field, const std::string& message) const;
+    // Brings the kept free tests up to date (all of them after a drop, else the cells a change reached);
+    // false when the board has no cells or a piece stands elsewhere than its cell says, where the scans
+    // answer.
+    bool RefreshKept() const;
+    // The cell's kept free tests made again from its piece.
+    void KeepCell(size_t cell) const;
+    void MarkKeptCell(int layer, int row, int column) const;
+    // Each cell's match class: pieces match exactly when their classes are equal, so the moves are the
+    // pairs of each class among the available pieces. False when the pictures do not fall into such
+    // classes (a picture in two ordinary types, two pieces of one identifier), where the pairing answers.
+    bool RefreshKeptClasses() const;
+
+    enum : uint8_t { kKeptInPlay = 1, kKeptAvailable = 2, kKeptSelectable = 4, kKeptMarked = 8 };
+    enum class EKeptClasses { Unknown, Usable, Unusable };
+    mutable std::vector<uint8_t> m_keptFlags;
+    mutable std::vector<int> m_keptClasses;
+    mutable std::vector<size_t> m_keptMarked;
+    mutable std::vector<int> m_keptCounts;
+    mutable bool m_keptValid = false;
+    mutable EKeptClasses m_keptClassState = EKeptClasses::Unknown;
+    mutable int m_keptLiveTypes = 0;
+    // Counts the match classes' findings, so that a piece's class from an earlier one is told apart.
+    mutable unsigned m_keptClassEpoch = 0;
+    // The moves left, -1 until counted again after a change.
+    mutable int m_keptMoves = -1;
 
     int m_columns = 0;
     int m_rows = 0;

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/engine_strings.h"
 #include "renderer/image_data.h"
 #include "renderer/picture_saving.h"
 #include "scenario/scenario.h"
@@ -61,8 +62,31 @@ std::shared_ptr<CMahjongMinigame> CMahjongPiece::FindOwnerMinigame()
     return owner;
 }
 
+void CMahjongPiece::KeepOnBoard(const std::shared_ptr<const CMahjongMinigame>& board)
+{
+    if (m_keptBy.owner_before(board) || board.owner_before(m_keptBy))
+        m_keptBy = board;
+}
+
+void CMahjongPiece::TellBoard() const
+{
+    if (std::shared_ptr<const CMahjongMinigame> board = m_keptBy.lock())
+        board->OnPieceChanged(*this);
+}
+
+bool CMahjongPiece::HasLookFor(const CMahjongMinigame& owner, bool blocked) const
+{
+    if (m_lookOwner != &owner || m_highlighted || m_selected || m_lookBlocked != blocked ||
+        m_lookAdditive != owner.m_UseAdditiveSelection || (m_lookAdditive && !m_overlay))
+        return false;
+    return GetColor() == (blocked ? owner.m_NotCollectableColor : mahjong_piece::kWhite);
+}
+
 void CMahjongPiece::SetCell(int layer, int row, int column)
 {
+    if (layer != m_MahjongLayer || row != m_MahjongRow || column != m_MahjongColumn)
+        if (std::shared_ptr<const CMahjongMinigame> board = m_keptBy.lock())
+            board->DropKeptCells();
     m_MahjongLayer = layer;
     m_MahjongRow = row;
     m_MahjongColumn = column;
@@ -106,6 +130,7 @@ void CMahjongPiece::LightOverlay()
 
 void CMahjongPiece::DropOverlay()
 {
+    ForgetLook();
     if (m_overlay)
         RemoveGfxObject(m_overlay);
     m_overlay.reset();
@@ -113,6 +138,7 @@ void CMahjongPiece::DropOverlay()
 
 void CMahjongPiece::ApplySelectedLook()
 {
+    ForgetLook();
     if (std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame())
         SetColor(owner->m_SelectionColor);
     if (UsesOverlay())
@@ -121,6 +147,7 @@ void CMahjongPiece::ApplySelectedLook()
 
 void CMahjongPiece::ApplyNormalLook()
 {
+    ForgetLook();
     SetColor(mahjong_piece::kWhite);
     if (UsesOverlay())
         SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
@@ -128,6 +155,7 @@ void CMahjongPiece::ApplyNormalLook()
 
 void CMahjongPiece::HighlightOn()
 {
+    ForgetLook();
     std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
     // With the additive selection the hover lights the overlay and leaves the tint alone.
     if (owner && !m_selected) {
@@ -141,6 +169,7 @@ void CMahjongPiece::HighlightOn()
 
 void CMahjongPiece::HighlightOff()
 {
+    ForgetLook();
     std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
     if (owner && !m_selected) {
         if (owner->m_UseAdditiveSelection)
@@ -154,8 +183,23 @@ void CMahjongPiece::HighlightOff()
 void CMahjongPiece::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CPanel::OnPropertyChanged(field);
-    if (m_overlay && field && (field->GetName() == "Width" || field->GetName() == "Height"))
+    if (!field)
+        return;
+    if (m_overlay && (field->GetName() == "Width" || field->GetName() == "Height"))
         m_overlay->SetSize(GetWidth(), GetHeight());
+    // A new picture, cell or lock changes what the board keeps of its pieces (nothing to tell while the
+    // piece is on no kept board, as when it is dealt).
+    if (m_keptBy.expired())
+        return;
+    static const struct {
+        FieldName texture{kPropTextureName}, layer{"mahjong_layer"}, row{"mahjong_row"},
+            column{"mahjong_column"}, locked{"is_locked"};
+    } names;
+    const CClassField& f = *field;
+    if (names.texture.Names(f) || names.layer.Names(f) || names.row.Names(f) || names.column.Names(f) ||
+        names.locked.Names(f))
+        if (std::shared_ptr<const CMahjongMinigame> board = m_keptBy.lock())
+            board->DropKeptBoard();
 }
 
 void CMahjongPiece::ApplyColorToGfx()
@@ -182,6 +226,9 @@ void CMahjongPiece::RefreshLook()
             SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
         m_highlighted = false;
         SetColor(owner->m_NotCollectableColor);
+        m_lookOwner = owner.get();
+        m_lookBlocked = true;
+        m_lookAdditive = owner->m_UseAdditiveSelection;
         return;
     }
     SetColor(mahjong_piece::kWhite);
@@ -193,6 +240,9 @@ void CMahjongPiece::RefreshLook()
         ApplySelectedLook();
     else
         ApplyNormalLook();
+    m_lookOwner = owner.get();
+    m_lookBlocked = false;
+    m_lookAdditive = owner && owner->m_UseAdditiveSelection;
 }
 
 void CMahjongPiece::StartMove()
@@ -209,6 +259,7 @@ void CMahjongPiece::StartMove()
                    : m_start;
     SetNoInput(true);
     SetCell(m_targetLayer, m_targetRow, m_targetColumn);
+    TellBoard();
 }
 
 void CMahjongPiece::StartCollect(const std::shared_ptr<CScenario>& scenarioCopy,
@@ -230,6 +281,7 @@ void CMahjongPiece::StartCollect(const std::shared_ptr<CScenario>& scenarioCopy,
     }
     m_anim = EAnim::Removing;
     SetNoInput(true);
+    TellBoard();
 }
 
 void CMahjongPiece::EndRemoval()
@@ -246,6 +298,7 @@ void CMahjongPiece::EndMove()
     m_time = m_duration;
     SetPosition(m_target);
     m_anim = EAnim::None;
+    TellBoard();
     RefreshLook();
     SetNoInput(false);
 }
@@ -324,6 +377,7 @@ void CMahjongPiece::PostLoad()
     // A piece saved after its removal stays removed until the board drops it.
     if (!IsVisible() || GetColor().a <= 0.0f)
         m_removed = true;
+    TellBoard();
     ApplyNormalLook();
     HighlightOff();
     RefreshLook();
@@ -363,6 +417,7 @@ void CMahjongPiece::SetPieceLocked(const std::shared_ptr<CMahjongPiece>& piece,
     if (!piece)
         return;
     piece->m_IsLocked = locked;
+    piece->TellBoard();
     if (locked && !lockTexture.empty()) {
         auto lock = CastByClassDescriptor<CPanel>(piece->CreateChild("lock", "CPanel"));
         if (!lock)
@@ -387,7 +442,8 @@ void CMahjongPiece::SetPieceLocked(const std::shared_ptr<CMahjongPiece>& piece,
 
 TOVIK_IMPLEMENT_CLASS(CMahjongPiece, 0)
 {
-    bind.ReactsTo({"Width", "Height"});
+    bind.ReactsTo(
+        {"Width", "Height", kPropTextureName, "mahjong_column", "mahjong_layer", "mahjong_row", "is_locked"});
     bind.Field("mahjong_column", &CMahjongPiece::m_MahjongColumn, FIELD_EDITOR_1);
     bind.Field("mahjong_layer", &CMahjongPiece::m_MahjongLayer, FIELD_EDITOR_1);
     bind.Field("mahjong_row", &CMahjongPiece::m_MahjongRow, FIELD_EDITOR_1);
@@ -504,6 +560,9 @@ bool CMahjongPieceType::GenerateHitmap()
 void CMahjongPieceType::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CHierarchyObject::OnPropertyChanged(field);
+    // The game's board keeps which pictures match.
+    if (std::shared_ptr<CMahjongMinigame> game = FindAncestorOfClass<CMahjongMinigame>(*this))
+        game->DropKeptBoard();
     if (!field || field->GetName() != "Generate hitmap" || !m_GenerateHitmap)
         return;
     m_GenerateHitmap = false;

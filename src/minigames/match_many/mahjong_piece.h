@@ -78,6 +78,23 @@ public:
     const std::shared_ptr<IGfxImage2D>& GetOverlay() const { return m_overlay; }
     void DropOverlay();
     void SetDealt(bool on) { m_dealt = on; }
+    // The board that keeps this piece's free tests, told of the piece's changes.
+    void KeepOnBoard(const std::shared_ptr<const CMahjongMinigame>& board);
+    // RefreshLook would leave the piece as it is: the last refresh, for this game, gave it the look of a
+    // blocked (or an open) piece in the game's selection style, nothing has changed its look since, and it
+    // is neither hovered nor selected.
+    bool HasLookFor(const CMahjongMinigame& owner, bool blocked) const;
+    // The match class the board found for the piece's picture, told by which finding it was.
+    void SetMatchClass(int matchClass, unsigned epoch)
+    {
+        m_matchClass = matchClass;
+        m_matchEpoch = epoch;
+    }
+    bool GetMatchClass(unsigned epoch, int& matchClass) const
+    {
+        matchClass = m_matchClass;
+        return m_matchEpoch == epoch && m_matchClass >= 0;
+    }
 
     int m_MahjongColumn = -1;
     int m_MahjongLayer = -1;
@@ -92,6 +109,10 @@ private:
     void SetOverlayColor(const color& value);
     void LightOverlay();
     void EndMove();
+    // The board keeping this piece's free tests learns that they may have changed.
+    void TellBoard() const;
+    // The look RefreshLook gave no longer holds.
+    void ForgetLook() { m_lookOwner = nullptr; }
 
     bool m_selected = false;
     bool m_highlighted = false;
@@ -111,6 +132,14 @@ private:
     float m_idleTimer = 0.0f;
     std::weak_ptr<CMahjongMinigame> m_owner;
     std::shared_ptr<IGfxImage2D> m_overlay;
+    std::weak_ptr<const CMahjongMinigame> m_keptBy;
+    // The game whose RefreshLook gave the piece its look (only compared, never followed), null once another
+    // look change comes; the look was a blocked piece's, in the additive selection style or not.
+    const CMahjongMinigame* m_lookOwner = nullptr;
+    bool m_lookBlocked = false;
+    bool m_lookAdditive = false;
+    int m_matchClass = -1;
+    unsigned m_matchEpoch = 0;
 };
 
 class CMahjongPieceType : public CHierarchyObject {

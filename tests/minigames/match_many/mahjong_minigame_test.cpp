@@ -18,11 +18,13 @@
 
 #include "support/frame_picture.h"
 #include "support/hierarchy_answers.h"
+#include "support/mahjong_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <memory>
@@ -534,6 +536,223 @@ TEST_F(MahjongTest, HoverAndSelectionTintThePieceOrLightItsOverlay)
         Frame();
         EXPECT_FALSE(blocked->IsHighlighted());
         EXPECT_FLOAT_EQ(blocked->GetColor().g, 0.9f);
+    }
+}
+
+// What the board keeps between moves (each cell's free tests, the moves left, the pieces left and the looks
+// a refresh leaves alone) against a scan of every piece, after each change that must reach it, on the levels
+// of the tests and of the benchmark, then over a whole game played to its end.
+class MahjongKeptBoardTest : public MahjongTest {
+protected:
+    using PiecePtr = std::shared_ptr<CMahjongPiece>;
+
+    // The answers kept by the board equal those of a scan over every piece.
+    void ExpectKeptAnswersAsAScan()
+    {
+        for (const PiecePtr& piece : game->PiecesByColumns(true)) {
+            bool selectable = false, open = false;
+            const bool kept = game->KeptFreeTests(*piece, selectable, open);
+            if (game->PieceAt(piece->m_MahjongLayer, piece->m_MahjongRow, piece->m_MahjongColumn) != piece)
+                continue;
+            ASSERT_TRUE(kept) << piece->GetName() << " stands in its cell and has no kept free tests";
+            EXPECT_EQ(selectable, game->IsPieceSelectable(piece)) << piece->GetName();
+            EXPECT_EQ(open, game->IsPieceAvailable(piece)) << piece->GetName();
+        }
+        EXPECT_EQ(game->CountRemainingPieces(), ScannedMahjongPieces(*game));
+        EXPECT_EQ(game->CountAvailableMoves(), ScannedMahjongMoves(*game));
+    }
+    // The looks the board's last refresh left are those a refresh of every piece gives.
+    void ExpectLooksAsAFullRefresh()
+    {
+        struct Look {
+            color tint, overlay;
+            bool highlighted;
+        };
+        auto looks = [this] {
+            std::vector<Look> out;
+            for (const PiecePtr& piece : game->PiecesByColumns()) {
+                const auto& overlay = piece->GetOverlay();
+                out.push_back(
+                    {piece->GetColor(), overlay ? overlay->GetColor() : color{}, piece->IsHighlighted()});
+            }
+            return out;
+        };
+        const std::vector<Look> kept = looks();
+        for (const PiecePtr& piece : game->PiecesByColumns())
+            piece->RefreshLook();
+        const std::vector<Look> full = looks();
+        ASSERT_EQ(kept.size(), full.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            SCOPED_TRACE(game->PiecesByColumns()[i]->GetName());
+            EXPECT_TRUE(kept[i].tint == full[i].tint);
+            EXPECT_TRUE(kept[i].overlay == full[i].overlay);
+            EXPECT_EQ(kept[i].highlighted, full[i].highlighted);
+        }
+    }
+    void ExpectAsAScan(bool refreshed)
+    {
+        ExpectKeptAnswersAsAScan();
+        if (!refreshed)
+            game->RefreshBoard();
+        ExpectLooksAsAFullRefresh();
+        ExpectKeptAnswersAsAScan();
+    }
+    // The first piece in play the test takes, null when none does.
+    PiecePtr FirstPiece(const std::function<bool(const PiecePtr&)>& take) const
+    {
+        for (const PiecePtr& piece : game->PiecesByColumns())
+            if (take(piece))
+                return piece;
+        return nullptr;
+    }
+    void SettleFlights()
+    {
+        for (const PiecePtr& piece : game->PiecesByColumns(true))
+            if (piece->IsMoving())
+                piece->FinishFlight();
+    }
+};
+
+TEST_F(MahjongKeptBoardTest, TheKeptAnswersAreThoseOfAScanAfterEveryChange)
+{
+    std::string bottom, top;
+    for (int r = 0; r < 8; ++r) {
+        bottom += std::string(r ? "\\n" : "") + "XXXXXXXXXXXX";
+        top += std::string(r ? "\\n" : "") + ((r >= 1 && r <= 6) ? "..XXXXXXXX.." : "............");
+    }
+    struct Level {
+        const char* name;
+        std::string layers, types;
+        int items;
+        std::string extra;
+    };
+    const Level levels[] = {
+        {"two layers, a pair of jars", kTwoLayers, DefaultTypes(), 1, ""},
+        {"the benchmark's 144 pieces", bottom + "|" + top, DefaultTypes(), 0, ""},
+        {"a column of three layers", "X.|X.|XX", PieceType("A", 70, "a.png") + PieceType("B", 71, "b.png"), 0,
+         ""},
+        {"a picture of two ordinary types", "XXXX\\nXXXX|.XX.\\n....",
+         PieceType("A", 70, "a.png|s.png") + PieceType("B", 71, "b.png|s.png"), 0, ""},
+        {"a locked final pair", "XXXXXX\\nXXXXXX",
+         PieceType("Keys", 70, "key.png") +
+             PieceType("Lantern", 74, "lantern.png|lantern_lock.png", Property("Special final item", "1")),
+         1, ""},
+        {"tinted, not additive", kTwoLayers, DefaultTypes(), 1, Property("Use additive selection", "0")},
+    };
+    struct Step {
+        const char* name;
+        // The step ends with the board's own refresh.
+        bool refreshes;
+        std::function<void()> make;
+    };
+    const auto selectable = [this](const PiecePtr& piece) { return game->IsPieceSelectable(piece); };
+    const auto blocked = [this](const PiecePtr& piece) { return !game->IsPieceSelectable(piece); };
+    const auto takeHintedPair = [this] {
+        const CMahjongMinigame::SPair pair = game->FindHintPair();
+        if (pair.first && pair.second) {
+            game->OnPieceClicked(pair.first);
+            game->OnPieceClicked(pair.second);
+        }
+    };
+    const Step steps[] = {
+        {"the level dealt", false, [] {}},
+        {"a free pair taken", true, takeHintedPair},
+        {"one piece selected", false,
+         [this] {
+             if (const CMahjongMinigame::SPair pair = game->FindHintPair(); pair.first)
+                 game->OnPieceClicked(pair.first);
+         }},
+        {"its partner taken", true,
+         [this] {
+             const PiecePtr selected = game->GetSelectedPiece();
+             const PiecePtr partner = FirstPiece([&](const PiecePtr& piece) {
+                 return selected && game->IsPieceSelectable(piece) && game->PiecesMatch(selected, piece);
+             });
+             if (partner)
+                 game->OnPieceClicked(partner);
+         }},
+        {"the fades run to their end", false, [this] { Frames(30); }},
+        {"a free piece hovered", false,
+         [&] {
+             if (const PiecePtr piece = FirstPiece(selectable))
+                 piece->HighlightOn();
+         }},
+        {"the hover left", false,
+         [this] {
+             if (const PiecePtr piece = FirstPiece([](const PiecePtr& p) { return p->IsHighlighted(); }))
+                 piece->HighlightOff();
+         }},
+        {"a free piece given another's picture", false,
+         [&] {
+             const PiecePtr first = FirstPiece(selectable);
+             const PiecePtr other = FirstPiece([&](const PiecePtr& piece) {
+                 return piece != first && game->IsPieceSelectable(piece) && !game->PiecesMatch(first, piece);
+             });
+             if (first && other)
+                 first->SetTextureName(other->GetTextureName());
+         }},
+        {"a free piece locked", false,
+         [&] {
+             if (const PiecePtr piece = FirstPiece(selectable))
+                 CMahjongPiece::SetPieceLocked(piece, std::string(), true, nullptr);
+         }},
+        {"the piece unlocked", false,
+         [this] {
+             if (const PiecePtr piece = FirstPiece([](const PiecePtr& p) { return p->m_IsLocked; }))
+                 CMahjongPiece::SetPieceLocked(piece, std::string(), false, nullptr);
+         }},
+        {"a blocked piece hidden", false,
+         [&] {
+             if (const PiecePtr piece = FirstPiece(blocked))
+                 piece->SetVisible(false);
+         }},
+        {"a blocked piece tinted by someone else", false,
+         [&] {
+             if (const PiecePtr piece = FirstPiece(blocked))
+                 piece->SetColor(color{0.1f, 0.2f, 0.3f, 1.0f});
+         }},
+        {"the not-collectable tint changed", false,
+         [this] {
+             game->m_NotCollectableColor = color{0.5f, 0.6f, 0.7f, 1.0f};
+         }},
+        {"the board shuffled, its pieces in flight", false, [this] { game->Shuffle(false); }},
+        {"the shuffle's flights ended", false, [this] { SettleFlights(); }},
+        {"a save and load", false,
+         [this] {
+             Reopen(Save(SaveForm::Xml), SaveForm::Xml);
+             Bind();
+         }},
+        {"a pair taken after the load", true, takeHintedPair},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.name);
+        Open(level.layers, level.types, level.items, level.extra);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.make();
+            ASSERT_NO_FATAL_FAILURE(ExpectAsAScan(step.refreshes));
+        }
+        // The rest of the game, pair by pair as hinted, the flights ended after each, until no pair is left
+        // (the steps took pieces out of their pairs), a shuffle tried first.
+        for (int guard = 0; guard < 100 && game->CountRemainingPieces() > 0; ++guard) {
+            CMahjongMinigame::SPair pair = game->FindHintPair();
+            if (!pair.first) {
+                game->Shuffle(false);
+                SettleFlights();
+                ASSERT_NO_FATAL_FAILURE(ExpectAsAScan(false));
+                pair = game->FindHintPair();
+            }
+            if (!pair.first)
+                break;
+            game->OnPieceClicked(pair.first);
+            game->OnPieceClicked(pair.second);
+            SCOPED_TRACE("move " + std::to_string(guard));
+            ASSERT_NO_FATAL_FAILURE(ExpectAsAScan(true));
+            SettleFlights();
+            Frames(20);
+            ASSERT_NO_FATAL_FAILURE(ExpectAsAScan(false));
+        }
+        EXPECT_LT(game->CountRemainingPieces(), 4) << "the game played to its last pairs";
     }
 }
 
