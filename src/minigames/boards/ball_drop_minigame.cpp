@@ -196,8 +196,13 @@ void CBDBlocksRow::DragEnd(SDragGestureEventInfo* /*info*/)
         return;
     const float limit = float(game->m_MaxRowShift) * size;
     const vec2 at = GetPosition();
-    const float k = std::floor((at.x + limit) / size + 0.5f);
-    m_CurrentShift = int32_t(k) - game->m_MaxRowShift;
+    // A drag keeps the row within its range; a row its map placed beyond it (or nowhere) snaps to the
+    // nearer end (or the middle), so that the shift is a whole number of blocks within the range.
+    const int32_t maxShift = game->m_MaxRowShift;
+    const float ends[2] = {float(std::min(0, 2 * maxShift)), float(std::max(0, 2 * maxShift))};
+    const float found = std::floor((at.x + limit) / size + 0.5f);
+    const float k = std::isnan(found) ? float(maxShift) : std::clamp(found, ends[0], ends[1]);
+    m_CurrentShift = int32_t(k) - maxShift;
     const float snapped = k * size - limit;
     game->MoveBallsInRow(snapped - at.x, m_RowNumber);
     SetPosition(vec2{snapped, at.y});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,27 @@ TEST_F(BallDropTest, ARowShiftsNoFurtherThanTheLimitAndNotWhileItMoves)
     EXPECT_EQ(Row(0)->m_CurrentShift, -1);
     EXPECT_EQ(Where(0), "2:0"); // over column 0 it fell through row 1 onto row 3's block
     EXPECT_FALSE(game->IsFinished());
+}
+
+TEST_F(BallDropTest, ARowPlacedBeyondItsRangeSnapsToItsNearerEndWhenADragEnds)
+{
+    GenerateAndStart("#@##\\n_###\\n____\\n#");
+    const float y = Row(0)->GetPosition().y;
+    const struct {
+        float x;
+        int shift;
+    } cases[] = {{1e30f, 2},
+                 {-1e30f, -2},
+                 {std::numeric_limits<float>::infinity(), 2},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {kBlock + 3.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        Row(0)->SetPosition(vec2{c.x, y});
+        Row(0)->DragEnd(nullptr);
+        EXPECT_EQ(Row(0)->m_CurrentShift, c.shift);
+        EXPECT_EQ(Row(0)->GetPosition().x, float(c.shift) * kBlock);
+    }
 }
 
 TEST_F(BallDropTest, RowsPlacesAndShiftsOffTheBoardInASaveAreKeptToItsSideAndLogged)
