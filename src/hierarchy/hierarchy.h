@@ -318,6 +318,11 @@ public:
     HierarchyObjectPtr CreateLoadedObject(const ZULL_GUID& guid, const std::string& name,
                                           const std::string& className, const HierarchyObjectPtr& parent,
                                           bool loading);
+    // An object a load reads with the identifier its form gives (remapped): one that does not read, or that
+    // an object already holds, takes a fresh one, with a warning naming the object.
+    HierarchyObjectPtr CreateReadObject(ZULL_GUID guid, bool unreadable, const std::string& name,
+                                        const std::string& className, const std::string& guidText,
+                                        const HierarchyObjectPtr& parent);
     void Attach(const HierarchyObjectPtr& parent, const HierarchyObjectPtr& object);
     void DetachFromParent(const HierarchyObjectPtr& parent, const HierarchyObjectPtr& object);
     static std::string MakeUniqueName(const HierarchyObjectPtr& parent, const std::string& name);

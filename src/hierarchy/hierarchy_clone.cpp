@@ -82,15 +82,6 @@ bool MapsOf(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
     return from && to;
 }
 
-// True when the object is the ancestor or one of its descendants.
-bool IsInSubtreeOf(HierarchyObjectPtr object, const HierarchyObjectPtr& ancestor)
-{
-    for (; object; object = object->GetParentObject())
-        if (object == ancestor)
-            return true;
-    return false;
-}
-
 // The object and its subtree in preorder, as its XML form would hold them: each with its name as the form
 // keeps it (up to a NUL) and where its subtree ends.
 void ListCopySources(const HierarchyObjectPtr& object, std::string name,
@@ -123,7 +114,7 @@ HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const Hie
         return nullptr;
     // The form of a root is read as its children; a copy put inside its own source would meet itself in
     // the walk, where the form was written before the copy began: both take the form.
-    if (source->GetClassName() == "CHierarchyRoot" || IsInSubtreeOf(parent, source))
+    if (source->GetClassName() == "CHierarchyRoot" || parent == source || parent->IsDescendantOf(source))
         return CloneThroughXml(source, parent, context);
     std::vector<SCopySource> order;
     return CopyUnder(

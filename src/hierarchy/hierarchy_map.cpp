@@ -492,6 +492,25 @@ bool CHierarchy::LoadXmlTree(const std::shared_ptr<IXMLNode>& document, const Hi
     return true;
 }
 
+HierarchyObjectPtr CHierarchy::CreateReadObject(ZULL_GUID guid, bool unreadable, const std::string& name,
+                                                const std::string& className, const std::string& guidText,
+                                                const HierarchyObjectPtr& parent)
+{
+    // An object without an identifier of its own (none that reads, or one an object of this load already
+    // holds) takes a fresh one, so that it does not take another object's place in the registry; the
+    // links that name the identifier keep the object that had it first.
+    const bool repeated = !unreadable && ObjectRegistry::Find(guid);
+    if (unreadable)
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                  "%s: object '%s' (%s): its GUID \"%s\" is no identifier; it takes a fresh one",
+                  LoadSourceName(), name.c_str(), className.c_str(), guidText.c_str());
+    else if (repeated)
+        WarnOfRepeatedGuid(name, className, guidText);
+    if (unreadable || repeated)
+        guid = NewGuid();
+    return CreateLoadedObject(guid, name, className, parent, true);
+}
+
 HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& element,
                                              const HierarchyObjectPtr& parent, const CGuidReplacer& replacer)
 {
@@ -504,21 +523,8 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
     guid = RemapGuid(replacer, guid);
     if (element->HasAttribute("EDITORONLY") && (!m_EditorMode || m_LeaveOutEditorOnly))
         return nullptr;
-    // An object without an identifier of its own (none that reads, or one an object of this load already
-    // holds) takes a fresh one, so that it does not take another object's place in the registry; the
-    // links that name the identifier keep the object that had it first.
-    const bool repeated = !unreadable && ObjectRegistry::Find(guid);
-    if (unreadable)
-        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
-                  "%s: object '%s' (%s): its GUID \"%s\" is no identifier; it takes a fresh one",
-                  LoadSourceName(), element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"),
-                  guidText);
-    else if (repeated)
-        WarnOfRepeatedGuid(element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"), guidText);
-    if (unreadable || repeated)
-        guid = NewGuid();
-    auto object = CreateLoadedObject(guid, element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"),
-                                     parent, true);
+    auto object = CreateReadObject(guid, unreadable, element->GetAttribute("NAME"),
+                                   element->GetAttribute("CLASSNAME"), guidText, parent);
     if (!object)
         return nullptr;
     object->SetHidden(std::strcmp(element->GetAttribute("HIDDEN"), "1") == 0);
@@ -701,18 +707,8 @@ HierarchyObjectPtr CHierarchy::ReadCopiedObject(const std::vector<SCopySource>& 
     guid.scope = m_GuidScope;
     HierarchyObjectPtr object;
     if (ObjectRegistry::Contains(guid)) {
-        guid = RemapGuid(replacer, guid);
-        const bool repeated = !unreadable && ObjectRegistry::Find(guid);
-        if (unreadable)
-            TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
-                      "%s: object '%s' (%s): its GUID \"%s\" is no identifier; it takes a fresh one",
-                      LoadSourceName(), from.name.c_str(), source.GetClassName().c_str(),
-                      FormatGuidText(*source.GetGuid()).c_str());
-        else if (repeated)
-            WarnOfRepeatedGuid(from.name, source.GetClassName(), FormatGuidText(*source.GetGuid()));
-        if (unreadable || repeated)
-            guid = NewGuid();
-        object = CreateLoadedObject(guid, from.name, source.GetClassName(), parent, true);
+        object = CreateReadObject(RemapGuid(replacer, guid), unreadable, from.name, source.GetClassName(),
+                                  FormatGuidText(*source.GetGuid()), parent);
     }
     if (!object) {
         at = from.end;
