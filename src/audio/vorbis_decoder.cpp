@@ -43,6 +43,27 @@ long TellCallback(void* source)
 
 const ov_callbacks kCallbacks = {&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
 
+// Whether every link of the stream has a setup the synthesis can start from. libvorbis keeps what a failed
+// start built of the codebooks in the stream's info and leaves it half made, so a second start (the next
+// read, or any seek) decodes with broken books and can divide by zero: a stream that fails here must not be
+// decoded at all. A start that succeeds builds the books once, as the first read would.
+bool EveryLinkCanDecode(OggVorbis_File& stream)
+{
+    const long links = ov_streams(&stream);
+    if (links <= 0)
+        return false;
+    for (long link = 0; link < links; ++link) {
+        vorbis_info* info = ov_info(&stream, int(link));
+        if (!info)
+            return false;
+        vorbis_dsp_state synthesis{};
+        if (vorbis_synthesis_init(&synthesis, info) != 0)
+            return false; // the failed start has cleared its own state
+        vorbis_dsp_clear(&synthesis);
+    }
+    return true;
+}
+
 } // namespace
 
 cVorbisDecoder::cVorbisDecoder() : m_state(std::make_unique<SState>()) {}
@@ -81,7 +102,7 @@ bool cVorbisDecoder::Open(const std::shared_ptr<IAudioFile>& file)
     }
     m_open = true;
     const vorbis_info* info = ov_info(&m_state->stream, -1);
-    if (!info || info->channels <= 0 || info->rate <= 0) {
+    if (!info || info->channels <= 0 || info->rate <= 0 || !EveryLinkCanDecode(m_state->stream)) {
         Close();
         return false;
     }

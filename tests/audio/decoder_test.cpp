@@ -362,6 +362,29 @@ TEST(VorbisDecoder, FormatOfAStereoStream)
     EXPECT_FALSE(cVorbisDecoder().Open(MemoryFile(junk)));
 }
 
+// A stream whose setup header cannot start the synthesis (one codebook byte changed, the page checksums set
+// right): vorbisfile opens it, but a first read fails and leaves the codebooks half made, after which a
+// second read or a seek divides by zero inside libvorbis. The decoder refuses such a file at its open.
+TEST(VorbisDecoder, ASetupThatCannotStartTheSynthesisIsRefusedAtTheOpen)
+{
+    const Bytes damaged = FixtureBytes("vorbis_damaged_setup.ogg");
+    EXPECT_TRUE(cVorbisDecoder().Probe(MemoryFile(damaged))); // its headers are whole
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        cVorbisDecoder decoder;
+        EXPECT_FALSE(decoder.Open(MemoryFile(damaged)));
+        EXPECT_EQ(decoder.GetSize(), 0u);
+        EXPECT_FALSE(decoder.Seek(4000));
+        std::uint32_t got = 1;
+        unsigned char out[64];
+        EXPECT_FALSE(decoder.Read(out, sizeof(out), got));
+        EXPECT_EQ(got, 0u);
+    }
+    // The stream it was made from still opens, reads and seeks.
+    cVorbisDecoder whole;
+    ASSERT_TRUE(whole.Open(MemoryFile(FixtureBytes("vorbis_mono.ogg"))));
+    EXPECT_TRUE(whole.Seek(whole.GetSize() / 3));
+}
+
 // Reads of any size deliver the same samples, also when they end inside a frame (a frame of a stereo
 // stream is four bytes): the decoder keeps the rest of a split frame for the next read.
 TEST(VorbisDecoder, ReadsThatSplitFramesDeliverEveryByte)

@@ -201,3 +201,26 @@ TEST_F(SoundScriptFixture, AFileThatCannotLoadLogsAndLetsThePlayStepEnd)
     root->Update(0.0f);
     EXPECT_FALSE(root->IsPlaying());
 }
+
+// A Ogg Vorbis file whose setup cannot be decoded is refused by name as a sound effect and as a song's
+// streamed music, and neither plays; a seek into it (a song resumed mid-way) is never tried.
+TEST_F(SoundScriptFixture, AVorbisFileWhoseSetupCannotBeDecodedIsRefusedByNameAsSoundAndAsMusic)
+{
+    const std::string damaged = Put("damaged.ogg", FixtureBytes("vorbis_damaged_setup.ogg"));
+    CaptureLog log;
+    auto root = Read("<s><CSample>" + File(damaged) + "</CSample></s>");
+    ASSERT_TRUE(root);
+    root->LoadData();
+    EXPECT_TRUE(Logged("Can't load sample file '" + damaged + "'"));
+    root->Play();
+    root->Update(0.0f);
+    root->Update(0.0f);
+    EXPECT_FALSE(root->IsPlaying());
+
+    CAudio2Sound music{std::weak_ptr<IAudioSystem>(system)};
+    music.SetStreamed(true);
+    EXPECT_FALSE(music.Load(damaged));
+    EXPECT_FALSE(music.PlayFrom(0.5f));
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_TRUE(log.Has("Can't load audio file '" + damaged + "'"));
+}

@@ -41,6 +41,28 @@ oggenc -Q -q 2 -o vorbis_mono.ogg "$tmp/mono16.wav"
 sox -R -n -r 44100 -b 16 -c 2 "$tmp/music.wav" synth 2.0 sine 220 sine 330 vol 0.5
 oggenc -Q -q 0 -o music_stereo.ogg "$tmp/music.wav"
 for f in vorbis_stereo vorbis_mono; do oggdec -Q -R -b 16 -e 0 -s 1 -o "$f.raw" "$f.ogg"; done
+# The mono stream with one byte of its setup header's codebooks changed (0x00 at offset 2060) and the page
+# checksums set right again, so that the damage reaches the decoder: its synthesis cannot start.
+python3 - vorbis_mono.ogg vorbis_damaged_setup.ogg <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+data[2060] = 0
+def crc(page):
+    value = 0
+    for byte in page:
+        value ^= byte << 24
+        for _ in range(8):
+            value = ((value << 1) ^ 0x04C11DB7 if value & 0x80000000 else value << 1) & 0xFFFFFFFF
+    return value
+at = 0
+while at + 27 <= len(data):
+    segments = data[at + 26]
+    end = at + 27 + segments + sum(data[at + 27:at + 27 + segments])
+    data[at + 22:at + 26] = b'\0\0\0\0'
+    data[at + 22:at + 26] = crc(data[at:end]).to_bytes(4, 'little')
+    at = end
+open(sys.argv[2], 'wb').write(data)
+PY
 
 # CAF: IMA4 mono and stereo (reference: ffmpeg's own decode), Apple Lossless at 16 and 24 bits (reference:
 # the source samples).
