@@ -32,18 +32,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 Tovik::LogSinkFn g_previousSink = nullptr;
+std::set<std::string> g_printed;
 
 // The engine's errors (a texts file it refuses, a damaged map) are the tool's messages too, printed before
-// what the tool finds; the rest goes where the engine's log goes (standard error with TOVIK_LOG=1).
+// what the tool finds; the rest goes where the engine's log goes (standard error with TOVIK_LOG=1). The
+// reports read each map once apiece, so a map's warning or error would come once a report: each message is
+// printed the first time only.
 void PrintLog(const void* sender, int level, const char* file, int line, const char* function,
               const char* message)
 {
+    if (!g_printed.insert(std::to_string(level) + ':' + message).second)
+        return;
     if (level >= Tovik::LOG_ERROR)
         std::fprintf(stderr, "tovik_resources: error: %s\n", message);
     else if (g_previousSink)
