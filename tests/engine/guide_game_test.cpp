@@ -5,8 +5,10 @@
 // it, the tower reached by its stairs and by the game map, the hidden-object round of its shelf, the Sokoban
 // crate pushed onto its mark, then a quit and a second start whose Start goes on in the yard as it was left,
 // and a start ended by the menu's Quit button that loses nothing; the crates skipped once the skip bar has
-// filled; and F3 of its own cheat player. The whole play logs no warning.
+// filled; F3 of its own cheat player; and the places clickable under a HUD as large as the screen after the
+// shelf's round. The whole play logs no warning.
 #include "core/zull.h"
+#include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace GuideGameTest {
@@ -86,6 +89,45 @@ protected:
         std::shared_ptr<CZoomContent> open = CZoomScene::GetActiveZoomContent();
         return open ? open->GetName() : std::string();
     }
+    // From the tower its way down to the yard, then the game map's button and the tower's mark.
+    void DownToTheYardAndUpByTheMap()
+    {
+        ClickAndWait(512, 690); // the way down
+        ASSERT_EQ(CurrentNode(), "Yard");
+        ClickAndWait(966, 58, 1.0); // the map's button
+        ClickAndWait(656, 384);     // the tower's mark
+        ASSERT_EQ(CurrentNode(), "Tower");
+    }
+    // A new player named as the game's configuration names its cheat player, made the current one.
+    void SelectTheCheatPlayer()
+    {
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        ASSERT_TRUE(profiles);
+        std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
+        ASSERT_TRUE(cheat);
+        profiles->SelectProfile(cheat);
+    }
+    // F3 of the cheat player in the yard (past the first moments of a map, which take no input), then frames
+    // until the run stops.
+    void RunUntilTheCandleIsLit()
+    {
+        constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
+        Play(1.0);
+        PressKey(kF3);
+        Play(0.05);
+        for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
+            Play(1.0 / 60);
+        EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit candle stops the run";
+    }
+    // The game's HUD panel, 0 x 0 in its map, made as large as the screen.
+    void GrowTheHudToTheScreen()
+    {
+        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+        ASSERT_TRUE(hud);
+        hud->SetWidth(1024.0f);
+        hud->SetHeight(768.0f);
+    }
+    void PlayTheShelfUnderAHudAsLargeAsTheScreen(const std::function<void()>& win);
     void ExpectTheYardAsLeft()
     {
         ASSERT_EQ(CurrentNode(), "Yard");
@@ -146,11 +188,7 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     // map, where the tower's mark, revealed by the visit, travels there.
     ClickAndWait(670, 200); // the stairs
     ASSERT_EQ(CurrentNode(), "Tower");
-    ClickAndWait(512, 690); // the way down
-    ASSERT_EQ(CurrentNode(), "Yard");
-    ClickAndWait(966, 58, 1.0); // the map's button
-    ClickAndWait(656, 384);     // the tower's mark
-    ASSERT_EQ(CurrentNode(), "Tower");
+    ASSERT_NO_FATAL_FAILURE(DownToTheYardAndUpByTheMap());
     // The shelf's hidden-object round: its two things found, the tower's candle is lit. The shelf's node has
     // "Force No Back", so the tower's way down still leads to the yard, and the map still to both.
     ClickAndWait(800, 300); // the shelf
@@ -210,22 +248,12 @@ TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)
 // shelf's two things, passing by the minigames, which start on the way in.
 TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysUntilTheTowersCandleIsLit)
 {
-    constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
-    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-    ASSERT_TRUE(profiles);
-    std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
-    ASSERT_TRUE(cheat);
-    profiles->SelectProfile(cheat);
+    ASSERT_NO_FATAL_FAILURE(SelectTheCheatPlayer());
     ASSERT_TRUE(IsCheatProfileActive());
     ClickAndWait(512, 380); // Start
     ASSERT_EQ(CurrentNode(), "Yard");
     ASSERT_NE(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
-    Play(1.0); // past the first moments of a map, which take no input
-    PressKey(kF3);
-    Play(0.05);
-    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
-        Play(1.0 / 60);
-    EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit candle stops the run";
+    RunUntilTheCandleIsLit();
     EXPECT_EQ(CurrentNode(), "Shelf");
     EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
     EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
@@ -247,6 +275,58 @@ TEST_P(GuideGameTest, APlaceLeftIsSavedWhereThePlayerArrivesAndAKillLosesNoStep)
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     ClickAndWait(512, 380);
     EXPECT_EQ(CurrentNode(), "Chimes");
+}
+
+// The game's HUD panel grown as large as the screen ("Width" 1024, "Height" 768, "No Input" left at 1 as
+// its map has it), as a game maker may draw it: the shelf's round won, by clicks or by the cheat player's
+// run, activates the HUD as a round's finish does, and still every click on the HUD's own area goes on to
+// the place beneath: the shelf's arrow back, the tower's way down and the HUD map's game-map button lead on;
+// and so do the tower's way down and the yard's stairs once the game is started again from the save the
+// window's closing wrote, with the HUD's "No Input" cleared.
+void GuideGameTest::PlayTheShelfUnderAHudAsLargeAsTheScreen(const std::function<void()>& win)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ASSERT_NO_FATAL_FAILURE(GrowTheHudToTheScreen());
+    ASSERT_NO_FATAL_FAILURE(win());
+    ASSERT_EQ(CurrentNode(), "Shelf");
+    EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
+    EXPECT_TRUE(CHUD::GetInstance()->IsActive()) << "the round's finish activates the HUD";
+
+    ClickAndWait(72, 712); // the arrow back
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ASSERT_NO_FATAL_FAILURE(DownToTheYardAndUpByTheMap());
+
+    ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380);
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ASSERT_NO_FATAL_FAILURE(GrowTheHudToTheScreen());
+    EXPECT_TRUE(CHUD::GetInstance()->IsActive()) << "the save keeps the HUD's \"No Input\" cleared";
+    ClickAndWait(512, 690); // the way down
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ClickAndWait(670, 200); // the stairs
+    ASSERT_EQ(CurrentNode(), "Tower");
+    for (const std::string& line : warnings.lines())
+        ADD_FAILURE() << line;
+}
+
+TEST_P(GuideGameTest, AHudAsLargeAsTheScreenLeavesThePlacesTheirClicksAfterTheRoundIsWonByClicks)
+{
+    PlayTheShelfUnderAHudAsLargeAsTheScreen([this] {
+        ClickAndWait(670, 200); // the stairs
+        ASSERT_EQ(CurrentNode(), "Tower");
+        ClickAndWait(800, 300); // the shelf
+        ASSERT_EQ(CurrentNode(), "Shelf");
+        ClickAndWait(224, 312, 1.0); // the key
+        ClickAndWait(712, 428, 2.0); // the candle
+    });
+}
+
+TEST_P(GuideGameTest, AHudAsLargeAsTheScreenLeavesThePlacesTheirClicksAfterTheRoundIsWonByTheRun)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectTheCheatPlayer());
+    PlayTheShelfUnderAHudAsLargeAsTheScreen([this] { RunUntilTheCandleIsLit(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideGameTest, ::testing::Values("xml", "bin"));

@@ -233,6 +233,13 @@ void CHUD::Update(float dt)
         scenes->UpdateAvailability();
 }
 
+bool CHUD::ContainsPoint(const vec2& point) const
+{
+    // Activate clears "No Input", which on another widget makes its whole area a target; a HUD panel laid
+    // over the whole screen would then take every click meant for the scene, and a save would keep it so.
+    return IsInEditor() && CPanel::ContainsPoint(point);
+}
+
 void CHUD::Activate()
 {
     SetNoInput(false);

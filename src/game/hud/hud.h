@@ -35,6 +35,10 @@ public:
     void PostLoad() override;
     // The panel's update, then (outside the editor) the context label's placing.
     void Update(float dt) override;
+    // Outside the editor the HUD's own area is never hit, whatever its size, "No Input" and "Enabled": it
+    // draws nothing of its own, and a click there goes on to the scene beneath. The objects inside it are
+    // tested on their own while it is enabled.
+    bool ContainsPoint(const vec2& point) const override;
 
     // Switches to the mode (0 inventory, 1 minigame, 2 hidden-object, 3 item hidden-object): the current
     // handler leaves and the new one enters, both with the argument (finish the change at once). The
@@ -43,7 +47,8 @@ public:
     // The number of the current mode.
     int GetMode() const;
 
-    // Input to the HUD's own widgets: "No Input" clear and "Enabled" set.
+    // Input to the HUD's own widgets: "No Input" clear and "Enabled" set. Only "Enabled" lets the objects
+    // inside the HUD take clicks; the HUD's own area takes none either way (ContainsPoint).
     virtual void Activate();
     virtual void Deactivate();
     virtual bool IsActive() const;

@@ -1,7 +1,8 @@
 // The placed switchers in a map read from XML, played through the engine's input routing: which kinds
 // switch with failing conditions or an item in hand, their hover cursors and context texts (loaded and
 // placed anew), the back switcher's targets, the minigame switcher's cursor upgrade, glimmering switched off
-// after a visit and kept across save and load, and the kind answers the project and the hint search read.
+// after a visit and kept across save and load, the kind answers the project and the hint search read, and
+// a HUD as large as the screen over them that leaves them their clicks in every state of its flags.
 #include "core/zull.h"
 #include "game/exit_game_switcher.h"
 #include "game/game_fixture.h"
@@ -218,6 +219,68 @@ TEST_F(SwitchersTest, HoverShowsEachKindsCursorAndContextTextAndLeavingGivesTheL
     EXPECT_EQ(HoverCursor(), "door.png");
     back->HandleMouseLeave(nullptr, nullptr);
     EXPECT_EQ(HoverCursor(), "");
+}
+
+// The street's HUD grown as large as the screen, over the row: whatever state its flags are in (as a map
+// writes them, as a hidden-object round's finish or the black bars leave them), a click on the HUD's own
+// area goes on to the door beneath, which shows its name and switches; a switcher inside the HUD takes its
+// click while the HUD is enabled, and none while it is deactivated.
+TEST_F(SwitchersTest, AHudAsLargeAsTheScreenLeavesTheClicksOnItsOwnAreaToTheSwitchersBeneath)
+{
+    auto hud = CastByClassDescriptor<CHUD>(map->FindObjectByPath("Street.HUD"));
+    ASSERT_TRUE(hud);
+    hud->SetWidth(1024.0f);
+    hud->SetHeight(768.0f);
+    auto bars = CastByClassDescriptor<CWidget>(map->CreateObjectByClassName("Bars", "CWidget", hud));
+    ASSERT_TRUE(bars);
+    hud->m_BlackbarsWidget = bars;
+    auto inside = CastByClassDescriptor<CHierarchySwitcher>(
+        map->CreateObjectByClassName("HudDoor", "CLocationSwitcher", hud));
+    ASSERT_TRUE(inside);
+    inside->SetPosition(vec2{700.0f, 500.0f});
+    inside->SetWidth(80.0f);
+    inside->SetHeight(80.0f);
+    const vec2 insideAt{740.0f, 540.0f};
+
+    struct Case {
+        const char* name;
+        void (*set)(CHUD&);
+        bool active;   // what IsActive answers
+        bool controls; // whether the switcher inside the HUD takes its click
+    } cases[] = {
+        {"activated, as a map without \"No Input\" and a round's finish leave it", [](CHUD&) {}, true, true},
+        {"\"No Input\" set, as the guide's map writes it", [](CHUD& h) { h.SetNoInput(true); }, false, true},
+        {"deactivated", [](CHUD& h) { h.Deactivate(); }, false, false},
+        {"black bars shown", [](CHUD& h) { h.ShowBlackbars(); }, false, false},
+        {"black bars hidden again",
+         [](CHUD& h) {
+             h.ShowBlackbars();
+             h.HideBlackbars();
+         },
+         true, true},
+        {"disabled with its input on",
+         [](CHUD& h) {
+             h.SetNoInput(false);
+             h.SetEnabled(false);
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->Activate();
+        bars->SetVisible(false);
+        c.set(*hud);
+        EXPECT_EQ(hud->IsActive(), c.active);
+        MoveTo(Where("Door"));
+        EXPECT_EQ(ContextText(), "TXT_Door");
+        Click(Where("Door"));
+        EXPECT_TRUE(Find("Door")->IsActive());
+        Click(insideAt);
+        EXPECT_EQ(inside->IsActive(), c.controls);
+        Find("Door")->SetActiveProperty(false);
+        inside->SetActiveProperty(false);
+        MoveTo({980.0f, 700.0f});
+    }
 }
 
 TEST_F(SwitchersTest, SwitchersPlacedAnewTakeTheirClassCursorAndTheCloseUpShowsNoContextText)
