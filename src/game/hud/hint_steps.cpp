@@ -4,7 +4,6 @@
 // dialog told of when a run stops short.
 #include "game/hud/hint_steps.h"
 
-#include "game/dialogs/dialog.h"
 #include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
@@ -42,19 +41,13 @@ std::vector<std::shared_ptr<CHierarchyObject>> NamedObjects(const SHintData& r)
             r.hoInstance, r.hoObject,     r.gameMap,      r.zoomSwitcher, r.hierarchySwitcher};
 }
 
-// The dialog on top of those shown over the map, for a log line: a dialog shown away from home lies in
-// the map it covers, so its home map is named beside it.
+// The dialog on top of those shown over the map, for a log line: its name, its class and that map.
 std::string DescribeTopDialog(const std::shared_ptr<CHierarchy>& map)
 {
     HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
     if (!top)
         return std::string();
-    std::string out = "the dialog '" + top->GetName() + "' (" + top->GetClassName() + ")";
-    std::shared_ptr<CDialog> dialog = AsDialog(top);
-    std::shared_ptr<CHierarchy> home = dialog ? dialog->GetHomeHierarchy() : nullptr;
-    if (home && home != map)
-        out += " of " + home->GetName();
-    return out + " shown over " + map->GetName();
+    return "the dialog '" + top->GetName() + "' (" + top->GetClassName() + ") shown over " + map->GetName();
 }
 
 const char* KindName(int32_t kind)
