@@ -386,6 +386,9 @@ private:
     // One frame of a run waiting for a switch or a view change to end: true while it may wait on, else the
     // run ends with a warning that names what it waited for.
     bool WaitForFastForward(const char* what);
+    // What a warning of a run that stops short says of a chat or a dialog that waits for an answer (one open
+    // now, or one the run's last step opened); empty when there is none.
+    std::string DescribeFastForwardAnswer(const IProjectHints& hints) const;
 
     // Run-time members.
     std::shared_ptr<CProject_Hierarchy> m_currentNode;
@@ -443,6 +446,11 @@ private:
         auto operator<=>(const SFastForwardVisit&) const = default;
     };
     std::set<SFastForwardVisit> m_fastForwardVisits;
+    // The chat or dialog a step of the run opened and that step, by their descriptions; and whether it was
+    // the last step carried out.
+    std::string m_fastForwardOpened;
+    std::string m_fastForwardOpener;
+    bool m_fastForwardLastStepOpened = false;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

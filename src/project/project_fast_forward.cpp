@@ -1,6 +1,7 @@
 // The fast-forward: the project plays the game by itself, one hint step a frame, until its stop target's
 // conditions hold, a single step is done, a seeded run reaches its step limit, or its steps stay fruitless
-// (the hints run dry, or the same step comes up again and again and changes nothing).
+// (the hints run dry, or the same step comes up again and again and changes nothing); a run that stops short
+// names the chat or dialog left waiting for an answer, which no step gives.
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "project/project.h"
@@ -34,6 +35,9 @@ void CProject::BeginFastForward()
     m_fastForwardFailures = 0;
     m_fastForwardWaits = 0;
     m_fastForwardVisits.clear();
+    m_fastForwardOpened.clear();
+    m_fastForwardOpener.clear();
+    m_fastForwardLastStepOpened = false;
 }
 
 void CProject::FastForwardUntil(const std::weak_ptr<CHierarchyObject>& stopTarget, bool withResources)
@@ -61,6 +65,9 @@ void CProject::EndFastForward()
     m_fastForwardStopTarget.reset();
     m_fastForwardVisits.clear();
     m_fastForwardWaits = 0;
+    m_fastForwardOpened.clear();
+    m_fastForwardOpener.clear();
+    m_fastForwardLastStepOpened = false;
     // Maps entered without their graphics make them now; a map that has them is left alone.
     if (m_activeMap)
         m_activeMap->CreateGraphics();
@@ -76,12 +83,32 @@ size_t CProject::DigestPlayState(const IProjectHints& hints)
         std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
 }
 
+std::string CProject::DescribeFastForwardAnswer(const IProjectHints& hints) const
+{
+    // A run and the hint choose no chat option and answer no dialog: the story step behind an answer is one
+    // they cannot take, and a game maker looking at the warning is told which answer it waited for.
+    static const char kNoAnswer[] = "; a run and the hint choose no chat option and answer no dialog";
+    const std::string open = hints.DescribeOpenAnswer(m_activeMap);
+    if (!open.empty()) {
+        std::string note = "; " + open + " stands open";
+        if (open == m_fastForwardOpened)
+            note += ", opened by the step " + m_fastForwardOpener;
+        return note + kNoAnswer;
+    }
+    if (m_fastForwardLastStepOpened)
+        return "; the last step, " + m_fastForwardOpener + ", opened " + m_fastForwardOpened + kNoAnswer;
+    return std::string();
+}
+
 bool CProject::WaitForFastForward(const char* what)
 {
     if (++m_fastForwardWaits <= kFastForwardWaitLimit)
         return true;
+    std::shared_ptr<IProjectHints> hints = FindProjectHints();
+    const std::string answer = hints ? DescribeFastForwardAnswer(*hints) : std::string();
     TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
-              "fast-forward stopped after %d frames waiting for %s", int(m_fastForwardWaits - 1), what);
+              "fast-forward stopped after %d frames waiting for %s%s", int(m_fastForwardWaits - 1), what,
+              answer.c_str());
     EndFastForward();
     return false;
 }
@@ -135,8 +162,8 @@ bool CProject::FastForwardStep()
             m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
         if (++m_fastForwardFailures > kFastForwardFailureLimit) {
             TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
-                      "fast-forward stopped: %d steps in a row found nothing to do",
-                      int(m_fastForwardFailures));
+                      "fast-forward stopped: %d steps in a row found nothing to do%s",
+                      int(m_fastForwardFailures), DescribeFastForwardAnswer(*hints).c_str());
             EndFastForward();
             return false;
         }
@@ -158,18 +185,26 @@ bool CProject::FastForwardStep()
         TOVIK_LOG(
             this, LOG_WARNING, "CProject::FastForwardStep",
             "fast-forward stopped: %d steps in a row changed nothing, each found again in a state of the "
-            "play it was found in before; the last was the step %s",
-            int(m_fastForwardFailures), step.c_str());
+            "play it was found in before; the last was the step %s%s",
+            int(m_fastForwardFailures), step.c_str(), DescribeFastForwardAnswer(*hints).c_str());
         EndFastForward();
         return false;
     }
+    // What the step opens that waits for an answer is told of when the run stops short.
+    const std::string openBefore = hints->DescribeOpenAnswer(m_activeMap);
     if (!hints->PerformLastHintAction()) {
         // A step of no kind the project can carry out.
         TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
-                  "fast-forward stopped: the step %s is of no kind the project carries out",
-                  hints->DescribeFoundStep().c_str());
+                  "fast-forward stopped: the step %s is of no kind the project carries out%s", step.c_str(),
+                  DescribeFastForwardAnswer(*hints).c_str());
         EndFastForward();
         return false;
+    }
+    const std::string openAfter = hints->DescribeOpenAnswer(m_activeMap);
+    m_fastForwardLastStepOpened = !openAfter.empty() && openAfter != openBefore;
+    if (m_fastForwardLastStepOpened) {
+        m_fastForwardOpened = openAfter;
+        m_fastForwardOpener = step;
     }
     if (m_fastForwardCompanion)
         EndFastForward();

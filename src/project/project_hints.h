@@ -1,7 +1,7 @@
 // IProjectHints: what the project asks of the game's hint system while it plays the game by itself: is
 // there a HUD and does it take input, is the view still changing, what could the player do now, doing the
-// last thing found, and whether that thing comes up again. The hint system of the game folder implements it
-// and installs the lookup that finds it.
+// last thing found, whether that thing comes up again, and what waits for an answer no step gives. The hint
+// system of the game folder implements it and installs the lookup that finds it.
 #pragma once
 
 #include <functional>
@@ -34,6 +34,10 @@ public:
     // Appends the objects of the HUD's map as the binary form writes them (nothing without a HUD) and the
     // view the player has (the open zoom): with the active map's, the state a step acts on.
     virtual void AppendHudState(std::vector<unsigned char>& state) const = 0;
+    // What stands open and waits for the player's answer, which no step of the hint search gives (a chat on
+    // the chat panel, a dialog over the map in play or over the HUD's), for a log line: what it is, its name
+    // and its map; empty when nothing does.
+    virtual std::string DescribeOpenAnswer(const std::shared_ptr<CHierarchy>& activeMap) const = 0;
 };
 
 // The reason code (a bit of it) of the finish-flights pass the fast-forward runs after its steps: it lands

@@ -1,19 +1,24 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
-// tool makes: the menu's Start, a rope picked up into the bar, a notice shown in a dialog, the stage
+// tool makes: the menu's Start, a rope picked up into the bar, a notice shown in a dialog (put aside, then
+// taken down), the stage
 // minigame's two chimes struck in their order, the well's close-up with the bucket's close-up opened inside
 // it, the tower reached by its stairs and by the game map, the hidden-object round of its shelf, the Sokoban
 // crate pushed onto its mark, then a quit and a second start whose Start goes on in the yard as it was left,
 // and a start ended by the menu's Quit button that loses nothing; the crates skipped once the skip bar has
-// filled; F3 of its own cheat player; and the places clickable under a HUD as large as the screen after the
-// shelf's round. The whole play logs no warning.
+// filled; F3 of its own cheat player; the places clickable under a HUD as large as the screen after the
+// shelf's round; and the tower keeper's chat, whose answer gives the oil can that opens the hatch, a step a
+// run cannot take and names. The whole play logs no warning.
 #include "core/zull.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
+#include "game/items/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
+#include "game/scene/chat.h"
+#include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win32_types.h"
@@ -128,6 +133,34 @@ protected:
         hud->SetHeight(768.0f);
     }
     void PlayTheShelfUnderAHudAsLargeAsTheScreen(const std::function<void()>& win);
+    template <class T> std::shared_ptr<T> InTower(const std::string& path) const
+    {
+        return InPlace<T>("Tower", "TowerScene.Tower." + path);
+    }
+    // The name of the chat running on the chat panel; empty when none is.
+    static std::string OpenChat()
+    {
+        std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
+        std::shared_ptr<CChat> chat = panel ? panel->GetChat() : nullptr;
+        return chat ? chat->GetName() : std::string();
+    }
+    // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
+    // there by a click.
+    void UseItem(const std::shared_ptr<CItem>& item, int x, int y)
+    {
+        ASSERT_TRUE(item);
+        auto slot = CastByClassDescriptor<CInventorySlot>(item->GetOwnerSlotObject());
+        ASSERT_TRUE(slot) << item->GetName() << " lies in no slot of the bar";
+        MovePointer(int(slot->GetWorldPosition().x), 740);
+        Play(0.8);
+        const vec2 at = slot->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(0.1);
+        ASSERT_EQ(item->GetObjectState(), CItem::kStateInHand);
+        for (int step = 1; step <= 10; ++step)
+            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
+        ClickAndWait(x, y, 1.0);
+    }
     void ExpectTheYardAsLeft()
     {
         ASSERT_EQ(CurrentNode(), "Yard");
@@ -160,11 +193,17 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ASSERT_EQ(CurrentNode(), "Yard");
     EXPECT_EQ(InYard<CActiveElement>("Bell")->GetCurrentState(), "Rung");
 
-    // The notice board shows its notice, a dialog whose OK takes the notice down.
+    // The notice board shows its notice, a dialog whose "Later" closes it as cancelled, leaving the notice
+    // up, and whose OK takes the notice down.
     ClickAndWait(340, 490, 1.0); // the notice board
     HierarchyObjectPtr notice = Project()->GetActiveMap()->GetTopDialog();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->GetName(), "Notice");
+    ClickAndWait(692, 266, 1.0); // its "Later"
+    EXPECT_FALSE(Project()->GetActiveMap()->GetTopDialog());
+    EXPECT_TRUE(InYard<CActiveElement>("NoticeBoard")->IsVisible());
+    ClickAndWait(340, 490, 1.0);
+    ASSERT_TRUE(Project()->GetActiveMap()->GetTopDialog());
     ClickAndWait(512, 430, 1.0); // its OK
     EXPECT_FALSE(Project()->GetActiveMap()->GetTopDialog());
     EXPECT_FALSE(InYard<CActiveElement>("NoticeBoard")->IsVisible());
@@ -327,6 +366,56 @@ TEST_P(GuideGameTest, AHudAsLargeAsTheScreenLeavesThePlacesTheirClicksAfterTheRo
 {
     ASSERT_NO_FATAL_FAILURE(SelectTheCheatPlayer());
     PlayTheShelfUnderAHudAsLargeAsTheScreen([this] { RunUntilTheCandleIsLit(); });
+}
+
+// A story step behind a chat's answer, as the guide writes one: the tower keeper's chat gives the oil can,
+// which opens the hatch, when the player answers "I will help" (the answer's state's "OnFirstShow"). A run
+// chooses no chat option: one that meets the chat open plays what it can and stops there, and its warning
+// names the chat (by its map and path) and its state. The answer given by hand, also after the run has taken
+// the player elsewhere (the chat panel is the HUD's), gives the oil can, and the oil can opens the hatch.
+TEST_P(GuideGameTest, ARunStopsAtTheKeepersChatAndNamesItWhileTheAnswerByHandGivesTheOilCan)
+{
+    ClickAndWait(512, 380); // Start
+    ClickAndWait(670, 200); // the stairs
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ClickAndWait(140, 460); // the keeper
+    ASSERT_EQ(OpenChat(), "KeeperChat");
+
+    Project()->StartSeededPlay(-1);
+    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
+        Play(1.0 / 60);
+    ASSERT_FALSE(Project()->IsFastForwarding());
+    EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the run played what it could";
+    EXPECT_NE(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open")
+        << "but not the step behind the chat";
+    EXPECT_EQ(OpenChat(), "KeeperChat");
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    const std::string& stop = warnings.lines().front();
+    EXPECT_NE(stop.find("fast-forward stopped: 11 steps in a row found nothing to do; the chat "
+                        "'tower.TowerScene.Tower.KeeperChat' at its state 'Ask' stands open; a run and the "
+                        "hint choose no chat option and answer no dialog"),
+              std::string::npos)
+        << stop;
+    const size_t warned = warnings.lines().size();
+
+    // The answer by hand: "I will help" gives the oil can, which the new-item window shows and a click
+    // sends into the bar; "Goodbye" ends the chat, and the oil can opens the hatch.
+    ClickAndWait(400, 130, 1.0); // "I will help."
+    auto oilCan = InTower<CItem>("Items.OilCan");
+    ASSERT_TRUE(oilCan);
+    ClickAndWait(512, 300, 2.0); // the new-item window
+    ASSERT_EQ(oilCan->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_EQ(OpenChat(), "KeeperChat");
+    ClickAndWait(400, 130, 1.0); // "Goodbye."
+    EXPECT_EQ(OpenChat(), "");
+    // The run left the player where its last step led; the hatch is up the stairs.
+    if (CurrentNode() == "Yard")
+        ClickAndWait(670, 200);
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
+    EXPECT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
+    for (size_t i = warned; i < warnings.lines().size(); ++i)
+        ADD_FAILURE() << warnings.lines()[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideGameTest, ::testing::Values("xml", "bin"));

@@ -101,6 +101,9 @@ public:
     {
         state.insert(state.end(), hudState.begin(), hudState.end());
     }
+    std::string DescribeOpenAnswer(const std::shared_ptr<CHierarchy>&) const override { return openAnswer; }
+    // The chat or dialog that stands open, as the game's side describes it; empty for none.
+    std::string openAnswer;
     // What the HUD's map holds, as far as the fixture's steps change it.
     std::string hudState;
 
@@ -500,6 +503,75 @@ TEST_F(FastForwardFixture, ASecondRunStartsWithFreshCounts)
             EXPECT_EQ(warnings.count({"11 steps in a row"}), 1) << warnings.last();
         }
     }
+}
+
+// A run that stops short while a chat or a dialog waits for an answer (which no step gives) names it in its
+// warning, and names the step that opened it when a step of the run did; a step that opened one which has
+// closed again by the stop is named as the last step's opening. A run with nothing open says nothing more.
+TEST_F(FastForwardFixture, ARunThatStopsShortNamesTheChatOrDialogLeftWaitingForAnAnswer)
+{
+    EnterRoom();
+    struct Case {
+        const char* name;
+        // Open before the run starts, and opened by the run's step "talk" (closed again by "close").
+        std::string openBefore, openedByTalk;
+        std::deque<std::string> steps;
+        // Parts the warning holds.
+        std::vector<std::string> parts;
+    };
+    const std::string chat = "the chat 'room.Scene.Chat' at its state 'Ask'";
+    const Case cases[] = {
+        {"nothing open: the warning says nothing of answers", "", "", {"a"}, {"found nothing to do"}},
+        {"a chat the player opened before the run",
+         chat,
+         "",
+         {"a"},
+         {"found nothing to do; " + chat + " stands open; a run and the hint choose no chat option"}},
+        {"a dialog the run's own step opened",
+         "",
+         "the dialog 'Notice' (CInfoDialog) shown over room",
+         {"a", "talk", "b"},
+         {"found nothing to do; the dialog 'Notice' (CInfoDialog) shown over room stands open, opened by the "
+          "step 'talk'; a run and the hint"}},
+        {"one the last step opened, closed again at the stop",
+         "",
+         chat,
+         {"talk"},
+         {"found nothing to do; the last step, 'talk', opened " + chat + "; a run and the hint"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hints->openAnswer = c.openBefore;
+        hints->found = c.steps;
+        hints->then = "";
+        const std::string opened = c.openedByTalk;
+        const bool closesAtTheStop = std::string(c.name).find("closed again") != std::string::npos;
+        hints->perform = [this, opened](const std::string& step) {
+            if (step == "talk")
+                hints->openAnswer = opened;
+            return true;
+        };
+        TovikTest::LogLineCapture warnings;
+        project->FastForwardUntil({}, false);
+        if (closesAtTheStop) {
+            // The chat the last step opened closes by itself before the searches run dry.
+            while (project->FastForwardStep() && !hints->found.empty())
+                ;
+            hints->openAnswer.clear();
+        }
+        while (project->FastForwardStep())
+            ;
+        EXPECT_FALSE(project->IsFastForwarding());
+        ASSERT_EQ(warnings.lines().size(), 1u);
+        const std::string& line = warnings.lines().front();
+        for (const std::string& part : c.parts)
+            EXPECT_NE(line.find(part), std::string::npos) << line;
+        if (c.openBefore.empty() && c.openedByTalk.empty()) {
+            EXPECT_EQ(line.find("answer"), std::string::npos) << line;
+        }
+    }
+    hints->perform = nullptr;
+    hints->openAnswer.clear();
 }
 
 // While a zoom opens or closes the run takes no step and counts nothing (for up to thirty seconds of frames);

@@ -1,6 +1,7 @@
 // The game's side of the automatic play-through: each record kind carried out the way the player would
 // take that step (a pick-up or a click as a click, an item used by its target, switchers switching, the
-// open zoom closed, the game map's travel step, an item instance used or picked).
+// open zoom closed, the game map's travel step, an item instance used or picked), and the open chat or
+// dialog told of when a run stops short.
 #include "game/hud/hint_steps.h"
 
 #include "game/hud/hint_search.h"
@@ -13,6 +14,8 @@
 #include "game/items/item.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
+#include "game/scene/chat.h"
+#include "game/scene/chat_panel.h"
 #include "game/scene/game_map.h"
 #include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
@@ -36,6 +39,15 @@ std::vector<std::shared_ptr<CHierarchyObject>> NamedObjects(const SHintData& r)
 {
     return {r.item,       r.itemInstance, r.pickUpObject, r.target,       r.minigame,
             r.hoInstance, r.hoObject,     r.gameMap,      r.zoomSwitcher, r.hierarchySwitcher};
+}
+
+// The dialog on top of those shown over the map, for a log line: its name, its class and that map.
+std::string DescribeTopDialog(const std::shared_ptr<CHierarchy>& map)
+{
+    HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
+    if (!top)
+        return std::string();
+    return "the dialog '" + top->GetName() + "' (" + top->GetClassName() + ") shown over " + map->GetName();
 }
 
 const char* KindName(int32_t kind)
@@ -144,6 +156,23 @@ void CGameProjectHints::AppendHudState(std::vector<unsigned char>& state) const
     if (std::shared_ptr<CGameMap> gameMap = map ? FindGameMap(map) : nullptr; gameMap && gameMap->IsShown())
         view += "map:" + gameMap->GetFullName();
     state.insert(state.end(), view.begin(), view.end());
+}
+
+std::string CGameProjectHints::DescribeOpenAnswer(const std::shared_ptr<CHierarchy>& activeMap) const
+{
+    if (std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance())
+        if (std::shared_ptr<CChat> chat = panel->GetChat()) {
+            std::string out = "the chat '" + chat->GetFullName() + "'";
+            if (std::shared_ptr<CChatState> state = panel->GetCurrentState())
+                out += " at its state '" + state->GetName() + "'";
+            return out;
+        }
+    std::string dialog = DescribeTopDialog(activeMap);
+    if (dialog.empty())
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+            if (std::shared_ptr<CHierarchy> hudMap = hud->GetOwner(); hudMap && hudMap != activeMap)
+                dialog = DescribeTopDialog(hudMap);
+    return dialog;
 }
 
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const

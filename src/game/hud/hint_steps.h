@@ -1,6 +1,6 @@
 // CGameProjectHints: the game's answer to what the project asks while it plays the game by itself: the
-// HUD's state, whether a zoom is opening or closing, the next step the hint search finds, and carrying that
-// step out as the player would.
+// HUD's state, whether a zoom is opening or closing, the next step the hint search finds, carrying that
+// step out as the player would, and the chat or dialog that waits for the player's answer.
 #pragma once
 
 #include "game/hud/hint_data.h"
@@ -20,6 +20,9 @@ public:
     bool PerformLastHintAction() override;
     std::string DescribeFoundStep() const override;
     void AppendHudState(std::vector<unsigned char>& state) const override;
+    // The conversation running on the chat panel (the chat, its map and its state), else the dialog on top
+    // of the dialogs shown over the map in play, else over the HUD's map (its name, class and map).
+    std::string DescribeOpenAnswer(const std::shared_ptr<CHierarchy>& activeMap) const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
     // nothing to act on (which then does nothing).
