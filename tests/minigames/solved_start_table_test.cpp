@@ -1,6 +1,6 @@
 // Fields that could leave a game solved before its first move, of every collection: each row is a small
 // board of the real game class with one such field, loaded and started through the kit as a player's map is
-// and run some frames with no input. The game must then still be running, or have said that it starts
+// and run some seconds of frames with no input. The game must then still be running, or have said that it starts
 // solved, naming its map, the object and the field (and never have finished in silence).
 #include "kit/minigame_kit.h"
 
@@ -215,7 +215,8 @@ TEST_P(SolvedStartTableTest, AGameStillRunsAfterFramesWithNoInputOrSaysItStartsS
     ASSERT_TRUE(game);
     Start(game);
     ASSERT_TRUE(game->IsActive() || game->IsFinished());
-    Frames(60);
+    // Some four seconds: a fade or a glide that ends in a finish runs its course.
+    Frames(250);
     const std::string holder = *row.holder ? row.holder : "Game";
     const int warned = log.count({"map '" + map->GetName() + "', '" + holder + "': \"" +
                                       std::string(*row.warned ? row.warned : "") + "\"",
