@@ -1,8 +1,9 @@
 // Fields that could leave a game solved before its first move, of every collection: each row is a small
 // board of the real game class with one such field, loaded and started through the kit as a player's map is
-// and run some seconds of frames with no input. The game must then still be running, or have said that it starts
-// solved, naming its map, the object and the field (and never have finished in silence).
+// and run some seconds of frames with no input. The game must then still be running, or have said that it
+// starts solved, naming its map, the object and the field (and never have finished in silence).
 #include "kit/minigame_kit.h"
+#include "start_boards.h"
 
 #include "support/log_counter.h"
 #include "support/map_xml.h"
@@ -17,16 +18,10 @@ namespace MinigameTest {
 using namespace Tovik;
 using namespace TovikTest;
 
-namespace {
+// File-local names of their own: the unity batches join this file with the collections' tests.
+namespace SolvedStartTable {
 
-// The map of one game named "Game" under "Board" (and its events' logs).
-std::string OneGame(int number, const std::string& cls, const std::string& fields,
-                    const std::string& children)
-{
-    return Map(Object("Board", "CHierarchyRoot", Guid(number, 1), "",
-                      Object("Game", cls, Guid(number, 2), fields,
-                             children + EventLogs(number, 3, {"OnFinished", "OnSkipped"}))));
-}
+using StartBoards::OneGame;
 
 // A sickle lock of two sickles (final angles 120 and -90 degrees), its images drawn with the rotation given
 // (radians, as the map writes it), the game object with its own.
@@ -116,49 +111,16 @@ std::string ClockWindowMap(int number, const std::string& correct)
                                   Property("Connected Story Part", Guid(number, 10))));
 }
 
-// One shelf of two books and a free place, a shelf below of one book; the bookcase turned as given.
+// The bookcase turned as given.
 std::string BookcaseMap(int number, const std::string& rotation)
 {
-    std::string books;
-    for (int i = 0; i < 2; ++i)
-        books += Object(std::string("Book") + char('A' + i), "CMinigameObject", Guid(number, 30 + i),
-                        Property("Position", std::to_string(100 * i) + ":0") + Property("Width", "80") +
-                            Property("Height", "100") + Property("Texture Name", "book.png"));
-    books += Object("BookC", "CMinigameObject", Guid(number, 32),
-                    Property("Position", "0:150") + Property("Width", "80") + Property("Height", "100") +
-                        Property("Texture Name", "book.png"));
-    return OneGame(number, "CBookCaseMinigame",
-                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "300") +
-                       Property("Rotation", rotation),
-                   books);
+    return StartBoards::BookcaseMap(number, Property("Rotation", rotation));
 }
 
-// Two pieces drawn round two grouping objects in a pool, drifting at the speed given.
+// The separate game's pieces drifting at the speed given.
 std::string SeparateMap(int number, const std::string& speed)
 {
-    std::string children = Object("Pool", "CSeparateMGGameArea", Guid(number, 10),
-                                  SquareAt(512, 384, 600) + Property("Radius", "300"));
-    for (int i = 0; i < 2; ++i)
-        children += Object("Group" + std::to_string(i), "CSeparateMGGroupingObject", Guid(number, 20 + i),
-                           SquareAt(362 + 300 * i, 384, 20));
-    for (int i = 0; i < 2; ++i)
-        children += Object("Piece" + std::to_string(i), "CSeparateMGFloatingObject", Guid(number, 30 + i),
-                           SquareAt(512, 384, 60) + Property("Radius", "30") +
-                               Property("Separated Texture", "apart.png") +
-                               Property("Grouped Texture", "together.png"));
-    return OneGame(number, "CSeparateMinigame",
-                   Property("Area Object", Guid(number, 10)) +
-                       Property("Grouping Objects", Guid(number, 20) + "|" + Guid(number, 21)) +
-                       Property("Floating Objects", Guid(number, 30) + "|" + Guid(number, 31)) +
-                       Property("Float Speed", speed),
-                   children);
-}
-
-std::string RingsMap(int number, const std::string& tolerance)
-{
-    return OneGame(number, "CRingsMinigame", Property("Ring Angle Tolerance", tolerance),
-                   Object("Ring", "CMinigameObject", Guid(number, 10),
-                          SquareAt(512, 384, 300) + Property("Texture Name", "ring.png")));
+    return StartBoards::SeparateMap(number, Property("Float Speed", speed));
 }
 
 struct SSolvedStart {
@@ -197,12 +159,15 @@ const std::vector<SSolvedStart>& SolvedStarts()
         {"BookcaseTurnedByNoNumber", BookcaseMap(739, "nan"), "Rotation", ""},
         {"SeparateDriftingInfinitelyFast", SeparateMap(740, "inf"), "", ""},
         {"SeparateDriftingAtNoNumber", SeparateMap(741, "nan"), "", ""},
-        {"RingsOfNoNumberTolerance", RingsMap(742, "nan"), "", ""},
+        {"RingsOfNoNumberTolerance", StartBoards::RingsMap(742, "nan"), "", ""},
     };
     return rows;
 }
 
-} // namespace
+} // namespace SolvedStartTable
+
+using SolvedStartTable::SolvedStarts;
+using SolvedStartTable::SSolvedStart;
 
 class SolvedStartTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
 
