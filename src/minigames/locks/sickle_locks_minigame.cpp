@@ -178,7 +178,7 @@ SSickleLockBoard::STurn SSickleLockBoard::Turn(CBaseMinigame& game, const vec2& 
         anchor = PointerAngle(held, pointer);
     }
     result.turn = turn;
-    image->SetRotation(drawn[size_t(k)] + turn);
+    image->SetRotation((size_t(k) < drawn.size() ? drawn[size_t(k)] : 0.0f) + turn);
     if (std::fabs(turn) >= std::fabs(factor * finalAngle)) {
         held->SetNoInput(true);
         game.AddRotator(image, finalAngle - turn, dockTime, 0.0f);
