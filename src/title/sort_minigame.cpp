@@ -146,13 +146,24 @@ void CSortMinigame::CheckBoard()
     CBoardGrid<CSortMinigameElement> board;
     board.Reset(kRows, kColumns);
     std::vector<std::shared_ptr<CSortMinigameElement>> chips;
+    std::shared_ptr<CSortMinigameElement> firstLeftOut;
     for (const std::shared_ptr<CSortMinigameElement>& chip : m_chips) {
-        if (PlaceOnBoard(board, chip->m_Matrix_x, chip->m_Matrix_y, chip, "chip"))
+        if (PlaceOnBoard(board, chip->m_Matrix_x, chip->m_Matrix_y, chip, "chip")) {
             chips.push_back(chip);
-        else
+        } else {
             chip->SetOwnerMinigame(nullptr);
+            if (!firstLeftOut)
+                firstLeftOut = chip;
+        }
     }
     m_chips = std::move(chips);
+    // With no chip left on the board every chip is in its half: the game finishes at once.
+    if (m_chips.empty() && firstLeftOut) {
+        const bool row = firstLeftOut->m_Matrix_x < 0 || firstLeftOut->m_Matrix_x >= kRows;
+        WarnStartsSolved(*firstLeftOut, "CSortMinigame::CheckBoard", row ? "Matrix_x" : "Matrix_y",
+                         std::to_string(row ? firstLeftOut->m_Matrix_x : firstLeftOut->m_Matrix_y) +
+                             " lies off the board, and so does every chip's place; no chip is left to sort");
+    }
     std::vector<std::shared_ptr<CSortMinigameOthers>> pushers;
     for (const std::shared_ptr<CSortMinigameOthers>& pusher : m_pushers) {
         const int line = pusher->GetTagAsInt();

@@ -3,6 +3,7 @@
 // through the kit as a player's map is (seeded with srand), on which a solved start is likely (two pieces,
 // two colours, a wide tolerance), so that a game without the redraw fails within a few seeds.
 #include "kit/minigame_kit.h"
+#include "start_boards.h"
 #include "tiles/swap_board.h"
 
 #include "minigames/beams/starfish_minigame.h"
@@ -36,16 +37,9 @@ using namespace TovikTest;
 
 namespace {
 
-constexpr unsigned kSeeds = 500;
+using StartBoards::OneGame;
 
-// The map of one game named "Game" under "Board" (and its events' logs).
-std::string OneGame(int number, const std::string& cls, const std::string& fields,
-                    const std::string& children)
-{
-    return Map(Object("Board", "CHierarchyRoot", Guid(number, 1), "",
-                      Object("Game", cls, Guid(number, 2), fields,
-                             children + EventLogs(number, 3, {"OnFinished", "OnSkipped"}))));
-}
+constexpr unsigned kSeeds = 500;
 
 // Two rings of four glass pieces sharing one slot, three of colour 0 and five of colour 1.
 std::string CirclesMap()
@@ -66,10 +60,7 @@ std::string CirclesMap()
 // One ring, solved within the tolerance (degrees) either way of its desired angle.
 std::string RingsMap(const char* tolerance = "60")
 {
-    constexpr int n = 701;
-    return OneGame(n, "CRingsMinigame", Property("Ring Angle Tolerance", tolerance),
-                   Object("Ring", "CMinigameObject", Guid(n, 10),
-                          SquareAt(512, 384, 300) + Property("Texture Name", "ring.png")));
+    return StartBoards::RingsMap(701, tolerance);
 }
 
 // Two parts of a snow dome, neighbours by their path points (250 swaps of two leave them home).
@@ -165,23 +156,9 @@ std::string SwapSimilarMap()
                             Property("Shuffle steps", "2"));
 }
 
-// One shelf of two books and a free place: every even number of moves can bring both home.
 std::string BookcaseMap()
 {
-    constexpr int n = 709;
-    std::string books;
-    for (int i = 0; i < 2; ++i)
-        books += Object(std::string("Book") + char('A' + i), "CMinigameObject", Guid(n, 30 + i),
-                        Property("Position", std::to_string(100 * i) + ":0") + Property("Width", "80") +
-                            Property("Height", "100") +
-                            Property("Texture Name", "book_" + std::to_string(i) + ".png"));
-    // The lower shelf's free place is the second column, so the upper shelf's books can move down.
-    books += Object("BookC", "CMinigameObject", Guid(n, 32),
-                    Property("Position", "0:150") + Property("Width", "80") + Property("Height", "100") +
-                        Property("Texture Name", "book_2.png"));
-    return OneGame(n, "CBookCaseMinigame",
-                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "300"),
-                   books);
+    return StartBoards::BookcaseMap(709);
 }
 
 // Three starfish whose notifier pairs show ruby on most steps, so that a random step often matches all.
@@ -251,25 +228,9 @@ std::string MagicSquareMap()
                    elements);
 }
 
-// Two pieces drawn round two grouping objects far apart in a wide pool: half the draws put them apart.
 std::string SeparateMap()
 {
-    constexpr int n = 714;
-    std::string children = Object("Pool", "CSeparateMGGameArea", Guid(n, 10),
-                                  SquareAt(512, 384, 600) + Property("Radius", "300"));
-    for (int i = 0; i < 2; ++i)
-        children += Object("Group" + std::to_string(i), "CSeparateMGGroupingObject", Guid(n, 20 + i),
-                           SquareAt(362 + 300 * i, 384, 20));
-    for (int i = 0; i < 2; ++i)
-        children += Object("Piece" + std::to_string(i), "CSeparateMGFloatingObject", Guid(n, 30 + i),
-                           SquareAt(512, 384, 60) + Property("Radius", "30") +
-                               Property("Separated Texture", "apart.png") +
-                               Property("Grouped Texture", "together.png"));
-    return OneGame(n, "CSeparateMinigame",
-                   Property("Area Object", Guid(n, 10)) +
-                       Property("Grouping Objects", Guid(n, 20) + "|" + Guid(n, 21)) +
-                       Property("Floating Objects", Guid(n, 30) + "|" + Guid(n, 31)),
-                   children);
+    return StartBoards::SeparateMap(714);
 }
 
 // Whether every neighbour of the prey is locked (the prey is caught at the next press).

@@ -207,6 +207,20 @@ TEST_F(SortMinigameTest, ABoardAlreadySortedFinishesAtTheStart)
     EXPECT_TRUE(game->IsFinished());
 }
 
+// Every chip's place off the board leaves no chip to sort: the game finishes at its start, and says why,
+// naming the map, the first chip left out and its field.
+TEST_F(SortMinigameTest, ABoardWithEveryChipOffItSaysItStartsSolved)
+{
+    ErrorLogCounter warnings(nullptr, LOG_WARNING);
+    Open(SortMap({{"G", 7, 3, true}, {"P", 1, 9, false}}));
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_TRUE(game->GetChips().empty());
+    EXPECT_EQ(warnings.count({"map '" + map->GetName() + "', 'G': \"Matrix_x\" 7 lies off the board",
+                              "the game starts solved"}),
+              1)
+        << warnings.last();
+}
+
 struct SSortFault {
     const char* name;
     std::string extra;

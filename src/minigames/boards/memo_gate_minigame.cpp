@@ -624,17 +624,23 @@ void CMemoGateMinigame::Enter()
 {
     // A game its map marks as running and that was never started gets its deal from the start the
     // framework runs on this entry.
+    // A game loaded from a save made while it ran was dealt by its post-load: the load's own entry starts it
+    // no second time (one deal, one "GemsReady"); a later entry deals anew.
     const bool startedByThisEntry = IsMarkedRunningButNeverStarted();
+    const bool startedByPostLoad = m_startedByPostLoad;
+    m_startedByPostLoad = false;
     CBaseMinigame::Enter();
-    if (IsActive() && !startedByThisEntry)
+    if (IsActive() && !startedByThisEntry && !startedByPostLoad)
         OnGameStarted();
 }
 
 void CMemoGateMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
-    if (IsActive() && !IsMarkedRunningButNeverStarted())
+    if (IsActive() && !IsMarkedRunningButNeverStarted()) {
         OnGameStarted();
+        m_startedByPostLoad = true;
+    }
 }
 
 void CMemoGateMinigame::Update(float dt)

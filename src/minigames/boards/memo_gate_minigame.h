@@ -101,7 +101,9 @@ public:
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
+    // A running game deals its gems anew on entry, unless its post-load has just dealt them.
     void Enter() override;
+    // A running game loaded from a save deals its gems.
     void PostLoad() override;
     void FinishGame() override;
     void OnGameStarted() override;
@@ -157,6 +159,8 @@ private:
     std::vector<std::weak_ptr<CMemoGem>> m_gems;
     std::vector<std::weak_ptr<CWidget>> m_slots;
     std::deque<SStep> m_steps;
+    // The post-load started the game, and no entry has come since: the first entry deals nothing again.
+    bool m_startedByPostLoad = false;
 };
 
 } // namespace Tovik

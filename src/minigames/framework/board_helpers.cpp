@@ -134,6 +134,25 @@ void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, cons
               value < low ? "below" : "above", (long long)(value < low ? low : high), (long long)used);
 }
 
+float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                      float used)
+{
+    if (std::isfinite(value))
+        return value;
+    std::shared_ptr<CHierarchy> map = owner.GetOwner();
+    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %g is no number; %g is used",
+              map ? map->GetName().c_str() : "", owner.GetName().c_str(), field, double(value), double(used));
+    return used;
+}
+
+void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
+                      const std::string& why)
+{
+    std::shared_ptr<CHierarchy> map = owner.GetOwner();
+    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %s; the game starts solved",
+              map ? map->GetName().c_str() : "", owner.GetName().c_str(), field, why.c_str());
+}
+
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
                              int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
                              int32_t& target)

@@ -1,7 +1,8 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
 // objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the "set up once since load" guard, drag with snapping,
-// the move runner, the game's own event connections and the engine's cursor.
+// the move runner, the game's own event connections, the engine's cursor, and the warnings of a field a game
+// keeps in bounds or that makes it start solved.
 #pragma once
 
 #include "core/math_types.h"
@@ -157,6 +158,15 @@ int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const 
 // the value it takes instead).
 void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
                           int64_t low, int64_t high, int64_t used);
+// A number a map or a save gave a float field (a speed, an angle), kept finite: infinity or not-a-number is
+// replaced by used, with a warning that names the map, the object and the field (where: the class's method).
+float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                      float used);
+// The warning of a game that starts solved, so that it finishes before any move, because of a field: names
+// the map, the object that holds the field and the field, and what its value does (why: "0 builds no
+// piece").
+void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
+                      const std::string& why);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
 

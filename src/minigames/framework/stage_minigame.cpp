@@ -12,6 +12,7 @@
 #include "reflection/function_bind.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -22,6 +23,33 @@ constexpr char kStagesField[] = "Minigames";
 constexpr char kStageFinishedFunction[] = "MinigameHasFinished";
 constexpr char kMultiFinishedFunction[] = "MinigameFinished";
 constexpr char kSubFinishedTrigger[] = "Minigame finished";
+
+// Whether a click where both objects lie is offered to 'over' before 'under': of two children of one parent
+// the later one is asked first, and everything inside an object before the object itself.
+bool IsAskedForClicksBefore(CHierarchyObject& over, CHierarchyObject& under)
+{
+    std::vector<CHierarchyObject*> overPath, underPath;
+    for (CHierarchyObject* at = &over; at; at = at->GetParentObject().get())
+        overPath.insert(overPath.begin(), at);
+    for (CHierarchyObject* at = &under; at; at = at->GetParentObject().get())
+        underPath.insert(underPath.begin(), at);
+    size_t shared = 0;
+    while (shared < overPath.size() && shared < underPath.size() && overPath[shared] == underPath[shared])
+        ++shared;
+    if (shared == 0)
+        return true; // in two trees: nothing to tell them apart, so the later stage is taken to lie over
+    if (shared == overPath.size() || shared == underPath.size())
+        return shared == underPath.size(); // one inside the other: the one inside is asked first
+    CHierarchyObject& parent = *overPath[shared - 1];
+    for (unsigned i = parent.GetChildCount(); i-- > 0;) {
+        CHierarchyObject* child = parent.GetChildObject(i).get();
+        if (child == overPath[shared])
+            return true;
+        if (child == underPath[shared])
+            return false;
+    }
+    return true;
+}
 
 // The sub-minigame is the sender: the reference resolves to it.
 bool StageNamesSender(reference_ptr<CBaseMinigame>& reference, const std::shared_ptr<CRttiClass>& sender)
@@ -68,8 +96,10 @@ void CStageMinigame::PostLoad()
 
 void CStageMinigame::WarnOfCoveredStages()
 {
-    // A stage is a widget: one that takes input lies over the stages listed before it (drawn after them)
-    // and takes the clicks meant for their objects where it covers them, so those stages cannot be played.
+    // A stage is a widget: one that can take input while an earlier stage runs, lying over that stage, takes
+    // the clicks meant for its objects where it covers them, so that stage cannot be played. A stage hidden
+    // in its map (shown when its turn comes) takes none while it is hidden, and one placed before the
+    // earlier stage among the objects lies under it.
     std::shared_ptr<CHierarchy> owner = GetOwner();
     if (!owner || !owner->HasLoadSource())
         return;
@@ -79,12 +109,13 @@ void CStageMinigame::WarnOfCoveredStages()
             stages.push_back(stage);
     for (size_t later = 1; later < stages.size(); ++later) {
         CBaseMinigame& over = *stages[later];
-        if (over.GetNoInput() || over.GetWidth() <= 0.0f || over.GetHeight() <= 0.0f)
+        if (over.GetNoInput() || over.GetWidth() <= 0.0f || over.GetHeight() <= 0.0f ||
+            !over.IsVisibleInTree())
             continue;
         for (size_t earlier = 0; earlier < later; ++earlier) {
             CBaseMinigame& under = *stages[earlier];
             if (under.GetWidth() <= 0.0f || under.GetHeight() <= 0.0f ||
-                !over.Overlaps(stages[earlier], false))
+                !over.Overlaps(stages[earlier], false) || !IsAskedForClicksBefore(over, under))
                 continue;
             TOVIK_LOG(
                 this, LOG_WARNING, "CStageMinigame::PostLoad", "%s",

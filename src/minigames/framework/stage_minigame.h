@@ -44,7 +44,8 @@ public:
     bool m_NoSkipInActiveStage = false;
 
 private:
-    // Warns of a stage that takes clicks over an earlier stage it covers (at load, from a map file).
+    // Warns of a stage that can take clicks over an earlier stage it covers while that one runs (at load,
+    // from a map file).
     void WarnOfCoveredStages();
 };
 

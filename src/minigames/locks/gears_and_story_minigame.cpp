@@ -71,8 +71,11 @@ void CStoryPartGAS::PostLoad()
     CWidget::PostLoad();
     if (m_StartTextureNumber < 0 || m_StartTextureNumber > 3)
         m_StartTextureNumber = 0;
-    if (m_CorrectTextureNumber < 0 || m_CorrectTextureNumber > 3)
+    if (m_CorrectTextureNumber < 0 || m_CorrectTextureNumber > 3) {
+        WarnFieldOutOfBounds(*this, "CStoryPartGAS::PostLoad", "Correct texture number",
+                             m_CorrectTextureNumber, 0, 3, 0);
         m_CorrectTextureNumber = 0;
+    }
     ShowPicture(m_StartTextureNumber);
 }
 
@@ -242,6 +245,23 @@ void CGearsAndStoryMinigame::InitGame()
 {
     m_storyParts.clear();
     CollectInMapOfClass(*this, m_storyParts);
+}
+
+void CGearsAndStoryMinigame::OnGameStarted()
+{
+    CBaseMinigame::OnGameStarted();
+    std::shared_ptr<CStoryPartGAS> first;
+    for (const std::weak_ptr<CStoryPartGAS>& entry : m_storyParts)
+        if (std::shared_ptr<CStoryPartGAS> part = entry.lock()) {
+            if (!part->IsCorrect())
+                return;
+            if (!first)
+                first = part;
+        }
+    if (first)
+        WarnStartsSolved(*first, "CGearsAndStoryMinigame::OnGameStarted", "Correct texture number",
+                         std::to_string(first->m_CorrectTextureNumber) +
+                             " is the picture it starts on, and every story part stands on its correct one");
 }
 
 void CGearsAndStoryMinigame::Update(float dt)

@@ -29,7 +29,8 @@ public:
     CStoryPartGAS();
     ~CStoryPartGAS() override;
 
-    // Numbers outside 0 .. 3 become 0, then the current picture shows.
+    // Numbers outside 0 .. 3 become 0 (a correct number so changed is logged), then the current picture
+    // shows.
     void PostLoad() override;
     // The numbers are clamped to 0 .. 3; a new start number shows at once.
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
@@ -128,6 +129,8 @@ public:
     void DetachAll() override;
     // The map's story parts.
     void InitGame() override;
+    // Story parts that all stand on their correct pictures already are logged: the game finishes at once.
+    void OnGameStarted() override;
     // Every story part on its correct picture at once, then the finish.
     void SolveOnSkip() override;
 

@@ -2,12 +2,14 @@
 // a ring and its partners, the scramble, the snap and the solved test, with the binding block.
 #include "minigames/locks/rings_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/value_text.h"
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
 #include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input_service.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/minigame_object.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -255,10 +257,9 @@ void CRingsMinigame::Randomize(float duration)
     };
     draw();
     if (!KeepRandomStartUnsolved(draw, solved, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CRingsMinigame::Randomize",
-                  "'%s': every turn of every ring stays within \"Ring Angle Tolerance\" %g; the rings start "
-                  "solved",
-                  GetName().c_str(), double(m_RingAngleTolerance));
+        WarnStartsSolved(
+            *this, "CRingsMinigame::Randomize", "Ring Angle Tolerance",
+            StringPrintf("%g: every turn of every ring stays within it", double(m_RingAngleTolerance)));
     for (size_t i = 0; i < m_rings.size(); ++i)
         TurnRing(m_rings[i].ring.lock(), turns[i], duration);
 }
@@ -281,6 +282,8 @@ void CRingsMinigame::SnapRingsToSolution()
 bool CRingsMinigame::AreRingsAligned(float toleranceDegrees, const std::vector<float>* turns) const
 {
     using RingsMinigame::kTwoPi;
+    // A tolerance of no number lets no ring off its desired angle: it is none.
+    const float tolerance = std::isnan(toleranceDegrees) ? 0.0f : toleranceDegrees * 3.1415927f / 180.0f;
     for (size_t k = 0; k < m_rings.size(); ++k) {
         std::shared_ptr<CMinigameObject> ring = m_rings[k].ring.lock();
         if (!ring)
@@ -289,7 +292,7 @@ bool CRingsMinigame::AreRingsAligned(float toleranceDegrees, const std::vector<f
         float diff = std::fabs(RingsMinigame::WrapAngle(ring->GetRotation() + turn) - DesiredAngle(k));
         if (diff > 3.1415927f)
             diff = kTwoPi - diff;
-        if (diff > toleranceDegrees * 3.1415927f / 180.0f)
+        if (diff > tolerance)
             return false;
     }
     return true;

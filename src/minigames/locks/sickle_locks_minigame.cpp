@@ -8,6 +8,7 @@
 #include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/field_arrays.h"
 #include "minigames/framework/minigame_object.h"
 #include "platform/log.h"
@@ -16,6 +17,7 @@
 #include "reflection/function_bind.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Tovik {
 
@@ -67,7 +69,34 @@ void SSickleLockBoard::Clear()
 {
     handles.clear();
     images.clear();
+    drawn.clear();
     held.reset();
+}
+
+void SSickleLockBoard::KeepDrawnRotations(const CBaseMinigame& game, const char* where,
+                                          const FinalAngles& finals, bool firstTime,
+                                          const std::vector<bool>& docked)
+{
+    const bool editor = Tovik::IsInEditorMap(game);
+    drawn.assign(images.size(), 0.0f);
+    for (size_t k = 0; k < images.size(); ++k) {
+        const bool done = !firstTime && k < size_t(kMaxSickles) && k < docked.size() && docked[k];
+        const float finalAngle = done ? FinalRadians(finals, int(k)) : 0.0f;
+        const float rotation = images[k]->GetRotation();
+        const float kept = KeepFieldFinite(*images[k], where, "Rotation", rotation, finalAngle);
+        // Brought within one turn in double, so that a huge rotation keeps its angle and a turn added to it
+        // is not lost to the float's rounding.
+        const double from = double(kept) - double(finalAngle);
+        drawn[k] = std::isfinite(from) ? float(std::remainder(from, 2.0 * std::numbers::pi)) : 0.0f;
+        const float now = drawn[k] + finalAngle;
+        if (!editor && !(now == rotation))
+            images[k]->SetRotation(now);
+    }
+}
+
+float SSickleLockBoard::TurnOf(size_t k) const
+{
+    return k < images.size() && k < drawn.size() ? images[k]->GetRotation() - drawn[k] : 0.0f;
 }
 
 int SSickleLockBoard::IndexOf(const std::shared_ptr<CRttiClass>& object) const
@@ -109,9 +138,10 @@ bool SSickleLockBoard::InPlace(const FinalAngles& finals) const
 {
     if (HasTooManySickles())
         return false;
+    // A turn that is no number stands nowhere.
     for (size_t k = 0; k < images.size(); ++k)
-        if (std::fabs(images[k]->GetWorldRotation()) <
-            std::fabs(FinalRadians(finals, int(k))) - SickleLocks::kInPlaceTolerance)
+        if (!(std::fabs(TurnOf(k)) >=
+              std::fabs(FinalRadians(finals, int(k))) - SickleLocks::kInPlaceTolerance))
             return false;
     return true;
 }
@@ -148,7 +178,7 @@ SSickleLockBoard::STurn SSickleLockBoard::Turn(CBaseMinigame& game, const vec2& 
         anchor = PointerAngle(held, pointer);
     }
     result.turn = turn;
-    image->SetWorldRotation(turn);
+    image->SetRotation((size_t(k) < drawn.size() ? drawn[size_t(k)] : 0.0f) + turn);
     if (std::fabs(turn) >= std::fabs(factor * finalAngle)) {
         held->SetNoInput(true);
         game.AddRotator(image, finalAngle - turn, dockTime, 0.0f);
@@ -164,7 +194,7 @@ bool SSickleLockBoard::SpringBack(CBaseMinigame& game)
     if (!held)
         return false;
     if (std::shared_ptr<CMinigameObject> image = ImageOf(held))
-        game.AddRotator(image, -image->GetWorldRotation(), SickleLocks::kSpringBackTime, 0.0f);
+        game.AddRotator(image, -TurnOf(size_t(IndexOf(held))), SickleLocks::kSpringBackTime, 0.0f);
     held.reset();
     return true;
 }
@@ -174,9 +204,9 @@ void SSickleLockBoard::GlideAllHome(CBaseMinigame& game, const FinalAngles& fina
     held.reset();
     for (size_t k = 0; k < images.size() && k < size_t(kMaxSickles); ++k) {
         const float finalAngle = FinalRadians(finals, int(k));
-        const float rotation = images[k]->GetWorldRotation();
-        if (std::fabs(rotation) < std::fabs(finalAngle))
-            game.AddRotator(images[k], finalAngle - rotation, SickleLocks::kSkipGlideTime, 0.0f);
+        const float turn = TurnOf(k);
+        if (std::fabs(turn) < std::fabs(finalAngle))
+            game.AddRotator(images[k], finalAngle - turn, SickleLocks::kSkipGlideTime, 0.0f);
     }
 }
 
@@ -194,6 +224,12 @@ void CTrapDoorMinigame::InitGame()
 {
     m_board.Collect(m_SickleObjects.Lock(), m_SickleImages.Lock());
     m_inserted.assign(m_board.handles.size(), false);
+    // A docked sickle's handle no longer drags (the first initialisation lets every handle drag).
+    std::vector<bool> docked;
+    for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
+        docked.push_back(!handle->GetAllowDrag());
+    m_board.KeepDrawnRotations(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
+                               docked);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -337,6 +373,12 @@ CDoorLockMinigame::~CDoorLockMinigame() = default;
 void CDoorLockMinigame::InitGame()
 {
     m_board.Collect(m_SickleObjects.Lock(), m_SickleImages.Lock());
+    // A docked lever's handle takes no input.
+    std::vector<bool> docked;
+    for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
+        docked.push_back(handle->GetNoInput());
+    m_board.KeepDrawnRotations(*this, "CDoorLockMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
+                               docked);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();

@@ -21,7 +21,8 @@ struct SDragGestureEventInfo;
 struct SEventCallInfo;
 
 // The sickles a lock turns: handle k drives image k (tree order under the two parents); only the first
-// kMaxSickles take part.
+// kMaxSickles take part. Each image turns from its rotation as drawn (its own, in its parent), so a lock
+// whose images or parents are drawn turned plays as one drawn straight.
 struct SSickleLockBoard {
     static constexpr int kMaxSickles = 6;
     using FinalAngles = std::array<float, kMaxSickles>;
@@ -38,10 +39,20 @@ struct SSickleLockBoard {
     std::vector<std::shared_ptr<CMinigameObject>> images;
     std::shared_ptr<CMinigameObject> held;
     float anchor = 0.0f;
+    // Image k's rotation in its parent as drawn, its turn 0 (radians, within -π .. π).
+    std::vector<float> drawn;
 
     void Collect(const std::shared_ptr<IHierarchyObject>& handlesParent,
                  const std::shared_ptr<IHierarchyObject>& imagesParent);
     void Clear();
+    // Takes each image's drawn rotation. From the map (first time): the image's rotation, brought within
+    // -π .. π (a whole number of turns changes nothing drawn); one that is no number is logged, naming the
+    // map, the image and the field, and drawn straight. From a save: the rotation less the final angle of
+    // a sickle docked[k] says has docked. Outside the editor the image's rotation is set to the value kept.
+    void KeepDrawnRotations(const CBaseMinigame& game, const char* where, const FinalAngles& finals,
+                            bool firstTime, const std::vector<bool>& docked);
+    // Image k's turn from its drawn rotation (radians); 0 for a position without an image.
+    float TurnOf(size_t k) const;
     // The handle's position in the list, -1 when it is none of them.
     int IndexOf(const std::shared_ptr<CRttiClass>& object) const;
     std::shared_ptr<CMinigameObject> ImageOf(const std::shared_ptr<CRttiClass>& handle) const;
@@ -49,7 +60,8 @@ struct SSickleLockBoard {
     float PointerAngle(const std::shared_ptr<CRttiClass>& handle, const vec2& pointer) const;
     // The final angle of position k in radians.
     static float FinalRadians(const FinalAngles& finals, int k);
-    // Every image at or beyond its final angle (true for none); never with more than six images.
+    // Every image turned from its drawn rotation at or beyond its final angle (true for none); never with
+    // more than six images.
     bool InPlace(const FinalAngles& finals) const;
     bool HasTooManySickles() const { return images.size() > size_t(kMaxSickles); }
     // The handle becomes the held one, anchored at its pointer angle.
@@ -58,7 +70,7 @@ struct SSickleLockBoard {
     // input, the image glides to its final angle) and is no longer held.
     STurn Turn(CBaseMinigame& game, const vec2& pointer, const FinalAngles& finals, float factor,
                float dockTime);
-    // A held sickle springs back to 0 and is no longer held; false when none was held.
+    // A held sickle springs back to its drawn rotation and is no longer held; false when none was held.
     bool SpringBack(CBaseMinigame& game);
     // Every sickle not yet at its final angle glides there over three seconds; none is held.
     void GlideAllHome(CBaseMinigame& game, const FinalAngles& finals);

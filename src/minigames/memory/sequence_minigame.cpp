@@ -5,6 +5,7 @@
 
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/board_helpers.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -71,8 +72,12 @@ void CSequenceMinigame::OnGameStarted()
     m_scenarios.clear();
     std::shared_ptr<CClassField> field = GetStaticClass()->FindFieldByName(SequenceGame::kSequences, "");
     std::shared_ptr<CHierarchyObjectCollection> found = CollectFieldObjects(GetSelfObject(), field);
-    if (found->Count() == 0)
+    if (found->Count() == 0) {
+        // No sequence has no step: the game is won at its first frame.
+        WarnStartsSolved(*this, "CSequenceMinigame::OnGameStarted", SequenceGame::kSequences,
+                         "files no sequence list");
         return;
+    }
     const int drawn = BoardRandomIndex(int(found->Count()));
     m_SelectedSequence = CastByClassDescriptor<CSequenceList>(found->GetObjectAt(uint32_t(drawn)));
     if (!m_SelectedSequence.Lock()) {
@@ -80,6 +85,15 @@ void CSequenceMinigame::OnGameStarted()
         return;
     }
     AttachSelectedSequence();
+    // The game is won once the step reaches the count played or the widgets' end: at step 0 it starts won.
+    if (std::shared_ptr<CSequenceList> sequence = m_SelectedSequence.Lock(); sequence && IsActive()) {
+        if (sequence->m_UsedCount <= 0)
+            WarnStartsSolved(*sequence, "CSequenceMinigame::OnGameStarted", "Used Count",
+                             std::to_string(sequence->m_UsedCount) + " plays no step of the sequence");
+        else if (m_widgets.empty())
+            WarnStartsSolved(*sequence, "CSequenceMinigame::OnGameStarted", "Sequence",
+                             "names no widget, so the sequence has no step");
+    }
     if (m_widgets.size() != m_scenarios.size())
         return;
     if (m_SequenceShowDelay == 0.0f)

@@ -4,6 +4,7 @@
 // and the binding block.
 #include "minigames/tiles/bookcase_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
 #include "game/board_kit/unsolved_start.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace Tovik {
 
@@ -43,6 +45,20 @@ constexpr int kScrambleTries = 1000;
 int Sign(int value)
 {
     return value > 0 ? 1 : value < 0 ? -1 : 0;
+}
+
+// The nearest of the object and its 2D parents turned by other than whole turns (a rotation of no number
+// among them): the rows of books by their scene Y then lie across the shelves. Empty when none is.
+std::shared_ptr<CHierarchyObject2D> TurnedHolder(const std::shared_ptr<CHierarchyObject>& object)
+{
+    for (std::shared_ptr<CHierarchyObject> at = object; at; at = at->GetParentObject())
+        if (auto placed = CastByClassDescriptor<CHierarchyObject2D>(at)) {
+            const double rotation = double(placed->GetRotation());
+            if (!std::isfinite(rotation) ||
+                std::fabs(std::remainder(rotation, 2.0 * std::numbers::pi)) > 1e-3)
+                return placed;
+        }
+    return nullptr;
 }
 
 } // namespace BookCase
@@ -320,9 +336,17 @@ void CBookCaseMinigame::Shuffle()
     // The moves can lead back to the solved order (on a shelf of two books and a gap every even number of
     // moves does), and a board that starts solved would finish before it is played: it is moved on, one
     // book at a time, until it is out of order.
-    if (!m_grid.empty())
-        KeepRandomStartUnsolved([&] { moveOne(); }, [this] { return AllInPlace(); }, [] {},
-                                BookCase::kScrambleTries);
+    if (!m_grid.empty() && !KeepRandomStartUnsolved([&] { moveOne(); }, [this] { return AllInPlace(); },
+                                                    [] {}, BookCase::kScrambleTries)) {
+        // No book could move: a bookcase turned so that its rows fall apart, or a layout with no free place.
+        if (std::shared_ptr<CHierarchyObject2D> turned = BookCase::TurnedHolder(GetSelfObject()))
+            WarnStartsSolved(*turned, "CBookCaseMinigame::Shuffle", "Rotation",
+                             StringPrintf("%g lays the books' rows across the shelves, so no book moves",
+                                          double(turned->GetRotation())));
+        else
+            WarnStartsSolved(*this, "CBookCaseMinigame::Shuffle", "Position",
+                             "of the books leaves no free place a book can move into");
+    }
     m_selected.reset();
     m_animateMoves = animate;
     m_probe = false;

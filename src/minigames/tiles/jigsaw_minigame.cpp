@@ -131,6 +131,10 @@ vec2 CJigsawMinigame::GetStartPosition(size_t index) const
 void CJigsawMinigame::OnGameStarted()
 {
     CBaseMinigame::OnGameStarted();
+    // Only the first "Not fake blocks count" blocks are asked for their places: none asked, none out.
+    if (m_NotFakeBlocksCount == 0)
+        WarnStartsSolved(*this, "CJigsawMinigame::OnGameStarted", "Not fake blocks count",
+                         "0 asks no block for its place");
     for (const std::shared_ptr<CMinigameObject>& block : m_blocks)
         block->SetNoInput(false);
     SetObjectsOverCursor(m_blocks, true);

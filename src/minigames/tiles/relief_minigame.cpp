@@ -9,6 +9,7 @@
 #include "gfx/gfx_renderer.h"
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -219,6 +220,22 @@ void CReliefMinigame::PostLoad()
 
 void CReliefMinigame::OnGameStarted()
 {
+    // A board of no pieces has every piece home: it finishes at its first frame.
+    if (m_pieces.empty() && !m_ReliefFinished && !IsInEditorMap()) {
+        const bool across = m_HorizontalPieces < 1 || m_HorizontalPieces > kMaxPiecesPerSide;
+        const bool down = !across && (m_VerticalPieces < 1 || m_VerticalPieces > kMaxPiecesPerSide);
+        const int value = down ? m_VerticalPieces : m_HorizontalPieces;
+        if (across || down)
+            WarnStartsSolved(*this, "CReliefMinigame::OnGameStarted",
+                             down ? "Vertical Pieces" : "Horizontal Pieces",
+                             std::to_string(value) +
+                                 (value < 1 ? " builds no piece"
+                                            : " is more than the " + std::to_string(kMaxPiecesPerSide) +
+                                                  " pieces a side; no piece is built"));
+        else
+            WarnStartsSolved(*this, "CReliefMinigame::OnGameStarted", "Select Image",
+                             "'" + m_SelectImage + "' could not be drawn; no piece is built");
+    }
     // Only the first start mixes: a start after a pause or a load resumes the board as it stands.
     if (!m_RandomizeOnCreate && !m_mixedAtLoad && GetFirstTimeStarted()) {
         ShufflePieces();

@@ -9,6 +9,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "minigames/framework/board_helpers.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -26,6 +27,8 @@ const char kImageFilter[] = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZU
                             "files (*.*)";
 const std::string kSeparatedFader = "SeparatedFader";
 const std::string kGroupedFader = "GroupedFader";
+// "Float Speed"'s default.
+constexpr float kDefaultFloatSpeed = 10.0f;
 
 float Length(const vec2& v)
 {
@@ -260,6 +263,10 @@ void CSeparateMinigame::InitGame()
     // Once per load: a game saved while running resumes without a new start.
     if (IsInEditorMap())
         return;
+    // A speed of no number would drift every piece to no place, where none overlaps another: the game would
+    // finish at once. The field's default is taken instead.
+    m_FloatSpeed = KeepFieldFinite(*this, "CSeparateMinigame::InitGame", "Float Speed", m_FloatSpeed,
+                                   Separate::kDefaultFloatSpeed);
     std::shared_ptr<CSeparateMinigame> self = CastByClassDescriptor<CSeparateMinigame>(GetSelf());
     for (const auto& piece : Pieces())
         piece->Attach(self);
@@ -311,8 +318,8 @@ void CSeparateMinigame::Scatter()
         KeepInArea(*pieces[1]);
     };
     if (!KeepRandomStartUnsolved(draw, solved, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CSeparateMinigame::Scatter",
-                  "'%s': no two floating objects can overlap; the game starts solved", GetName().c_str());
+        WarnStartsSolved(*this, "CSeparateMinigame::Scatter", "Floating Objects",
+                         "holds no two that can overlap");
 }
 
 void CSeparateMinigame::Reset()

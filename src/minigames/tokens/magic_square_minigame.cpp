@@ -474,8 +474,11 @@ void CMagicSquareMinigame::Enter()
     Shuffle();
     if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return AllLinesCorrect(); }, [] {},
                                  kMaxShuffles - 1))
-        TOVIK_LOG(this, LOG_WARNING, "Enter", "'%s': no shuffle in %d breaks a line; the board starts solved",
-                  GetName().c_str(), kMaxShuffles);
+        WarnStartsSolved(*this, "CMagicSquareMinigame::Enter",
+                         m_ShuffleSteps == 0 ? "Shuffle Steps" : "Board Layout",
+                         m_ShuffleSteps == 0 ? std::string("0 moves no element")
+                                             : "leaves no shuffle in " + std::to_string(kMaxShuffles) +
+                                                   " that breaks a line (with these elements' values)");
     m_Randomized = true;
 }
 

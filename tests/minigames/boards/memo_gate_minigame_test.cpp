@@ -244,6 +244,30 @@ TEST_F(MemoGateTest, ASaveInTheMiddleLoadsIntoTheSameGameWithItsGems)
     EXPECT_TRUE(game->IsFinished());
 }
 
+// Saved while it runs and loaded (in both forms), the memo gate deals its gems once and is ready once,
+// though both its post-load and its map's entry start it; entered again later it deals anew.
+TEST_F(MemoGateTest, ASaveWhileItRunsDealsOnceOnItsLoadAndAnEntryLaterDealsAnew)
+{
+    Release();
+    for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
+        SCOPED_TRACE(SaveFormName(form));
+        const std::string saved = Save(form);
+        EventLog().clear();
+        Load(saved, form);
+        game = Find<CMemoGateMinigame>("Board.Game");
+        ASSERT_TRUE(game && game->IsActive());
+        Start(game);
+        UntilIdle([this] { return game->QueuedSteps() == 0; });
+        EXPECT_EQ(Raised("GemsReady"), 1);
+        EXPECT_EQ(Gems().size(), 3u);
+    }
+    map->Deactivate();
+    map->Activate();
+    UntilIdle([this] { return game->QueuedSteps() == 0; });
+    EXPECT_EQ(Raised("GemsReady"), 2);
+    EXPECT_EQ(Gems().size(), 3u);
+}
+
 // Marked as running in its map, the memo gate deals its gems once, when its map is entered, not also when
 // the map loads.
 TEST_F(MemoGateTest, MarkedRunningInItsMapItDealsItsGemsOnceWhenItsMapIsEntered)

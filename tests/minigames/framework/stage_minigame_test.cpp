@@ -381,16 +381,20 @@ TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapBeginsItsFirstStageO
     }
 }
 
-// A stage is a widget: one that takes input lies over the stages listed before it and takes the clicks meant
-// for their objects. The load warns of such a stage in both map forms, naming it, the earlier stage and the
-// way out; a stage with "No Input" 1, one beside the earlier stage, and one of no size give no word.
+// A stage is a widget: one that can take input while an earlier stage runs, lying over it, takes the clicks
+// meant for its objects. The load warns of such a stage in both map forms, naming it, the earlier stage and
+// the way out; a stage with "No Input" 1, one beside the earlier stage, one of no size, one hidden in its
+// map until its turn comes (also inside a hidden holder), and one placed before the earlier stage among the
+// objects (which lies under it) give no word.
 TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBothForms)
 {
     const std::string full = Property("Width", "1024") + Property("Height", "768");
+    enum class Place { InOrder, SecondFirst, SecondInHiddenHolder };
     const struct {
         const char* what;
         std::string first, second; // the two stages' fields
         bool warned;
+        Place place = Place::InOrder;
     } cases[] = {
         {"the second over the first", full, full, true},
         {"the second takes no input", full, full + Property("No Input", "1"), false},
@@ -398,15 +402,21 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
          Property("Position", "500:0") + Property("Width", "400") + Property("Height", "300"), false},
         {"the second of size 0", full, Property("Width", "0") + Property("Height", "0"), false},
         {"the second of the default size", full, "", true},
+        {"the second hidden until its turn", full, full + Property("Visible", "0"), false},
+        {"the second in a holder hidden until its turn", full, full, false, Place::SecondInHiddenHolder},
+        {"the second placed before the first", full, full, false, Place::SecondFirst},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string low = Object("Low", "CBaseMinigame", Guid(43, 3), c.first);
+        std::string high = Object("High", "CBaseMinigame", Guid(43, 4), c.second);
+        if (c.place == Place::SecondInHiddenHolder)
+            high = Object("Holder", "CWidget", Guid(43, 5), Property("Visible", "0"), high);
         const std::string text = Map(Object(
             "Root", "CHierarchyRoot", Guid(43, 1), "",
             Object("Stages", "CStageMinigame", Guid(43, 2),
                    full + Property("No Input", "1") + Property("Minigames", Guid(43, 3) + "|" + Guid(43, 4)),
-                   Object("Low", "CBaseMinigame", Guid(43, 3), c.first) +
-                       Object("High", "CBaseMinigame", Guid(43, 4), c.second))));
+                   c.place == Place::SecondFirst ? high + low : low + high)));
         LoadInBothForms(
             text, "rooms/chimes", "CStageMinigame::PostLoad",
             [&](const std::string& file, const ErrorLogCounter& log, const std::shared_ptr<CHierarchy>&) {

@@ -3,7 +3,8 @@
 // its final angle, and the game finishes when every sickle stands there; let go early it springs back;
 // turned the wrong way it stays at its start; the trap door fires its insert and drop events; a lock of
 // more than six sickles is refused and a skip still opens it; a skip glides every sickle home; a save in
-// the middle loads into the same board.
+// the middle loads into the same board; a lock drawn turned (the shed's trap door among them) plays as one
+// drawn straight.
 #include "../kit/minigame_kit.h"
 
 #include "game/game_fixture.h"
@@ -11,7 +12,9 @@
 
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/sickle_locks_minigame.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +39,18 @@ vec2 Centre(int k)
 }
 
 // A lock of the class with the sickles' final angles (degrees); each handle is a square wide enough to
-// hold the pointer's circle about its sickle.
-std::string SickleMap(const std::string& cls, const std::vector<int>& finals)
+// hold the pointer's circle about its sickle. The images are drawn with the rotation given (as the map
+// writes it, in radians), or straight.
+std::string SickleMap(const std::string& cls, const std::vector<int>& finals,
+                      const std::string& drawnTurned = "")
 {
     std::string handles, images, angles;
     for (size_t k = 0; k < finals.size(); ++k) {
         const vec2 c = Centre(int(k));
         images += Object("Image" + std::to_string(k), "CMinigameObject", Guid(kSickles, 20 + int(k)),
                          SquareAt(int(c.x), int(c.y), 40) + Property("Texture Name", "sickle.png") +
-                             Property("No Input", "1"));
+                             Property("No Input", "1") +
+                             (drawnTurned.empty() ? std::string() : Property("Rotation", drawnTurned)));
         handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(kSickles, 40 + int(k)),
                           SquareAt(int(c.x), int(c.y), 230) + Property("Texture Name", "handle.png"));
         if (k < 6)
@@ -99,6 +105,8 @@ protected:
     void Down(const vec2& at) { GameTest::LowLevelInput()->OnMouseButtonDown(at, 0, 0); }
     void Up(const vec2& at) { GameTest::LowLevelInput()->OnMouseButtonUp(at, 0, 0); }
     float Degrees(int k) const { return Image(k)->GetWorldRotation() * 180.0f / kPi; }
+    // Sickle k's turn from its drawn rotation, in degrees.
+    float TurnDegrees(int k) const { return Sickles().TurnOf(size_t(k)) * 180.0f / kPi; }
     // The pointer held on sickle k and carried from one angle about it to another, in steps of about
     // ten degrees.
     void Turn(int k, float fromDegrees, float toDegrees)
@@ -203,6 +211,91 @@ TEST_P(SickleLocksTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
     Turn(1, 0.0f, 80.0f);
     UntilIdle([this] { return game->IsFinished(); });
     EXPECT_EQ(Board(), "120:0,-90:0");
+}
+
+// A lock whose sickles are drawn turned (half a turn either way, a whole turn, by a huge angle, by no number)
+// plays as one drawn straight: it waits for the player, each sickle turns from where it is drawn, docks at
+// its final angle from there, and the game finishes when both stand there, also after a save in between;
+// a rotation of no number is logged, naming the map, the image and the field, and drawn straight.
+TEST_P(SickleLocksTest, ALockDrawnTurnedPlaysAsOneDrawnStraight)
+{
+    const struct {
+        const char* rotation;
+        float drawnDegrees; // where the image stands at the start, within one turn
+        bool logged;
+    } cases[] = {{"3.14159", 180.0f, false},
+                 {"-3.14159", -180.0f, false},
+                 {"6.2831853", 0.0f, false},
+                 {"1e9", float(std::remainder(1e9, 2.0 * 3.14159265358979)) * 180.0f / kPi, false},
+                 {"nan", 0.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("drawn turned by ") + c.rotation);
+        EventLog().clear();
+        ErrorLogCounter warnings(nullptr, LOG_WARNING);
+        Open(SickleMap(GetParam(), {120, -90}, c.rotation));
+        Frames(30);
+        EXPECT_FALSE(game->IsFinished()) << "finished with no move";
+        EXPECT_NEAR(Degrees(0), c.drawnDegrees, 0.01f);
+        EXPECT_NEAR(TurnDegrees(0), 0.0f, 0.01f);
+        EXPECT_EQ(warnings.count({"map '" + map->GetName() + "', 'Image0': \"Rotation\" nan is no number"}),
+                  c.logged ? 1 : 0)
+            << warnings.last();
+        Turn(0, 0.0f, -110.0f);
+        UntilIdle([this] { return game->IsIdle(); });
+        EXPECT_NEAR(TurnDegrees(0), 120.0f, 0.01f);
+        EXPECT_NEAR(Degrees(0), c.drawnDegrees + 120.0f, 0.01f) << "the sickle turns from where it is drawn";
+        EXPECT_FALSE(game->IsFinished());
+        ExpectBoardSurvivesSaveAndLoad(
+            [this] {
+                return std::to_string(std::lround(TurnDegrees(0))) + "," +
+                       std::to_string(std::lround(TurnDegrees(1))) + (game->IsFinished() ? " finished" : "");
+            },
+            [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+        Frames(10);
+        EXPECT_FALSE(game->IsFinished());
+        Turn(1, 0.0f, 80.0f);
+        UntilIdle([this] { return game->IsFinished(); });
+        EXPECT_NEAR(TurnDegrees(1), -90.0f, 0.01f);
+        EXPECT_EQ(Raised("OnFinished"), 1);
+        EXPECT_EQ(Raised("OnSkipped"), 0);
+    }
+}
+
+// The story's trap door in the shed (the demo's own map), its game object drawn turned: half a turn leaves
+// its bolts where no pointer reaches, yet it waits for the player and a skip opens it; a whole turn leaves
+// them in place, and the two drags the player makes in the shed open it.
+class SickleLocksDemoMapTest : public MinigameKit {};
+
+TEST_F(SickleLocksDemoMapTest, TheShedsTrapDoorDrawnTurnedWaitsForThePlayer)
+{
+    const std::string original = ReadFile(DataPath("../../demo/Game/maps/shed_trapdoor.zullmap"));
+    const std::string anchor = "<PROPERTY NAME=\"Minigame Time\">";
+    ASSERT_NE(original.find(anchor), std::string::npos);
+    for (const char* rotation : {"3.14159", "6.2831853"}) {
+        SCOPED_TRACE(std::string("the lock drawn turned by ") + rotation);
+        std::string text = original;
+        text.insert(text.find(anchor), Property("Rotation", rotation));
+        Load(text);
+        auto lock = Find<CTrapDoorMinigame>("TrapDoor.TrapDoorScene.TrapDoorLock");
+        ASSERT_TRUE(lock);
+        Start(lock);
+        Frames(60);
+        EXPECT_FALSE(lock->IsFinished()) << "opened on entry with no move";
+        ASSERT_EQ(lock->GetBoard().images.size(), 2u);
+        if (std::string(rotation) == "3.14159") {
+            lock->SkipGame();
+            UntilIdle([&] { return lock->IsFinished(); });
+            continue;
+        }
+        // As in the shed: the left bolt dragged down round its pin, the right one up round its own.
+        Drag(vec2{480.0f, 400.0f}, vec2{320.0f, 470.0f});
+        Frames(60);
+        EXPECT_NEAR(lock->GetBoard().TurnOf(0), 120.0f * kPi / 180.0f, 1e-3f);
+        EXPECT_FALSE(lock->IsFinished());
+        Drag(vec2{704.0f, 400.0f}, vec2{544.0f, 330.0f});
+        UntilIdle([&] { return lock->IsFinished(); });
+        EXPECT_NEAR(lock->GetBoard().TurnOf(1), -120.0f * kPi / 180.0f, 1e-3f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, SickleLocksTest, ::testing::Values("CTrapDoorMinigame", "CDoorLockMinigame"),

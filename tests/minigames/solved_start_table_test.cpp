@@ -1,0 +1,205 @@
+// Fields that could leave a game solved before its first move, of every collection: each row is a small
+// board of the real game class with one such field, loaded and started through the kit as a player's map is
+// and run some seconds of frames with no input. The game must then still be running, or have said that it
+// starts solved, naming its map, the object and the field (and never have finished in silence).
+#include "kit/minigame_kit.h"
+#include "start_boards.h"
+
+#include "support/log_counter.h"
+#include "support/map_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+// File-local names of their own: the unity batches join this file with the collections' tests.
+namespace SolvedStartTable {
+
+using StartBoards::OneGame;
+
+// A sickle lock of two sickles (final angles 120 and -90 degrees), its images drawn with the rotation given
+// (radians, as the map writes it), the game object with its own.
+std::string SickleLockMap(int number, const std::string& cls, const std::string& imageRotation,
+                          const std::string& gameRotation = "")
+{
+    std::string images, handles;
+    for (int k = 0; k < 2; ++k) {
+        const int x = 300 + 400 * k;
+        images +=
+            Object("Image" + std::to_string(k), "CMinigameObject", Guid(number, 20 + k),
+                   SquareAt(x, 384, 40) + Property("Texture Name", "sickle.png") + Property("No Input", "1") +
+                       (imageRotation.empty() ? std::string() : Property("Rotation", imageRotation)));
+        handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(number, 40 + k),
+                          SquareAt(x, 384, 230) + Property("Texture Name", "handle.png"));
+    }
+    return OneGame(number, cls,
+                   Property("Sickle MG objects", Guid(number, 11)) +
+                       Property("Sickle images", Guid(number, 10)) + Property("Sickle Final Angle 1", "120") +
+                       Property("Sickle Final Angle 2", "-90") +
+                       (gameRotation.empty() ? std::string() : Property("Rotation", gameRotation)),
+                   Object("Images", "CWidget", Guid(number, 10), Property("No Input", "1"), images) +
+                       Object("Handles", "CWidget", Guid(number, 11), Property("No Input", "1"), handles));
+}
+
+std::string ReliefMap(int number, const std::string& across, const std::string& down)
+{
+    return OneGame(number, "CReliefMinigame",
+                   Property("Position", "100:100") + Property("Width", "400") + Property("Height", "300") +
+                       Property("Relief Image", "relief.png") + Property("Horizontal Pieces", across) +
+                       Property("Vertical Pieces", down),
+                   "");
+}
+
+// Three lamps, each with its glow, and one sequence of them that plays the count given, filed under the
+// game's "Sequences" (or beside them, where the game finds no list).
+std::string SequenceMap(int number, const std::string& usedCount, bool filed = true)
+{
+    std::string lamps, steps;
+    for (int i = 0; i < 3; ++i) {
+        lamps +=
+            Object("Lamp" + std::to_string(i), "CWidget", Guid(number, 10 + i), SquareAt(200 + 300 * i, 300),
+                   Object("Glow", "CScenario", Guid(number, 20 + i),
+                          Property("Forced scenario time", "0.1") + Property("Force scenario time", "1")));
+        steps += (i ? "|" : "") + Guid(number, 10 + i);
+    }
+    const std::string list = Object("Tune", "CSequenceList", Guid(number, 6),
+                                    Property("Sequence", steps) + Property("Used Count", usedCount));
+    return OneGame(number, "CSequenceMinigame", "",
+                   Object("Lamps", "CHierarchyObject2D", Guid(number, 5), "", lamps) +
+                       (filed ? Object("Sequences", "CHierarchyObject", Guid(number, 7), "", list) : list));
+}
+
+// Two pieces in a frame, their home strip below.
+std::string JigsawMap(int number, const std::string& notFake)
+{
+    std::string pieces;
+    for (int i = 0; i < 2; ++i)
+        pieces += Object("Piece" + std::to_string(i), "CMinigameObject", Guid(number, 20 + i),
+                         Property("Position", std::to_string(50 + 100 * i) + ":50") +
+                             Property("Width", "100") + Property("Height", "100") +
+                             Property("Pivot", "50:50") + Property("Texture Name", "jigsaw.png"));
+    return OneGame(
+        number, "CJigsawMinigame",
+        Property("Width", "1024") + Property("Height", "768") + Property("Blocks", Guid(number, 10)) +
+            Property("Blocks home parent", Guid(number, 11)) + Property("Not fake blocks count", notFake),
+        Object("Homes", "CWidget", Guid(number, 11),
+               Property("Position", "100:600") + Property("Width", "600") + Property("Height", "10") +
+                   Property("No Input", "1")) +
+            Object("Pieces", "CWidget", Guid(number, 10),
+                   Property("Position", "300:100") + Property("No Input", "1"), pieces));
+}
+
+// One clock window starting on picture 0 that asks for the picture given, and the gear that rolls it.
+std::string ClockWindowMap(int number, const std::string& correct)
+{
+    std::string pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures += Property("Texture " + std::to_string(i), "window_" + std::to_string(i) + ".png");
+    return OneGame(number, "CGearsAndStoryMinigame", "",
+                   Object("Window", "CStoryPartGAS", Guid(number, 10),
+                          SquareAt(300, 150, 120) + Property("Start texture number", "0") +
+                              Property("Correct texture number", correct) + pictures) +
+                       Object("Gear", "CGearGAS", Guid(number, 11),
+                              SquareAt(300, 400, 100) + Property("Active Texture", "gear.png") +
+                                  Property("Rotation angle", "120") + Property("Active State", "1") +
+                                  Property("Connected Story Part", Guid(number, 10))));
+}
+
+// The bookcase turned as given.
+std::string BookcaseMap(int number, const std::string& rotation)
+{
+    return StartBoards::BookcaseMap(number, Property("Rotation", rotation));
+}
+
+// The separate game's pieces drifting at the speed given.
+std::string SeparateMap(int number, const std::string& speed)
+{
+    return StartBoards::SeparateMap(number, Property("Float Speed", speed));
+}
+
+struct SSolvedStart {
+    const char* name;
+    std::string map;
+    // The field the game names when it starts solved; empty when the game plays right (still running).
+    const char* warned;
+    // The object that holds the field ("Game" when empty).
+    const char* holder;
+};
+
+const std::vector<SSolvedStart>& SolvedStarts()
+{
+    static const std::vector<SSolvedStart> rows = {
+        {"TrapDoorDrawnHalfATurn", SickleLockMap(720, "CTrapDoorMinigame", "3.14159"), "", ""},
+        {"TrapDoorDrawnAWholeTurn", SickleLockMap(721, "CTrapDoorMinigame", "6.2831853"), "", ""},
+        {"TrapDoorDrawnHugelyTurned", SickleLockMap(722, "CTrapDoorMinigame", "1e9"), "", ""},
+        {"TrapDoorDrawnTurnedByNoNumber", SickleLockMap(723, "CTrapDoorMinigame", "nan"), "", ""},
+        {"TrapDoorInAGameTurnedHalfATurn", SickleLockMap(724, "CTrapDoorMinigame", "", "3.14159"), "", ""},
+        {"TrapDoorInAGameHugelyTurned", SickleLockMap(725, "CTrapDoorMinigame", "", "-3e9"), "", ""},
+        {"DoorLockDrawnHalfATurn", SickleLockMap(726, "CDoorLockMinigame", "-3.14159"), "", ""},
+        {"DoorLockDrawnTurnedByNoNumber", SickleLockMap(727, "CDoorLockMinigame", "nan"), "", ""},
+        {"DoorLockInAGameTurnedByInfinity", SickleLockMap(728, "CDoorLockMinigame", "", "inf"), "", ""},
+        {"ReliefOfNoPiecesAcross", ReliefMap(730, "0", "3"), "Horizontal Pieces", ""},
+        {"ReliefOfPiecesDownBelowZero", ReliefMap(731, "4", "-2"), "Vertical Pieces", ""},
+        {"ReliefOfTooManyPieces", ReliefMap(732, "300", "3"), "Horizontal Pieces", ""},
+        {"SequencePlayingNoStep", SequenceMap(733, "0"), "Used Count", "Tune"},
+        {"SequencePlayingLessThanNoStep", SequenceMap(734, "-4"), "Used Count", "Tune"},
+        {"SequenceFilingNoList", SequenceMap(743, "3", false), "Sequences", ""},
+        {"JigsawOfNoRealBlock", JigsawMap(735, "0"), "Not fake blocks count", ""},
+        {"ClockWindowAskingForAPictureBeyondIts", ClockWindowMap(736, "7"), "Correct texture number",
+         "Window"},
+        {"ClockWindowAskingForAPictureBelowIts", ClockWindowMap(737, "-1"), "Correct texture number",
+         "Window"},
+        {"BookcaseHugelyTurned", BookcaseMap(738, "1e9"), "Rotation", ""},
+        {"BookcaseTurnedByNoNumber", BookcaseMap(739, "nan"), "Rotation", ""},
+        {"SeparateDriftingInfinitelyFast", SeparateMap(740, "inf"), "", ""},
+        {"SeparateDriftingAtNoNumber", SeparateMap(741, "nan"), "", ""},
+        {"RingsOfNoNumberTolerance", StartBoards::RingsMap(742, "nan"), "", ""},
+    };
+    return rows;
+}
+
+} // namespace SolvedStartTable
+
+using SolvedStartTable::SolvedStarts;
+using SolvedStartTable::SSolvedStart;
+
+class SolvedStartTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SolvedStartTableTest, AGameStillRunsAfterFramesWithNoInputOrSaysItStartsSolved)
+{
+    const SSolvedStart& row = SolvedStarts()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(row.map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    ASSERT_TRUE(game->IsActive() || game->IsFinished());
+    // Some four seconds: a fade or a glide that ends in a finish runs its course.
+    Frames(250);
+    const std::string holder = *row.holder ? row.holder : "Game";
+    const int warned = log.count({"map '" + map->GetName() + "', '" + holder + "': \"" +
+                                      std::string(*row.warned ? row.warned : "") + "\"",
+                                  "the game starts solved"});
+    if (*row.warned) {
+        EXPECT_EQ(warned, 1) << log.last();
+    } else {
+        EXPECT_FALSE(game->IsFinished()) << "finished with no move";
+        EXPECT_TRUE(game->IsActive());
+        EXPECT_EQ(log.count({"the game starts solved"}), 0) << log.last();
+    }
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCollection, SolvedStartTableTest,
+                         ::testing::Range(size_t(0), SolvedStarts().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(SolvedStarts()[info.param].name);
+                         });
+
+} // namespace MinigameTest
