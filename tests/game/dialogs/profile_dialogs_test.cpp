@@ -1,8 +1,9 @@
 // The profile dialogs against a real profile folder in the running game: the first run's new-profile
 // dialog that cannot be cancelled, the name rules and the proposal's numbering, selecting and deleting by
 // the names the player saw (also when the list went stale or holds more profiles than the labels), deleting
-// the last profile, and the start-up check that sets corrupted profiles aside under a ".damaged" name with
-// their saves kept, and reports them.
+// the last profile, the start-up check that sets corrupted profiles aside under a ".damaged" name with
+// their saves kept, and reports them, and every start with no profile the player can play, which asks for
+// a name again and saves under no profile nobody named.
 #include "game/dialogs/dialog_fixture.h"
 #include "game/dialogs/new_profile_dialog.h"
 #include "game/dialogs/profile_checks.h"
