@@ -292,15 +292,9 @@ bool CProfileManager::Load()
                       (folder + GetProfileFileName(profile->GetFileNumber())).c_str(),
                       profile->GetSaveIndex());
         }
-    if (!root) {
-        const bool playable = std::any_of(m_profiles.begin(), m_profiles.end(),
-                                          [](const auto& profile) { return !profile->IsCorrupted(); });
-        m_firstRun = !playable;
-        if (!m_profiles.empty())
-            TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
-                      "no global profile was read; the list is rebuilt from %d profile files",
-                      GetProfileCount());
-    }
+    if (!root && !m_profiles.empty())
+        TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
+                  "no global profile was read; the list is rebuilt from %d profile files", GetProfileCount());
     for (const auto& profile : m_profiles)
         if (!profile->IsCorrupted() && profile->GetFileNumber() - 1 == active) {
             SelectProfile(profile);
@@ -312,6 +306,21 @@ bool CProfileManager::Load()
                 SelectProfile(profile);
                 break;
             }
+    // The global profile says "not the first run" as soon as it has been written once, which the first
+    // start does before the player has given a name (and a profile found damaged since may be the only
+    // one). A start with no profile the player can play is a first run all the same, so that the game
+    // asks for a name again rather than going on without a player; with one, a rebuilt list is no first
+    // run either.
+    if (!m_currentProfile) {
+        if (!m_firstRun)
+            TOVIK_LOG(nullptr, LOG_INFO, "CProfileManager::Load",
+                      "'%s' says the first run is over, but no profile there can be played (%d listed): "
+                      "the game asks for a player's name as on a first run",
+                      (folder + kGlobalProfile).c_str(), GetProfileCount());
+        m_firstRun = true;
+    } else if (!root) {
+        m_firstRun = false;
+    }
     return root != nullptr;
 }
 

@@ -98,6 +98,8 @@ public:
     virtual std::string GetProfileFolder() const = 0;
     virtual void SetOwner(const std::shared_ptr<IProfileOwner>& owner) = 0;
     virtual std::shared_ptr<IProfileOwner> GetOwner() const = 0;
+    // True until a global profile has been written once, and also on every start whose load found no
+    // profile the player can play (none, or only damaged ones), so that the game asks for a name again.
     virtual bool IsFirstRun() const = 0;
     virtual void RequestPlatformCredentials() = 0;
     // The same monitor may be added twice and is then notified twice.

@@ -619,7 +619,11 @@ bool CProject_GameContent::ResolveSaveSlot(SSaveSlot& slot) const
     slot.folder = profiles.ProfileFolder(*project);
     slot.backups = profiles.BackupsEnabled();
     if (slot.saveName.empty()) {
-        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the current profile has no save slot");
+        if (!profiles.HasCurrentProfile())
+            TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
+                      "no player is chosen, so the game is not saved: a player's name is asked first");
+        else
+            TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the current profile has no save slot");
         return false;
     }
     if (!slot.folder.empty() && !files->CreateFolder(slot.folder)) {

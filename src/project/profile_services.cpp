@@ -38,7 +38,8 @@ public:
             return std::string();
         // A save needs a slot: without a current profile the "developer" profile is made (and selected);
         // when a corrupted profile holds that name, "developer 2" and on, so that the game still saves;
-        // when none can be made, no profile is asked and there is no slot.
+        // when none can be made, no profile is asked and there is no slot. (The project asks this only of
+        // a game without a name screen; one with a name screen has no slot until the player gives a name.)
         for (int n = 1; !manager->GetCurrentProfile() && n <= manager->GetMaxProfilesCount(); ++n) {
             const std::string name = n == 1 ? std::string("developer") : "developer " + std::to_string(n);
             if (std::shared_ptr<IProfile> existing = manager->FindProfileByName(name))

@@ -13,6 +13,7 @@
 #include "widgets/widgets_input_observer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -157,9 +158,12 @@ public:
     bool IsContentLoaded() const { return m_contentLoaded; }
     void AttachHud(bool create, bool restore);
     void RestoreHudVisibility();
-    // The current profile's save name of a content part (or its backup name); a "developer" profile is made
-    // when none is current; empty without a slot.
+    // The current profile's save name of a content part (or its backup name); empty without a slot. When
+    // no profile is current, a game with a name screen has no slot (a save never makes a player the player
+    // did not name); a game without one has a "developer" profile made.
     std::string GetSaveName(int contentType, bool backup) const;
+    // Whether a dialogs map of the game holds a name screen (a new-profile dialog) to ask a player's name.
+    bool AsksPlayerNames() const { return m_asksPlayerNames; }
     // The binary twin of a map file name: when ".zullmap" occurs in it, its last three characters
     // replaced by "bin"; otherwise the name unchanged.
     static std::string GetDeviceFileName(const std::string& name);
@@ -415,6 +419,8 @@ private:
     bool m_pointerInsideView = false;
     float m_startupCountdown = 2.0f;
     std::map<int, std::shared_ptr<CHierarchy>> m_dialogsByContentType;
+    // Set by the start-up job when it registers the dialogs; read by the load and save jobs.
+    std::atomic<bool> m_asksPlayerNames{false};
     std::shared_ptr<CHierarchy> m_templatesMap;
     std::shared_ptr<CHierarchyObject> m_templatesNode;
     bool m_contentLoaded = false;

@@ -61,8 +61,11 @@ IProjectDialog* AsProjectDialog(const std::shared_ptr<CHierarchyObject>& object)
 
 void CProject::RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy>& map)
 {
-    if (map)
-        m_dialogsByContentType.emplace(contentType, map);
+    if (!map)
+        return;
+    m_dialogsByContentType.emplace(contentType, map);
+    if (ObjectsOfClassNamed(map, "CCreateNewProfileDialog")->Count() > 0)
+        m_asksPlayerNames = true;
 }
 
 std::shared_ptr<CHierarchyObject> CProject::FindDialog(const std::string& className) const

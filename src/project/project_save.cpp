@@ -33,6 +33,11 @@ bool HasClassName(const std::shared_ptr<CHierarchyObject>& node, const char* nam
 std::string CProject::GetSaveName(int contentType, bool backup) const
 {
     IProjectProfiles& profiles = GetProjectProfiles();
+    // A game that asks its players' names never has a profile made behind the player's back: with no
+    // player chosen there is no slot, and the save is refused (logged) rather than kept under a name
+    // nobody gave.
+    if (m_asksPlayerNames && !profiles.HasCurrentProfile())
+        return std::string();
     return profiles.SaveName(contentType, backup);
 }
 
@@ -271,6 +276,7 @@ void CProject::Shutdown(bool)
         m_activeMap->Shutdown();
     m_activeMap.reset();
     m_dialogsByContentType.clear();
+    m_asksPlayerNames = false;
     m_templatesMap.reset();
     m_templatesNode.reset();
     m_previousLocation.reset();

@@ -275,11 +275,17 @@ TEST_F(ProfileEngineTest, AFirstStartFindsNoGlobalProfileAndTheFirstSaveWritesOn
     EXPECT_EQ(KeyValue(*global, "Active_profile_index"), "-1");
     EXPECT_EQ(KeyValue(*global, "Profiles_count"), "0");
 
+    // The next start reads the display settings; with no player yet it is still a first run.
     auto next = Restart();
     EXPECT_TRUE(next->Load());
-    EXPECT_FALSE(next->IsFirstRun());
+    EXPECT_TRUE(next->IsFirstRun());
     EXPECT_FALSE(next->IsFullscreen());
     EXPECT_TRUE(next->IsAspectCorrection());
+    // Once a player can play, a start is no first run.
+    ASSERT_TRUE(next->CreateProfile("Ann"));
+    auto third = Restart();
+    EXPECT_TRUE(third->Load());
+    EXPECT_FALSE(third->IsFirstRun());
 }
 
 TEST_F(ProfileEngineTest, ProfilesAreKeptAndTheCurrentOneIsFoundAgainAfterARestart)

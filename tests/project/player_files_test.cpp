@@ -171,7 +171,7 @@ struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
             ASSERT_NO_FATAL_FAILURE(GiveName(c.player));
         }
         ASSERT_NO_FATAL_FAILURE(PlayTheGarden());
-        // The developer profile is made by the first save when no player can go on.
+        // When no player can go on, the name screen asks for one, and no save makes a player of its own.
         EXPECT_EQ(CurrentPlayer(), c.player);
         ASSERT_TRUE(Quit());
         std::filesystem::current_path(savedWorkingFolder);
@@ -306,8 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 // Ann's profile damaged: it is set aside, or kept in place when it still reads but is corrupted; her save,
-// backup and progress stay untouched and Bob goes on with his own. With both profiles damaged the game goes
-// on as the developer profile under a save index of its own.
+// backup and progress stay untouched and Bob goes on with his own. With both profiles damaged the game asks
+// for a name, and the new player goes on under a save index of its own.
 using ADamagedProfile = PlayerFilesCaseTest;
 TEST_P(ADamagedProfile, IsSetAsideOrKeptAndItsSaveStays)
 {
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayerFilesTest::Case{
             "slot and backup damaged", "Save_01.zul", SlotAndBackupDamaged, "Bob", kBobPlays, {}},
         PlayerFilesTest::Case{
-            "both profiles garbage", kAnn, BothProfilesGarbage, "developer", {"GlobalProfile.prf"}, {}}),
+            "both profiles garbage", kAnn, BothProfilesGarbage, "Cid", {"GlobalProfile.prf"}, {}}),
     CaseName);
 
 // A profile that lost its save index, and leftovers of cut-short writes: Ann goes on, and her old save and

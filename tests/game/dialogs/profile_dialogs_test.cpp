@@ -1,13 +1,16 @@
 // The profile dialogs against a real profile folder in the running game: the first run's new-profile
 // dialog that cannot be cancelled, the name rules and the proposal's numbering, selecting and deleting by
 // the names the player saw (also when the list went stale or holds more profiles than the labels), deleting
-// the last profile, and the start-up check that sets corrupted profiles aside under a ".damaged" name with
-// their saves kept, and reports them.
+// the last profile, the start-up check that sets corrupted profiles aside under a ".damaged" name with
+// their saves kept, and reports them, and every start with no profile the player can play, which asks for
+// a name again and saves under no profile nobody named.
 #include "game/dialogs/dialog_fixture.h"
 #include "game/dialogs/new_profile_dialog.h"
 #include "game/dialogs/profile_checks.h"
 #include "game/dialogs/profile_dialog.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/conditions/condition.h"
+#include "platform/durable_file.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -17,6 +20,9 @@
 #include "widgets/label_variants.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace Tovik;
 using namespace DialogTest;
@@ -112,7 +118,8 @@ protected:
     static std::string MenuChildren()
     {
         return Object("ActiveName", "CLabel", G(60), Box("500", "20")) +
-               Object("Check", "CCheckProfilesAction", G(61), "");
+               Object("Check", "CCheckProfilesAction", G(61), "") +
+               Object("FirstRun", "CFirstRunCondition", G(62), "");
     }
     std::shared_ptr<CProfileDialog> Profiles_() { return InDialogs<CProfileDialog>("Profiles"); }
     std::shared_ptr<CCreateNewProfileDialog> NewProfile()
@@ -439,6 +446,221 @@ TEST_F(ProfileDialogsTest, CorruptedProfilesAreSetAsideReportedAndNeverDeleted)
         // The profile dialog opens directly afterwards: the check has run.
         EXPECT_TRUE(Profiles_()->IsCheckDone());
         const std::string folder = ProfileFolder();
+        TearDown();
+        std::filesystem::remove_all(folder);
+        SetUp();
+    }
+}
+
+// A disk that is full for the profile files: every write of one fails, everything else is written.
+class CProfileFilesDiskFull final : public IDurableFileLayer {
+public:
+    explicit CProfileFilesDiskFull(IDurableFileLayer& real) : m_real(real) {}
+    int Create(const std::string& path) override
+    {
+        const int handle = m_real.Create(path);
+        if (handle >= 0 && path.find("/Profile_") != std::string::npos)
+            m_full.insert(handle);
+        return handle;
+    }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        return m_full.count(handle) == 0 && m_real.Write(handle, data, size);
+    }
+    bool Sync(int handle) override { return m_real.Sync(handle); }
+    bool Close(int handle) override
+    {
+        m_full.erase(handle);
+        return m_real.Close(handle);
+    }
+    bool Rename(const std::string& from, const std::string& to) override { return m_real.Rename(from, to); }
+    bool Remove(const std::string& path) override { return m_real.Remove(path); }
+    bool SyncFolder(const std::string& folder) override { return m_real.SyncFolder(folder); }
+
+private:
+    IDurableFileLayer& m_real;
+    std::set<int> m_full;
+};
+
+// The game's starts over one player's folder as the game runs them: the project in a location of the
+// story, the start-up check run as the screen after the splash runs it, and the splash's first-run
+// question asked of the real condition.
+class FirstRunTest : public ProfileDialogsTest {
+protected:
+    void Start()
+    {
+        StartGame(ProfileDialogs(), MenuChildren(), "{}", true);
+        if (project)
+            folder = ProfileFolder();
+    }
+    // The game ends (its way out saves, as when its window is closed; a kill leaves the folder as it is on
+    // disk), the folder is changed as given, and the game starts again over it.
+    void StartAgain(bool killed = false, const std::function<void()>& between = {})
+    {
+        auto end = [this] {
+            log.reset();
+            project->Shutdown(false);
+            project.reset();
+            engine.Stop();
+        };
+        if (killed)
+            TovikTest::KeepFolderThrough(engine.Dir().File("data"), end);
+        else
+            end();
+        if (between)
+            between();
+        Start();
+    }
+    bool AsksFirstRun() { return InMenu<CCondition>("Scene.FirstRun")->Check(); }
+    void RunTheCheck()
+    {
+        EXPECT_TRUE(InMenu<CActionLogic>("Scene.Check")->Execute());
+        Frames(12);
+    }
+    void GiveTheName(const std::string& name)
+    {
+        ASSERT_EQ(Top(), "NewProfile");
+        Type(name);
+        Press(kEnter);
+        Frames(12);
+    }
+    // Changes the bytes of a file of the profile folder.
+    void Change(const std::string& name, const std::function<void(std::string&)>& how)
+    {
+        const std::string path = folder + name;
+        std::string bytes = TovikTest::ReadFile(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+        how(bytes);
+        TovikTest::WriteFile(path, bytes);
+    }
+    // The profile folder, also while the game is not running.
+    std::string folder;
+};
+
+// Every way a start can find no profile the player can play ends at the name screen, a damaged player
+// named first and kept aside; until a name is given no save has a slot and none makes a player of its
+// own; the name given plays, and the next start goes on with it.
+TEST_F(FirstRunTest, EveryStartWithNoPlayableProfileAsksForANameAndNoSaveMakesAPlayer)
+{
+    auto askedForAName = [this] {
+        RunTheCheck();
+        ASSERT_EQ(Top(), "NewProfile");
+    };
+    auto annPlays = [this] {
+        RunTheCheck();
+        ASSERT_NO_FATAL_FAILURE(GiveTheName("Ann"));
+        ASSERT_EQ(ProfileNames(), std::vector<std::string>{"Ann"});
+    };
+    struct Case {
+        const char* what;
+        // What the player does in the first start, how it ends, and what happens to the folder then.
+        std::function<void()> during;
+        bool killed;
+        std::function<void()> between;
+        // The profile files cannot be written during the first start.
+        bool diskFull;
+        // The report's first name, when a report comes before the name screen.
+        const char* reported;
+        // The file kept aside under a ".damaged" name, with the bytes it had.
+        const char* keptAside;
+    };
+    const Case cases[] = {
+        {"a fresh folder", {}, true, [this] { std::filesystem::remove_all(folder); }, false, "", ""},
+        {"the first start closed at the name screen", askedForAName, false, {}, false, "", ""},
+        {"the first start killed at the name screen", askedForAName, true, {}, false, "", ""},
+        {"a global profile of a finished first run and no profile",
+         {},
+         false,
+         [this] {
+             TovikTest::WriteFile(
+                 folder + "GlobalProfile.prf",
+                 "<root><First_Run>0</First_Run><Active_profile_index>-1</Active_profile_index>"
+                 "<Profiles_count>0</Profiles_count></root>");
+         },
+         false,
+         "",
+         ""},
+        {"a refused name",
+         [this] {
+             RunTheCheck();
+             ASSERT_EQ(Top(), "NewProfile");
+             NameBox()->SetText("  ");
+             Click(NewProfile()->FindChild("NewOK"));
+             Frames(12);
+             ASSERT_EQ(Top(), "BadName");
+             Press(kEnter);
+             Frames(12);
+             ASSERT_EQ(Top(), "NewProfile");
+         },
+         false,
+         {},
+         false,
+         "",
+         ""},
+        {"the disk full for the profile when the name was given", annPlays, false,
+         [this] { ASSERT_FALSE(std::filesystem::exists(folder + "Profile_01.prf")); }, true, "", ""},
+        {"the only profile cut short", annPlays, false,
+         [this] { Change("Profile_01.prf", [](std::string& b) { b.resize(b.size() / 2); }); }, false, "",
+         "Profile_01.prf"},
+        {"the only profile's check value wrong", annPlays, false,
+         [this] { Change("Profile_01.prf", [](std::string& b) { b[b.find("<Progress_SE>0") + 13] = '7'; }); },
+         false, "CORRUPTED_PROFILE_NAME 1", "Profile_01.prf"},
+        {"the only profile's slot and backup damaged", annPlays, false,
+         [this] {
+             for (const char* pack : {"Save_01.zul", "Save_01_bak.zul"})
+                 Change(pack, [](std::string& b) { b[b.size() / 2] ^= 0x5A; });
+         },
+         false, "CORRUPTED_PROFILE_NAME 1", "Profile_01.prf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProfileFilesDiskFull diskFull(GetDurableFileLayer());
+        if (c.diskFull)
+            SetDurableFileLayer(&diskFull);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        if (c.during) {
+            ASSERT_NO_FATAL_FAILURE(c.during());
+        }
+        std::string kept;
+        ASSERT_NO_FATAL_FAILURE(StartAgain(c.killed, [&] {
+            SetDurableFileLayer(nullptr);
+            if (c.between)
+                c.between();
+            if (*c.keptAside)
+                kept = TovikTest::ReadFile(folder + c.keptAside);
+        }));
+
+        EXPECT_TRUE(AsksFirstRun()) << "the splash would lead on to the menu without a player";
+        RunTheCheck();
+        if (*c.reported) {
+            ASSERT_EQ(Top(), "Corrupted");
+            auto report = InDialogs<CInfoCorruptedProfilesDialog>("Corrupted");
+            EXPECT_EQ(CastByClassDescriptor<CLabel>(report->FindChild("Corrupt0"))->GetText(), c.reported);
+            Press(kEnter);
+            Frames(12);
+        }
+        ASSERT_EQ(Top(), "NewProfile");
+        if (*c.keptAside) {
+            EXPECT_FALSE(InFolder(c.keptAside));
+            EXPECT_EQ(TovikTest::ReadFile(ProfileFolder() + c.keptAside + ".damaged"), kept);
+        }
+        // Nobody has given a name yet: a save has no slot, and makes no player.
+        EXPECT_EQ(project->GetSaveName(0, false), "");
+        project->WriteSave(false);
+        EXPECT_EQ(ProfileNames(), std::vector<std::string>{});
+
+        ASSERT_NO_FATAL_FAILURE(GiveTheName("Rowan"));
+        EXPECT_EQ(Top(), "");
+        EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Rowan"});
+        ASSERT_TRUE(Profiles()->GetCurrentProfile());
+        EXPECT_NE(project->GetSaveName(0, false), "");
+        ASSERT_NO_FATAL_FAILURE(StartAgain());
+        EXPECT_FALSE(AsksFirstRun());
+        ASSERT_TRUE(Profiles()->GetCurrentProfile());
+        EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Rowan");
+        RunTheCheck();
+        EXPECT_EQ(Top(), "");
+
         TearDown();
         std::filesystem::remove_all(folder);
         SetUp();
