@@ -8,6 +8,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "minigames/match_many/match_many_minigame.h"
 #include "minigames/match_many/mm_object.h"
 #include "reflection/property.h"
 #include "support/update_walk_setting.h"
@@ -141,6 +142,8 @@ protected:
     struct SWritten {
         std::vector<std::string> frames; // the board's saved form after each frame
         std::vector<int> states;         // the gem's state after each frame
+        // The frames after which the walk would pass the gem by while its own check says it has work.
+        int passedByWithWork = 0;
     };
     // The board left to come to rest, the field of its first gem in a tile written, then kFrames frames.
     SWritten PlayWritten(const std::string& text, bool passingBy, const std::string& field,
@@ -157,8 +160,6 @@ protected:
         TovikPuzzleBoards::StartGames(map->GetRoot());
         // A scenario for the gem's idle one to name.
         HierarchyObjectPtr idle = map->CreateObjectByClassName("Idle", "CScenario", nullptr);
-        for (int frame = 0; frame < 8; ++frame)
-            Frame(kStep);
         std::shared_ptr<CMMGem> gem;
         std::shared_ptr<CHierarchyObjectCollection> gems =
             map->GetRoot()->FindObjectsOfClass(CMMGem::GetStaticClass());
@@ -166,10 +167,14 @@ protected:
             if (gems->GetObjectAt(i)->GetFullName().find(".Tiles.") != std::string::npos)
                 gem = CastByClassDescriptor<CMMGem>(gems->GetObjectAt(i));
         SWritten written;
-        if (!gem || !idle) {
-            ADD_FAILURE() << "no gem in a tile, or no scenario";
+        if (!gem || !gem->GetMinigame() || !idle) {
+            ADD_FAILURE() << "no gem in a tile of a board, or no scenario";
             return written;
         }
+        // The board in play, as the page puts it when it is shown, and left to come to rest.
+        gem->GetMinigame()->SetHOPaused(false);
+        for (int frame = 0; frame < 8; ++frame)
+            Frame(kStep);
         EXPECT_EQ(gem->IsPassedByInUpdate(), passingBy) << "the gem rests before the write";
         std::shared_ptr<IProperty> property = gem->FindProperty(field, "");
         if (!property) {
@@ -181,6 +186,7 @@ protected:
         else
             property->SetText(value);
         for (int frame = 0; frame < kFrames; ++frame) {
+            written.passedByWithWork += gem->IsPassedByInUpdate() && !gem->IsAtRest();
             Frame(kStep);
             written.frames.push_back(NumberedIdentifiers(Save(MinigameTest::SaveForm::Xml)));
             written.states.push_back(gem->GetState());
@@ -216,10 +222,13 @@ TEST_P(WrittenGemRestWalkTest, AFieldOfARestingGemWrittenByNameChangesNothingThe
         engine.Stop();
         SetUp();
         ASSERT_EQ(passed.frames.size(), walked.frames.size());
-        for (size_t frame = 0; frame < passed.frames.size(); ++frame)
-            ASSERT_EQ(passed.frames[frame] == walked.frames[frame], true)
-                << "frame " << frame << ":\n"
-                << FirstDifference(passed.frames[frame], walked.frames[frame]);
+        size_t same = 0;
+        while (same < passed.frames.size() && passed.frames[same] == walked.frames[same])
+            ++same;
+        if (same < passed.frames.size())
+            ADD_FAILURE() << "frame " << same << ":\n"
+                          << FirstDifference(passed.frames[same], walked.frames[same]);
+        EXPECT_EQ(passed.passedByWithWork, 0) << "the gem is passed by with work";
         if (write.landsIdle)
             for (const SWritten* play : {&passed, &walked}) {
                 ASSERT_GE(play->states.size(), 30u);
