@@ -66,11 +66,9 @@ std::string NumberedIdentifiers(const std::string& text)
 
 class PageBoardRestWalkTest : public TitleBoardTest, public ::testing::WithParamInterface<size_t> {
 protected:
-    // The board's saved form after each frame of one play: the pointer presses and lets go over a grid
-    // of points of the screen, one point every few frames, and drags once across the middle.
-    std::vector<std::string> Play(const std::string& text, bool passingBy)
+    // The board's map read from its text and its games started, with the same seed for every play.
+    void StartBoard(const std::string& text)
     {
-        const TovikTest::ScopedUpdateWalk setting(passingBy);
         Close();
         Seed(1);
         std::srand(1);
@@ -79,6 +77,13 @@ protected:
                              PageMaps()[Board().map].name);
         map->Activate();
         TovikPuzzleBoards::StartGames(map->GetRoot());
+    }
+    // The board's saved form after each frame of one play: the pointer presses and lets go over a grid
+    // of points of the screen, one point every few frames, and drags once across the middle.
+    std::vector<std::string> Play(const std::string& text, bool passingBy)
+    {
+        const TovikTest::ScopedUpdateWalk setting(passingBy);
+        StartBoard(text);
         auto low = GameTest::LowLevelInput();
         // Each play starts with the pointer in the same place, up, over nothing.
         if (low)
@@ -150,14 +155,7 @@ protected:
                          const std::string& value)
     {
         const TovikTest::ScopedUpdateWalk setting(passingBy);
-        Close();
-        Seed(1);
-        std::srand(1);
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
-                             PageMaps()[Board().map].name);
-        map->Activate();
-        TovikPuzzleBoards::StartGames(map->GetRoot());
+        StartBoard(text);
         // A scenario for the gem's idle one to name.
         HierarchyObjectPtr idle = map->CreateObjectByClassName("Idle", "CScenario", nullptr);
         std::shared_ptr<CMMGem> gem;
