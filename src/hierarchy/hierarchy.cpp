@@ -542,12 +542,14 @@ void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const CHierarch
         return;
     SSiblingNames::Entry& entry = *found;
     // The child's own addition is the one change since the names were taken; after any other the entry
-    // stays behind the generation and is taken afresh when next asked for.
-    if (entry.parent == parent && !entry.untracked && entry.generation + 1 == parent->GetChildGeneration()) {
+    // stays behind the generation and is taken afresh when next asked for. An entry with an untracked name
+    // among them stays so, without a walk, until the children change otherwise.
+    if (entry.parent == parent && entry.generation + 1 == parent->GetChildGeneration()) {
         const std::string& name = child.GetName();
-        entry.names.Insert(name, nameHash ? *nameHash : CSiblingNameSet::Hash(name));
+        if (!entry.untracked)
+            entry.names.Insert(name, nameHash ? *nameHash : CSiblingNameSet::Hash(name));
         entry.generation = parent->GetChildGeneration();
-        entry.untracked = !child.HasTrackedName();
+        entry.untracked = entry.untracked || !child.HasTrackedName();
     }
 }
 
