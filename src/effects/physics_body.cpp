@@ -52,8 +52,9 @@ CPhysicsObject2D::~CPhysicsObject2D() = default;
 
 bool CPhysicsObject2D::IsAtRest() const
 {
-    // A body asleep does not move in its steps (it wakes the object when it wakes): the frame time the
-    // object leaves unstepped meanwhile is what it had when the body fell asleep.
+    // A body asleep does not move in its steps (it wakes the object when it wakes), and its update keeps
+    // the frame time left unstepped as it was when the body fell asleep: passed by or updated, the object
+    // takes its first step after a wake at the same frame.
     const CPhysicsBody2D* body = m_body.Get();
     return (!body || !body->IsAwake()) && CPanel::IsAtRest();
 }
@@ -61,8 +62,11 @@ bool CPhysicsObject2D::IsAtRest() const
 void CPhysicsObject2D::Update(float dt)
 {
     // The body lies below this object, and its steps only move this object (whose property reactions
-    // change no child list), so it is stepped without taking a reference every frame.
-    if (CPhysicsBody2D* body = m_body.Get(); body && dt > 0.0f) {
+    // change no child list), so it is stepped without taking a reference every frame. A body asleep takes
+    // no step and counts no time: the time left over when it fell asleep waits for its wake, as it does
+    // while the update walk passes the object by, so that the steps after a wake fall on the same frames
+    // whichever way the frames before it went and however long they were.
+    if (CPhysicsBody2D* body = m_body.Get(); body && body->IsAwake() && dt > 0.0f) {
         // A frame time a rounding short of a whole step counts as the step.
         constexpr float kSlack = kPhysicsStep * 1e-3f;
         m_unsteppedTime += dt;

@@ -259,9 +259,8 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
     }
     Attach(parent, object);
     if (loading || m_NamingDepth > 0) {
-        const std::string& given = object->GetName();
-        const bool hashed = nameHash != kNoHash && unique.empty() && given == name;
-        NoteChildName(parent, given, hashed ? &nameHash : nullptr);
+        const bool hashed = nameHash != kNoHash && unique.empty() && object->GetName() == name;
+        NoteChildName(parent, *object, hashed ? &nameHash : nullptr);
     }
     if (auto* editor = ListeningEditor())
         editor->OnObject(object);
@@ -412,7 +411,9 @@ private:
 
 struct CHierarchy::SSiblingEntry {
     HierarchyObjectPtr parent; // kept alive, so that its address names it for the length of the load
-    size_t children = 0;       // the child count the names were taken at
+    uint32_t generation = 0;   // the parent's child generation the names were taken at
+    // A child whose name is not its own (a map root) was among them: a walk answers until they change.
+    bool untracked = false;
     CSiblingNameSet names;
     // For a name's base ("Panel" of "Panel_3"), the number below which every base_k from base_1 is taken:
     // the names only grow while the index holds, so a run of taken numbers stays taken.
@@ -480,18 +481,23 @@ CHierarchy::SSiblingEntry* CHierarchy::SiblingIndexOf(const HierarchyObjectPtr& 
     if (!m_SiblingNames)
         m_SiblingNames = std::make_shared<SSiblingNames>();
     SSiblingNames::Entry& entry = *m_SiblingNames->Find(parent.get(), true);
-    // Children added or removed by anything but this load's own creations: take the names afresh.
-    if (entry.parent != parent || entry.children != parent->GetChildCount()) {
+    // The children changed by anything but this scope's own creations (added, taken out, moved, renamed):
+    // take the names afresh.
+    const uint32_t generation = parent->GetChildGeneration();
+    if (entry.parent != parent || entry.generation != generation) {
         entry.parent = parent;
-        entry.children = parent->GetChildCount();
+        entry.generation = generation;
+        entry.untracked = false;
         entry.names.Clear();
         entry.takenBelow.clear();
-        for (unsigned i = 0; i < entry.children; ++i) {
-            const std::string& taken = parent->GetChildObject(i)->GetName();
+        for (unsigned i = 0; i < parent->GetChildCount() && !entry.untracked; ++i) {
+            const CHierarchyObject& child = *parent->GetChildObject(i);
+            entry.untracked = !child.HasTrackedName();
+            const std::string& taken = child.GetName();
             entry.names.Insert(taken, CSiblingNameSet::Hash(taken));
         }
     }
-    return &entry;
+    return entry.untracked ? nullptr : &entry;
 }
 
 bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
@@ -526,7 +532,7 @@ std::string CHierarchy::MakeUniqueChildName(const HierarchyObjectPtr& parent, co
         &takenBelow);
 }
 
-void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::string& name,
+void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const CHierarchyObject& child,
                                const size_t* nameHash)
 {
     if (!m_SiblingNames || !parent)
@@ -535,9 +541,15 @@ void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::stri
     if (!found)
         return;
     SSiblingNames::Entry& entry = *found;
-    if (entry.parent == parent && entry.children + 1 == parent->GetChildCount()) {
-        entry.names.Insert(name, nameHash ? *nameHash : CSiblingNameSet::Hash(name));
-        entry.children = parent->GetChildCount();
+    // The child's own addition is the one change since the names were taken; after any other the entry
+    // stays behind the generation and is taken afresh when next asked for. An entry with an untracked name
+    // among them stays so, without a walk, until the children change otherwise.
+    if (entry.parent == parent && entry.generation + 1 == parent->GetChildGeneration()) {
+        const std::string& name = child.GetName();
+        if (!entry.untracked)
+            entry.names.Insert(name, nameHash ? *nameHash : CSiblingNameSet::Hash(name));
+        entry.generation = parent->GetChildGeneration();
+        entry.untracked = entry.untracked || !child.HasTrackedName();
     }
 }
 

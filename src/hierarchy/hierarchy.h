@@ -298,8 +298,8 @@ public:
     void CollectHOItems(std::vector<std::string>& names, std::vector<std::string>& textures);
 
     // While one lives, a new child of a parent with many children is checked against an index of that
-    // parent's child names instead of a walk over all of them, as during a load. Children renamed, or moved
-    // in and out in equal numbers, while it lives are not seen by the index: make such changes first.
+    // parent's child names instead of a walk over all of them, as during a load. Any other change to the
+    // children (a rename, a move in or out, a child taken out) has the index taken afresh when next asked.
     class CNamingScope {
     public:
         explicit CNamingScope(CHierarchy& hierarchy);
@@ -446,11 +446,12 @@ private:
     bool ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
                         size_t* nameHash = nullptr);
     std::string MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name, bool loading);
-    // The load's index of the parent's child names, taken afresh when its children changed otherwise; none
-    // when no load or naming scope runs or the parent has few children.
+    // The load's index of the parent's child names, taken afresh when its children changed otherwise (its
+    // child generation moved on); none when no load or naming scope runs, the parent has few children or
+    // one of them answers a name not its own.
     struct SSiblingEntry;
     SSiblingEntry* SiblingIndexOf(const HierarchyObjectPtr& parent, bool loading);
-    void NoteChildName(const HierarchyObjectPtr& parent, const std::string& name,
+    void NoteChildName(const HierarchyObjectPtr& parent, const CHierarchyObject& child,
                        const size_t* nameHash = nullptr);
 
     std::string m_Name;

@@ -125,14 +125,14 @@ template <class Call> void WalkChildren(const std::vector<HierarchyObjectPtr>& c
 constexpr size_t kIndexedChildren = 16;
 // The lists an object keeps found (an element is asked for a handful); past them a caller scans.
 constexpr unsigned kKeptLists = 12;
-
-// A child's name is the object's own (not one a class answers otherwise, as a root its map's), so that a
-// rename reaches its parent.
-bool HasTrackedName(const CHierarchyObject& child, const std::string& ownName)
-{
-    return &child.GetName() == &ownName;
-}
 } // namespace
+
+bool CHierarchyObject::HasTrackedName() const
+{
+    // A root answers its map's name while the map has one, whatever its own is, so its own is no answer
+    // either: a root is never tracked, whether or not its map is named yet.
+    return &GetName() == &m_Name && !GetClass()->IsKindOfClass(CHierarchyRoot::GetStaticClass().get());
+}
 
 struct CHierarchyObject::SChildLookup {
     // The children under a name: the one child when there is one, and how many there are.
@@ -274,7 +274,7 @@ bool CHierarchyObject::FindChildIndexed(const std::string& name, HierarchyObject
             return false;
         if (!lookup.indexed) {
             for (const HierarchyObjectPtr& child : m_Children) {
-                if (!child || !HasTrackedName(*child, child->m_Name)) {
+                if (!child || !child->HasTrackedName()) {
                     lookup.Drop();
                     lookup.untrackedAt = m_ChildGeneration;
                     return false;
@@ -332,7 +332,7 @@ const CHierarchyObject::SListMembers* CHierarchyObject::FindListMembers(std::str
         if (!child)
             continue;
         const std::string& name = child->GetName();
-        if (!HasTrackedName(*child, child->m_Name))
+        if (!child->HasTrackedName())
             return nullptr;
         if (name == listName) {
             if (folder < 0)
@@ -563,6 +563,14 @@ void CHierarchyObject::WakeInUpdate()
         o->ForgetQuietAnswer();
 }
 
+void CHierarchyObject::OnWrittenByName()
+{
+    // An object whose class has no rest check is never passed by, nor is any ancestor of it: none of them
+    // keeps an answer the write could make wrong.
+    if (GetClass()->IsRestCheckedUpdate())
+        WakeInUpdate();
+}
+
 void CHierarchyObject::OnChildListChanged()
 {
     OnChildrenChanged();
@@ -621,7 +629,7 @@ void CHierarchyObject::AddChild(const HierarchyObjectPtr& child)
     m_Children.push_back(child);
     OnChildListChanged();
     if (m_Lookup && m_Lookup->indexed) {
-        if (child && HasTrackedName(*child, child->m_Name))
+        if (child && child->HasTrackedName())
             m_Lookup->Add(*child, child->m_Name);
         else
             m_Lookup->Drop();

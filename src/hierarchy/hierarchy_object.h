@@ -166,6 +166,11 @@ public:
     // A count of the changes to this object's children (added, taken out, cleared, moved up or down, one
     // of them renamed): while it stays the same, what was found among them by name still holds.
     uint32_t GetChildGeneration() const { return m_ChildGeneration; }
+    // Whether the name the object answers is its own, whose every change its parent hears of (a rename
+    // moves the parent's child generation on): only such names are kept in an index of child names. A map
+    // root held as a child (a particle system is one) answers its map's name while the map has one, and
+    // the map is named without the root's parent hearing of it.
+    bool HasTrackedName() const;
 
     // The members of the list named listName among the children, as VisitListMembers walks them: the
     // position of the first child named like the list (-1 for none) and the positions, in list order, of
@@ -194,6 +199,12 @@ public:
     // Something gave the object work in its update again (a flight, a fade, a state that steps): it and
     // its ancestors are walked from the next update on.
     void WakeInUpdate();
+    // A member written by name (a track, an action, a script, the editor) may be one the rest check reads:
+    // an object whose class has one is woken, so that its answer is found again with the new value.
+    void OnWrittenByName() override;
+    // Whether the update walk passes the object by: its subtree at rest, as the answer kept on the object
+    // says while one is kept (else found now, and kept).
+    bool IsPassedByInUpdate() const { return IsQuietInUpdate(); }
     // Whether the update walk passes by subtrees at rest (on; off, every object is updated every frame, as
     // a check that passing them by changes nothing of what a frame does).
     static void SetPassingByAtRest(bool on);

@@ -187,9 +187,13 @@ uint32_t cFieldPropertyBase::Scope() const
 
 void cFieldPropertyBase::NotifyChanged()
 {
+    auto o = m_object.lock();
+    if (!o)
+        return;
+    o->OnWrittenByName();
     auto f = m_field.lock();
     // Skipped where nothing of the object's class chain takes a change of the field.
-    if (auto o = m_object.lock(); o && (!f || o->GetClass()->ReactsToChangeOf(*f)))
+    if (!f || o->GetClass()->ReactsToChangeOf(*f))
         o->OnPropertyChanged(f);
 }
 

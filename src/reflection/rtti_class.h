@@ -181,6 +181,10 @@ public:
     // classes, which recognise the field by its handle. Every override passes it on to its base, where the
     // field's own reaction, set on its binding line with OnChange, runs.
     virtual void OnPropertyChanged(const std::shared_ptr<CClassField>& field);
+    // Called after every write through a property that changed a member, before OnPropertyChanged and
+    // whether or not anything of the class takes the change: the hierarchy object forgets what its update
+    // walk keeps of its rest check, which may read the member.
+    virtual void OnWrittenByName() {}
 
     // Properties: one member of this object by field index or by name and group prefix.
     std::shared_ptr<IProperty> GetProperty(unsigned index);

@@ -5,6 +5,7 @@
 #include "effects/physics_body.h"
 #include "effects/physics_fixture.h"
 #include "reflection/property.h"
+#include "support/update_walk_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -530,6 +531,60 @@ TEST_F(PhysicsBodyTest, ASpringMapReachesTheSameFloatsFrameAfterFrame)
         EXPECT_TRUE(bits(r.x) == bits(e.x) && bits(r.y) == bits(e.y) && bits(r.vx) == bits(e.vx) &&
                     bits(r.vy) == bits(e.vy))
             << "reached " << text;
+    }
+}
+
+// A sign whose body fell asleep, left through frames of uneven length and then pushed, swings on the same
+// frames to the same floats whether the update walk passes the resting sign by or updates it every frame:
+// the time a frame leaves unstepped waits for the wake either way.
+TEST_F(PhysicsBodyTest, ASleepingBodyWokenAfterUnevenFramesStepsAsInTheWalkThatUpdatesEveryObject)
+{
+    struct Case {
+        const char* frames;
+        std::vector<float> asleep; // the frames the body sleeps through before the push
+        std::vector<float> awake;  // and after it
+    };
+    const Case cases[] = {
+        {"steady", {1 / 60.0f, 1 / 60.0f, 1 / 60.0f}, {1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f}},
+        {"slow and fast",
+         {1 / 45.0f, 1 / 120.0f, 1 / 45.0f, 1 / 100.0f},
+         {1 / 45.0f, 1 / 120.0f, 1 / 50.0f, 1 / 90.0f, 1 / 40.0f}},
+        {"each short of a step",
+         {1 / 70.0f, 1 / 70.0f, 1 / 70.0f},
+         {1 / 70.0f, 1 / 70.0f, 1 / 70.0f, 1 / 70.0f, 1 / 70.0f}},
+        {"a stall and a pause",
+         {0.25f, 0.0f, 1 / 45.0f},
+         {1 / 120.0f, 1 / 45.0f, 0.0f, 1 / 75.0f, 1 / 30.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        // The sign's position and velocity after each frame from the push on, in one walk and the other.
+        std::vector<std::string> swings[2];
+        for (int walk = 0; walk < 2; ++walk) {
+            const ScopedUpdateWalk setting(walk == 0);
+            if (map)
+                map->Shutdown();
+            // The spring holds the sign at its rest: the body falls asleep in its first step.
+            Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "0:150") +
+                      Joint("Spring", 30, G(10), G(20), "")));
+            auto sign = Find<CPhysicsObject2D>("Sign");
+            auto body = PointBody("Sign");
+            ASSERT_TRUE(sign && body);
+            map->Update(1 / 60.0f);
+            ASSERT_FALSE(body->IsAwake());
+            for (float dt : c.asleep)
+                map->Update(dt);
+            EXPECT_EQ(sign->IsPassedByInUpdate(), walk == 0) << "the sign rests";
+            sign->AddForce({0.0f, 3000.0f});
+            for (float dt : c.awake) {
+                map->Update(dt);
+                char text[120];
+                std::snprintf(text, sizeof text, "%a %a %a", double(sign->GetWorldPosition().y),
+                              double(body->m_Velocity.y), double(dt));
+                swings[walk].push_back(text);
+            }
+        }
+        EXPECT_EQ(swings[0], swings[1]) << "passing resting objects by, then updating every object";
     }
 }
 

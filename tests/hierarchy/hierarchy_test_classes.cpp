@@ -54,6 +54,15 @@ void CHTFlyer::FinishFlight()
     m_remaining = m_restarts ? 0.1f : -1.0f;
 }
 
+void CHTSleeper::Update(float dt)
+{
+    if (m_work > 0) {
+        --m_work;
+        HookLog().push_back("work:" + GetName() + ":" + std::to_string(m_work));
+    }
+    CVisibleObject::Update(dt);
+}
+
 TOVIK_IMPLEMENT_CLASS(CHTNode, 0)
 {
     bind.Field("Count", &CHTNode::m_count);
@@ -107,6 +116,11 @@ TOVIK_IMPLEMENT_CLASS(CHTRecorder, 0)
     bind.Field("Count", &CHTRecorder::m_ownCount);
 }
 
+TOVIK_IMPLEMENT_CLASS(CHTSleeper, 0)
+{
+    bind.Field("Work", &CHTSleeper::m_work);
+}
+
 TOVIK_REFERENCE_FAMILY(CHTNode);
 
 void InitHierarchyTests()
@@ -123,6 +137,7 @@ void InitHierarchyTests()
         CHTCondition::GetStaticClass();
         CHTFlyer::GetStaticClass();
         CHTRecorder::GetStaticClass();
+        CHTSleeper::GetStaticClass();
         return InitializeReflection();
     }();
     (void)done;

@@ -1,5 +1,6 @@
 // Reflected classes for the hierarchy tests: a node with fields of several kinds, a reference, an event
-// list and an event; a second node class; a widget-like node; an action and a condition; a flying node.
+// list and an event; a second node class; a widget-like node; an action and a condition; a flying node;
+// a node that rests between spells of work.
 #pragma once
 
 #include "hierarchy/hierarchy.h"
@@ -155,6 +156,22 @@ public:
         HookLog().push_back("copied:" + GetName() + "<-" + source.GetName());
         CHTNode::TakeCopiedState(source);
     }
+};
+
+// An object with work for a number of its updates ("Work", one unit an update, written to the hook log as
+// "work:name:left") and at rest without: the rest check reads the field, which a write by name or
+// GiveWork sets.
+class CHTSleeper : public CVisibleObject {
+    TOVIK_CLASS(CHTSleeper, CVisibleObject)
+public:
+    int m_work = 0;
+    void GiveWork(int units)
+    {
+        m_work = units;
+        WakeInUpdate();
+    }
+    void Update(float dt) override;
+    bool IsAtRest() const override { return m_work <= 0 && CVisibleObject::IsAtRest(); }
 };
 
 // Registers the classes, initialises reflection once, and installs the action, condition and widget hooks.

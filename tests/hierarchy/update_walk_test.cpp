@@ -1,0 +1,86 @@
+// The update walk that passes resting subtrees by, against the walk that updates every object: an object
+// given work again, wherever it sits and however it is woken (its own wake, a write by name of a field its
+// rest check reads), does the same work on the same frames in both.
+#include "hierarchy_fixture.h"
+
+#include "reflection/property.h"
+#include "support/update_walk_setting.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace UpdateWalkTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+// A map of resting objects: one under the root, one three plain holders deep, one under a resting object
+// of its own kind, and one under an object that updates every frame.
+const char* const kSleepers[] = {"Top", "Holder.Inner.Deep.Sleeper", "Shelf.Sleeper", "Busy.Sleeper"};
+
+std::shared_ptr<CHierarchy> MakeSleepers()
+{
+    std::shared_ptr<CHierarchy> map = CHierarchy::Create(false);
+    map->CreateObjectByClassName("Top", "CHTSleeper", nullptr);
+    auto holder = map->CreateObjectByClassName("Holder", "CVisibleObject", nullptr);
+    auto inner = map->CreateObjectByClassName("Inner", "CVisibleObject", holder);
+    auto deep = map->CreateObjectByClassName("Deep", "CVisibleObject", inner);
+    map->CreateObjectByClassName("Sleeper", "CHTSleeper", deep);
+    auto shelf = map->CreateObjectByClassName("Shelf", "CHTSleeper", nullptr);
+    map->CreateObjectByClassName("Sleeper", "CHTSleeper", shelf);
+    auto busy = map->CreateObjectByClassName("Busy", "CHTNode", nullptr);
+    map->CreateObjectByClassName("Sleeper", "CHTSleeper", busy);
+    return map;
+}
+
+TEST_F(HierarchyTest, AnObjectGivenWorkDoesItOnTheSameFramesWhetherRestingObjectsArePassedByOrNot)
+{
+    struct SWake {
+        const char* how;
+        std::function<void(CHTSleeper&)> wake;
+    };
+    const SWake wakes[] = {
+        {"its own wake", [](CHTSleeper& sleeper) { sleeper.GiveWork(3); }},
+        {"a write by name",
+         [](CHTSleeper& sleeper) {
+             std::shared_ptr<IProperty> work = sleeper.FindProperty("Work", "");
+             ASSERT_NE(work, nullptr);
+             work->SetInt(3);
+         }},
+    };
+    for (const char* path : kSleepers)
+        for (const SWake& wake : wakes) {
+            SCOPED_TRACE(std::string(path) + ", woken by " + wake.how);
+            // The work of every frame after the wake, one walk and then the other.
+            std::vector<std::string> work[2];
+            for (int walk = 0; walk < 2; ++walk) {
+                const bool passingBy = walk == 0;
+                const ScopedUpdateWalk setting(passingBy);
+                std::shared_ptr<CHierarchy> map = MakeSleepers();
+                auto sleeper = CastByClassDescriptor<CHTSleeper>(map->FindObjectByPath(path));
+                ASSERT_NE(sleeper, nullptr);
+                for (int frame = 0; frame < 3; ++frame)
+                    map->Update(0.1f);
+                EXPECT_EQ(sleeper->IsPassedByInUpdate(), passingBy) << "resting before the wake";
+                wake.wake(*sleeper);
+                HookLog().clear();
+                for (int frame = 0; frame < 5; ++frame) {
+                    map->Update(0.1f);
+                    for (const std::string& entry : HookLog())
+                        if (entry.rfind("work:", 0) == 0)
+                            work[walk].push_back(std::to_string(frame) + ":" + entry);
+                    HookLog().clear();
+                }
+                EXPECT_EQ(sleeper->IsPassedByInUpdate(), passingBy) << "resting again once the work is done";
+                map->Shutdown();
+            }
+            const std::string name = std::string(path).substr(std::string(path).rfind('.') + 1);
+            const std::vector<std::string> expected = {"0:work:" + name + ":2", "1:work:" + name + ":1",
+                                                       "2:work:" + name + ":0"};
+            EXPECT_EQ(work[1], expected) << "every object updated";
+            EXPECT_EQ(work[0], work[1]) << "resting objects passed by";
+        }
+}
+
+} // namespace UpdateWalkTest
