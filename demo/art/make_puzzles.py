@@ -126,9 +126,11 @@ ROW_STEP = 56
 ROWS = 10
 LIST_X, LIST_Y = 308, 116
 COLUMN_STEP = 332
-# The tick stands in the line's rounded left end, the name beside it.
+# The tick stands in the line's rounded left end, the name beside it; the name stops where the rounded right
+# end begins, so that a long one (a German one) goes on to a second line rather than into the round end.
 TICK_X, TICK_Y, TICK_SIZE = 10, 8, 32
 NAME_X = TICK_X + TICK_SIZE + 4
+NAME_END = ROW_W - ROW_H // 2
 TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 32, 36
 # The tabs end above the arrow back to the menu (which stands at 24:680).
 TABS_BOTTOM = 676
@@ -166,7 +168,7 @@ def page_entry(collection, game, index, x, y):
     # The name in a small font, centred down the row; one too long for a line (a German one) goes on to a
     # second line inside the row.
     children += obj("Name", "CLabel", P(5),
-                    [("Position", "%d:%d" % (NAME_X, 4)), ("Width", ROW_W - NAME_X - 8), ("Height", ROW_H - 8),
+                    [("Position", "%d:%d" % (NAME_X, 4)), ("Width", NAME_END - NAME_X), ("Height", ROW_H - 8),
                      ("Color", TEXT), ("No Input", 1), ("Font Name", "ListName"), ("Horizontal Align", 0),
                      ("Vertical Align", 2), ("Caption", game["title"]), ("Translate text", 1)])
     children += panel("Tick", P(6), TICK_X, TICK_Y, TICK_SIZE, TICK_SIZE, "puzzles_tick.png",

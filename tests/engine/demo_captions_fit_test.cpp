@@ -1,10 +1,12 @@
 // Every button of the demo holds its text in every language the demo ships: the engine started headless on
 // the packs the build made, in English and in German, loads every map of the game and measures each
 // button's caption, and each text laid out inside a widget that takes a click (a button's label, a
-// switcher's name, a panel clicked as a button), against the widget it stands on, with the fonts of that
-// language.
+// switcher's name, a panel clicked as a button, a book's page), against the widget it stands on and the
+// shape of its picture (a row's round ends), with the fonts of that language.
+#include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
+#include "game/diary/book.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/cutscene_invoker.h"
@@ -12,10 +14,14 @@
 #include "scenario/hierarchy_switcher.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
+#include "widgets/panel.h"
+
+#include "support/stb_image_static.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +33,9 @@ namespace {
 // The room a text leaves between itself and its button's edges, across and down.
 constexpr float kMarginAcross = 4.0f;
 constexpr float kMarginDown = 1.0f;
+// The room a text leaves between itself and the edge of its widget's picture, where the picture's own shape
+// (a rim, a round end) stands inside the widget's rectangle.
+constexpr float kPictureMargin = 8.0f;
 
 struct Box {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -72,13 +81,76 @@ Box LinesBox(CBaseLabel& label)
     return box;
 }
 
-// The widgets clicked as buttons: the buttons, the switchers (a game's row on the Puzzles page, say) and the
-// panels that cutscenes take as their skip buttons.
+// A picture's coverage, as the game's files hold it: one alpha value a pixel.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> alpha;
+    // Whether the point, in the picture's fractions of its widget (0..1 across and down), lies on it.
+    bool Covers(float across, float down) const
+    {
+        const int x = std::clamp(int(across * float(width)), 0, width - 1),
+                  y = std::clamp(int(down * float(height)), 0, height - 1);
+        return alpha[size_t(y) * size_t(width) + size_t(x)] >= 128;
+    }
+};
+
+// The pictures read so far, by name.
+using Pictures = std::map<std::string, Picture>;
+
+// The picture of the name, read from the engine's files once; empty when it cannot be read.
+const Picture& PictureOf(IFileSystem& files, Pictures& pictures, const std::string& name)
+{
+    auto found = pictures.find(name);
+    if (found != pictures.end())
+        return found->second;
+    Picture& picture = pictures[name];
+    std::shared_ptr<IStreamReader> file = files.OpenFile(name, true);
+    if (!file)
+        return picture;
+    std::vector<unsigned char> bytes(file->GetSize());
+    if (bytes.empty() || file->Read(bytes.data(), unsigned(bytes.size())) != bytes.size())
+        return picture;
+    int channels = 0;
+    unsigned char* rgba =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &picture.width, &picture.height, &channels, 4);
+    if (!rgba)
+        return picture;
+    picture.alpha.resize(size_t(picture.width) * size_t(picture.height));
+    for (size_t i = 0; i < picture.alpha.size(); ++i)
+        picture.alpha[i] = rgba[i * 4 + 3];
+    stbi_image_free(rgba);
+    return picture;
+}
+
+// Whether the widget's picture (a panel's texture, stretched over the widget) covers every corner of the
+// text grown by the margin: a text inside a rounded plate stays clear of its round ends.
+bool PictureHolds(IFileSystem& files, Pictures& pictures, CWidget& widget, const Box& text, float margin)
+{
+    auto panel = CastByClassDescriptor<CPanel>(widget.GetSelfObject());
+    if (!panel || panel->GetTextureName().empty())
+        return true;
+    const Picture& picture = PictureOf(files, pictures, panel->GetTextureName());
+    if (picture.alpha.empty())
+        return true;
+    const Box box = WidgetBox(widget);
+    const float w = box.right - box.left, h = box.bottom - box.top;
+    if (w <= 0.0f || h <= 0.0f)
+        return true;
+    for (float x : {text.left - margin, text.right + margin})
+        for (float y : {text.top - kMarginDown, text.bottom + kMarginDown})
+            if (!picture.Covers((x - box.left) / w, (y - box.top) / h))
+                return false;
+    return true;
+}
+
+// The widgets clicked as buttons: the buttons, the switchers (a game's row on the Puzzles page, say), the
+// panels that cutscenes take as their skip buttons, and the pages of a book (turned by a click or a drag).
 std::vector<std::shared_ptr<CWidget>> ButtonsOf(const std::vector<HierarchyObjectPtr>& objects)
 {
     std::vector<std::shared_ptr<CWidget>> buttons;
     for (const HierarchyObjectPtr& object : objects) {
-        if (CastByClassDescriptor<CButton>(object) || CastByClassDescriptor<CHierarchySwitcher>(object))
+        if (CastByClassDescriptor<CButton>(object) || CastByClassDescriptor<CHierarchySwitcher>(object) ||
+            CastByClassDescriptor<CBookPage>(object))
             buttons.push_back(CastByClassDescriptor<CWidget>(object));
         if (auto cutscene = CastByClassDescriptor<CCutsceneInvoker>(object))
             if (std::shared_ptr<CWidget> skip = cutscene->GetSkipButton())
@@ -127,6 +199,7 @@ TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
     ASSERT_GE(maps.size(), 40u);
 
     int captions = 0, labels = 0;
+    Pictures pictures;
     for (const std::string& name : maps) {
         SCOPED_TRACE(name);
         std::shared_ptr<CHierarchy> map = CHierarchy::Create(false);
@@ -157,6 +230,17 @@ TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
             EXPECT_TRUE(box.Holds(text, kMarginAcross, kMarginDown))
                 << under->GetName() << "." << label->GetName() << ": " << label->GetLineCount()
                 << " lines at " << text << " on " << box;
+            EXPECT_TRUE(PictureHolds(*engine->GetFileSystem(), pictures, *under, text, kPictureMargin))
+                << under->GetName() << "." << label->GetName() << ": " << label->GetLineCount()
+                << " lines at " << text << " leave the shape of the picture on " << box;
+            // A page's picture draws its own frame inside its edge; the text's box is laid inside that
+            // frame, and its lines keep to the box.
+            if (CastByClassDescriptor<CBookPage>(under)) {
+                const Box own = WidgetBox(*label);
+                EXPECT_TRUE(text.left >= own.left && text.right <= own.right)
+                    << under->GetName() << "." << label->GetName() << ": " << label->GetLineCount()
+                    << " lines at " << text << " wider than their box " << own;
+            }
         }
     }
     // The menus', dialogs', tabs' and minigames' buttons, the puzzles' rows and the skip buttons.
