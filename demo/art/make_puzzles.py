@@ -126,11 +126,12 @@ ROW_STEP = 56
 ROWS = 10
 LIST_X, LIST_Y = 308, 116
 COLUMN_STEP = 332
-# The tick stands in the line's rounded left end, the name beside it; the name stops where the rounded right
-# end begins, so that a long one (a German one) goes on to a second line rather than into the round end.
+# The tick stands in the line's rounded left end, the name beside it; the name stops 16 px short of the
+# line's right end, clear of its rounded end at the text's height, so that a long one (a German one) goes on
+# to a second line rather than into the round end.
 TICK_X, TICK_Y, TICK_SIZE = 10, 8, 32
 NAME_X = TICK_X + TICK_SIZE + 4
-NAME_END = ROW_W - ROW_H // 2
+NAME_END = ROW_W - 16
 TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 32, 36
 # The tabs end above the arrow back to the menu (which stands at 24:680).
 TABS_BOTTOM = 676

@@ -203,11 +203,12 @@ TEST_F(DemoEffectsTest, TheFirefliesReturnWhenTheLanternIsLitAndStayToTheEnd)
     ASSERT_NO_FATAL_FAILURE(LightTheLantern());
     ASSERT_NO_FATAL_FAILURE(ExpectTheFirefliesAroundTheLantern());
 
-    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
-    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    // They stay through the closing cutscene and behind the closing plate, which ends the game.
+    Play(6.0);
+    ASSERT_TRUE(In<CWidget>("Garden", "Garden.GardenScene.EndPlate")->IsVisibleInTree());
     ASSERT_EQ(Lantern()->GetCurrentState(), "Lit");
     ASSERT_NO_FATAL_FAILURE(ExpectTheFirefliesAroundTheLantern());
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
     EXPECT_TRUE(Quit());
 }
 

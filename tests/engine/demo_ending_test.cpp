@@ -3,12 +3,14 @@
 // lantern plays the closing cutscene (the fireflies come back, the keeper's thanks), which finishes the game
 // for the player (the lantern's achievement, the save slot gone, the game no longer started) and shows the
 // closing plate whose button leads to the menu; the menu's Start then begins a new game. The inventory bar
-// stays down under the cutscene's Skip button, and the plate's title clear of the achievement's banner.
+// stays down under the cutscene's Skip button, and the plate's title clear of the achievement's banner;
+// behind the plate the garden names nothing and takes no click, and its arrow back is put away.
 #include "demo_fixture.h"
 
 #include "effects/particle_effect.h"
 #include "game/diary/achievement.h"
 #include "game/hud/hint_system.h"
+#include "game/hud/hud.h"
 #include "game/items/inventory.h"
 #include "logic/cutscene_invoker.h"
 #include "profiles/profile_manager.h"
@@ -88,21 +90,14 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     Play(0.5);
     EXPECT_EQ(hints->GetLastHint().size(), hintsBefore) << "no hint behind the plate";
     EXPECT_EQ(RemarkKey(), "");
-    // The lit lantern is no longer cold, wherever it is clicked.
-    for (int y : {440, 495}) {
-        SCOPED_TRACE(y);
-        Click(200, 380);
-        Play(0.2);
-        Click(480, y);
-        Play(0.2);
-        EXPECT_EQ(RemarkKey(), "GARDEN_LANTERN_LIT");
-    }
+    // The lit lantern is no longer cold: its click says it burns (behind the plate no pointer reaches it).
+    ASSERT_TRUE(Lantern());
+    Lantern()->UseObject(nullptr);
+    Play(0.2);
+    EXPECT_EQ(RemarkKey(), "GARDEN_LANTERN_LIT");
 
     // The plate's button leads to the menu, and leaving writes no slot of the finished game.
-    Click(232 + 130 + 150, 132 + 160 + 36);
-    for (int frames = 0; CurrentNode() != "MainMenu" && frames < 200; ++frames)
-        Play(1.0 / 60);
-    ASSERT_EQ(CurrentNode(), "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
     Play(1.0);
     EXPECT_FALSE(player->IsGameStarted(0)) << "the finished game is over for the player";
     EXPECT_EQ(SaveSlotFiles(userData.Path()), 0);
@@ -115,6 +110,44 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     EXPECT_TRUE(player->IsGameStarted(0));
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(lit()) << "the achievement stays the player's";
+    EXPECT_TRUE(Quit());
+}
+
+// Behind the closing plate the garden is still drawn but takes no part: the pointer over the lantern, the
+// tree or the shed's doorway beside the plate has the HUD name nothing, a click there gives no remark, and
+// the arrow back to the menu is put away (the plate's own button leads there).
+TEST_F(DemoEndingTest, BehindTheClosingPlateNothingIsNamedAndTheArrowBackIsPutAway)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    auto arrow = In<CWidget>("Garden", "Garden.GardenScene.BackToMenu");
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(plate && arrow && hud);
+    EXPECT_TRUE(arrow->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+    Play(6.5);
+    ASSERT_TRUE(plate->IsVisibleInTree());
+    EXPECT_FALSE(arrow->IsVisibleInTree()) << "the arrow back is put away beside the plate";
+    struct Place {
+        const char* what;
+        int x, y;
+    };
+    for (const Place& place : {Place{"the lantern", 480, 470}, Place{"the tree", 150, 450},
+                               Place{"the shed's doorway", 400, 520}, Place{"the arrow", 60, 710}}) {
+        SCOPED_TRACE(place.what);
+        MovePointer(500, 100);
+        Play(0.2);
+        MovePointer(place.x, place.y);
+        Play(0.3);
+        EXPECT_FALSE(hud->IsCursorContextShown()) << hud->m_CursorContextLabel.Lock()->GetText();
+        Click(place.x, place.y);
+        Play(0.3);
+        EXPECT_EQ(RemarkKey(), "");
+        EXPECT_EQ(CurrentNode(), "Garden");
+    }
+    // The plate's button still leads to the menu.
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
     EXPECT_TRUE(Quit());
 }
 
@@ -155,7 +188,7 @@ TEST_F(DemoEndingTest, TheClosingCutscenesSkipStaysClearOfTheBarAndThePlatesTitl
     MovePointer(480, 740);
     Play(1.0);
     EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
     EXPECT_TRUE(Quit());
 }
 

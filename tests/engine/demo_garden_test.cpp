@@ -375,7 +375,7 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     Play(6.0);
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(Holder()->GetInsertedItem(), candle);
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
     EXPECT_TRUE(Quit());
 }
 

@@ -375,6 +375,14 @@ void DemoPlayer::LeaveTheGarden()
     ASSERT_EQ(CurrentNode(), "MainMenu");
 }
 
+void DemoPlayer::LeaveByTheClosingPlate()
+{
+    Click(232 + 130 + 150, 132 + 160 + 36);
+    for (int frames = 0; CurrentNode() != "MainMenu" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+}
+
 std::string DemoPlayer::CurrentNode() const
 {
     auto node = Project()->GetCurrentNode();

@@ -110,6 +110,9 @@ public:
     void EnterTheGarden();
     // The garden's arrow back to the menu, which saves the garden into the player's slot.
     void LeaveTheGarden();
+    // The closing plate's button, which leads to the menu once the game is finished (the garden's arrow
+    // back is put away behind the plate).
+    void LeaveByTheClosingPlate();
 
     Tovik::Application& App() const { return *m_app; }
     GameServices& Services() const { return *m_game; }
