@@ -4,8 +4,9 @@
 // pointer leaving it), and the frames of a cascade (the largest group tapped, then every frame until the
 // board rests again: the struck gems thrown off, the columns falling, the top row refilled). Beside each, a
 // flat-array model doing the same work over plain structures: the same rules of the fall and the refill,
-// the same throw and the same fixed physics step. Prints ours, the model's and their ratio (goal within 2x)
-// and whether a frame stays under 2 ms.
+// the same throw and the same fixed physics step, and the same shortcut (a resting gem's cell is passed by,
+// as the engine's update walk passes resting gems by). Prints ours, the model's and their ratio (goal
+// within 2x) and whether a frame stays under 2 ms.
 #include "bench_engine.h"
 #include "bench_map.h"
 #include "bench_runs.h"
@@ -377,6 +378,11 @@ struct SPlainBoard {
                 Fill(cell);
                 continue;
             }
+            // A resting gem is passed by, as the engine's walk passes resting gems by: idle, its fall
+            // velocity cleared by its first idle frame, and no idle scenario for its idle delay to time.
+            // Its physics clock stays where it was, as a resting object's does.
+            if (object.state == kIdle && object.vx == 0.0f && object.vy == 0.0f)
+                continue;
             object.unstepped = std::clamp(object.unstepped + dt, 0.0f, 2.0f / 60.0f);
             while (object.unstepped >= 1.0f / 60.0f)
                 object.unstepped -= 1.0f / 60.0f;
@@ -638,8 +644,8 @@ int main(int argc, char** argv)
     for (const auto& line : lines) {
         const double ours = reporter.wall[line.ours], plain = reporter.wall[line.plain];
         if (ours > 0 && plain > 0)
-            std::printf("match_many: %s on %d x %d tiles: the board %.1f us, a flat-array model %.1f us, "
-                        "ratio %.2f (goal 2)%s\n",
+            std::printf("match_many: %s on %d x %d tiles: the board %.1f us, a flat-array model passing "
+                        "resting cells by %.1f us, ratio %.2f (goal 2)%s\n",
                         line.what, kColumns, kRows, ours, plain, ours / plain,
                         line.frame ? (ours < 2000.0 ? ", under 2 ms" : ", over 2 ms") : "");
     }

@@ -1,9 +1,11 @@
 // The update walk over a map of 5,001 objects, most of them resting (100 groups of plain visible objects,
 // ten of which hold an object with an update of its own): the frame alone, the frame with one child added
-// and taken out in another map, and with one added and taken out in a group of the same map; beside a plain
-// recursion over every object of the same tree through the child lists (the walk without the passing-by of
-// resting subtrees), with the same change made in the other map. Prints each frame and its ratio to the
-// plain walk.
+// and taken out in another map, and with one added and taken out in a group of the same map. Beside them a
+// plain recursion over every object of the same tree through the child lists, with the same change made in
+// the other map: it calls no update, it only visits each object and moves the tickers' counters as their
+// update moves them (the walk's visits without the passing-by of resting subtrees); and a process list, a
+// flat list of the objects that update calling each one's update (the limit). Prints each frame and its
+// ratios to both.
 #include "bench_summary.h"
 
 #include "engine/register_classes.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -48,6 +51,8 @@ struct SWalkMaps {
     std::shared_ptr<CHierarchy> other;
     HierarchyObjectPtr effects;
     HierarchyObjectPtr otherHolder;
+    // The objects that update, in the tree's order.
+    std::vector<HierarchyObjectPtr> tickers;
 
     SWalkMaps()
     {
@@ -59,8 +64,10 @@ struct SWalkMaps {
             HierarchyObjectPtr holder = map->CreateObjectByClassName(group, "CVisibleObject", root);
             for (int i = 0; i < kPerGroup; ++i) {
                 const bool ticks = g % kTickerEvery == 0 && i == kPerGroup - 1;
-                map->CreateObjectByClassName(group + "_" + std::to_string(i),
-                                             ticks ? "CBenchTicker" : "CVisibleObject", holder);
+                HierarchyObjectPtr made = map->CreateObjectByClassName(
+                    group + "_" + std::to_string(i), ticks ? "CBenchTicker" : "CVisibleObject", holder);
+                if (ticks)
+                    tickers.push_back(made);
             }
             if (g == kGroups - 1)
                 effects = holder;
@@ -138,10 +145,21 @@ void PlainWalkWithChangeElsewhere(benchmark::State& state)
     SetObjectCounter(state);
 }
 
+// The limit: only the objects that update, from a flat list, each one's update called.
+void ProcessList(benchmark::State& state)
+{
+    SWalkMaps& maps = Maps();
+    for (auto _ : state)
+        for (const HierarchyObjectPtr& ticker : maps.tickers)
+            ticker->Update(0.016f);
+    SetObjectCounter(state);
+}
+
 BENCHMARK(QuietWalk);
 BENCHMARK(WalkWithChangeElsewhere);
 BENCHMARK(WalkWithChangeInMap);
 BENCHMARK(PlainWalkWithChangeElsewhere);
+BENCHMARK(ProcessList);
 
 } // namespace
 
@@ -153,10 +171,13 @@ int main(int argc, char** argv)
     TovikBench::CounterSummary reporter("us_per_frame", 1e-6);
     TovikBench::RunRepeated(argc, argv, reporter);
     const double plain = reporter.values["PlainWalkWithChangeElsewhere"];
-    if (plain > 0) {
+    const double list = reporter.values["ProcessList"];
+    if (plain > 0 && list > 0) {
         for (const char* name : {"QuietWalk", "WalkWithChangeElsewhere", "WalkWithChangeInMap"})
-            std::printf("update_walk: %s %.1f us, %.2fx the plain walk (%.1f us)\n", name,
-                        reporter.values[name], reporter.values[name] / plain, plain);
+            std::printf("update_walk: %s %.2f us, %.2fx the plain walk (%.2f us, goal at most 1x), %.1fx the "
+                        "process list of the %zu objects that update (%.3f us, the limit)\n",
+                        name, reporter.values[name], reporter.values[name] / plain, plain,
+                        reporter.values[name] / list, Maps().tickers.size(), list);
     }
     Maps().map->Shutdown();
     Maps().other->Shutdown();

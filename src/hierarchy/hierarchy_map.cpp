@@ -1066,16 +1066,18 @@ void CHierarchy::ReadBinaryChildren(CBlockReader& reader, const HierarchyObjectP
     // block does not hold, or bytes left after the last child, mean a damaged count or block size.
     if (reader.GetDamageCount() != damageBefore)
         return;
-    const std::string where =
-        (rootName ? "the map's root object '" + *rootName + "'" : DescribeObject(*parent)) + " at byte " +
-        std::to_string(at);
+    // The object is named only when there is damage to name: every object read passes here.
+    const auto where = [&] {
+        return (rootName ? "the map's root object '" + *rootName + "'" : DescribeObject(*parent)) +
+               " at byte " + std::to_string(at);
+    };
     if (!counted)
-        reader.ReportDamage(at, where + " ends before its child count; its children are not loaded");
+        reader.ReportDamage(at, where() + " ends before its child count; its children are not loaded");
     else if (read < children)
-        reader.ReportDamage(at, where + " counts " + std::to_string(children) +
+        reader.ReportDamage(at, where() + " counts " + std::to_string(children) +
                                     " children but its block ends after " + std::to_string(read));
     else if (const uint32_t left = reader.Remaining())
-        reader.ReportDamage(at, where + " holds " + std::to_string(left) + " bytes after its " +
+        reader.ReportDamage(at, where() + " holds " + std::to_string(left) + " bytes after its " +
                                     std::to_string(children) +
                                     " children, which are passed over: its child count or a block size "
                                     "is damaged");

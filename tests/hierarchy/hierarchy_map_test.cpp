@@ -67,6 +67,41 @@ protected:
         others.push_back(copy);
         return copy;
     }
+    // Where an object of a saved binary map lies: its block, its data block and its child count.
+    struct SObjectSpot {
+        std::string name;
+        size_t object, data, count;
+    };
+    // The objects of a saved binary map, depth first as they follow: after the container header (12), the
+    // map block header (6), the identifiers and the top count.
+    static std::vector<SObjectSpot> ObjectSpots(const std::vector<unsigned char>& bytes)
+    {
+        std::vector<SObjectSpot> spots;
+        std::function<size_t(size_t)> walk = [&](size_t object) {
+            const uint32_t nameSize = U32At(bytes, object + 8);
+            const std::string name(bytes.begin() + long(object + 12),
+                                   bytes.begin() + long(object + 12 + nameSize));
+            const size_t data = object + 12 + nameSize + 18;
+            const size_t count = data + U32At(bytes, data + 2);
+            spots.push_back({name, object, data, count});
+            size_t next = count + 2;
+            for (unsigned i = 0; i < U16At(bytes, count); ++i)
+                next = walk(next);
+            return object + U32At(bytes, object + 2);
+        };
+        walk(12 + 6 + 4 + U32At(bytes, 12 + 6) * 16 + 4);
+        return spots;
+    }
+    static uint16_t U16At(const std::vector<unsigned char>& bytes, size_t at)
+    {
+        return uint16_t(bytes[at] | bytes[at + 1] << 8);
+    }
+    static uint32_t U32At(const std::vector<unsigned char>& bytes, size_t at)
+    {
+        uint32_t v = 0;
+        std::memcpy(&v, &bytes[at], 4);
+        return v;
+    }
     void TearDown() override
     {
         for (auto& o : others)
@@ -682,35 +717,20 @@ TEST_F(MapTest, ADamagedBlockSizeOrChildCountIsNamed)
     const std::string intact = Describe(h->GetRoot());
     const auto bytes = SaveBinaryBytes(*h);
     h->Clear();
-    auto u16 = [&](size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); };
-    auto u32 = [&](size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, &bytes[at], 4);
-        return v;
-    };
-    // Where each object's block size, data block size and child count lie, walking the objects depth
-    // first: the container header (12), the map block header (6), the identifiers, the top count.
+    auto u16 = [&](size_t at) { return U16At(bytes, at); };
+    auto u32 = [&](size_t at) { return U32At(bytes, at); };
+    // Where each object's block size, data block size and child count lie.
     struct SSpot {
         size_t at;
         int width; // 4: a block size, 2: a child count
         std::string what;
     };
     std::vector<SSpot> spots;
-    std::function<size_t(size_t)> walk = [&](size_t object) {
-        const uint32_t nameSize = u32(object + 8);
-        const std::string name(bytes.begin() + long(object + 12),
-                               bytes.begin() + long(object + 12 + nameSize));
-        const size_t data = object + 12 + nameSize + 18;
-        spots.push_back({object + 2, 4, "the block size of " + name});
-        spots.push_back({data + 2, 4, "the data block size of " + name});
-        const size_t count = data + u32(data + 2);
-        spots.push_back({count, 2, "the child count of " + name});
-        size_t next = count + 2;
-        for (unsigned i = 0; i < u16(count); ++i)
-            next = walk(next);
-        return object + u32(object + 2);
-    };
-    walk(12 + 6 + 4 + u32(12 + 6) * 16 + 4);
+    for (const SObjectSpot& object : ObjectSpots(bytes)) {
+        spots.push_back({object.object + 2, 4, "the block size of " + object.name});
+        spots.push_back({object.data + 2, 4, "the data block size of " + object.name});
+        spots.push_back({object.count, 2, "the child count of " + object.name});
+    }
     ASSERT_EQ(spots.size(), 5u * 3u);
 
     int silent = 0;
@@ -744,4 +764,55 @@ TEST_F(MapTest, ADamagedBlockSizeOrChildCountIsNamed)
         }
     }
     EXPECT_EQ(silent, 0);
+}
+
+// A damaged child count, or an object block that ends before it, is named with the object, the byte its
+// block starts at and what the block holds; an intact map names nothing.
+TEST_F(MapTest, ADamagedChildCountNamesTheObjectAndWhatItsBlockHolds)
+{
+    BuildSample();
+    const auto bytes = SaveBinaryBytes(*h);
+    h->Clear();
+    const std::vector<SObjectSpot> spots = ObjectSpots(bytes);
+    const auto door =
+        std::find_if(spots.begin(), spots.end(), [](const SObjectSpot& s) { return s.name == "Door"; });
+    ASSERT_NE(door, spots.end());
+    ASSERT_EQ(U16At(bytes, door->count), 1u);
+    const size_t handleSize = U32At(bytes, door->count + 2 + 2);
+    const std::string object = "object 'Door' (" + std::string(CHTNode::GetStaticClass()->GetName()) +
+                               ") at byte " + std::to_string(door->object);
+    const struct {
+        const char* what;
+        size_t at;
+        int width;
+        uint32_t value;
+        std::string message;
+    } cases[] = {
+        {"intact", 0, 0, 0, ""},
+        {"a child more", door->count, 2, 2, object + " counts 2 children but its block ends after 1"},
+        {"a child fewer", door->count, 2, 0,
+         object + " holds " + std::to_string(handleSize) +
+             " bytes after its 0 children, which are passed over: its child count or a block size is "
+             "damaged"},
+        {"the block ending before the count", door->object + 2, 4, uint32_t(door->count - door->object),
+         object + " ends before its child count; its children are not loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto damaged = bytes;
+        if (c.width == 2) {
+            const uint16_t v = uint16_t(c.value);
+            std::memcpy(&damaged[c.at], &v, 2);
+        } else if (c.width == 4) {
+            std::memcpy(&damaged[c.at], &c.value, 4);
+        }
+        ErrorLogCounter errors;
+        Fresh()->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(damaged, "bad.zullbin"), true);
+        if (c.message.empty()) {
+            EXPECT_EQ(errors.errors(), 0);
+            continue;
+        }
+        ASSERT_GE(errors.errors(), 1);
+        EXPECT_EQ(errors.messages().front(), "bad.zullbin: " + c.message + "; the map is damaged");
+    }
 }
