@@ -46,7 +46,7 @@ if [ "$DRIVE" = ff ]; then
   env $ENVS SDL_VIDEODRIVER=offscreen timeout "$SECS" ./tovik > game.log 2>&1
   RC=$?
 else
-  start_virtual_screen 1280x1024x24 || { echo "no free display for a virtual screen"; exit 1; }
+  start_virtual_screen 1280x1024x24 || { echo "the virtual screen did not start"; exit 1; }
   env $ENVS timeout "$SECS" ./tovik > game.log 2>&1 &
   GPID=$!
   WIN=
