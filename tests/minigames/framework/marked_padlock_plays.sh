@@ -52,7 +52,9 @@ else
   WIN=
   for _ in $(seq 100); do
     GAMEPID=$(pgrep -P "$GPID" | head -1)
-    WIN=$(xdotool search --pid "${GAMEPID:-0}" 2>/dev/null | tail -1)
+    # The game's visible window: SDL makes a small unmapped window of its own as well, and on a busy machine
+    # a search may find that one before the game's window shows.
+    WIN=$(xdotool search --onlyvisible --pid "${GAMEPID:-0}" 2>/dev/null | head -1)
     [ -n "$WIN" ] && break
     kill -0 "$GPID" 2>/dev/null || break
     sleep 0.2
