@@ -49,6 +49,20 @@ start_window_manager() {
     return 1
 }
 
+# run_parts SCRIPT BUILD PART...: runs the check SCRIPT for each part in turn, with the build folder, and
+# exits with the status of the first part that does not pass (77 when it was skipped), else with 0.
+run_parts() {
+    local script=$1 build=$2 part status
+    shift 2
+    for part in "$@"; do
+        echo "== $part"
+        status=0
+        "$script" "$build" "$part" || status=$?
+        [ "$status" -eq 0 ] || exit "$status"
+    done
+    exit 0
+}
+
 # The colour of one pixel of the screen as "r g b"; nothing when it cannot be read.
 screen_pixel() {
     python3 - "$1" "$2" 2>/dev/null <<'PIXEL' || true
