@@ -185,10 +185,17 @@ endfunction()
 
 # tovik_discover_tests(<folder> <filter> [<property> <value>...])
 # Registers the cases of tests_<folder> that the GoogleTest filter selects with CTest, one test each, run in
-# tests/ of the build with the test data folder named, with the given test properties.
+# tests/ of the build with the test data folder named, with the given test properties. CTest keeps each
+# registration's names in a list of its own, tovik_cases_<folder>_<n> (tests/long_cases.cmake reads them).
 function(tovik_discover_tests folder filter)
+  get_property(count GLOBAL PROPERTY TOVIK_DISCOVERIES_${folder})
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY TOVIK_DISCOVERIES_${folder} ${count})
   gtest_discover_tests(tests_${folder} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
-                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" TEST_LIST tovik_cases_${folder}_${count}
                        PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARGN})
 endfunction()
 

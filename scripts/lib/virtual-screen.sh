@@ -1,35 +1,66 @@
-# Shell helpers of the checks that play the game in a real window on a virtual screen (sourced, not run).
-# The caller keeps xvfb_pid and ends the server itself (see start_virtual_screen).
+# Shell helpers of the checks that play the game in a real window on a virtual screen (sourced, not run):
+# every such check starts its own screen with start_virtual_screen (and its window manager with
+# start_window_manager), keeps xvfb_pid (and wm_pid) and ends them itself.
 
-# Starts Xvfb with a screen of the given geometry (for example 1600x1000x24) on a free display between 60
-# and 99: the first on which a virtual screen of our own starts and stays (a display another program
-# takes at the same moment makes ours fail, and the next one is tried; the display's lock file names the
-# server that holds it, so a server of ours slow to fail is never taken for the one that won). Sets
-# xvfb_pid and exports DISPLAY; false when no display could be had. TOVIK_VIRTUAL_DISPLAY (a number) asks for
-# that display only.
+# Starts Xvfb with a screen of the given geometry (for example 1600x1000x24) on a display of its own and
+# waits until it accepts connections. The server chooses the display itself (-displayfd): it takes the first
+# one whose sockets it can bind, and on Linux the abstract socket of a display is bound by one server only,
+# so servers started at the same moment (the tests in a window run side by side) never share a display,
+# and each test reads only its own screen. Sets xvfb_pid and exports DISPLAY; false when the server did not
+# start within 10 s. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only.
 start_virtual_screen() {
-    local geometry=$1 n
+    local geometry=$1 number_file n=""
     xvfb_pid=""
-    for n in ${TOVIK_VIRTUAL_DISPLAY:-$(seq 60 99)}; do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            [ -e "/tmp/.X11-unix/X$n" ] && break
-            sleep 0.1
-        done
-        sleep 0.3
-        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ] &&
-            [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
-            export DISPLAY=":$n"
-            return 0
+    number_file=$(mktemp) || return 1
+    # The server writes the display's number and a newline to the descriptor once it is ready.
+    Xvfb ${TOVIK_VIRTUAL_DISPLAY:+":$TOVIK_VIRTUAL_DISPLAY"} -displayfd 3 -screen 0 "$geometry" -nolisten tcp \
+        3>"$number_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ "$(wc -l <"$number_file")" -ge 1 ]; then
+            n=$(tr -d ' \n' <"$number_file")
+            break
         fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$number_file"
+    if [ -n "$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        export DISPLAY=":$n"
+        return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    return 1
+}
+
+# Starts the window manager named (for example openbox) on the virtual screen, its messages into the file
+# given (none: discarded), and waits until it manages the screen: the root window names the manager's check
+# window. Sets wm_pid; false when it did not within 10 s. Needs xprop.
+start_window_manager() {
+    "$1" >"${2:-/dev/null}" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        kill -0 "$wm_pid" 2>/dev/null || return 1
+        sleep 0.1
     done
     return 1
+}
+
+# run_parts SCRIPT BUILD PART...: runs the check SCRIPT for each part in turn, with the build folder, and
+# exits with the status of the first part that does not pass (77 when it was skipped), else with 0.
+run_parts() {
+    local script=$1 build=$2 part status
+    shift 2
+    for part in "$@"; do
+        echo "== $part"
+        status=0
+        "$script" "$build" "$part" || status=$?
+        [ "$status" -eq 0 ] || exit "$status"
+    done
+    exit 0
 }
 
 # The colour of one pixel of the screen as "r g b"; nothing when it cannot be read.

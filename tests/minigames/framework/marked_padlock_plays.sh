@@ -46,13 +46,15 @@ if [ "$DRIVE" = ff ]; then
   env $ENVS SDL_VIDEODRIVER=offscreen timeout "$SECS" ./tovik > game.log 2>&1
   RC=$?
 else
-  start_virtual_screen 1280x1024x24 || { echo "no free display for a virtual screen"; exit 1; }
+  start_virtual_screen 1280x1024x24 || { echo "the virtual screen did not start"; exit 1; }
   env $ENVS timeout "$SECS" ./tovik > game.log 2>&1 &
   GPID=$!
   WIN=
   for _ in $(seq 100); do
     GAMEPID=$(pgrep -P "$GPID" | head -1)
-    WIN=$(xdotool search --pid "${GAMEPID:-0}" 2>/dev/null | tail -1)
+    # The game's visible window: SDL makes a small unmapped window of its own as well, and on a busy machine
+    # a search may find that one before the game's window shows.
+    WIN=$(xdotool search --onlyvisible --pid "${GAMEPID:-0}" 2>/dev/null | head -1)
     [ -n "$WIN" ] && break
     kill -0 "$GPID" 2>/dev/null || break
     sleep 0.2

@@ -10,13 +10,13 @@
 # frames the window (and keeps it mapped in its frame) as a player's desktop does. Exits 0 when the game ended by itself with status 0, wrote
 # its save (Save_01.zul), logged no X error of Xlib's own ("BadWindow"), no crash and no abort, and logged
 # the window's loss where it was destroyed or its connection dropped; 1 otherwise; 77 (skipped) without
-# Xvfb, xdotool, xkill or python3.
+# Xvfb, xdotool, xkill or python3 (and, with a window manager, without it or xprop).
 set -u
 GAME=$1; PACKTOOL=$2; FORM=${3:-xml}; HOW=${4:-destroy}; SECS=${5:-30}; WM=${6:-none}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../../scripts/lib/virtual-screen.sh"
 . "$HERE/../../support/small_game.sh"
-tools="Xvfb xdotool xkill python3"; [ "$WM" = none ] || tools="$tools $WM"
+tools="Xvfb xdotool xkill python3"; [ "$WM" = none ] || tools="$tools $WM xprop"
 for tool in $tools; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
@@ -32,11 +32,9 @@ trap cleanup EXIT
 RUN=$BASE/run_${FORM}_$HOW
 small_game_folder "$RUN" "$GAME" "$HERE"
 small_game_form "$RUN" "$HERE" "$FORM" "$PACKTOOL" || exit 1
-start_virtual_screen 1280x1024x24 || { echo "no free display"; exit 1; }
+start_virtual_screen 1280x1024x24 || { echo "the virtual screen did not start"; exit 1; }
 if [ "$WM" != none ]; then
-  "$WM" > "$BASE/wm.log" 2>&1 &
-  wm_pid=$!
-  sleep 1
+  start_window_manager "$WM" "$BASE/wm.log" || { echo "$WM did not start"; cat "$BASE/wm.log"; exit 1; }
 fi
 cd "$RUN"
 SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config XDG_DATA_HOME=$RUN/x/data \
