@@ -11,6 +11,7 @@ set(tovik_long_cases
     "^EveryCollection/RandomStartTableTest\\.NoStartDrawnOverManySeedsIsAlreadySolved/Snowdome" 14
     "^(DemoLocksPuzzlesTest\\.EveryGameSolvedThroughRealInput|DemoWorkbenchTest\\.EveryThingClicked)" 8
     "^SaveSlotSafetyFixture\\.ASlotThatDoesNotLoadIsKeptAside" 8
+    "^MatchManyBoard/WrittenGemRestWalkTest\\." 8
     "^(Restarts/DemoRestartCaseTest\\.|DemoTilesPuzzlesTest\\.EveryGameSolvedThroughRealInput)" 7
     "^EveryPageBoard/PageBoard(Extremes|RestWalk)Test\\..*/puzzles_(title_LabyrinthHolder|match_beads|rotating_Rotat)" 5
     "^(Wins|Leaves|Crashes)/Demo" 4
