@@ -30,6 +30,15 @@ add_compile_options("$<$<CONFIG:RelWithDebInfo>:${TOVIK_DEBUG_OPTIONS}>")
 
 function(_tovik_unity target batch_size)
   if(TOVIK_UNITY_BUILD)
+    # As few batches as the size allows, filled evenly: each batch reads the headers once, so a last batch
+    # of one or two files would pay nearly a whole batch for them.
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+    list(LENGTH sources count)
+    if(batch_size GREATER 0 AND count GREATER batch_size)
+      math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
+      math(EXPR batch_size "(${count} + ${batches} - 1) / ${batches}")
+    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     # A batch includes its .cpp files, so GCC takes them for headers and warns about every type of an
     # anonymous namespace that a named type uses (test fixtures, for one); in a .cpp that is harmless.
