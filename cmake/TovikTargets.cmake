@@ -12,7 +12,7 @@ set(TOVIK_WARNINGS -Wall -Wextra)
 # (docs/building.md).
 option(TOVIK_UNITY_BUILD "Compile the libraries and test binaries as unity batches" ON)
 set(TOVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch of a library (0: one batch per target)")
-set(TOVIK_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Source files per unity batch of a test binary (0: one batch)")
+set(TOVIK_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Source files per unity batch of a test binary (0: one batch)")
 
 # Test code needs no optimisation of its own and little debug information: the test binaries compile at
 # -O0 -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
