@@ -12,7 +12,7 @@ set(TOVIK_WARNINGS -Wall -Wextra)
 # (docs/building.md).
 option(TOVIK_UNITY_BUILD "Compile the libraries and test binaries as unity batches" ON)
 set(TOVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch of a library (0: one batch per target)")
-set(TOVIK_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Source files per unity batch of a test binary (0: one batch)")
+set(TOVIK_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of a test binary (0: one batch)")
 
 # Test code needs no optimisation of its own and little debug information: the test binaries compile at
 # -O0 -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
@@ -30,6 +30,15 @@ add_compile_options("$<$<CONFIG:RelWithDebInfo>:${TOVIK_DEBUG_OPTIONS}>")
 
 function(_tovik_unity target batch_size)
   if(TOVIK_UNITY_BUILD)
+    # As few batches as the size allows, filled evenly: each batch reads the headers once, so a last batch
+    # of one or two files would pay nearly a whole batch for them.
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+    list(LENGTH sources count)
+    if(batch_size GREATER 0 AND count GREATER batch_size)
+      math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
+      math(EXPR batch_size "(${count} + ${batches} - 1) / ${batches}")
+    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     # A batch includes its .cpp files, so GCC takes them for headers and warns about every type of an
     # anonymous namespace that a named type uses (test fixtures, for one); in a .cpp that is harmless.
@@ -133,6 +142,7 @@ function(tovik_test_fixtures folder)
   set(target tovik_fixtures_${folder})
   add_library(${target} STATIC ${sources})
   _tovik_test_code(${target})
+  _tovik_unity(${target} ${TOVIK_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${target} PUBLIC tovik_${folder} GTest::gtest GTest::gmock tovik_testsupport
                         ${ARG_SYSTEM})
   set_property(GLOBAL PROPERTY TOVIK_FIXTURE_SOURCES_${folder} ${sources})
@@ -199,11 +209,30 @@ function(tovik_discover_tests folder filter)
                        PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARGN})
 endfunction()
 
-# tovik_benchmark(<name> [SYSTEM <libs...>])
-# Makes bench_<name> from bench/<name>.cpp.
+# tovik_benchmark(<name> [OWN_HEADERS] [SYSTEM <libs...>])
+# Makes bench_<name> from bench/<name>.cpp. The benchmarks share one precompiled header of the headers most
+# of them read (Google Benchmark's, the standard library's, the class registration and the hierarchy), made
+# by the first benchmark declared: each benchmark is a translation unit of its own at -O2, about a quarter
+# of whose compile is reading them (docs/building.md). OWN_HEADERS: a benchmark whose system libraries
+# define macros of their own, which the shared header was not made with, reads its headers itself.
+set(TOVIK_BENCH_PCH ON CACHE BOOL "The benchmarks share one precompiled header")
+set(TOVIK_BENCH_PCH_HEADERS <benchmark/benchmark.h> <algorithm> <chrono> <cmath> <cstdio> <cstdlib> <cstring>
+    <filesystem> <fstream> <map> <memory> <string> <vector> <engine/register_classes.h> <hierarchy/hierarchy.h>
+    <reflection/type_info.h>)
 function(tovik_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SYSTEM" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_HEADERS" "" "SYSTEM" ${ARGN})
   add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
   target_compile_options(bench_${name} PRIVATE ${TOVIK_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE tovik_engine benchmark::benchmark ${ARG_SYSTEM})
+  if(TOVIK_BENCH_PCH AND NOT ARG_OWN_HEADERS)
+    get_property(first GLOBAL PROPERTY TOVIK_BENCH_PCH_TARGET)
+    if(first)
+      target_precompile_headers(bench_${name} REUSE_FROM ${first})
+      # Says so when the shared header does not fit the benchmark's options (it is then read as text).
+      target_compile_options(bench_${name} PRIVATE -Winvalid-pch)
+    else()
+      target_precompile_headers(bench_${name} PRIVATE ${TOVIK_BENCH_PCH_HEADERS})
+      set_property(GLOBAL PROPERTY TOVIK_BENCH_PCH_TARGET bench_${name})
+    endif()
+  endif()
 endfunction()

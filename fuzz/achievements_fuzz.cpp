@@ -23,7 +23,7 @@ using namespace Tovik;
 
 namespace {
 
-class FuzzOwner : public IProfileOwner {
+class AchievementsOwner : public IProfileOwner {
 public:
     bool IsFullScreenChosen() const override { return false; }
     bool IsAspectCorrectionOn() const override { return true; }
@@ -46,11 +46,11 @@ struct SAchievementsSetUp {
     std::string progressPath;
 };
 
-SAchievementsSetUp& SetUp()
+SAchievementsSetUp& AchievementsSetUp()
 {
     static SAchievementsSetUp* made = [] {
         IZull& engine = TovikFuzz::DemoEngine();
-        static auto owner = std::make_shared<FuzzOwner>();
+        static auto owner = std::make_shared<AchievementsOwner>();
         CProfileManager::CreateInstance();
         auto manager = CProfileManager::GetInstance();
         manager->SetOwner(owner);
@@ -78,7 +78,7 @@ SAchievementsSetUp& SetUp()
     return *made;
 }
 
-void WriteSeeds(const std::string& out, SAchievementsSetUp& setUp)
+void WriteAchievementsSeeds(const std::string& out, SAchievementsSetUp& setUp)
 {
     setUp.node->SaveProgress();
     std::filesystem::create_directories(out);
@@ -91,9 +91,9 @@ void WriteSeeds(const std::string& out, SAchievementsSetUp& setUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SAchievementsSetUp& setUp = SetUp();
+    SAchievementsSetUp& setUp = AchievementsSetUp();
     if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
-        WriteSeeds(out, setUp);
+        WriteAchievementsSeeds(out, setUp);
 
     TovikFuzz::WriteWholeFile(setUp.progressPath, data, size);
     setUp.map->Clear();

@@ -22,7 +22,7 @@ namespace {
 using namespace Tovik;
 
 // The input, with the readers of this target's values.
-struct SBytes : TovikFuzz::SFuzzBytes {
+struct SDialBytes : TovikFuzz::SFuzzBytes {
     // A counter a little beyond its range either way, now and then far outside it.
     int32_t Counter()
     {
@@ -45,14 +45,14 @@ struct SBytes : TovikFuzz::SFuzzBytes {
     float Angle() { return (float(Next()) - 128.0f) / 16.0f; }
 };
 
-void Check(const CNewSafeLockMinigame& lock)
+void CheckLock(const CNewSafeLockMinigame& lock)
 {
     if (lock.m_EnteredLength < 0 || lock.m_EnteredLength > CNewSafeLockMinigame::kSteps ||
         lock.m_CurrentStep < 0 || lock.m_CurrentStep >= CNewSafeLockMinigame::kDigits)
         __builtin_trap();
 }
 
-void Play(SBytes& in)
+void PlayDials(SDialBytes& in)
 {
     auto map = CHierarchy::Create(false);
     HierarchyObjectPtr root = map->GetRoot();
@@ -83,7 +83,7 @@ void Play(SBytes& in)
     lock->m_IsLocked = (in.Next() & 1) != 0;
     lock->m_SequenceCorrupted = (in.Next() & 1) != 0;
     lock->PostLoad();
-    Check(*lock);
+    CheckLock(*lock);
     game->StartGame();
     while (in.at < in.size) {
         switch (in.Next() % 6) {
@@ -123,10 +123,10 @@ void Play(SBytes& in)
                 map->Update(0.05f);
             break;
         }
-        Check(*lock);
+        CheckLock(*lock);
     }
     lock->FinishFlight();
-    Check(*lock);
+    CheckLock(*lock);
 }
 
 } // namespace
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TovikFuzz::QuietLog();
     if (!TovikFuzz::RegisterMapClasses())
         return 0;
-    SBytes in{{data, size}};
-    Play(in);
+    SDialBytes in{{data, size}};
+    PlayDials(in);
     return 0;
 }

@@ -24,7 +24,7 @@ namespace {
 using namespace Tovik;
 
 // The input, with the readers of this target's values.
-struct SBytes : TovikFuzz::SFuzzBytes {
+struct SLaserBytes : TovikFuzz::SFuzzBytes {
     // A board side: mostly 0 .. 11, now and then any 32-bit value.
     uint32_t Side()
     {
@@ -60,7 +60,7 @@ template <class T> std::shared_ptr<T> Pick(const std::vector<std::weak_ptr<T>>& 
 
 // A beam walks at most once from each (cell, direction) before it ends, and once more after its stop went
 // away; the cells are the boxes' cells and the emitter's.
-void Check(const CMoveMirrorsMinigame& game, size_t boxCount)
+void CheckTrace(const CMoveMirrorsMinigame& game, size_t boxCount)
 {
     const size_t bound = 2 * (4 * (boxCount + 1) + 2);
     for (const std::vector<MirrorsCell>& beam : game.GetBeams()) {
@@ -80,7 +80,7 @@ struct SBoard {
     std::vector<std::weak_ptr<CHierarchyObject>> pieces;
 };
 
-bool Build(SBytes& in, SBoard& board)
+bool Build(SLaserBytes& in, SBoard& board)
 {
     board.map = CHierarchy::Create(false);
     HierarchyObjectPtr root = board.map->GetRoot();
@@ -191,14 +191,14 @@ void CheckLit(const CMoveMirrorsMinigame& game)
     }
 }
 
-void Play(SBytes& in)
+void PlayMirrors(SLaserBytes& in)
 {
     SBoard board;
     if (!Build(in, board))
         return;
     CMoveMirrorsMinigame& game = *board.game;
     game.StartGame();
-    Check(game, board.boxes.size());
+    CheckTrace(game, board.boxes.size());
     CheckLit(game);
     while (in.at < in.size) {
         const uint8_t op = in.Next();
@@ -210,7 +210,7 @@ void Play(SBytes& in)
             if (mirror) {
                 SDragGestureEventInfo drag;
                 mirror->DragStart(&drag);
-                Check(game, board.boxes.size());
+                CheckTrace(game, board.boxes.size());
                 drag.dropObject = (op & 0x10)
                                       ? std::shared_ptr<CHierarchyObject>(Pick(board.mirrors, in.Next()))
                                       : std::shared_ptr<CHierarchyObject>(box);
@@ -225,7 +225,7 @@ void Play(SBytes& in)
             if (mirror) {
                 SGrabGestureEventInfo grab;
                 mirror->GrabStart(&grab);
-                Check(game, board.boxes.size());
+                CheckTrace(game, board.boxes.size());
                 grab.step = in.Next() % 5;
                 grab.dropObject = (op & 0x10)
                                       ? std::shared_ptr<CHierarchyObject>(Pick(board.mirrors, in.Next()))
@@ -274,7 +274,7 @@ void Play(SBytes& in)
             game.TraceLasers();
             break;
         }
-        Check(game, board.boxes.size());
+        CheckTrace(game, board.boxes.size());
         CheckLit(game);
     }
 }
@@ -286,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TovikFuzz::QuietLog();
     if (!TovikFuzz::RegisterMapClasses())
         return 0;
-    SBytes in{{data, size}};
-    Play(in);
+    SLaserBytes in{{data, size}};
+    PlayMirrors(in);
     return 0;
 }

@@ -23,7 +23,7 @@ namespace {
 
 using namespace Tovik;
 
-struct SBytes : TovikFuzz::SFuzzBytes {
+struct SLockTextBytes : TovikFuzz::SFuzzBytes {
     // A short text: mostly digits, now and then any byte.
     std::string Text(size_t longest)
     {
@@ -74,7 +74,7 @@ void CheckShelves(const std::vector<std::weak_ptr<CVendingMachineShelf>>& shelve
                 __builtin_trap();
 }
 
-void Vending(SBytes& in)
+void Vending(SLockTextBytes& in)
 {
     auto map = CHierarchy::Create(false);
     HierarchyObjectPtr root = map->GetRoot();
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         if (!TovikFuzz::RegisterMapClasses())
             return 0;
-        SBytes in{{data + 1, size - 1}};
+        SLockTextBytes in{{data + 1, size - 1}};
         Vending(in);
         break;
     }

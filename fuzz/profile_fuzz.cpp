@@ -22,14 +22,14 @@ using namespace Tovik;
 
 namespace {
 
-class FuzzOwner : public IProfileOwner {
+class ProfileOwner : public IProfileOwner {
 public:
     bool IsFullScreenChosen() const override { return false; }
     bool IsAspectCorrectionOn() const override { return true; }
     int GetDefaultCredentials() const override { return 0; }
 };
 
-std::shared_ptr<CProfileManager> FreshManager(const std::shared_ptr<FuzzOwner>& owner)
+std::shared_ptr<CProfileManager> FreshManager(const std::shared_ptr<ProfileOwner>& owner)
 {
     CProfileManager::CreateInstance();
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
@@ -39,7 +39,7 @@ std::shared_ptr<CProfileManager> FreshManager(const std::shared_ptr<FuzzOwner>& 
     return manager;
 }
 
-void WriteSeeds(const std::string& out, const std::shared_ptr<FuzzOwner>& owner)
+void WriteProfileSeeds(const std::string& out, const std::shared_ptr<ProfileOwner>& owner)
 {
     std::shared_ptr<CProfileManager> manager = FreshManager(owner);
     const std::string folder = manager->GetProfileFolder();
@@ -57,9 +57,9 @@ void WriteSeeds(const std::string& out, const std::shared_ptr<FuzzOwner>& owner)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TovikFuzz::DemoEngine();
-    static const auto owner = std::make_shared<FuzzOwner>();
+    static const auto owner = std::make_shared<ProfileOwner>();
     if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
-        WriteSeeds(out, owner);
+        WriteProfileSeeds(out, owner);
 
     std::shared_ptr<CProfileManager> manager = FreshManager(owner);
     const std::string folder = manager->GetProfileFolder();

@@ -24,9 +24,9 @@ using namespace Tovik;
 
 namespace {
 
-constexpr const char kFolder[] = "program_data:fuzz_project/";
+constexpr const char kProjectFolder[] = "program_data:fuzz_project/";
 
-void WriteSeeds(IZull& engine, const std::string& out)
+void WriteProjectSeeds(IZull& engine, const std::string& out)
 {
     auto hierarchy = engine.CreateHierarchy(false);
     hierarchy->Load("demo.zullproject", true);
@@ -52,16 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     IZull& engine = TovikFuzz::DemoEngine();
     if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
-        WriteSeeds(engine, out);
+        WriteProjectSeeds(engine, out);
 
     // The XML file is read from the folder directly.
-    const std::string xml = std::string(kFolder) + "fuzz.zullproject";
+    const std::string xml = std::string(kProjectFolder) + "fuzz.zullproject";
     TovikFuzz::WriteWholeFile(xml, data, size);
     LoadOnce(engine, xml);
 
     // The binary twin is taken only when the file system's index lists it, as a game's pack does: the
     // input goes into a pack of its own beside the file, which is mounted for the load.
-    const std::string pack = MapProgramDataPath(std::string(kFolder) + "fuzz_project");
+    const std::string pack = MapProgramDataPath(std::string(kProjectFolder) + "fuzz_project");
     CPackageCreator creator;
     auto entry = std::make_shared<CPackageFileInfo>("", "fuzz.zullbinproj", uint32_t(size));
     entry->source = std::make_shared<CMemoryStreamReader>(data, unsigned(size), "fuzz.zullbinproj");

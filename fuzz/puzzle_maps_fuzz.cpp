@@ -156,7 +156,7 @@ void Send(CLowLevelInput& mouse, const SMouseEvent& event)
         mouse.OnMouseButtonUp(event.position, 0, 0);
 }
 
-void WriteSeeds(const std::string& out)
+void WritePuzzleMapSeeds(const std::string& out)
 {
     std::filesystem::create_directories(out);
     for (std::size_t i = 0; i < PuzzleMaps().size(); ++i) {
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     IZull& engine = TovikFuzz::DemoEngine();
     if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
-        WriteSeeds(out);
+        WritePuzzleMapSeeds(out);
     static const bool ready = [&engine] {
         // The minigames' library, as the game's services add it, so that the boards find their targets.
         if (!TovikMinigamesObjectsLibrary::GetInstance())

@@ -31,20 +31,20 @@ using namespace Tovik;
 
 namespace {
 
-constexpr const char kFolder[] = "program_data:fuzz_slot/";
+constexpr const char kSlotFolder[] = "program_data:fuzz_slot/";
 
 struct SSlotSetUp {
     std::shared_ptr<CProject> project;
     std::shared_ptr<CProject_GameContent> story;
 };
 
-SSlotSetUp& SetUp()
+SSlotSetUp& SlotSetUp()
 {
     static SSlotSetUp* made = [] {
         IZull& engine = TovikFuzz::DemoEngine();
         // One profile kept in memory whose slot is "Save_01" in the target's own folder.
-        UseFixedTestProfile().SetFolder(kFolder);
-        std::filesystem::create_directories(MapProgramDataPath(kFolder));
+        UseFixedTestProfile().SetFolder(kSlotFolder);
+        std::filesystem::create_directories(MapProgramDataPath(kSlotFolder));
         auto* setUp = new SSlotSetUp;
         setUp->project = LoadProject(engine, "demo.zullproject", 0, false);
         if (!setUp->project)
@@ -58,10 +58,10 @@ SSlotSetUp& SetUp()
     return *made;
 }
 
-void WriteSeeds(SSlotSetUp& setUp, const std::string& out)
+void WriteSlotSeeds(SSlotSetUp& setUp, const std::string& out)
 {
     std::filesystem::create_directories(out);
-    const std::filesystem::path slot = MapProgramDataPath(std::string(kFolder) + "Save_01.zul");
+    const std::filesystem::path slot = MapProgramDataPath(std::string(kSlotFolder) + "Save_01.zul");
     setUp.story->Load(false);
     setUp.story->Save(false);
     std::filesystem::copy_file(slot, out + "/Save_01.zul", std::filesystem::copy_options::overwrite_existing);
@@ -105,11 +105,11 @@ std::vector<unsigned char> Sealed(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SSlotSetUp& setUp = SetUp();
+    SSlotSetUp& setUp = SlotSetUp();
     if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
-        WriteSeeds(setUp, out);
+        WriteSlotSeeds(setUp, out);
 
-    const std::string slot = std::string(kFolder) + "Save_01";
+    const std::string slot = std::string(kSlotFolder) + "Save_01";
     TovikFuzz::RemoveFile(slot + "_bak.zul");
     TovikFuzz::WriteWholeFile(slot + ".zul", data, size);
     auto files = GetEngine()->GetFileSystem();

@@ -14,7 +14,7 @@ using namespace Tovik;
 
 namespace {
 
-void Check(bool ok)
+void CheckStream(bool ok)
 {
     if (!ok) {
         std::abort();
@@ -26,8 +26,8 @@ template <typename T> void ReadValue(IStreamReader& r, IStreamWriter& w)
     T value{};
     const unsigned int before = r.Tell();
     const unsigned int n = r.Read(value);
-    Check(n <= sizeof(T));
-    Check(r.Tell() == before + n);
+    CheckStream(n <= sizeof(T));
+    CheckStream(r.Tell() == before + n);
     if (n == sizeof(T)) {
         w.Write(value);
     }
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unsigned char op = 0;
     for (int step = 0; step < 256 && !r.IsEof(); ++step) {
         op = static_cast<unsigned char>((choice >> (step % 8)) ^ op ^ static_cast<unsigned char>(step));
-        Check(r.Tell() <= r.GetSize());
+        CheckStream(r.Tell() <= r.GetSize());
         switch (op % 12) {
         case 0:
             ReadValue<unsigned int>(r, w);
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 7: {
             char c = 0;
-            Check(r.Read(c) <= 1);
+            CheckStream(r.Read(c) <= 1);
             break;
         }
         case 8:
@@ -81,16 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string s;
             const unsigned int before = r.Tell();
             const unsigned int n = r.Read(s);
-            Check(n <= total - before);
-            Check(s.size() <= total);
-            Check(r.Tell() == before + n);
+            CheckStream(n <= total - before);
+            CheckStream(s.size() <= total);
+            CheckStream(r.Tell() == before + n);
             // Round trip through a writer and a reader over the written bytes.
             CMemoryStreamWriter copy;
             copy.Write(s);
             CMemoryStreamReader back(copy.GetData(), nullptr);
             std::string again;
-            Check(back.Read(again) == 4 + s.size());
-            Check(again == s);
+            CheckStream(back.Read(again) == 4 + s.size());
+            CheckStream(again == s);
             break;
         }
         case 10: {
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             unsigned short count = 0;
             r.Read(count);
             CMemoryStreamReader slice(r, count);
-            Check(slice.GetSize() <= count);
+            CheckStream(slice.GetSize() <= count);
             unsigned int u = 0;
             slice.Read(u);
             break;
@@ -112,15 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         choice = choice * 1103515245u + 12345u;
     }
-    Check(r.Tell() <= r.GetSize());
+    CheckStream(r.Tell() <= r.GetSize());
 
     // Whatever was written reads back byte for byte (an input that wrote nothing has no bytes to compare:
     // the writer's empty vector has no storage at all).
     const std::vector<unsigned char>& bytes = w.GetData();
     CMemoryStreamReader written(bytes, nullptr);
     std::string all(bytes.size(), '\0');
-    Check(written.Read(all.data(), static_cast<unsigned int>(all.size())) == all.size());
-    Check(bytes.empty() || std::memcmp(all.data(), bytes.data(), all.size()) == 0);
+    CheckStream(written.Read(all.data(), static_cast<unsigned int>(all.size())) == all.size());
+    CheckStream(bytes.empty() || std::memcmp(all.data(), bytes.data(), all.size()) == 0);
 
     // The same bytes read in place, with no copy, through the typed reads and the in-place take.
     CMemoryStreamReader inPlace(nullptr, bytes.data(), static_cast<unsigned int>(bytes.size()), "fuzz");
@@ -130,15 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const unsigned char* taken = inPlace.Take(width, static_cast<unsigned int>(bytes.size()));
         if (!taken) {
             unsigned char last = 0;
-            Check(inPlace.Read(last) == 1);
-            Check(last == bytes[position]);
+            CheckStream(inPlace.Read(last) == 1);
+            CheckStream(last == bytes[position]);
             ++position;
             continue;
         }
-        Check(std::memcmp(taken, bytes.data() + position, width) == 0);
+        CheckStream(std::memcmp(taken, bytes.data() + position, width) == 0);
         position += width;
-        Check(inPlace.Tell() == position);
+        CheckStream(inPlace.Tell() == position);
     }
-    Check(position == bytes.size());
+    CheckStream(position == bytes.size());
     return 0;
 }

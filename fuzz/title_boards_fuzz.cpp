@@ -29,7 +29,7 @@ namespace {
 using namespace Tovik;
 
 // The input, with the readers of this target's values.
-struct SBytes : TovikFuzz::SFuzzBytes {
+struct STitleBoardBytes : TovikFuzz::SFuzzBytes {
     // A coordinate a little beyond the largest board either way: -3 .. 12.
     int Coordinate() { return int(Next() % 16) - 3; }
     bool Flag() { return (Next() & 1) != 0; }
@@ -39,7 +39,8 @@ struct SBytes : TovikFuzz::SFuzzBytes {
 const char* const kTags[] = {"", "left", "right", "start", "red", "green", "blue", "up", "down", "x"};
 
 template <class T>
-std::shared_ptr<T> Make(const std::shared_ptr<CHierarchyObject>& parent, const char* cls, int n, SBytes& in)
+std::shared_ptr<T> Make(const std::shared_ptr<CHierarchyObject>& parent, const char* cls, int n,
+                        STitleBoardBytes& in)
 {
     auto object = CastByClassDescriptor<T>(parent->CreateChild(std::string(cls) + std::to_string(n), cls));
     if (object) {
@@ -51,7 +52,7 @@ std::shared_ptr<T> Make(const std::shared_ptr<CHierarchyObject>& parent, const c
     return object;
 }
 
-void Drag(CWidget& piece, SBytes& in)
+void Drag(CWidget& piece, STitleBoardBytes& in)
 {
     SDragGestureEventInfo info;
     info.position = {in.Place(), in.Place()};
@@ -66,13 +67,13 @@ void Drag(CWidget& piece, SBytes& in)
         piece.DragEnd(&info);
 }
 
-void Frames(const std::shared_ptr<CHierarchy>& map, SBytes& in)
+void Frames(const std::shared_ptr<CHierarchy>& map, STitleBoardBytes& in)
 {
     for (int i = in.Next() % 4; i >= 0; --i)
         map->Update(0.05f);
 }
 
-void BuildAndPlay(uint8_t which, SBytes& in)
+void BuildAndPlay(uint8_t which, STitleBoardBytes& in)
 {
     auto map = CHierarchy::Create(false);
     HierarchyObjectPtr root = map->GetRoot();
@@ -337,7 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     if (size < 1 || size > 4096)
         return 0;
-    SBytes in{{data, size}};
+    STitleBoardBytes in{{data, size}};
     const uint8_t which = in.Next();
     BuildAndPlay(which, in);
     return 0;

@@ -42,7 +42,7 @@ using StartBoards::OneGame;
 constexpr unsigned kSeeds = 500;
 
 // Two rings of four glass pieces sharing one slot, three of colour 0 and five of colour 1.
-std::string CirclesMap()
+std::string RandomCirclesMap()
 {
     constexpr int n = 700;
     auto ring = [](const std::string& name, int id, int x, int type, const std::string& excluded) {
@@ -58,13 +58,13 @@ std::string CirclesMap()
 }
 
 // One ring, solved within the tolerance (degrees) either way of its desired angle.
-std::string RingsMap(const char* tolerance = "60")
+std::string RandomRingsMap(const char* tolerance = "60")
 {
     return StartBoards::RingsMap(701, tolerance);
 }
 
 // Two parts of a snow dome, neighbours by their path points (250 swaps of two leave them home).
-std::string SnowdomeMap()
+std::string RandomSnowdomeMap()
 {
     constexpr int n = 702;
     auto texture = [](int set, int kind) {
@@ -86,7 +86,7 @@ std::string SnowdomeMap()
 }
 
 // A fixed origin open to the right beside the outflow open to the left, which starts turned at random.
-std::string PipesMap()
+std::string RandomPipesMap()
 {
     constexpr int n = 703;
     auto pipe = [](const std::string& name, int id, int x, const std::string& flow,
@@ -103,7 +103,7 @@ std::string PipesMap()
 
 // Two heads on one statue, the key head among those that may not be shuffled into place by chance: a
 // hundred exchanges of two heads always bring both home.
-std::string ChapelMap()
+std::string RandomChapelMap()
 {
     constexpr int n = 704;
     std::string heads;
@@ -119,7 +119,7 @@ std::string ChapelMap()
 }
 
 // The mosaic's default board with two pictures, won when its window shows one of them throughout.
-std::string MosaicMap()
+std::string RandomMosaicMap()
 {
     constexpr int n = 705;
     return OneGame(n, "CSwitchableMosaicMinigame",
@@ -129,7 +129,7 @@ std::string MosaicMap()
 }
 
 // A portal of two cells and two pictures, each cell asking for its own.
-std::string PortalMap()
+std::string RandomPortalMap()
 {
     constexpr int n = 706;
     return OneGame(n, "CPortalMinigame",
@@ -140,7 +140,7 @@ std::string PortalMap()
                    "");
 }
 
-std::string SwapNeighboursMap()
+std::string RandomSwapNeighboursMap()
 {
     constexpr int n = 707;
     return SwapBoardMap(n, "CSwapNeighboursMinigame", "CSwapNeighboursMGElement",
@@ -148,7 +148,7 @@ std::string SwapNeighboursMap()
                             Property("Number of shuffle steps", "3"));
 }
 
-std::string SwapSimilarMap()
+std::string RandomSwapSimilarMap()
 {
     constexpr int n = 708;
     return SwapBoardMap(n, "CSwapSimilarMinigame", "CSwapSimilarMGElement",
@@ -156,13 +156,14 @@ std::string SwapSimilarMap()
                             Property("Shuffle steps", "2"));
 }
 
-std::string BookcaseMap()
+// One shelf of two books and a free place: every even number of moves can bring both home.
+std::string RandomBookcaseMap()
 {
     return StartBoards::BookcaseMap(709);
 }
 
 // Three starfish whose notifier pairs show ruby on most steps, so that a random step often matches all.
-std::string StarfishMap()
+std::string RandomStarfishMap()
 {
     constexpr int n = 710;
     static const char* const gems[5] = {"First gem", "Second gem", "Third gem", "Fourth gem", "Fifth gem"};
@@ -201,7 +202,7 @@ std::string RandomStartScrollsMap()
 }
 
 // A board of 5 x 5 with 60 blocks locked at random: the prey in the middle is often fenced in at once.
-std::string CatchPreyMap()
+std::string RandomCatchPreyMap()
 {
     constexpr int n = 712;
     return OneGame(n, "CCatchPreyMinigame",
@@ -213,7 +214,7 @@ std::string CatchPreyMap()
 }
 
 // The magic square of 15 with two places left for the elements 4 and 8: one of the two orders is right.
-std::string MagicSquareMap()
+std::string RandomMagicSquareMap()
 {
     constexpr int n = 713;
     std::string elements;
@@ -228,7 +229,8 @@ std::string MagicSquareMap()
                    elements);
 }
 
-std::string SeparateMap()
+// Two pieces drawn round two grouping objects far apart in a wide pool: half the draws put them apart.
+std::string RandomSeparateMap()
 {
     return StartBoards::SeparateMap(714);
 }
@@ -263,64 +265,64 @@ struct SRandomStart {
 const std::vector<SRandomStart>& RandomStarts()
 {
     static const std::vector<SRandomStart> rows = {
-        {"IntersectingCircles", CirclesMap, "Board.Game",
+        {"IntersectingCircles", RandomCirclesMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CIntersectingCirclesMinigame>(game)->IsBoardSolved();
          }},
-        {"Rings", [] { return RingsMap(); }, "Board.Game",
+        {"Rings", [] { return RandomRingsMap(); }, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              auto rings = As<CRingsMinigame>(game);
              return rings->AreRingsAligned(std::max(rings->m_RingAngleTolerance, 0.5f));
          }},
         // Nearly every angle within the tolerance: most draws are solved, and only a turn to the far side
         // of the desired angle leaves it.
-        {"RingsWideTolerance", [] { return RingsMap("170"); }, "Board.Game",
+        {"RingsWideTolerance", [] { return RandomRingsMap("170"); }, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              auto rings = As<CRingsMinigame>(game);
              return rings->AreRingsAligned(rings->m_RingAngleTolerance);
          }},
-        {"Snowdome", SnowdomeMap, "Board.Game",
+        {"Snowdome", RandomSnowdomeMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CSnowdomeMinigame>(game)->AllPartsSolved();
          }},
-        {"Pipes", PipesMap, "Board.Game",
+        {"Pipes", RandomPipesMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) { return As<CPipesMinigame>(game)->TraceFlow(); }},
-        {"Chapel", ChapelMap, "Board.Game",
+        {"Chapel", RandomChapelMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) { return As<CChapelMinigame>(game)->CheckWin(); }},
-        {"SwitchableMosaic", MosaicMap, "Board.Game",
+        {"SwitchableMosaic", RandomMosaicMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              auto mosaic = As<CSwitchableMosaicMinigame>(game);
              return mosaic->CheckRequiredPositions() || mosaic->AllWindowPiecesOneType();
          }},
-        {"Portal", PortalMap, "Board.Game",
+        {"Portal", RandomPortalMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CPortalMinigame>(game)->CheckRequiredPositions();
          }},
-        {"SwapNeighbours", SwapNeighboursMap, "Board.Frame.Game",
+        {"SwapNeighbours", RandomSwapNeighboursMap, "Board.Frame.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CSwapNeighboursMinigame>(game)->IsSolved();
          }},
-        {"SwapSimilar", SwapSimilarMap, "Board.Frame.Game",
+        {"SwapSimilar", RandomSwapSimilarMap, "Board.Frame.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CSwapSimilarMinigame>(game)->IsSolved();
          }},
-        {"Bookcase", BookcaseMap, "Board.Game",
+        {"Bookcase", RandomBookcaseMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CBookCaseMinigame>(game)->AllInPlace();
          }},
-        {"Starfish", StarfishMap, "Board.Game",
+        {"Starfish", RandomStarfishMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CStarfishMinigame>(game)->PairsMatch(false);
          }},
-        {"CatchPrey", CatchPreyMap, "Board.Game",
+        {"CatchPrey", RandomCatchPreyMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return PreyFencedIn(*As<CCatchPreyMinigame>(game));
          }},
-        {"MagicSquare", MagicSquareMap, "Board.Game",
+        {"MagicSquare", RandomMagicSquareMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CMagicSquareMinigame>(game)->AllLinesCorrect();
          }},
-        {"Separate", SeparateMap, "Board.Game",
+        {"Separate", RandomSeparateMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              // Every piece apart: each would confirm itself after its fade, with no move made.
              auto separate = As<CSeparateMinigame>(game);

@@ -119,7 +119,7 @@ std::string HudMap(bool timed)
 
 // The room: a cupboard opens as a zoom, a drawer in it as a zoom of its own, and a letter lies in the drawer;
 // a click on the letter shows it in the hand.
-std::string RoomMap()
+std::string ZoomRoomMap()
 {
     const std::string cupboardZoom = G(2, 10), drawerZoom = G(2, 20), letter = G(2, 21);
     const std::string drawer = Object(
@@ -155,7 +155,7 @@ TovikTest::TestEngine::Files ProjectFiles(bool timed)
             {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", G(1, 1), "",
                                         Object("Scene", "CScene2D", G(1, 2), "",
                                                TovikTest::NoFadeSwitcher("ToRoom", G(1, 3), room, "50"))))},
-            {"room.zullmap", RoomMap()},
+            {"room.zullmap", ZoomRoomMap()},
             {"hud.zullmap", HudMap(timed)}};
 }
 

@@ -21,7 +21,7 @@ using TovikTest::Property;
 
 namespace {
 
-using Log = std::vector<std::string>;
+using LogicEvents = std::vector<std::string>;
 
 class LogicObjectTest : public ::testing::Test {
 protected:
@@ -48,9 +48,9 @@ protected:
     {
         return CastByClassDescriptor<CLogicObject>(h->FindObjectByPath("Bench"));
     }
-    Log TakeLog()
+    LogicEvents TakeLog()
     {
-        Log log = EventLog();
+        LogicEvents log = EventLog();
         EventLog().clear();
         return log;
     }
@@ -65,18 +65,18 @@ TEST_F(LogicObjectTest, FirstTimeListsRunUntilTheFirstLeaveAndNeverAfterASaveAnd
     EXPECT_FALSE(map->WasEntered());
 
     map->Activate();
-    EXPECT_EQ(TakeLog(), (Log{"OnFirstEnter_a", "OnEnter_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
     EXPECT_TRUE(map->WasEntered());
     // A second enter without a leave runs the first-time list again: only a leave clears the mark.
     bench->Enter();
-    EXPECT_EQ(TakeLog(), (Log{"OnFirstEnter_a", "OnEnter_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
 
     map->Deactivate();
-    EXPECT_EQ(TakeLog(), (Log{"OnFirstLeave_a", "OnLeave_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstLeave_a", "OnLeave_a"}));
     EXPECT_FALSE(bench->IsFirstEnterLeave());
     map->Activate();
     map->Deactivate();
-    EXPECT_EQ(TakeLog(), (Log{"OnEnter_a", "OnLeave_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a", "OnLeave_a"}));
 
     // The save and a restart: the mark is read back clear, the load marks the map entered, no event runs.
     restarted = SceneTest::CopyThroughBinary(map);
@@ -89,7 +89,7 @@ TEST_F(LogicObjectTest, FirstTimeListsRunUntilTheFirstLeaveAndNeverAfterASaveAnd
     EXPECT_TRUE(LogicScene()->IsMapVisited(restarted));
     restarted->Activate();
     restarted->Deactivate();
-    EXPECT_EQ(TakeLog(), (Log{"OnEnter_a", "OnLeave_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a", "OnLeave_a"}));
 }
 
 TEST_F(LogicObjectTest, ASaveBeforeTheFirstLeaveKeepsTheFirstTimeLists)
@@ -99,16 +99,16 @@ TEST_F(LogicObjectTest, ASaveBeforeTheFirstLeaveKeepsTheFirstTimeLists)
     restarted = SceneTest::CopyThroughBinary(map);
     EXPECT_FALSE(restarted->WasEntered());
     restarted->Activate();
-    EXPECT_EQ(TakeLog(), (Log{"OnFirstEnter_a", "OnEnter_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
 }
 
 TEST_F(LogicObjectTest, LeavingAnObjectNeverEnteredRunsTheFirstLeaveAndClearsTheMark)
 {
     auto bench = Bench(map);
     bench->Leave();
-    EXPECT_EQ(TakeLog(), (Log{"OnFirstLeave_a", "OnLeave_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstLeave_a", "OnLeave_a"}));
     bench->Enter();
-    EXPECT_EQ(TakeLog(), (Log{"OnEnter_a"}));
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a"}));
 }
 
 TEST(LevelActionsTest, FiresOnceAcrossASaveUnlessEveryEnterIsAsked)

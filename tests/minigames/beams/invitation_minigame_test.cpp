@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kInvitation = 135;
 
-std::string Gear(const std::string& name, int id, int width)
+std::string InvitationGear(const std::string& name, int id, int width)
 {
     return Object(name, "CInvitationGear", Guid(kInvitation, id),
                   Property("Width", std::to_string(width)) + Property("Height", std::to_string(width)));
@@ -51,9 +51,9 @@ std::string Group(const std::string& name, int id, const std::string& children)
 // A beside an empty B; one left slot is empty. With looseGears the gears lie in the game, not in slots.
 std::string InvitationMap(bool looseGears = false)
 {
-    const std::string big = Gear("GearBig", 40, 100), small = Gear("GearSmall", 41, 60),
-                      c = Gear("GearC", 42, 80), other = Gear("GearOther", 43, 80),
-                      huge = Gear("GearHuge", 44, 200);
+    const std::string big = InvitationGear("GearBig", 40, 100), small = InvitationGear("GearSmall", 41, 60),
+                      c = InvitationGear("GearC", 42, 80), other = InvitationGear("GearOther", 43, 80),
+                      huge = InvitationGear("GearHuge", 44, 200);
     const std::string left = Group("LeftPins", 10, Pin("A", 11, 200, 300, 40) + Pin("B", 12, 280, 300, 41));
     const std::string right = Group("RightPins", 13, Pin("C", 14, 700, 300, 42));
     const std::string leftBox =

@@ -31,8 +31,8 @@ std::string StoryPart(const std::string& name, int id, int x, int start, int cor
                       Property("Correct texture number", std::to_string(correct)) + pictures);
 }
 
-std::string Gear(const std::string& name, int id, int x, const std::string& angle, const std::string& gears,
-                 int story)
+std::string StoryGear(const std::string& name, int id, int x, const std::string& angle,
+                      const std::string& gears, int story)
 {
     std::string properties = SquareAt(x, 400, 100) + Property("Active Texture", "gear.png") +
                              Property("Not Active Texture", "gear_off.png") +
@@ -47,17 +47,17 @@ std::string Gear(const std::string& name, int id, int x, const std::string& angl
 // connected to each other.
 std::string GearsMap()
 {
-    return Map(
-        Object("Board", "CHierarchyRoot", Guid(kGears, 1), "",
-               Object("Game", "CGearsAndStoryMinigame", Guid(kGears, 2), "",
-                      StoryPart("S1", 10, 200, 0, 1) + StoryPart("S2", 11, 400, 0, 2) +
-                          StoryPart("S3", 12, 600, 7, 0) + Gear("A", 20, 200, "120", Guid(kGears, 21), 10) +
-                          Gear("B", 21, 400, "120", Guid(kGears, 20), 11) +
-                          Gear("Y", 22, 600, "0", Guid(kGears, 23), 0) +
-                          Gear("Z", 23, 800, "0", Guid(kGears, 22), 0) +
-                          Object("XA", "CGearButtonGAS", Guid(kGears, 30),
-                                 SquareAt(200, 650, 80) + Property("Connected Gear", Guid(kGears, 20))) +
-                          EventLogs(kGears, 3, {"OnFinished", "OnSkipped"}))));
+    return Map(Object(
+        "Board", "CHierarchyRoot", Guid(kGears, 1), "",
+        Object("Game", "CGearsAndStoryMinigame", Guid(kGears, 2), "",
+               StoryPart("S1", 10, 200, 0, 1) + StoryPart("S2", 11, 400, 0, 2) +
+                   StoryPart("S3", 12, 600, 7, 0) + StoryGear("A", 20, 200, "120", Guid(kGears, 21), 10) +
+                   StoryGear("B", 21, 400, "120", Guid(kGears, 20), 11) +
+                   StoryGear("Y", 22, 600, "0", Guid(kGears, 23), 0) +
+                   StoryGear("Z", 23, 800, "0", Guid(kGears, 22), 0) +
+                   Object("XA", "CGearButtonGAS", Guid(kGears, 30),
+                          SquareAt(200, 650, 80) + Property("Connected Gear", Guid(kGears, 20))) +
+                   EventLogs(kGears, 3, {"OnFinished", "OnSkipped"}))));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 constexpr int kPadlock = 120;
 constexpr float kFullTurn = 6.2831855f;
 
-std::string Piece(int number, int initialState)
+std::string PadlockPiece(int number, int initialState)
 {
     return Object("P" + std::to_string(number), "CPadlockPiece", Guid(kPadlock, 20 + number),
                   SquareAt(420 + 60 * number, 120, 40) + Property("Piece number", std::to_string(number)) +
@@ -32,7 +32,7 @@ std::string Piece(int number, int initialState)
                       Property("Initial state", std::to_string(initialState)));
 }
 
-std::string Button(const std::string& name, int id, int x, bool left, int count)
+std::string PadlockButton(const std::string& name, int id, int x, bool left, int count)
 {
     return Object(name, "CPadlockButton", Guid(kPadlock, id),
                   SquareAt(x, 620) + Property("Left rotation", left ? "1" : "0") +
@@ -45,15 +45,16 @@ std::string PadlockMap(int piecesCount, const std::string& states)
 {
     std::string pieces;
     for (size_t i = 0; i < states.size(); ++i)
-        pieces += Piece(int(i), states[i] - '0');
-    return Map(Object(
-        "Board", "CHierarchyRoot", Guid(kPadlock, 1), "",
-        Object("Game", "CPadlockMinigame", Guid(kPadlock, 2), "",
-               Object("Padlock", "CPadlockObject", Guid(kPadlock, 10),
-                      SquareAt(512, 360, 200) + Property("Pieces count", std::to_string(piecesCount)) +
-                          Property("Piece rotation time", "0.1")) +
-                   pieces + Button("L1", 30, 200, true, 1) + Button("R1", 31, 400, false, 1) +
-                   Button("L3", 32, 600, true, 3) + EventLogs(kPadlock, 3, {"OnFinished", "OnSkipped"}))));
+        pieces += PadlockPiece(int(i), states[i] - '0');
+    return Map(
+        Object("Board", "CHierarchyRoot", Guid(kPadlock, 1), "",
+               Object("Game", "CPadlockMinigame", Guid(kPadlock, 2), "",
+                      Object("Padlock", "CPadlockObject", Guid(kPadlock, 10),
+                             SquareAt(512, 360, 200) + Property("Pieces count", std::to_string(piecesCount)) +
+                                 Property("Piece rotation time", "0.1")) +
+                          pieces + PadlockButton("L1", 30, 200, true, 1) +
+                          PadlockButton("R1", 31, 400, false, 1) + PadlockButton("L3", 32, 600, true, 3) +
+                          EventLogs(kPadlock, 3, {"OnFinished", "OnSkipped"}))));
 }
 
 } // namespace

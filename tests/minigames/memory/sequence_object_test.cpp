@@ -27,16 +27,17 @@ using namespace TovikTest;
 
 namespace {
 
-constexpr int kSymbols = 323;
+constexpr int kSequenceSymbols = 323;
 
 std::string SymbolGuid(int n)
 {
-    return Guid(kSymbols, n);
+    return Guid(kSequenceSymbols, n);
 }
 
 std::string Logs(int first)
 {
-    return EventLogs(kSymbols, first, {"OnCorrectSymbolPressed", "OnSequenceReset", "OnSequenceSolved"});
+    return EventLogs(kSequenceSymbols, first,
+                     {"OnCorrectSymbolPressed", "OnSequenceReset", "OnSequenceSolved"});
 }
 
 // The list object's symbols B, A.
@@ -47,8 +48,8 @@ std::string BThenA()
 
 // Symbols A, B and C and a hint target T; the ten-slot object "Seq" wants A, C, B (its extra fields in
 // fields), the list object "Seq2" has the fields in list (no symbols when empty); extra objects beside them.
-std::string SymbolsMap(const std::string& fields = Property("Symbol count", "3"),
-                       const std::string& list = "", const std::string& extra = "")
+std::string SequenceSymbolsMap(const std::string& fields = Property("Symbol count", "3"),
+                               const std::string& list = "", const std::string& extra = "")
 {
     const std::string symbols = Object("A", "CWidget", SymbolGuid(10), SquareAt(200, 300)) +
                                 Object("B", "CWidget", SymbolGuid(11), SquareAt(500, 300)) +
@@ -73,7 +74,7 @@ protected:
     void SetUp() override
     {
         MinigameKit::SetUp();
-        Open(SymbolsMap());
+        Open(SequenceSymbolsMap());
     }
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
@@ -142,8 +143,8 @@ TEST_F(SequenceObjectTest, AMistakeResetsAtOnceOrWhenHiddenAtTheLastPress)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.resetAfterMistake << " " << k.events);
-        Open(
-            SymbolsMap(Property("Symbol count", "3") + Property("Reset After Mistake", k.resetAfterMistake)));
+        Open(SequenceSymbolsMap(Property("Symbol count", "3") +
+                                Property("Reset After Mistake", k.resetAfterMistake)));
         for (const std::string& name : k.taps)
             Tap(Find<CWidget>("Board." + name));
         EXPECT_EQ(Events(), k.events);
@@ -169,7 +170,7 @@ TEST_F(SequenceObjectTest, TheHintIsOfferedOnceAllowedUntilSolvedAndItsClickPres
 
 TEST_F(SequenceObjectTest, WithAHintTargetTheObjectStandsThereAfterEveryPress)
 {
-    Open(SymbolsMap(Property("Symbol count", "3") + Property("Hint target", SymbolGuid(13))));
+    Open(SequenceSymbolsMap(Property("Symbol count", "3") + Property("Hint target", SymbolGuid(13))));
     const auto target = Find<CHierarchyObject2D>("Board.T");
     EXPECT_TRUE(SameSpot(seq, target));
     Tap(a);
@@ -206,8 +207,8 @@ TEST_F(SequenceObjectTest, SavedValuesOutsideTheSequenceRestartItAtZero)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.count << " " << k.current);
-        Open(SymbolsMap(Property("Symbol count", k.count) + Property("current_symbol", k.current),
-                        BThenA() + Property("current_symbol", "7")));
+        Open(SequenceSymbolsMap(Property("Symbol count", k.count) + Property("current_symbol", k.current),
+                                BThenA() + Property("current_symbol", "7")));
         EXPECT_EQ(seq->m_CurrentSymbol, 0);
         EXPECT_EQ(seq2->m_CurrentSymbol, 0u);
         EXPECT_GE(seq->SymbolCount(), 1);
@@ -223,7 +224,7 @@ TEST_F(SequenceObjectTest, SavedValuesOutsideTheSequenceRestartItAtZero)
 
 TEST_F(SequenceObjectTest, TheListTwinResetsOnAnyMistakeAndIsSolvedByItsList)
 {
-    Open(SymbolsMap(Property("Symbol count", "3"), BThenA()));
+    Open(SequenceSymbolsMap(Property("Symbol count", "3"), BThenA()));
     Tap(b);
     EXPECT_EQ(Board().substr(Board().find('/')), "/1");
     Tap(b); // wrong (A was due): at once back to the start
@@ -236,9 +237,9 @@ TEST_F(SequenceObjectTest, TheListTwinResetsOnAnyMistakeAndIsSolvedByItsList)
 
 TEST_F(SequenceObjectTest, AnItemInHandStopsThePressesOfTheTenSlotObjectOnly)
 {
-    Open(SymbolsMap(Property("Symbol count", "3"), Property("symbols", SymbolGuid(10)),
-                    Object("Inventory", "CInventory", SymbolGuid(20), "") +
-                        Object("Key", "CItem", SymbolGuid(21), "")));
+    Open(SequenceSymbolsMap(Property("Symbol count", "3"), Property("symbols", SymbolGuid(10)),
+                            Object("Inventory", "CInventory", SymbolGuid(20), "") +
+                                Object("Key", "CItem", SymbolGuid(21), "")));
     auto inventory = Find<CInventory>("Board.Inventory");
     auto key = Find<CItem>("Board.Key");
     ASSERT_TRUE(inventory && key);
@@ -255,7 +256,7 @@ TEST_F(SequenceObjectTest, AnItemInHandStopsThePressesOfTheTenSlotObjectOnly)
 
 TEST_F(SequenceObjectTest, APressOnTheListTwinWithoutSymbolsDoesNothing)
 {
-    Open(SymbolsMap(Property("Symbol count", "3"), Property("Hint text", "LOOK")));
+    Open(SequenceSymbolsMap(Property("Symbol count", "3"), Property("Hint text", "LOOK")));
     EventLog().clear();
     ASSERT_TRUE(seq2->m_SymbolList.empty());
     SEventCallInfo info;

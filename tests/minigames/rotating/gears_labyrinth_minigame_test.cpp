@@ -40,11 +40,11 @@ using namespace TovikTest;
 
 namespace {
 
-constexpr int kGears = 61;
+constexpr int kGearsLabyrinth = 61;
 
 std::string GearsGuid(int n)
 {
-    return Guid(kGears, n, 9100);
+    return Guid(kGearsLabyrinth, n, 9100);
 }
 
 std::string PointAt(const std::string& name, int id, int x, int y, const std::string& children = "")
@@ -55,7 +55,7 @@ std::string PointAt(const std::string& name, int id, int x, int y, const std::st
 
 // A (the start) - B - C (the goal) to the right, and a branch B - D upwards. The gear turns when the
 // handle goes from A into B and frees B again once the handle goes on to C.
-std::string GearsMap()
+std::string GearsLabyrinthMap()
 {
     const std::string points =
         PointAt("A", 10, 200, 300) + PointAt("B", 11, 400, 300) +
@@ -66,14 +66,14 @@ std::string GearsMap()
                SquareAt(400, 500) + Property("Pathpoint 1", GearsGuid(10)) +
                    Property("Pathpoint 2", GearsGuid(11)) + Property("Pathpoint 3", GearsGuid(12)) +
                    Property("Set skip rotation", "1") + Property("Skip rotation", "180"),
-               EventLogs(kGears, 30, {"On Angle 90", "On RotateRight90 Start"}, 9100));
+               EventLogs(kGearsLabyrinth, 30, {"On Angle 90", "On RotateRight90 Start"}, 9100));
     const std::string handle = Object("Handle", "CGearsLabyrinthHandle", GearsGuid(15),
                                       SquareAt(200, 300, 40) + Property("Texture Name", "handle.png") +
                                           Property("Skip pathpoint", GearsGuid(12)));
     const std::string game =
         Object("Game", "CGearsLabyrinthMinigame", GearsGuid(2),
                Property("Handle 1", GearsGuid(15)) + Property("Start Pathpoint 1", GearsGuid(10)),
-               points + gear + handle + EventLogs(kGears, 3, {"OnFinished", "OnSkipped"}, 9100));
+               points + gear + handle + EventLogs(kGearsLabyrinth, 3, {"OnFinished", "OnSkipped"}, 9100));
     return Map(Object("Board", "CHierarchyRoot", GearsGuid(1), "",
                       Object("Scene", "CScene2D", GearsGuid(5), "", game)));
 }
@@ -106,7 +106,7 @@ protected:
     // The map as a designer saves it, with the links A - B, B - C and D - B.
     std::string Authored()
     {
-        Load(GearsMap());
+        Load(GearsLabyrinthMap());
         auto link = [&](const char* from, const char* to) {
             Point(from)->m_NextPathpoints.emplace_back(Point(to));
         };

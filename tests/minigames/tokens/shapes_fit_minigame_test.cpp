@@ -29,7 +29,7 @@ std::string ShapesGuid(int n)
     return Guid(kShapes, n);
 }
 
-std::string Rect(int x, int y, int width, int height)
+std::string ShapesRect(int x, int y, int width, int height)
 {
     return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
            Property("Width", std::to_string(width)) + Property("Height", std::to_string(height));
@@ -41,24 +41,25 @@ std::string ShapesMap(const std::string& blocksDesc = "11\\n11|1\\n1", const std
                       const std::string& boardWidth = "300")
 {
     const std::string blocks = Object("A", "CMinigameObject", ShapesGuid(20),
-                                      Rect(0, 0, 200, 200) + Property("Texture Name", "a.png")) +
+                                      ShapesRect(0, 0, 200, 200) + Property("Texture Name", "a.png")) +
                                Object("B", "CMinigameObject", ShapesGuid(21),
-                                      Rect(200, 0, 100, 200) + Property("Texture Name", "b.png"));
+                                      ShapesRect(200, 0, 100, 200) + Property("Texture Name", "b.png"));
     return Map(Object(
         "Board", "CHierarchyRoot", ShapesGuid(1), "",
         Object(
             "Game", "CShapesFitMinigame", ShapesGuid(2),
-            Rect(0, 0, 1024, 768) + Property("Blocks", ShapesGuid(10)) +
+            ShapesRect(0, 0, 1024, 768) + Property("Blocks", ShapesGuid(10)) +
                 Property("Blocks home parent", ShapesGuid(11)) + Property("Board Rect", ShapesGuid(12)) +
                 Property("Unmatched Pieces Board Rect", ShapesGuid(13)) +
                 Property("Board Desc", "111\\n111") + Property("Blocks Desc", blocksDesc) +
                 Property("Sets of blocks with events", "1,2\\n2") + extra,
-            Object("Shelf", "CWidget", ShapesGuid(11), Rect(100, 520, 600, 10)) +
-                Object("BoardRect", "CWidget", ShapesGuid(12), Rect(300, 100, std::stoi(boardWidth), 200)) +
-                Object("Loose", "CWidget", ShapesGuid(13), Rect(300, 100, 300, 200)) +
-                Object("Blocks", "CWidget", ShapesGuid(10), Rect(300, 100, 0, 0), blocks) +
+            Object("Shelf", "CWidget", ShapesGuid(11), ShapesRect(100, 520, 600, 10)) +
+                Object("BoardRect", "CWidget", ShapesGuid(12),
+                       ShapesRect(300, 100, std::stoi(boardWidth), 200)) +
+                Object("Loose", "CWidget", ShapesGuid(13), ShapesRect(300, 100, 300, 200)) +
+                Object("Blocks", "CWidget", ShapesGuid(10), ShapesRect(300, 100, 0, 0), blocks) +
                 Object("Stray", "CMinigameObject", ShapesGuid(22),
-                       Rect(900, 600, 50, 50) + Property("Texture Name", "s.png")) +
+                       ShapesRect(900, 600, 50, 50) + Property("Texture Name", "s.png")) +
                 EventLogs(kShapes, 3,
                           {"OnFinished", "OnSkipped", "OnValidSet_1", "OnInvalidSet_1", "OnValidSet_2"}))));
 }
