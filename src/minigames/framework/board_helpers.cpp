@@ -1,6 +1,7 @@
 // Helpers that several minigames share.
 #include "minigames/framework/board_helpers.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -125,13 +126,25 @@ int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const 
     return used;
 }
 
+namespace {
+
+// A warning of a field of a map's object: "map 'M', 'Object': "Field" " and what is said of its value.
+void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field, const std::string& said)
+{
+    std::shared_ptr<CHierarchy> map = owner.GetOwner();
+    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %s", map ? map->GetName().c_str() : "",
+              owner.GetName().c_str(), field, said.c_str());
+}
+
+} // namespace
+
 void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
                           int64_t low, int64_t high, int64_t used)
 {
-    std::shared_ptr<CHierarchy> map = owner.GetOwner();
-    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %lld is %s %lld; %lld is used",
-              map ? map->GetName().c_str() : "", owner.GetName().c_str(), field, (long long)value,
-              value < low ? "below" : "above", (long long)(value < low ? low : high), (long long)used);
+    WarnOfField(owner, where, field,
+                StringPrintf("%lld is %s %lld; %lld is used", (long long)value,
+                             value < low ? "below" : "above", (long long)(value < low ? low : high),
+                             (long long)used));
 }
 
 float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
@@ -139,18 +152,15 @@ float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const ch
 {
     if (std::isfinite(value))
         return value;
-    std::shared_ptr<CHierarchy> map = owner.GetOwner();
-    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %g is no number; %g is used",
-              map ? map->GetName().c_str() : "", owner.GetName().c_str(), field, double(value), double(used));
+    WarnOfField(owner, where, field,
+                StringPrintf("%g is no number; %g is used", double(value), double(used)));
     return used;
 }
 
 void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
                       const std::string& why)
 {
-    std::shared_ptr<CHierarchy> map = owner.GetOwner();
-    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %s; the game starts solved",
-              map ? map->GetName().c_str() : "", owner.GetName().c_str(), field, why.c_str());
+    WarnOfField(owner, where, field, why + "; the game starts solved");
 }
 
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
