@@ -1,5 +1,5 @@
-// The active-widgets filter: the layered allow and deny rules the hit test and the gesture set ask, and
-// the list of widgets in use (dragged or grabbed) that no hit test may pick.
+// The active-widgets filter: the layered allow and deny rules the hit test and the gesture set ask, the
+// list of widgets in use (dragged or grabbed) that no hit test may pick, and the widgets kept open.
 #include "widgets/active_widgets_filter.h"
 
 #include "reflection/type_info.h"
@@ -146,6 +146,8 @@ bool CActiveWidgetsFilter::IsAllowed(const std::shared_ptr<CWidget>& widget)
     const SEntry& top = m_Entries.back();
     if (Contains(top.allowedWidgets, *widget->GetGuid()))
         return true;
+    if (m_KeptOpenKeys.count(top.key) && IsKeptOpen(widget))
+        return true;
     // The nearest class of the chain that a rule names decides.
     for (auto cls = widget->GetClass(); cls; cls = cls->GetBaseClass()) {
         const std::string& name = cls->GetName();
@@ -160,6 +162,31 @@ bool CActiveWidgetsFilter::IsAllowed(const std::shared_ptr<CWidget>& widget)
 void CActiveWidgetsFilter::ClearAll()
 {
     m_Entries.clear();
+    ClearKeptOpen();
+}
+
+void CActiveWidgetsFilter::SetKeptOpen(const std::vector<std::shared_ptr<CWidget>>& widgets,
+                                       const std::set<int>& keys)
+{
+    m_KeptOpen.assign(widgets.begin(), widgets.end());
+    std::erase_if(m_KeptOpen, [](const std::weak_ptr<CWidget>& kept) { return kept.expired(); });
+    m_KeptOpenKeys = keys;
+}
+
+void CActiveWidgetsFilter::ClearKeptOpen()
+{
+    m_KeptOpen.clear();
+    m_KeptOpenKeys.clear();
+}
+
+bool CActiveWidgetsFilter::IsKeptOpen(const std::shared_ptr<CWidget>& widget) const
+{
+    if (!widget)
+        return false;
+    for (const std::weak_ptr<CWidget>& kept : m_KeptOpen)
+        if (kept.lock() == widget)
+            return true;
+    return false;
 }
 
 std::string CActiveWidgetsFilter::GetCurrentFilterName()

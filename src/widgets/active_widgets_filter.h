@@ -1,5 +1,6 @@
 // The active-widgets filter: layered rules (denied and allowed classes, allowed widgets, allowed gestures)
-// that decide which widgets hit tests may pick and which gestures they may get, plus the widgets in use.
+// that decide which widgets hit tests may pick and which gestures they may get, plus the widgets in use and
+// the widgets some layers keep open whatever they deny.
 #pragma once
 
 #include "core/guid.h"
@@ -89,6 +90,15 @@ public:
     // Narrows the gesture set of a widget (which may be empty) by the top layer's allowed gestures.
     virtual void FilterExpectedGestures(const std::shared_ptr<CWidget>& widget, std::set<int>& gestures);
 
+    // Widgets that the layers of the given keys never refuse, whatever those layers deny (the way out of a
+    // running minigame: its narrowing of input never shuts out the HUD's buttons nor the way back). Kept
+    // apart from the layers' own rules, so a layer cleared and rebuilt keeps them; replaces the widgets
+    // kept open before. ClearAll forgets them as well.
+    void SetKeptOpen(const std::vector<std::shared_ptr<CWidget>>& widgets, const std::set<int>& keys);
+    void ClearKeptOpen();
+    // The widget is one of those kept open (whichever layer is on top).
+    bool IsKeptOpen(const std::shared_ptr<CWidget>& widget) const;
+
     // The debug text lines: the current filter name, then one line per used widget.
     std::vector<std::string> GetDebugLines() const;
 
@@ -103,6 +113,8 @@ private:
     std::vector<SEntry> m_Entries;
     bool m_Disabled = false;
     std::vector<std::weak_ptr<CWidget>> m_UsedWidgets;
+    std::vector<std::weak_ptr<CWidget>> m_KeptOpen;
+    std::set<int> m_KeptOpenKeys;
 };
 
 } // namespace Tovik

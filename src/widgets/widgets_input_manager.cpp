@@ -320,8 +320,13 @@ void CWidgetsInputManager::OnMouseButtonDown(const vec2& position, int button, u
     std::shared_ptr<CWidget> pressed;
     if (m_Hierarchy.lock()) {
         std::shared_ptr<CWidget> picked = Pick(position);
+        // A press goes to the widget a drag or a grab carries, except a press on a widget kept open (the
+        // way out of a minigame): that one cancels the carry, so that a piece kept in the hand never
+        // takes the click meant for the way out.
+        const bool carrying = m_MouseRecord && (m_MouseRecord->IsGestureActive(GESTURE_DRAG) ||
+                                                m_MouseRecord->IsGestureActive(GESTURE_GRAB));
         if (m_MouseRecord && m_MouseRecord->PeekTarget() != picked &&
-            !m_MouseRecord->IsGestureActive(GESTURE_DRAG) && !m_MouseRecord->IsGestureActive(GESTURE_GRAB))
+            (!carrying || m_Filter.IsKeptOpen(picked)))
             DropMouseRecord();
         if (picked && !m_MouseRecord)
             m_MouseRecord = MakeRecord(picked);

@@ -373,6 +373,13 @@ void CGrogMinigame::FinishGame()
     CBaseMinigame::FinishGame();
 }
 
+void CGrogMinigame::ReleaseGrabbedObject()
+{
+    if (std::shared_ptr<CGrogLadleObject> ladle = m_Ladle.Lock())
+        ladle->PutDown();
+    CBaseMinigame::ReleaseGrabbedObject();
+}
+
 bool CGrogMinigame::IsInFlight(float& remaining) const
 {
     std::shared_ptr<CHierarchy> map = GetOwner();

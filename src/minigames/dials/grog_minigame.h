@@ -82,6 +82,8 @@ public:
     void GetExpectedGestures(std::set<int>& gestures) override;
     // The shown symbol taken down and the ladle put down, then the framework's finish.
     void FinishGame() override;
+    // A taken ladle is put down (a dialog, a pause, a press on the way out).
+    void ReleaseGrabbedObject() override;
     // A random symbol shown with its trace cleared.
     void OnGameStarted() override;
 

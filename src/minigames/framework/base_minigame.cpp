@@ -3,7 +3,9 @@
 
 #include "core/zull.h"
 #include "game/board_kit/board_rows.h"
+#include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
+#include "game/hud/switchers.h"
 #include "game/hud/zoom_content.h"
 #include "game/items/inventory.h"
 #include "game/scene/comment.h"
@@ -105,6 +107,7 @@ void CBaseMinigame::AttachToHUD()
         return;
     hud->AttachMinigame(GetMinigameTime(), AsHudMinigame(), m_skipProgress);
     hud->ShowHelpText(m_HelpText);
+    KeepWayOutOpen(true);
 }
 
 void CBaseMinigame::DetachFromHUD(bool leaving)
@@ -115,6 +118,7 @@ void CBaseMinigame::DetachFromHUD(bool leaving)
     if (!IsActive() || !HasOwnHUD(hud) || !IsShownByHUD())
         return;
     m_skipProgress = hud->GetProgressBarTime();
+    KeepWayOutOpen(false);
     hud->ReturnToInventoryMode(leaving);
     ShowGuidelinesPopup(false, nullptr);
 }
@@ -399,6 +403,59 @@ void CBaseMinigame::RestrictInputToMinigame(bool restrict)
     filter->AddDeniedClass("CWidget", FILTER_MINIGAME);
     filter->AddAllowedClass("CMinigameObject", FILTER_MINIGAME);
     filter->AddAllowedClass("CBaseMinigame", FILTER_MINIGAME);
+}
+
+// ---- the way out ---------------------------------------------------------------------------------------
+
+const std::set<int>& CBaseMinigame::WayOutKeptOpenLayers()
+{
+    // The layer of the blocks above and of the games' held pieces, the match-many games' drag layer, and
+    // the layer a game locks input in while a move's scenario plays.
+    static const std::set<int> layers{FILTER_MINIGAME, FILTER_MATCHMANY, FILTER_CURSOR_ANIMATION};
+    return layers;
+}
+
+std::vector<std::shared_ptr<CWidget>> CBaseMinigame::CollectWayOut() const
+{
+    std::vector<std::shared_ptr<CWidget>> wayOut;
+    if (std::shared_ptr<CHUD> hud = GetHUD()) {
+        for (reference_ptr<CWidget>* button : {&hud->m_MGSkipButton, &hud->m_MenuButton})
+            if (std::shared_ptr<CWidget> widget = button->Lock())
+                wayOut.push_back(widget);
+    }
+    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+        if (std::shared_ptr<CWidget> button = hints->m_HintButton.Lock())
+            wayOut.push_back(button);
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    auto backs = map ? map->FindObjectsOfClass(CBackSwitcher::GetStaticClass()) : nullptr;
+    for (uint32_t i = 0; backs && i < backs->Count(); ++i)
+        if (auto back = CastByClassDescriptor<CWidget>(backs->GetObjectAt(i)))
+            wayOut.push_back(back);
+    return wayOut;
+}
+
+void CBaseMinigame::KeepWayOutOpen(bool open)
+{
+    CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
+    HierarchyObjectPtr self = GetSelfObject();
+    if (!manager || !self)
+        return;
+    manager->RemoveInputObserver(self);
+    if (!open) {
+        manager->GetActiveWidgetsFilter().ClearKeptOpen();
+        return;
+    }
+    manager->GetActiveWidgetsFilter().SetKeptOpen(CollectWayOut(), WayOutKeptOpenLayers());
+    manager->AddInputObserver(self, {});
+}
+
+void CBaseMinigame::OnInputMouseDown(const std::shared_ptr<CWidget>& widget, const vec2&, int, uint32_t)
+{
+    if (!widget || !IsRunning() || !IsShownByHUD())
+        return;
+    CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter();
+    if (filter && filter->IsKeptOpen(widget))
+        ReleaseGrabbedObject();
 }
 
 // ---- pieces in bulk ------------------------------------------------------------------------------------

@@ -1,15 +1,18 @@
 // CBaseMinigame, the base of every puzzle minigame: a game object with the shared life cycle (one-time
 // initialisation, start, pause, finish, skip, reset), the link to the HUD (skip control with the skip time of
 // the player's difficulty, help text, guidelines pop-up, minigame mode), the game events, the zoom onto the
-// game area, input blocking while a piece is held, and the forwarders it advances every frame.
+// game area, input blocking while a piece is held (never of the way out), and the forwarders it advances
+// every frame.
 #pragma once
 
 #include "game/minigame_ho_hooks.h"
 #include "game/minigame_host.h"
 #include "game/scene/logic_object.h"
 #include "reflection/reference_ptr.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,10 @@ class CSimpleFader;
 class CZoomingRectangle;
 struct SEventCallInfo;
 
-class CBaseMinigame : public CGameObject, public IHudMinigame, public IHOMinigameHooks {
+class CBaseMinigame : public CGameObject,
+                      public IHudMinigame,
+                      public IHOMinigameHooks,
+                      public IWidgetsInputObserver {
     TOVIK_CLASS(CBaseMinigame, CGameObject)
 public:
     // The game-event codes the minigame reports, always in the category "Minigame".
@@ -135,6 +141,15 @@ public:
     void SetGrabCursor(const std::string& textureName, const vec2& hotSpot);
     void BlockButtonsWhileGrabbing(bool block);
     void RestrictInputToMinigame(bool restrict);
+    // The way out of the game while the HUD holds it: the HUD's skip, hint and menu buttons and the back
+    // switchers of its map. No narrowing of input by a game (these blocks, a game's own filter layers, a
+    // kept grab) shuts them out, and a press on one of them first puts down what the hand holds
+    // (ReleaseGrabbedObject), so that the button then acts on a game with nothing held.
+    std::vector<std::shared_ptr<CWidget>> CollectWayOut() const;
+    // The filter's layers that a game narrows input in, through which the way out stays open.
+    static const std::set<int>& WayOutKeptOpenLayers();
+    void OnInputMouseDown(const std::shared_ptr<CWidget>& widget, const vec2& position, int key,
+                          uint32_t modifiers) override;
     void ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierarchySwitcher>& sender);
     static void SetObjectsOverCursor(const std::vector<std::shared_ptr<CMinigameObject>>& objects, bool on);
     static void SetObjectsInputEnabled(const std::vector<std::shared_ptr<CMinigameObject>>& objects,
@@ -220,6 +235,8 @@ private:
     // The start itself: what StartGame runs once it has let the game start (which hands the game to the
     // HUD; takeHUD false leaves the HUD to the game it holds).
     void BeginGame(bool takeHUD);
+    // Keeps the way out open (and watches the presses on it) while the HUD holds this game, or stops.
+    void KeepWayOutOpen(bool open);
 
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;
     float m_skipProgress = 0.0f;

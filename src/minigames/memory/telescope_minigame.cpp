@@ -174,6 +174,14 @@ void CTelescopeMinigame::FinishGame()
     CBaseMinigame::FinishGame();
 }
 
+void CTelescopeMinigame::ReleaseGrabbedObject()
+{
+    // The moving view is what the player holds: it stops.
+    if (m_moving)
+        StopMove();
+    CBaseMinigame::ReleaseGrabbedObject();
+}
+
 void CTelescopeMinigame::DetachAll()
 {
     if (m_moving && !m_DragTelMov)
@@ -221,8 +229,8 @@ void CTelescopeMinigame::StartMove()
 {
     m_moving = true;
     SetMovingCursor(true);
-    if (std::shared_ptr<CHierarchySwitcher> back = m_BackSwitcher.Lock())
-        back->SetNoInput(true);
+    // The back switcher keeps its input while the view moves: the way back is never shut (a press on it
+    // first stops the move, as the framework puts down what the hand holds).
     SetPanelsInput(false, true);
 }
 
@@ -230,8 +238,6 @@ void CTelescopeMinigame::StopMove()
 {
     m_moving = false;
     SetMovingCursor(false);
-    if (std::shared_ptr<CHierarchySwitcher> back = m_BackSwitcher.Lock())
-        back->SetNoInput(false);
     SetPanelsInput(true, false);
 }
 

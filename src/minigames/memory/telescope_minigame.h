@@ -39,6 +39,8 @@ public:
     void Update(float dt) override;
     // A mouse move in progress stops first.
     void DetachAll() override;
+    // A move in progress stops (the framework's release: a dialog, a pause, a press on the way out).
+    void ReleaseGrabbedObject() override;
     void FinishGame() override;
     // The first time: the scales' rest positions, the shown level, the panorama centred and the moving
     // panel wired for the input mode; every time: the move stopped.

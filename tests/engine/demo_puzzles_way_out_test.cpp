@@ -1,0 +1,255 @@
+// The way out of a game of the demo's "Puzzles" page stays open whatever the game narrows input by: each game
+// that holds a piece in the hand (a filter of the widgets, a restriction to its own pieces, a kept grab) or
+// moves its view is held so by real clicks, then the HUD's skip, the hint or the page's arrow is clicked. The
+// hand is emptied first, and the game finishes by the skip, gives its hint, or the page comes back.
+#include "demo_puzzles.h"
+
+#include "minigames/beams/gears2_minigame.h"
+#include "minigames/boards/tableware_minigame.h"
+#include "minigames/dials/grog_minigame.h"
+#include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/symbols_minigame.h"
+#include "minigames/memory/telescope_minigame.h"
+#include "minigames/mirrors/mix_colors_minigame.h"
+#include "minigames/tiles/chapel_minigame.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Tovik;
+using namespace DemoTest;
+
+namespace {
+
+enum class WayOut { TheSkip, TheHint, TheArrow };
+
+const char* WayOutName(WayOut out)
+{
+    return out == WayOut::TheSkip ? "TheSkip" : out == WayOut::TheHint ? "TheHint" : "TheArrow";
+}
+
+struct DemoWayOutTest;
+
+// One way a game narrows input, in the game of the page that does it: the click (or clicks) that take a
+// piece into the hand or set the view moving, and whether the hand holds (or the view moves). A move that
+// holds nothing in the hand (a pour) plays on to its own end past the hint.
+struct HeldGame {
+    const char* name;
+    PuzzlesCollection collection;
+    std::string game;
+    std::function<void(DemoWayOutTest&)> take;
+    std::function<bool(DemoWayOutTest&)> holds;
+    bool playsOn = false;
+};
+
+const std::vector<HeldGame>& HeldGames();
+
+struct DemoWayOutTest : DemoPuzzlesFixture, ::testing::WithParamInterface<std::tuple<size_t, WayOut>> {
+    DemoWayOutTest() : DemoPuzzlesFixture(Held().collection) {}
+
+    static const HeldGame& Held() { return HeldGames()[std::get<0>(GetParam())]; }
+    int IndexOfTheGame() const
+    {
+        for (int i = 0; i < GameCount(); ++i)
+            if (collection.games[size_t(i)] == Held().game)
+                return i;
+        return -1;
+    }
+    template <class T> std::shared_ptr<T> Played(const std::string& path = "") const
+    {
+        return InGame<T>(Held().game, path);
+    }
+    // The spyglass's view set moving away from the boat, until it has run against its edge and nothing
+    // moves any more: the move goes on all the same.
+    void SetTheSpyglassMoving()
+    {
+        auto game = Played<CTelescopeMinigame>();
+        auto boat = Played<CWidget>("Panorama.Boat");
+        auto view = Played<CWidget>("MovePanel");
+        ASSERT_TRUE(game && boat && view);
+        const vec2 centre = CentreOf(view);
+        ClickAt(centre + vec2{100.0f, 0.0f});
+        ASSERT_TRUE(game->IsMoving());
+        const vec2 to = CentreOf(boat) - centre;
+        const float distance = std::sqrt(to.x * to.x + to.y * to.y);
+        const vec2 away = distance > 0.0f ? centre - to * (200.0f / distance) : centre + vec2{200.0f, 0.0f};
+        MovePointer(int(std::lround(away.x)), int(std::lround(away.y)));
+        Play(3.0);
+        auto panorama = Played<CWidget>("Panorama");
+        ASSERT_TRUE(panorama);
+        const vec2 before = panorama->GetWorldPosition();
+        Play(0.5);
+        const vec2 after = panorama->GetWorldPosition();
+        EXPECT_NEAR(before.x, after.x, 0.5f) << "the view stands against its edge";
+        EXPECT_NEAR(before.y, after.y, 0.5f) << "the view stands against its edge";
+        ASSERT_FALSE(game->IsFinished());
+    }
+    // A head away from its saint taken into the hand by a click.
+    void TakeAHead()
+    {
+        auto game = CastByClassDescriptor<CChapelMinigame>(Game(Held().game));
+        ASSERT_TRUE(game);
+        for (const auto& head : game->GetHeads())
+            if (!head->IsInPlace()) {
+                ClickOn(head->GetWidget());
+                return;
+            }
+        FAIL() << "every head stands in place";
+    }
+    void ClickOnThe(const std::string& path)
+    {
+        auto piece = Played<CWidget>(path);
+        ASSERT_TRUE(piece) << path;
+        ClickAt(piece->GetWorldPosition());
+    }
+};
+
+std::vector<std::string> Names(std::initializer_list<const char*> names)
+{
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+const std::vector<HeldGame>& HeldGames()
+{
+    static const PuzzlesCollection memory{4, "Memory", "MemoryPuzzles", "MemoryScene",
+                                          Names({"Match", "CollectMoney", "Riddle", "Sequence",
+                                                 "SymbolSequence", "Telescope", "Memo", "Bells"})};
+    static const PuzzlesCollection locks{
+        3, "Locks", "LocksPuzzles", "LocksScene",
+        Names({"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle", "Vending", "Picklock",
+               "Rings", "Meter", "Icons", "Gears", "TrapDoor", "Symbols", "Circles", "Battery"})};
+    static const PuzzlesCollection tiles{
+        8,
+        "Tiles",
+        "TilesPuzzles",
+        "TilesScene",
+        Names({"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal", "JumpingBlocks",
+               "Statue", "Separate", "CatchPrey", "Positions", "Mosaic", "BookCase", "Chapel", "Jigsaw",
+               "Blocks"}),
+        Names({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"})};
+    static const PuzzlesCollection boards{
+        13,
+        "Boards",
+        "BoardsPuzzles",
+        "BoardsScene",
+        Names({"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour", "RollingBalls", "ClawMachine",
+               "BallDrop", "Picross", "MemoGate", "Tableware"}),
+        Names({"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""})};
+    static const PuzzlesCollection dials{
+        6, "Dials", "DialsPuzzles", "DialsScene",
+        Names({"NumberAdder", "DialSafe", "SafeLock", "Cipher", "Ladle", "BasementSafe"})};
+    static const PuzzlesCollection gears{
+        9, "Gears", "GearsPuzzles", "GearsScene",
+        Names({"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox", "Invitation"})};
+    static const PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
+                                           Names({"Mirrors", "Colours", "Range", "Cables"})};
+    static const std::vector<HeldGame> games{
+        // The spyglass filters every widget but its stop panel while its view moves.
+        {"TheSpyglassMoving", memory, "Telescope", [](DemoWayOutTest& t) { t.SetTheSpyglassMoving(); },
+         [](DemoWayOutTest& t) { return t.Played<CTelescopeMinigame>()->IsMoving(); }},
+        // The typewriter's key picked up by a click keeps the mouse grab.
+        {"TheTypewritersKeyInTheHand", locks, "Symbols",
+         [](DemoWayOutTest& t) {
+             t.ClickAt(t.Played<CSymbolsMinigame>()->GetLetterKeys().front()->GetWorldPosition());
+         },
+         [](DemoWayOutTest& t) {
+             auto game = t.Played<CSymbolsMinigame>();
+             return game->GetLetterHand() || game->GetNumberHand();
+         }},
+        // A saint's head in the hand restricts input to the game's own pieces.
+        {"ASaintsHeadInTheHand", tiles, "Chapel", [](DemoWayOutTest& t) { t.TakeAHead(); },
+         [](DemoWayOutTest& t) { return t.Played<CChapelMinigame>()->GetHeldHead() != nullptr; }},
+        // The picklock in the hand filters every widget but the three locks.
+        {"ThePicklockInTheHand", locks, "Picklock", [](DemoWayOutTest& t) { t.ClickOnThe("Tray"); },
+         [](DemoWayOutTest& t) {
+             return t.Played<CPicklockMinigame>()->m_PicklockState == CPicklockMinigame::kInHand;
+         }},
+        // A plate carried from its pile denies the game objects and, by its grab cursor, the buttons.
+        {"APlateCarried", boards, "Tableware", [](DemoWayOutTest& t) { t.ClickOnThe("PlatePileButton"); },
+         [](DemoWayOutTest& t) { return t.Played<CTableWareMinigame>()->IsCarryingPlate(); }},
+        // The ladle taken up shows its grab cursor, which blocks the buttons.
+        {"TheLadleTakenUp", dials, "Ladle", [](DemoWayOutTest& t) { t.ClickOnThe("TheLadle"); },
+         [](DemoWayOutTest& t) { return t.Played<CGrogLadleObject>("TheLadle")->IsTaken(); }},
+        // A gear picked up by a click keeps the mouse grab.
+        {"AGearInTheHand", gears, "Clockwork", [](DemoWayOutTest& t) { t.ClickOnThe("Wheel1"); },
+         [](DemoWayOutTest& t) { return t.Played<CGear2Object>("Wheel1")->IsHeld(); }},
+        // A pour locks every widget while its scenario plays.
+        {"APourPlaying", devices, "Colours", [](DemoWayOutTest& t) { t.ClickOnThe("PotRed"); },
+         [](DemoWayOutTest& t) { return t.Played<CMixColorsMinigame>()->IsInputLocked(); }, true},
+    };
+    return games;
+}
+
+// Held or moving, then the way out clicked: the hand is emptied first, and the skip finishes the game (the
+// page then comes back by itself), the hint points at the game, the arrow leads back to the page; nothing of
+// the game's narrowing of input is left behind.
+TEST_P(DemoWayOutTest, APressOnTheWayOutPutsDownWhatTheHandHoldsAndGoesThrough)
+{
+    const WayOut out = std::get<1>(GetParam());
+    const int index = IndexOfTheGame();
+    ASSERT_GE(index, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    FinishRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    std::shared_ptr<CBaseMinigame> game = Game(Held().game);
+    ASSERT_TRUE(game);
+    // The skip button in the HUD's top left corner takes clicks once its ten seconds have charged.
+    if (out == WayOut::TheSkip)
+        Play(10.5);
+    ASSERT_NO_FATAL_FAILURE(Held().take(*this));
+    ASSERT_TRUE(Held().holds(*this)) << "the hand holds, or the view moves";
+    ASSERT_FALSE(game->IsFinished());
+
+    switch (out) {
+    case WayOut::TheSkip:
+        Click(80, 40);
+        Play(1.0 / 30);
+        EXPECT_FALSE(Held().holds(*this)) << "put down first";
+        // The skip's solve may play its moves before the finish.
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+        ASSERT_EQ(recorder.finishes.size(), 1u);
+        EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        EXPECT_TRUE(Tick(Held().game)->IsVisibleInTree());
+        break;
+    case WayOut::TheHint: {
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        ASSERT_TRUE(hints);
+        PressTheHint();
+        if (Held().playsOn) {
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return Held().holds(*this); }));
+        } else {
+            EXPECT_FALSE(Held().holds(*this)) << "put down first";
+        }
+        ASSERT_FALSE(hints->GetLastHint().empty()) << "the hint went through";
+        ASSERT_TRUE(hints->GetLastHint().back());
+        EXPECT_EQ(hints->GetLastHint().back()->kind, SHintData::Minigame);
+        EXPECT_EQ(hints->GetLastHint().back()->minigame, game);
+        EXPECT_FALSE(game->IsFinished());
+        EXPECT_TRUE(game->IsRunning()) << "the game goes on";
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        break;
+    }
+    case WayOut::TheArrow:
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        EXPECT_FALSE(Held().holds(*this)) << "put down first";
+        EXPECT_FALSE(game->IsFinished());
+        break;
+    }
+    EXPECT_FALSE(game->HasGrabCursor()) << "no grab cursor is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGameThatNarrowsInput, DemoWayOutTest,
+                         ::testing::Combine(::testing::Range<size_t>(0, HeldGames().size()),
+                                            ::testing::Values(WayOut::TheSkip, WayOut::TheHint,
+                                                              WayOut::TheArrow)),
+                         [](const ::testing::TestParamInfo<DemoWayOutTest::ParamType>& info) {
+                             return std::string(HeldGames()[std::get<0>(info.param)].name) + "_" +
+                                    WayOutName(std::get<1>(info.param));
+                         });
+
+} // namespace
