@@ -9,6 +9,10 @@
 #include "minigames/dials/grog_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
+#include "minigames/match_many/match_many_minigame.h"
+#include "minigames/match_many/mm_object.h"
+#include "minigames/match_many/mm_power_explosion.h"
+#include "minigames/match_many/mm_tile.h"
 #include "minigames/memory/telescope_minigame.h"
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
@@ -99,6 +103,31 @@ struct DemoWayOutTest : DemoPuzzlesFixture, ::testing::WithParamInterface<std::t
             }
         FAIL() << "every head stands in place";
     }
+    // The bead tray's board opened by its launch button, the blue row beside the first pouch clicked away so
+    // that its beads fill the lamp, and the full lamp picked up by a click.
+    void CarryTheFullLamp()
+    {
+        auto beads = Played<CMatchManyMinigame>("Node.Frame.Beads");
+        ASSERT_TRUE(beads);
+        std::shared_ptr<CHierarchy> map = Game(Held().game)->GetOwner();
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return map->IsBackgroundJobRunning(); }));
+        MovePointer(948, 572);
+        Play(0.3);
+        ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+        Play(0.2);
+        ASSERT_TRUE(beads->IsBoardActive()) << "the launch button opened the board";
+        std::shared_ptr<CMMTile> tile = beads->GetGrid().At(6, 0);
+        ASSERT_TRUE(tile && tile->GetCurrentGem());
+        const vec2 blue = tile->GetCurrentGem()->GetWorldPosition();
+        MovePointer(int(blue.x), int(blue.y));
+        Play(0.3);
+        ClickAt(blue);
+        auto lamp = Played<CMMPowerExplosion>("Node.Frame.Beads.Lamp");
+        ASSERT_TRUE(lamp);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !lamp->IsFull(); }));
+        Play(1.0);
+        ClickOn(lamp);
+    }
     void ClickOnThe(const std::string& path)
     {
         auto piece = Played<CWidget>(path);
@@ -146,6 +175,12 @@ const std::vector<HeldGame>& HeldGames()
         Names({"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox", "Invitation"})};
     static const PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
                                            Names({"Mirrors", "Colours", "Range", "Cables"})};
+    static const PuzzlesCollection match{11,
+                                         "Match",
+                                         "MatchPuzzles",
+                                         "MatchScene",
+                                         Names({"Mahjong", "BeadTray"}),
+                                         Names({"", "BeadsPuzzles"})};
     static const std::vector<HeldGame> games{
         // The spyglass filters every widget but its stop panel while its view moves.
         {"TheSpyglassMoving", memory, "Telescope", [](DemoWayOutTest& t) { t.SetTheSpyglassMoving(); },
@@ -170,7 +205,11 @@ const std::vector<HeldGame>& HeldGames()
         // A plate carried from its pile denies the game objects and, by its grab cursor, the buttons.
         {"APlateCarried", boards, "Tableware", [](DemoWayOutTest& t) { t.ClickOnThe("PlatePileButton"); },
          [](DemoWayOutTest& t) { return t.Played<CTableWareMinigame>()->IsCarryingPlate(); }},
-        // The ladle taken up shows its grab cursor, which blocks the buttons.
+        // The full lamp carried off the bead tray's board keeps the mouse grab and filters every widget but
+        // the board's.
+        {"TheLampCarried", match, "BeadTray", [](DemoWayOutTest& t) { t.CarryTheFullLamp(); },
+         [](DemoWayOutTest& t) { return t.Played<CMMPowerExplosion>("Node.Frame.Beads.Lamp")->IsCarried(); }},
+        // The ladle taken up (its grab cursor, where it names one, blocks the buttons).
         {"TheLadleTakenUp", dials, "Ladle", [](DemoWayOutTest& t) { t.ClickOnThe("TheLadle"); },
          [](DemoWayOutTest& t) { return t.Played<CGrogLadleObject>("TheLadle")->IsTaken(); }},
         // A gear picked up by a click keeps the mouse grab.
@@ -226,9 +265,14 @@ TEST_P(DemoWayOutTest, APressOnTheWayOutPutsDownWhatTheHandHoldsAndGoesThrough)
             EXPECT_FALSE(Held().holds(*this)) << "put down first";
         }
         ASSERT_FALSE(hints->GetLastHint().empty()) << "the hint went through";
-        ASSERT_TRUE(hints->GetLastHint().back());
-        EXPECT_EQ(hints->GetLastHint().back()->kind, SHintData::Minigame);
-        EXPECT_EQ(hints->GetLastHint().back()->minigame, game);
+        const std::shared_ptr<SHintData>& hint = hints->GetLastHint().back();
+        ASSERT_TRUE(hint);
+        // A game gives its own hint; a hidden-object game's hint points at its list.
+        if (hint->kind == SHintData::Minigame) {
+            EXPECT_EQ(hint->minigame, game);
+        } else {
+            EXPECT_EQ(hint->kind, SHintData::HOInstance);
+        }
         EXPECT_FALSE(game->IsFinished());
         EXPECT_TRUE(game->IsRunning()) << "the game goes on";
         ASSERT_NO_FATAL_FAILURE(BackToThePage());

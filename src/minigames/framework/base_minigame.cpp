@@ -27,6 +27,7 @@
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scene_zoom_rectangle.h"
 #include "widgets/active_widgets_filter.h"
+#include "widgets/button.h"
 #include "widgets/label_variants.h"
 #include "widgets/widgets_input_manager.h"
 
@@ -426,11 +427,18 @@ std::vector<std::shared_ptr<CWidget>> CBaseMinigame::CollectWayOut() const
     if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
         if (std::shared_ptr<CWidget> button = hints->m_HintButton.Lock())
             wayOut.push_back(button);
+    // The way back: the map's back switchers, and its switchers and buttons that show the back cursor.
     std::shared_ptr<CHierarchy> map = GetOwner();
-    auto backs = map ? map->FindObjectsOfClass(CBackSwitcher::GetStaticClass()) : nullptr;
-    for (uint32_t i = 0; backs && i < backs->Count(); ++i)
-        if (auto back = CastByClassDescriptor<CWidget>(backs->GetObjectAt(i)))
-            wayOut.push_back(back);
+    auto widgets = map ? map->FindObjectsOfClass(CWidget::GetStaticClass()) : nullptr;
+    for (uint32_t i = 0; widgets && i < widgets->Count(); ++i) {
+        auto widget = CastByClassDescriptor<CWidget>(widgets->GetObjectAt(i));
+        auto switcher = CastByClassDescriptor<CHierarchySwitcher>(widget);
+        auto button = CastByClassDescriptor<CButton>(widget);
+        if (CastByClassDescriptor<CBackSwitcher>(widget) ||
+            (switcher && switcher->m_Cursor == CBackSwitcher::kNavBackCursor) ||
+            (button && button->m_Cursor == CBackSwitcher::kNavBackCursor))
+            wayOut.push_back(widget);
+    }
     return wayOut;
 }
 

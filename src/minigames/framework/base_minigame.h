@@ -141,8 +141,8 @@ public:
     void SetGrabCursor(const std::string& textureName, const vec2& hotSpot);
     void BlockButtonsWhileGrabbing(bool block);
     void RestrictInputToMinigame(bool restrict);
-    // The way out of the game while the HUD holds it: the HUD's skip, hint and menu buttons and the back
-    // switchers of its map. No narrowing of input by a game (these blocks, a game's own filter layers, a
+    // The way out of the game while the HUD holds it: the HUD's skip, hint and menu buttons, and the way
+    // back of its map (its back switchers, and its switchers and buttons with the "Nav Back" cursor). No narrowing of input by a game (these blocks, a game's own filter layers, a
     // kept grab) shuts them out, and a press on one of them first puts down what the hand holds
     // (ReleaseGrabbedObject), so that the button then acts on a game with nothing held.
     std::vector<std::shared_ptr<CWidget>> CollectWayOut() const;
