@@ -281,8 +281,9 @@ TEST_F(GrogMinigameTest, APauseKeepsTheCountAndTheResumeShowsTheOtherSymbol)
     const int shown = game->m_ActiveSymbol;
     game->PauseGame();
     EXPECT_FALSE(game->IsActive());
-    Tap(ladle);                    // a click on the ladle does nothing while the game is paused
-    EXPECT_TRUE(ladle->IsTaken()); // it stays in hand from the trace
+    EXPECT_FALSE(ladle->IsTaken()); // the pause puts down the ladle that stayed in hand from the trace
+    Tap(ladle);                     // a click on the ladle does nothing while the game is paused
+    EXPECT_FALSE(ladle->IsTaken());
     game->StartGame();
     EXPECT_EQ(game->m_Completed, 1);
     EXPECT_EQ(game->m_ActiveSymbol, 1 - shown);

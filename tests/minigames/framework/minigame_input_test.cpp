@@ -17,7 +17,9 @@
 #include "scenario/scenario.h"
 #include "scenario/track.h"
 #include "support/map_xml.h"
+#include "widgets/active_widgets_filter.h"
 #include "widgets/widget.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +288,7 @@ TEST_F(MinigameInputTest, APulsingPieceDrawsAHighlightThatNeverFallsBelowHalfIts
 
 namespace MinigameTest {
 
-TEST_F(MinigameInputTest, WhileInputIsRestrictedToTheMinigameOnlyItsPiecesTakeInput)
+TEST_F(MinigameInputTest, WhileInputIsRestrictedToTheMinigameOnlyItsPiecesAndItsWayOutTakeInput)
 {
     std::vector<std::shared_ptr<CMinigameObject>> pieces;
     auto probe = Find<CMgTriggerProbe>("Puzzle.Probe");
@@ -296,15 +298,19 @@ TEST_F(MinigameInputTest, WhileInputIsRestrictedToTheMinigameOnlyItsPiecesTakeIn
     game->StartGame();
     hud->EnableSkipMinigameButton();
     game->RestrictInputToMinigame(true);
-    Tap(kSkip);
-    EXPECT_TRUE(game->IsActive());
+    CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter();
+    ASSERT_TRUE(filter);
+    EXPECT_FALSE(filter->IsAllowed(Find<CWidget>("Puzzle.Target"))) << "a plain widget is shut out";
     Tap(kTap);
     EXPECT_EQ(taps, 1);
-    // Holding a piece blocks only buttons and switchers; a plain widget still takes input.
+    // Holding a piece blocks buttons and switchers; a plain widget still takes input.
     game->RestrictInputToMinigame(false);
     game->SetGrabCursor("hand.png");
     EXPECT_TRUE(game->HasGrabCursor());
+    EXPECT_TRUE(filter->IsAllowed(Find<CWidget>("Puzzle.Target")));
     game->SetGrabCursor("");
+    // Neither shuts out the HUD's skip: restricted again, the skip still goes through.
+    game->RestrictInputToMinigame(true);
     Tap(kSkip);
     EXPECT_TRUE(game->IsFinished());
 }

@@ -165,7 +165,8 @@ TEST_F(TelescopeTest, AControlPointSteeredIntoTheAreaFiresItsEventWhichFinishesT
     EXPECT_TRUE(game->IsMoving());
     EXPECT_TRUE(move->GetNoInput());
     EXPECT_FALSE(stop->GetNoInput());
-    EXPECT_TRUE(Find<CHierarchySwitcher>("Board.Game.Back")->GetNoInput());
+    // The way back keeps its input while the view moves.
+    EXPECT_FALSE(Find<CHierarchySwitcher>("Board.Game.Back")->GetNoInput());
     EXPECT_LT(At().x, -88.0f); // the view pans towards the pointer: the panorama goes the other way
     UntilIdle([this] { return Raised("OnFoundCtrlPoint_1") > 0; });
     EXPECT_EQ(Raised("OnFoundCtrlPoint_1"), 1);
