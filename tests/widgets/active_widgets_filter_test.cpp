@@ -101,6 +101,50 @@ TEST_F(FilterTest, RejectedWidgetsArePassedOverByTheHitTestAndTheRouting)
     EXPECT_EQ(Take(), std::vector<std::string>{"Below:enter(50,50) from -"});
 }
 
+// Widgets kept open pass the layers they are kept open through, whatever those deny and however often a
+// layer is cleared and rebuilt, and no other layer; ClearAll forgets them.
+TEST_F(FilterTest, WidgetsKeptOpenPassOnlyTheLayersTheyAreKeptOpenThrough)
+{
+    auto kept = Widget("K", 10, 10, 10, 10);
+    auto plain = Widget("W", 10, 10, 10, 10);
+    f.SetKeptOpen({kept, nullptr}, {FILTER_MINIGAME, FILTER_CURSOR_ANIMATION});
+    EXPECT_TRUE(f.IsKeptOpen(kept));
+    EXPECT_FALSE(f.IsKeptOpen(plain));
+    EXPECT_FALSE(f.IsKeptOpen(nullptr));
+    const struct {
+        int layer;
+        bool keptPasses;
+    } cases[] = {{FILTER_MINIGAME, true},
+                 {FILTER_CURSOR_ANIMATION, true},
+                 {FILTER_INV_ITEM, false},
+                 {FILTER_CUTSCENE, false},
+                 {FILTER_INGAMEDIALOG, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetFilterLayerName(c.layer));
+        f.ClearAll();
+        f.SetKeptOpen({kept}, {FILTER_MINIGAME, FILTER_CURSOR_ANIMATION});
+        for (int rebuilt = 0; rebuilt < 2; ++rebuilt) {
+            f.ClearEntry(c.layer);
+            f.AddDeniedClass("CWidget", c.layer);
+            EXPECT_EQ(f.IsAllowed(kept), c.keptPasses);
+            EXPECT_FALSE(f.IsAllowed(plain));
+        }
+    }
+    // A widget in use is refused all the same.
+    f.ClearAll();
+    f.SetKeptOpen({kept}, {FILTER_MINIGAME});
+    f.AddDeniedClass("CWidget", FILTER_MINIGAME);
+    f.AddUsedWidget(kept);
+    EXPECT_FALSE(f.IsAllowed(kept));
+    f.RemoveUsedWidget(kept);
+    EXPECT_TRUE(f.IsAllowed(kept));
+    f.ClearKeptOpen();
+    EXPECT_FALSE(f.IsAllowed(kept));
+    f.SetKeptOpen({kept}, {FILTER_MINIGAME});
+    f.ClearAll();
+    EXPECT_FALSE(f.IsKeptOpen(kept));
+}
+
 TEST_F(FilterTest, DebugLinesNameTheFilterAndTheUsedWidgets)
 {
     auto w = Widget("W", 10, 10, 10, 10);

@@ -160,6 +160,37 @@ TEST_F(RoutingTest, AGrabEndHandlerCanKeepTheWidgetInHand)
     EXPECT_EQ(h->PickObject({20, 20}, false), nullptr);
 }
 
+// A press on a widget the filter keeps open ends a grab kept in the hand (the grabbed widget is told of the
+// cancel) and goes to that widget, which is clicked; a press elsewhere stays the grab's.
+TEST_F(RoutingTest, APressOnAWidgetKeptOpenCancelsAKeptGrabAndClicksIt)
+{
+    auto w = Widget("W", 10, 10, 100, 100);
+    w->expected = {GESTURE_GRAB};
+    w->keepGrabAtEnd = true;
+    auto kept = Widget("K", 300, 300, 100, 100);
+    auto plain = Widget("P", 500, 300, 100, 100);
+    m.GetActiveWidgetsFilter().SetKeptOpen({kept}, {FILTER_MINIGAME});
+    const int layer = w->GetRenderLayer();
+    Down(20, 20);
+    Up(20, 20);
+    Down(550, 350);
+    Up(550, 350);
+    ASSERT_TRUE(m.GetMouseRecord());
+    EXPECT_TRUE(m.GetMouseRecord()->IsGestureActive(GESTURE_GRAB))
+        << "a press on a plain widget is the grab's";
+    Take();
+    Move(350, 350);
+    Take();
+    Down(350, 350);
+    Up(350, 350);
+    const RouteLog log = Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "W:grabcancel"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "K:click0(350,350)"), log.end());
+    EXPECT_EQ(w->GetRenderLayer(), layer) << "put back into its layer";
+    EXPECT_FALSE(m.GetMouseRecord() && m.GetMouseRecord()->PeekTarget() == w);
+    EXPECT_EQ(h->PickObject({20, 20}, false), w) << "the hit test takes it again";
+}
+
 TEST_F(RoutingTest, WheelGoesToThePressedWidgetWhereverThePointerIs)
 {
     auto w = Widget("W", 10, 10, 100, 100);
