@@ -460,6 +460,32 @@ def texts():
     write("spreadsheet", "texts_ss.xml", workbook % ("ss:Worksheet", rows, "ss:Worksheet"))
 
 
+def xml():
+    # The demo's maps that are whole within a fuzzer's input, the opening of larger ones cut at a line's end
+    # (a document that stops inside its elements), and damaged copies of the splash map.
+    maps = os.path.join(ROOT, "demo/Game/maps")
+    for name in sorted(os.listdir(maps)):
+        if name.endswith(".zullmap") and os.path.getsize(os.path.join(maps, name)) <= 4096:
+            copy("xml", "demo/Game/maps/" + name)
+    for name in ["menu", "hud", "garden"]:
+        data = source("demo/Game/maps/%s.zullmap" % name)[:4096]
+        write("xml", "%s_cut.zullmap" % name, data[:data.rindex(b"\n") + 1])
+    splash = source("demo/Game/maps/splash.zullmap")
+    damaged = {
+        "end_tag_mismatch": splash.replace(b"</SCHEMA>", b"</SCHEME>", 1),
+        "unquoted_value": splash.replace(b'NAME="Splash"', b"NAME=Splash", 1),
+        "unclosed_comment": splash.replace(b" -->", b" --", 1),
+        "stray_ampersand": splash.replace(b"<PROPERTY NAME=\"Visible\">0", b"<PROPERTY NAME=\"Visible\">&0", 1),
+        "latin1_byte": splash.replace(b"The splash map", b"The spl\xe4sh map", 1),
+        "declared_encoding": splash.replace(b'version="1.0"', b'version="1.0" encoding="windows-1252"', 1),
+        "two_roots": splash + b"<HIERARCHY/>\n",
+        "utf16": b"\xff\xfe" + source("demo/Game/maps/profile.zullmap").decode().encode("utf-16-le"),
+    }
+    for name, data in damaged.items():
+        assert data != splash, name
+        write("xml", name + ".zullmap", data)
+
+
 def pack_index(build):
     tool = os.path.join(build, "tools", "tovik_packtool")
     if not os.path.exists(tool):
@@ -495,6 +521,7 @@ def main():
     board_save_string()
     stream()
     texts()
+    xml()
     pack_index(build)
 
 

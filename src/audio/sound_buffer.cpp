@@ -10,6 +10,7 @@
 #include "platform/thread.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -475,8 +476,12 @@ cSoundControler::~cSoundControler()
 bool cSoundControler::PlayFrom(float seconds)
 {
     CScopedLock lock(GetAudioLock());
+    // A time past what 32 bits of bytes hold (a far seek, or the length of a file whose last granule
+    // position claims more than it has, rounded up as a float) is held at the largest position before the
+    // conversion, so that it stays past the end rather than wrapping round to somewhere inside the data.
+    const double target = static_cast<double>(seconds) * m_buffer->GetPitch() * m_buffer->GetBytesPerSecond();
     const auto bytes = static_cast<std::uint32_t>(
-        std::max(0.0, static_cast<double>(seconds) * m_buffer->GetPitch() * m_buffer->GetBytesPerSecond()));
+        target > 0.0 ? std::min(target, static_cast<double>(UINT32_MAX)) : 0.0); // not a number: 0
     m_buffer->SetPosition(bytes);
     if (!m_buffer->Start())
         return false;

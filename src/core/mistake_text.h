@@ -22,6 +22,7 @@ inline constexpr const char* kEngineSays = "What the engine says";
 inline constexpr const char* kHud = "What the HUD holds";
 inline constexpr const char* kZoomInAZoom = "A zoom inside a zoom";
 inline constexpr const char* kGameMap = "The game map";
+inline constexpr const char* kTraps = "Traps the engine does not warn of";
 } // namespace GuideSection
 
 // Where a mistake is: any part may be empty and is then left out of the message.

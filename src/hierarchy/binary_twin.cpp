@@ -36,9 +36,20 @@ void AddGameObjects(const IXMLNode& document, SGameObjects& objects)
             continue;
         if (child->NameIs("OBJECT") && !child->HasAttribute("EDITORONLY")) {
             const ZULL_GUID guid = ParseGuidText(child->GetAttribute("GUID"));
-            if (guid != GetNullGuid())
-                objects.objects.try_emplace(FormatGuidText(guid), child->GetAttribute("NAME"),
-                                            child->GetAttribute("CLASSNAME"));
+            if (guid != GetNullGuid()) {
+                const std::string key = FormatGuidText(guid);
+                if (objects.objects
+                        .try_emplace(key, child->GetAttribute("NAME"), child->GetAttribute("CLASSNAME"))
+                        .second) {
+                    std::unordered_map<std::string, std::string>& fields = objects.fields[key];
+                    for (unsigned j = 0; j < child->GetChildCount(); ++j)
+                        if (auto schema = child->GetChild(j); schema && schema->NameIs("SCHEMA"))
+                            for (unsigned k = 0; k < schema->GetChildCount(); ++k)
+                                if (auto property = schema->GetChild(k);
+                                    property && property->NameIs("PROPERTY"))
+                                    fields[property->GetAttribute("NAME")] = property->GetValue();
+                }
+            }
         }
         if (!child->HasAttribute("EDITORONLY"))
             AddGameObjects(*child, objects);

@@ -19,7 +19,8 @@ struct SGameObjects;
 bool MakeBinaryTwin(const std::shared_ptr<IXMLNode>& document, const std::string& source,
                     std::vector<unsigned char>& bytes, const SGameObjects* gameObjects = nullptr);
 
-// Adds the objects of an XML map document (each OBJECT element's GUID, name and class) to the game's.
+// Adds the objects of an XML map document (each OBJECT element's GUID, name and class, and the fields it
+// writes) to the game's.
 void AddGameObjects(const IXMLNode& document, SGameObjects& objects);
 
 } // namespace Tovik

@@ -35,6 +35,9 @@ class IXMLNode;
 // another is known.
 struct SGameObjects {
     std::unordered_map<std::string, std::pair<std::string, std::string>> objects;
+    // The fields each object's map writes (its "PROPERTY" values by name), for the checks that ask what
+    // an object of another map starts with or does.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> fields;
 };
 
 using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
@@ -101,6 +104,8 @@ public:
     // The objects of every map of the game, against which a load checks the links of its objects (the pack
     // tool's); without it a load checks them against the objects loaded so far. The index outlives the load.
     void SetGameObjects(const SGameObjects* objects) { m_GameObjects = objects; }
+    // The objects of every map of the game while the pack tool converts this map; empty in the game.
+    const SGameObjects* GetGameObjects() const { return m_GameObjects; }
     const ZULL_GUID* GetGuid() const { return &m_Guid; }
     bool IsModified() const { return m_Modified; }
     void SetModified(bool modified) { m_Modified = modified; }

@@ -2,11 +2,14 @@
 #include "logic/conditions/scene_conditions.h"
 
 #include "core/editor_mode.h"
+#include "core/mistake_text.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/state_actions.h"
 #include "logic/logic_game.h"
 #include "logic/logic_project.h"
+#include "platform/log.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
@@ -125,6 +128,99 @@ void CIsAEInStateCondition::PostLoad()
 {
     CCondition::PostLoad();
     NotifyStateNameChoice();
+    WarnOfAStateNeverSet();
+}
+
+namespace {
+
+// The state an element is in until another is written or set, and the state a set-state action sets when
+// its map names none.
+const char kDefaultState[] = "Default";
+
+// Whether a CSetStateAction switches the element of the key to the state: one of every map of the game when
+// the pack tool gives them, else one of the maps given (loaded ones).
+bool IsStateEverSet(const SGameObjects* game, const std::vector<std::shared_ptr<CHierarchy>>& maps,
+                    const std::string& key, const std::string& state)
+{
+    const std::shared_ptr<CClassTypeInfo> setter = CSetStateAction::GetStaticClass();
+    if (game) {
+        for (const auto& [guid, object] : game->objects) {
+            std::shared_ptr<CClassTypeInfo> cls = FindClassByName(object.second);
+            auto fields = game->fields.find(guid);
+            if (!cls || !cls->IsKindOfClass(setter.get()) || fields == game->fields.end())
+                continue;
+            auto target = fields->second.find("Target");
+            auto named = fields->second.find("State");
+            if (target != fields->second.end() &&
+                FormatGuidText(ParseGuidText(target->second.c_str())) == key &&
+                (named == fields->second.end() ? std::string(kDefaultState) : named->second) == state)
+                return true;
+        }
+        return false;
+    }
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        std::shared_ptr<CHierarchyObjectCollection> found = map ? map->FindObjectsOfClass(setter) : nullptr;
+        for (uint32_t i = 0; found && i < found->Count(); ++i)
+            if (auto action = CastByClassDescriptor<CSetStateAction>(found->GetObjectAt(i));
+                action && action->m_Target.GetKeyText() == key && action->m_State == state)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CIsAEInStateCondition::WarnOfAStateNeverSet()
+{
+    const std::shared_ptr<CClassTypeInfo> elementClass = FindClassByName("CActiveElement");
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!elementClass || !owner || IsReversed() || m_ActiveElement.IsNull())
+        return;
+    const SGameObjects* game = owner->GetGameObjects();
+    const std::string key = m_ActiveElement.GetKeyText();
+    // What the element starts in: the live one's state (a save's included), else what its map writes.
+    std::string elementName;
+    std::string start = kDefaultState;
+    std::vector<std::shared_ptr<CHierarchy>> maps{owner};
+    if (std::shared_ptr<CHierarchyObject> element = m_ActiveElement.Lock()) {
+        std::shared_ptr<IProperty> state = element->FindProperty("m_CurState", "");
+        if (!element->IsKindOf(elementClass) || !state)
+            return;
+        state->GetString(start);
+        elementName = element->GetName();
+        if (std::shared_ptr<CHierarchy> elementMap = element->GetOwner(); elementMap != owner)
+            maps.push_back(elementMap);
+    } else {
+        if (!game)
+            return; // an element of a map not loaded yet
+        auto object = game->objects.find(key);
+        if (object == game->objects.end())
+            return;
+        std::shared_ptr<CClassTypeInfo> cls = FindClassByName(object->second.second);
+        if (!cls || !cls->IsKindOfClass(elementClass.get()))
+            return;
+        elementName = object->second.first;
+        if (auto fields = game->fields.find(key); fields != game->fields.end())
+            if (auto state = fields->second.find("m_CurState"); state != fields->second.end())
+                start = state->second;
+    }
+    // An element written to start in a state of its own is the map's choice; one left in "Default" whose
+    // asked state nothing sets never gets there.
+    if (start != kDefaultState || m_StateName == kDefaultState ||
+        IsStateEverSet(game, maps, key, m_StateName))
+        return;
+    const std::string where = game ? "of the game's maps" : "of this map or the element's";
+    TOVIK_LOG(this, LOG_WARNING, "CIsAEInStateCondition::PostLoad", "%s",
+              FormatMistake({owner->LoadSourceName(), GetName(), GetClassName(), kStateName},
+                            "it asks whether '" + elementName + "' (CActiveElement) is in the state \"" +
+                                m_StateName +
+                                "\", but the element starts in the state \"Default\" (its map writes no "
+                                "other \"m_CurState\") and no CSetStateAction " +
+                                where + " sets it to \"" + m_StateName + "\", so the condition never holds" +
+                                (game ? "" : " unless an action of another map does") +
+                                "; write the state the element starts in as its \"m_CurState\"",
+                            GuideSection::kTraps)
+                  .c_str());
 }
 
 TOVIK_IMPLEMENT_CLASS(CIsAEInStateCondition, 0)

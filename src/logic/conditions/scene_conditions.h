@@ -43,6 +43,9 @@ public:
 
 private:
     void NotifyStateNameChoice();
+    // Warns when the element starts in "Default" and no set-state action sets the state asked for: the
+    // condition would never hold.
+    void WarnOfAStateNeverSet();
 };
 
 class CCompareStatesCondition : public CCondition {

@@ -41,12 +41,16 @@ oggenc -Q -q 2 -o vorbis_mono.ogg "$tmp/mono16.wav"
 sox -R -n -r 44100 -b 16 -c 2 "$tmp/music.wav" synth 2.0 sine 220 sine 330 vol 0.5
 oggenc -Q -q 0 -o music_stereo.ogg "$tmp/music.wav"
 for f in vorbis_stereo vorbis_mono; do oggdec -Q -R -b 16 -e 0 -s 1 -o "$f.raw" "$f.ogg"; done
-# The mono stream with one byte of its setup header's codebooks changed (0x00 at offset 2060) and the page
-# checksums set right again, so that the damage reaches the decoder: its synthesis cannot start.
-python3 - vorbis_mono.ogg vorbis_damaged_setup.ogg <<'PY'
-import sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-data[2060] = 0
+# Three damaged streams, each page checksum set right again so that the damage reaches the decoder:
+# - the mono stream with one byte of its setup header's codebooks changed (0x00 at offset 2060): its
+#   synthesis cannot start;
+# - the mono stream with a second, chained link of one 133-byte page whose identification header claims no
+#   channels: vorbisfile refuses the file at its open (and loses 8 bytes of its own doing so);
+# - the music with bytes 8164-8167 of its last page's granule position set to 0xFF: the stream claims some
+#   2^56 samples, far more bytes than 32 bits count.
+python3 - vorbis_mono.ogg music_stereo.ogg <<'PY'
+import struct, sys
+mono, music = (open(name, 'rb').read() for name in sys.argv[1:3])
 def crc(page):
     value = 0
     for byte in page:
@@ -54,14 +58,27 @@ def crc(page):
         for _ in range(8):
             value = ((value << 1) ^ 0x04C11DB7 if value & 0x80000000 else value << 1) & 0xFFFFFFFF
     return value
-at = 0
-while at + 27 <= len(data):
-    segments = data[at + 26]
-    end = at + 27 + segments + sum(data[at + 27:at + 27 + segments])
-    data[at + 22:at + 26] = b'\0\0\0\0'
-    data[at + 22:at + 26] = crc(data[at:end]).to_bytes(4, 'little')
-    at = end
-open(sys.argv[2], 'wb').write(data)
+def checked(data):
+    data, at = bytearray(data), 0
+    while at + 27 <= len(data):
+        segments = data[at + 26]
+        end = at + 27 + segments + sum(data[at + 27:at + 27 + segments])
+        data[at + 22:at + 26] = b'\0\0\0\0'
+        data[at + 22:at + 26] = crc(data[at:end]).to_bytes(4, 'little')
+        at = end
+    return data
+setup = bytearray(mono)
+setup[2060] = 0
+open('vorbis_damaged_setup.ogg', 'wb').write(checked(setup))
+# A first page (flag 2) of a new serial number: "\x01vorbis", version 0, 0 channels, 22050 Hz, no bit
+# rates, block sizes 256 and 2048, the framing bit, padded to 105 bytes in one segment.
+identification = b'\x01vorbis' + struct.pack('<IBIiii', 0, 0, 22050, 0, 0, 0) + bytes([0xB8, 1])
+body = identification.ljust(105, b'\0')
+link = b'OggS' + bytes([0, 2]) + struct.pack('<qII', 0, 0x1BADCAFE, 0) + b'\0\0\0\0' + bytes([1, len(body)]) + body
+open('vorbis_chained_bad_link.ogg', 'wb').write(checked(mono + link))
+far = bytearray(music)
+far[8164:8168] = b'\xFF\xFF\xFF\xFF'
+open('music_far_granule.ogg', 'wb').write(checked(far))
 PY
 
 # CAF: IMA4 mono and stereo (reference: ffmpeg's own decode), Apple Lossless at 16 and 24 bits (reference:
