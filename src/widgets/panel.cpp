@@ -11,6 +11,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/unresolved_references.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -19,6 +20,10 @@
 #include "reflection/property.h"
 #include "reflection/serialize_binary.h"
 #include "reflection/trigger.h"
+#include "widgets/hitmap_image.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tovik {
 
@@ -74,16 +79,39 @@ void CPanel::SetUpImage(IGfxImage2D& image, const std::string& textureName)
     image.SetFrame(int(m_PreviewFrame));
 }
 
+SMistakePlace CPanel::PictureAsker(const std::string&) const
+{
+    return MistakePlaceInPlay(*this, kPropTextureName);
+}
+
 void CPanel::CheckPictureOnceShown()
 {
     if (m_PictureToCheck.empty() || !IsVisibleInTree())
         return;
-    std::shared_ptr<CHierarchy> owner = GetOwner();
-    WarnIfPictureMissing(
-        m_PictureToCheck,
-        {owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), kPropTextureName},
-        "CPanel::Update");
+    WarnIfPictureMissing(m_PictureToCheck, PictureAsker(m_PictureToCheck), "CPanel::Update");
     m_PictureToCheck.clear();
+}
+
+bool CPanel::DrawsPictureAt(const vec2& point)
+{
+    if (!m_Image || m_TextureName.empty() || m_Width <= 0.0f || m_Height <= 0.0f)
+        return false;
+    const vec2 local = WorldToLocal(point, true);
+    if (!(local.x >= 0.0f && local.x < m_Width && local.y >= 0.0f && local.y < m_Height))
+        return false;
+    if (m_AlphaBlendMode == 0)
+        return true;
+    std::shared_ptr<CHitMap> mask = HitMapCache::GetOfPicture(m_Image->GetTextureName());
+    if (!mask)
+        return true;
+    const STextureRect rect = GetTextureRect();
+    float u = rect.left + (rect.right - rect.left) * (local.x / m_Width);
+    float v = rect.top + (rect.bottom - rect.top) * (local.y / m_Height);
+    if (IsTextureTiled()) {
+        u -= std::floor(u);
+        v -= std::floor(v);
+    }
+    return mask->Test(std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f));
 }
 
 void CPanel::TakePreviewFrame()

@@ -278,7 +278,8 @@ TEST_F(ImageFixture, AMissingPictureIsNamedOnceWithTheObjectThatAskedForIt)
         {"gone.png", box,
          "rooms/hall.zullmap: object 'Box' (CPanel), field \"Texture Name\": the picture \"gone.png\" does "
          "not "
-         "exist in the game's folders or packs, so it is drawn as nothing; see docs/making-a-game.md, "
+         "exist in the game's folders or packs, so the placeholder (red and green stripes) is drawn in its "
+         "place; see docs/making-a-game.md, "
          "'Checking a game's pictures and texts'"},
         {"lost.png", {}, "lost.png: the picture does not exist in the game's folders or packs"},
         {"here.png", box, nullptr},
