@@ -1,23 +1,28 @@
 // A place twice the screen's width, written as the guide writes one (tests/data/engine/widescene), played
 // through the real shell on SDL's offscreen driver: the screen shows its left end at its own scale, a drag of
 // the place pans the view up to its right end and no further, and the lighthouse standing there then takes
-// its click. The same place with "Allow deformation" 1 is squeezed whole into the window, and a drag moves
-// nothing.
+// its click, which plays a movie cutscene written as the guide writes one: its movie shows while it plays,
+// and its end ends the cutscene. The same place with "Allow deformation" 1 is squeezed whole into the window
+// (which the map's load warns of), and a drag moves nothing.
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/cutscene_invoker.h"
 #include "platform/d3d9/d3d9.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
 #include "scenario/base_scene_2d.h"
+#include "support/log_counter.h"
 #include "support/offscreen_video.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
+#include "widgets/panel.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace WideScenePanTest {
 
@@ -29,6 +34,7 @@ protected:
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
     TovikTest::OffscreenVideo video;
     TovikTest::TempDir game;
+    TovikTest::LogLineCapture warnings;
 
     // The parameter: "Allow deformation" left at 1, as a place is often first written.
     void SetUp() override
@@ -87,8 +93,33 @@ TEST_P(WideScenePanTest, ADragPansAPlaceWiderThanTheScreenToItsEnd)
         Click(916, 348);
     else
         Click(808, 348);
-    Play(0.5);
+    Play(0.1);
     EXPECT_EQ(lighthouse->GetCurrentState(), "Lit");
+
+    // The click plays the cutscene, which shows its movie on the panel inside it while it plays.
+    auto intro = InTheHarbour<CCutsceneInvoker>("HarbourScene.Intro");
+    auto film = InTheHarbour<CPanel>("HarbourScene.Intro.Film");
+    ASSERT_TRUE(intro && film);
+    EXPECT_TRUE(intro->IsPlaying());
+    EXPECT_TRUE(film->IsVisibleInTree());
+    EXPECT_TRUE(film->IsPlaying());
+    for (int frame = 0; frame < 600 && intro->IsPlaying(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_FALSE(intro->IsPlaying()) << "the movie's end ends the cutscene";
+    EXPECT_FALSE(film->IsVisibleInTree());
+    // Of the harbour's map, only the squeezed place is named, as the map loads (the small game's lack of a
+    // fonts description and of a title is named too, and is no matter here).
+    std::vector<std::string> harbour;
+    for (const std::string& line : warnings.lines())
+        if (line.find("harbour") != std::string::npos)
+            harbour.push_back(line);
+    ASSERT_EQ(harbour.size(), squeezed ? 1u : 0u) << (harbour.empty() ? std::string() : harbour.front());
+    if (squeezed) {
+        EXPECT_NE(
+            harbour.front().find("object 'HarbourScene' (CNonWideScene2D), field \"Allow deformation\""),
+            std::string::npos)
+            << harbour.front();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DeformationAllowedOrNot, WideScenePanTest, ::testing::Values(false, true));
