@@ -9,6 +9,7 @@
 #include "filesystem/resource_names.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/unresolved_references.h"
@@ -101,17 +102,23 @@ bool CPanel::DrawsPictureAt(const vec2& point)
         return false;
     if (m_AlphaBlendMode == 0)
         return true;
-    std::shared_ptr<CHitMap> mask = HitMapCache::GetOfPicture(m_Image->GetTextureName());
-    if (!mask)
-        return true;
     const STextureRect rect = GetTextureRect();
-    float u = rect.left + (rect.right - rect.left) * (local.x / m_Width);
-    float v = rect.top + (rect.bottom - rect.top) * (local.y / m_Height);
+    vec2 uv{rect.left + (rect.right - rect.left) * (local.x / m_Width),
+            rect.top + (rect.bottom - rect.top) * (local.y / m_Height)};
     if (IsTextureTiled()) {
-        u -= std::floor(u);
-        v -= std::floor(v);
+        uv.x -= std::floor(uv.x);
+        uv.y -= std::floor(uv.y);
     }
-    return mask->Test(std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f));
+    uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
+    // A picture packed into an atlas is read in the atlas's picture, at its place there.
+    std::string file = m_Image->GetTextureName();
+    if (std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance())
+        if (std::shared_ptr<CGfxImage> image = renderer->FindImage(file); image && image->IsAtlas()) {
+            file = image->GetName();
+            uv = image->MapUV(uv);
+        }
+    std::shared_ptr<CHitMap> mask = HitMapCache::GetOfPicture(file);
+    return !mask || mask->Test(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
 }
 
 void CPanel::TakePreviewFrame()

@@ -81,8 +81,9 @@ public:
     virtual bool IsTextureTiled() const { return false; }
     // True where the panel's picture covers the point (global coordinates) as it is drawn: inside the panel,
     // and in "Alpha Blend Mode" 0 (a copy, transparent pixels included) anywhere there; in the other modes
-    // where the picture's pixel is not transparent. A picture whose alpha cannot be read (a JPEG, an atlas
-    // entry, a movie, the placeholder of a missing one) covers the whole panel. False without a picture.
+    // where the picture's pixel is not transparent (for a picture of an atlas, its pixel in the atlas's
+    // picture). A picture whose alpha cannot be read (a JPEG, a movie, the placeholder of a missing one)
+    // covers the whole panel. False without a picture.
     bool DrawsPictureAt(const vec2& point);
     // A plain panel ("CPanel" itself) takes no input; derived classes are left alone.
     virtual void ApplyClassDefaults();

@@ -7,6 +7,7 @@
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
+#include "support/fake_atlas.h"
 #include "support/log_counter.h"
 #include "widgets/wide_panel.h"
 
@@ -200,9 +201,10 @@ TEST_F(PanelTest, APictureThatDoesNotExistIsNamedTheFirstFrameThePanelIsShown)
         << log.last();
 }
 
-// Where a panel's picture is drawn it covers the point: its opaque pixels in an alpha blend, its whole
-// rectangle when copied ("Alpha Blend Mode" 0) or when its alpha cannot be read (a picture that does not
-// decode, one that does not exist and shows the placeholder); nothing outside the panel or without a picture.
+// Where a panel's picture is drawn it covers the point: its opaque pixels in an alpha blend (those of its
+// place in an atlas's picture for a picture packed into an atlas), its whole rectangle when copied ("Alpha
+// Blend Mode" 0) or when its alpha cannot be read (a picture that does not decode, one that does not exist
+// and shows the placeholder); nothing outside the panel or without a picture.
 TEST_F(PanelTest, APictureCoversThePointsWhereItIsDrawn)
 {
     // 4 x 4: the left half opaque, the right half transparent.
@@ -212,6 +214,15 @@ TEST_F(PanelTest, APictureCoversThePointsWhereItIsDrawn)
             std::fill_n(pixels.begin() + (y * 4 + x) * 4, 4, 0xFF);
     files->Put("covers_half.png", MakePng(4, 4, pixels));
     files->Put("covers_undecodable.png", std::vector<unsigned char>(40, 0x41));
+    // An atlas's picture, 8 x 4, opaque in its two left columns; the left half of it is the picture
+    // "covers_packed.png", so that picture is opaque in its left half as well.
+    std::vector<unsigned char> sheet(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(sheet.begin() + y * 8 * 4, 2 * 4, 0xFF);
+    files->Put("covers_sheet.png", MakePng(8, 4, sheet));
+    auto atlas = std::make_shared<FakeAtlas>();
+    atlas->entries["covers_packed.png"] = {"covers_sheet.png", {0.0f, 0.0f, 0.5f, 1.0f}, false, 4, 4};
+    renderer->SetAtlasManager(atlas);
     const struct {
         const char* picture;
         int blendMode;
@@ -224,6 +235,8 @@ TEST_F(PanelTest, APictureCoversThePointsWhereItIsDrawn)
         {"covers_half.png", 0, {35, 5}, true},
         {"covers_half.png", 1, {45, 5}, false},
         {"covers_half.png", 1, {-1, 5}, false},
+        {"covers_packed.png", 1, {5, 5}, true},
+        {"covers_packed.png", 1, {35, 5}, false},
         {"covers_undecodable.png", 1, {35, 5}, true},
         {"covers_missing.png", 1, {35, 5}, true},
         {"", 0, {5, 5}, false},
