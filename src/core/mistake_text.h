@@ -23,6 +23,8 @@ inline constexpr const char* kHud = "What the HUD holds";
 inline constexpr const char* kZoomInAZoom = "A zoom inside a zoom";
 inline constexpr const char* kGameMap = "The game map";
 inline constexpr const char* kTraps = "Traps the engine does not warn of";
+inline constexpr const char* kMovieCutscene = "A movie cutscene";
+inline constexpr const char* kWideScene = "A place wider than the screen";
 } // namespace GuideSection
 
 // Where a mistake is: any part may be empty and is then left out of the message.

@@ -143,12 +143,13 @@ bool WarnIfPictureMissing(const std::string& name, const SMistakePlace& asker, c
     const bool asked = !asker.file.empty() || !asker.object.empty();
     const SMistakePlace where = asked ? asker : SMistakePlace{name, "", "", ""};
     const std::string picture = asked ? "the picture \"" + name + "\"" : std::string("the picture");
-    TOVIK_LOG(
-        nullptr, LOG_WARNING, function, "%s",
-        FormatMistake(where,
-                      picture + " does not exist in the game's folders or packs, so it is drawn as nothing",
-                      GuideSection::kPicturesAndTexts)
-            .c_str());
+    TOVIK_LOG(nullptr, LOG_WARNING, function, "%s",
+              FormatMistake(where,
+                            picture + " does not exist in the game's folders or packs, so the placeholder "
+                                      "(red and green stripes) is drawn in its "
+                                      "place",
+                            GuideSection::kPicturesAndTexts)
+                  .c_str());
     return true;
 }
 

@@ -308,18 +308,20 @@ void CHierarchy::WarnOfUnboundConnections(const IXMLNode& schema, const CHierarc
 
 namespace Tovik {
 
+SMistakePlace MistakePlaceInPlay(const CHierarchyObject& object, const std::string& field)
+{
+    std::shared_ptr<CHierarchy> owner = object.GetOwner();
+    return {owner ? owner->SourceNameInPlay() : "", object.GetName(), object.GetClassName(), field};
+}
+
 bool WarnOfUnresolvedReference(const CHierarchyObject& object, const std::string& field,
                                const std::string& what, const char* guideSection, const char* function)
 {
     // The story may pass the object again and again: each of its fields is told of once.
     if (!IsFirstMention("reference that finds nothing", object.GetFullName() + "\n" + field))
         return false;
-    std::shared_ptr<CHierarchy> owner = object.GetOwner();
     TOVIK_LOG(&object, LOG_WARNING, function, "%s",
-              FormatMistake(
-                  {owner ? owner->SourceNameInPlay() : "", object.GetName(), object.GetClassName(), field},
-                  what, guideSection)
-                  .c_str());
+              FormatMistake(MistakePlaceInPlay(object, field), what, guideSection).c_str());
     return true;
 }
 

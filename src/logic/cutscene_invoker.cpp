@@ -4,10 +4,12 @@
 #include "logic/cutscene_invoker.h"
 
 #include "core/config.h"
+#include "core/mistake_text.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/cutscene_actions.h"
+#include "logic/actions/state_actions.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_game.h"
 #include "logic/logic_project.h"
@@ -149,7 +151,60 @@ void CCutsceneInvoker::OnGfxResourcesLoaded()
 void CCutsceneInvoker::PostLoad()
 {
     CWidget::PostLoad();
+    WarnOfHiddenMovies();
     PrepareAfterLoad();
+}
+
+void CCutsceneInvoker::WarnOfHiddenMovies() const
+{
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!owner || !owner->HasLoadSource())
+        return;
+    // The objects the invoker's own lists show as it starts and as each step starts.
+    std::vector<HierarchyObjectPtr> shown;
+    const CClassTypeInfo* showClass = CShowAction::GetStaticClass().get();
+    for (const char* list : {"OnCutscenePlay", "OnScenarioPlay"})
+        VisitListMembers(*this, list, [&](const HierarchyObjectPtr& member) {
+            if (member->GetClass()->IsKindOfClass(showClass))
+                for (reference_ptr<CWidget>& target :
+                     std::static_pointer_cast<CShowAction>(member)->m_Targets)
+                    if (std::shared_ptr<CWidget> widget = target.Lock())
+                        shown.push_back(widget);
+            return true;
+        });
+    const CClassTypeInfo* stepClass = CInvokeCutsceneAction::GetStaticClass().get();
+    VisitListMembers(*this, kScenariosList, [&](const HierarchyObjectPtr& member) {
+        if (!member->GetClass()->IsKindOfClass(stepClass))
+            return true;
+        auto step = std::static_pointer_cast<CInvokeCutsceneAction>(member);
+        std::shared_ptr<CPanel> movie = step->GetMoviePanel();
+        // The first hidden object from the panel up to the invoker (which the cutscene shows itself).
+        std::shared_ptr<CVisibleObject> hidden;
+        for (HierarchyObjectPtr at = movie; at && at.get() != this; at = at->GetParentObject()) {
+            auto object = CastByClassDescriptor<CVisibleObject>(at);
+            if (object && !object->IsVisible()) {
+                hidden = object;
+                break;
+            }
+        }
+        if (!hidden || std::find(shown.begin(), shown.end(), hidden) != shown.end())
+            return true;
+        const std::string which = hidden == movie
+                                      ? "the movie panel '" + movie->GetName() + "' it plays is hidden"
+                                      : "the movie panel '" + movie->GetName() + "' it plays lies in '" +
+                                            hidden->GetName() + "', which is hidden";
+        TOVIK_LOG(this, LOG_WARNING, "CCutsceneInvoker::PostLoad", "%s",
+                  FormatMistake(
+                      {owner->LoadSourceName(), step->GetName(), step->GetClassName(),
+                       step->m_Movie.IsNull() ? "Target" : "Movie"},
+                      which + " (\"Visible\" 0), and a cutscene plays a movie without showing it: the "
+                              "cutscene runs the movie's length with nothing of it on the screen; show it "
+                              "(\"Visible\" 1, inside the cutscene invoker, which is shown while it plays) "
+                              "or show it by a CShowAction in the invoker's \"OnCutscenePlay\"",
+                      GuideSection::kMovieCutscene)
+                      .c_str());
+        return true;
+    });
 }
 
 std::shared_ptr<CBaseScene2D> CCutsceneInvoker::FindScene() const

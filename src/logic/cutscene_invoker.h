@@ -108,6 +108,11 @@ protected:
     void ShowSkipButton(bool show);
     void RestrictInput(bool on);
     void PrepareAfterLoad();
+    // Warns, as the map loads (in play and in the pack tool), of each step whose movie panel is hidden
+    // (its "Visible" 0, or a hidden parent of its own between it and the invoker) while no "CShowAction" of
+    // the invoker's "OnCutscenePlay" or "OnScenarioPlay" shows it: a step plays its movie and shows nothing,
+    // so such a cutscene runs its length in front of a movie nobody sees.
+    void WarnOfHiddenMovies() const;
     // Lets go of the scene's zooming rectangle (over one second) when the cutscene set one.
     void ReleaseZoomRectangle();
     std::shared_ptr<CBaseScene2D> FindScene() const;

@@ -2,13 +2,16 @@
 // their life cycle hooks and bindings, and the registration of the scene classes.
 #include "scenario/wide_scene_2d.h"
 
+#include "core/mistake_text.h"
 #include "core/porting_manager.h"
+#include "core/value_text.h"
 #include "core/zull.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input_service.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
@@ -260,6 +263,32 @@ void CNonWideScene2D::PostLoad()
 {
     CBaseScene2D::PostLoad();
     UpdateZoomPropertyStates();
+    WarnOfASqueezedPlace();
+}
+
+void CNonWideScene2D::WarnOfASqueezedPlace() const
+{
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!owner || !owner->HasLoadSource() || !m_limits.allowDeformation)
+        return;
+    const float width = std::fabs(m_limits.bottomRight.x - m_limits.topLeft.x);
+    const float height = std::fabs(m_limits.bottomRight.y - m_limits.topLeft.y);
+    const vec2 screen = GetNativeResolution();
+    if (!(width > 0.0f && height > 0.0f) || std::fabs(width / height - screen.x / screen.y) <= 0.01f)
+        return;
+    // The view starts as the whole rectangle, stretched to the window whatever its shape, and a view as
+    // large as the rectangle has nowhere to go.
+    const std::string size = FloatToString(width) + " x " + FloatToString(height);
+    TOVIK_LOG(
+        this, LOG_WARNING, "CNonWideScene2D::PostLoad", "%s",
+        FormatMistake({owner->LoadSourceName(), GetName(), GetClassName(), "Allow deformation"},
+                      "its \"Top left\" and \"Bottom right\" span " + size +
+                          ", not the screen's shape, and with \"Allow deformation\" 1 the whole of it is "
+                          "squeezed into the window, so the player cannot pan it either; with \"Allow "
+                          "deformation\" 0 the screen shows a part of the screen's shape, which a drag "
+                          "(\"Allow user dragging\" 1) and edge scrolling move over the rest",
+                      GuideSection::kWideScene)
+            .c_str());
 }
 
 void CNonWideScene2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)

@@ -72,6 +72,11 @@ public:
     SZoomLimits& GetLimits() { return m_limits; }
 
     SZoomLimits m_limits;
+
+private:
+    // Warns, as the map loads (in play and in the pack tool), of limits not of the screen's shape with
+    // "Allow deformation" set: the place is shown squeezed, and it has no room to pan.
+    void WarnOfASqueezedPlace() const;
 };
 
 } // namespace Tovik

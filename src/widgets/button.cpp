@@ -4,11 +4,13 @@
 
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
+#include "gfx/gfx_image.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/unresolved_references.h"
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 #include "reflection/class_binder.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr char kDefaultCursorName[] = "Default";
 // A down texture of this exact name counts as no down image: the skin falls back to over, then up.
 constexpr char kPlaceholderDownTexture[] = "button_down.png";
+// The field of each skin, by ESkin.
+constexpr const char* kSkinFields[] = {"Texture Name (up)", "Texture Name (down)", "Texture Name (over)"};
 
 color Multiply(const color& a, const color& b)
 {
@@ -124,13 +128,32 @@ void CButton::ShowSkin(const std::shared_ptr<IGfxImage2D>& image, bool noFallbac
             (*skin)->SetVisible(false);
 }
 
+void CButton::CheckPicturesOnceShown()
+{
+    if (m_SkinsToCheck == 0 || !IsVisibleInTree())
+        return;
+    for (ESkin slot : {SKIN_UP, SKIN_DOWN, SKIN_OVER}) {
+        const std::string& name =
+            slot == SKIN_DOWN ? m_TextureDown : (slot == SKIN_OVER ? m_TextureOver : m_TextureUp);
+        if ((m_SkinsToCheck & (1u << slot)) && !(slot == SKIN_DOWN && name == kPlaceholderDownTexture))
+            WarnIfPictureMissing(name, MistakePlaceInPlay(*this, kSkinFields[slot]), "CButton::Update");
+    }
+    m_SkinsToCheck = 0;
+}
+
 void CButton::SetSkinImage(ESkin slot, const std::string& name)
 {
     std::shared_ptr<IGfxImage2D>& image =
         slot == SKIN_DOWN ? m_DownImage : (slot == SKIN_OVER ? m_OverImage : m_UpImage);
     if (!name.empty()) {
+        // A skin that is drawn has its picture checked once the button is shown.
+        auto checkOnceShown = [this, slot] {
+            m_SkinsToCheck |= uint8_t(1u << slot);
+            WakeInUpdate();
+        };
         if (image) {
             image->SetTextureName(name);
+            checkOnceShown();
             return;
         }
         image = CreateGfxImage();
@@ -138,16 +161,20 @@ void CButton::SetSkinImage(ESkin slot, const std::string& name)
         std::shared_ptr<IGfxImage2D> made = image;
         if (!made)
             return;
+        checkOnceShown();
         made->SetTextureName(name);
         made->SetBlendMode(m_AlphaBlendMode);
         made->SetColor(GetImageColor());
         made->SetSize(m_Width, m_Height);
         made->SetOrder(GetDrawOrder());
         UpdateSkin();
-    } else if (image) {
-        std::shared_ptr<IGfxImage2D> old = std::move(image);
-        image.reset();
-        RemoveGfxObject(old);
+    } else {
+        m_SkinsToCheck &= uint8_t(~(1u << slot));
+        if (image) {
+            std::shared_ptr<IGfxImage2D> old = std::move(image);
+            image.reset();
+            RemoveGfxObject(old);
+        }
     }
 }
 
@@ -274,12 +301,13 @@ void CButton::CollectFontUsage(std::vector<FontUsageRecord>& records)
 
 bool CButton::IsAtRest() const
 {
-    return m_PressLookFrames == 0 && !m_LayoutDirty && CWidget::IsAtRest();
+    return m_PressLookFrames == 0 && !m_LayoutDirty && m_SkinsToCheck == 0 && CWidget::IsAtRest();
 }
 
 void CButton::Update(float dt)
 {
     CWidget::Update(dt);
+    CheckPicturesOnceShown();
     if (m_PressLookFrames != 0) {
         --m_PressLookFrames;
         if (m_PressLookFrames == 0)
@@ -331,11 +359,11 @@ void CButton::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
         for (const std::shared_ptr<IGfxImage2D>* skin : {&m_UpImage, &m_DownImage, &m_OverImage})
             if (*skin)
                 (*skin)->SetColor(imageColor);
-    } else if (name == "Texture Name (up)") {
+    } else if (name == kSkinFields[SKIN_UP]) {
         SetSkinImage(SKIN_UP, m_TextureUp);
-    } else if (name == "Texture Name (down)") {
+    } else if (name == kSkinFields[SKIN_DOWN]) {
         SetSkinImage(SKIN_DOWN, m_TextureDown);
-    } else if (name == "Texture Name (over)") {
+    } else if (name == kSkinFields[SKIN_OVER]) {
         SetSkinImage(SKIN_OVER, m_TextureOver);
     }
 }

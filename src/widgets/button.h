@@ -121,6 +121,14 @@ public:
     std::shared_ptr<IGfxImage2D> m_OverImage;
     vec2 m_CaptionOffset;
     uint8_t m_PressLookFrames = 0;
+
+private:
+    // The first frame the button is shown with pictures it was given, names once a run each that does not
+    // exist, with the button and the skin's field (the engine's stand-in name for no down picture is not
+    // checked).
+    void CheckPicturesOnceShown();
+    // The skins given a picture not yet checked, one bit per ESkin.
+    uint8_t m_SkinsToCheck = 0;
 };
 
 // The caption's position along one axis: fraction × (room − extent) + offset, rounded by adding 0.5

@@ -3,10 +3,14 @@
 #include "widgets/hitmap_image.h"
 
 #include "core/stream.h"
+#include "core/string_utils.h"
+#include "core/value_text.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
+#include "gfx/gfx_file_system.h"
 #include "platform/log.h"
 #include "renderer/image_data.h"
+#include "renderer/picture_saving.h"
 
 #include <algorithm>
 #include <bit>
@@ -281,6 +285,26 @@ void CHitmapImage::Build(const SImageData& image, int scale)
     SetMask(unsigned(width), unsigned(height), std::move(bits));
 }
 
+std::shared_ptr<CHitmapImage> CHitmapImage::FromAlpha(const SImageData& image)
+{
+    if (image.pixelSize != 4 || image.width <= 0 || image.height <= 0 || !image.pixels ||
+        uint64_t(image.dataSize) < uint64_t(image.width) * uint64_t(image.height) * 4u)
+        return nullptr;
+    std::shared_ptr<CHitmapImage> mask(new CHitmapImage());
+    const uint32_t width = uint32_t(image.width);
+    const uint32_t height = uint32_t(image.height);
+    const uint32_t stride = StrideFor(width);
+    std::vector<uint8_t> bits(size_t(stride) * size_t(height), 0);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = image.pixels.get() + size_t(y) * size_t(width) * 4u;
+        for (uint32_t x = 0; x < width; ++x)
+            if (row[size_t(x) * 4u] > kAlphaThreshold)
+                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
+    }
+    mask->SetMask(width, height, std::move(bits));
+    return mask;
+}
+
 bool CHitmapImage::Load(IStreamReader& stream)
 {
     const std::string& name = stream.GetName();
@@ -479,6 +503,13 @@ std::unique_ptr<HitMapTable>& CacheTable()
     return table;
 }
 
+// The masks of pictures by picture name, with the pictures that have none.
+std::unique_ptr<HitMapTable>& PictureTable()
+{
+    static std::unique_ptr<HitMapTable> table;
+    return table;
+}
+
 } // namespace
 
 std::shared_ptr<CHitMap> HitMapCache::Get(const std::string& fileName)
@@ -509,9 +540,33 @@ std::shared_ptr<CHitMap> HitMapCache::Get(const std::string& fileName)
     return hitMap;
 }
 
+std::shared_ptr<CHitMap> HitMapCache::GetOfPicture(const std::string& pictureName)
+{
+    std::unique_ptr<HitMapTable>& table = PictureTable();
+    if (!table)
+        table = std::make_unique<HitMapTable>();
+    const auto found = table->find(pictureName);
+    if (found != table->end())
+        return found->second;
+    // The file system the picture itself is drawn from.
+    std::shared_ptr<IFileSystem> fileSystem = GetGfxEngineFileSystem();
+    if (!fileSystem)
+        return nullptr;
+    std::shared_ptr<SImageData> picture = LoadImageFile(fileSystem.get(), pictureName);
+    if (!picture && ToLowerUtf8(GetFileExtension(pictureName)) == "dds" &&
+        fileSystem->FileExists(pictureName))
+        if (std::shared_ptr<IStreamReader> stream = fileSystem->OpenFile(pictureName, false))
+            picture = SImageData::LoadDds(stream);
+    std::shared_ptr<CHitmapImage> mask = picture ? CHitmapImage::FromAlpha(*picture) : nullptr;
+    std::shared_ptr<CHitMap> hitMap = mask ? std::make_shared<CHitMap>(std::move(mask)) : nullptr;
+    table->emplace(pictureName, hitMap);
+    return hitMap;
+}
+
 void ReleaseHitmapCache()
 {
     CacheTable().reset();
+    PictureTable().reset();
 }
 
 } // namespace Tovik

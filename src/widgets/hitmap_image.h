@@ -26,6 +26,11 @@ public:
     explicit CHitmapImage(IStreamReader& stream);
     virtual ~CHitmapImage();
 
+    // The mask of a decoded picture of 4 bytes per pixel at its full size, pixel for pixel: a pixel is set
+    // where its alpha exceeds the hit maps' threshold, with no clean-up or growth, so the mask follows the
+    // picture's drawn edge. Empty for any other pixel format or an unusable image.
+    static std::shared_ptr<CHitmapImage> FromAlpha(const SImageData& image);
+
     CHitmapImage(const CHitmapImage&) = delete;
     CHitmapImage& operator=(const CHitmapImage&) = delete;
 
@@ -52,6 +57,7 @@ public:
     const std::vector<uint8_t>& GetBits() const { return m_bits; }
 
 private:
+    CHitmapImage() = default;
     void Build(const SImageData& image, int scale);
     bool Load(IStreamReader& stream);
     void SetMask(unsigned int width, unsigned int height, std::vector<uint8_t> bits);
@@ -90,6 +96,11 @@ public:
     // read, and a valid result is stored and returned. Anything else gives empty and stores nothing, so
     // a later call tries again.
     static std::shared_ptr<CHitMap> Get(const std::string& fileName);
+    // The mask of the picture file of that name (CHitmapImage::FromAlpha of the PNG or DDS read through the
+    // file system the graphics draw from), made on first use. Empty for a picture with no alpha to read (a
+    // JPEG, an atlas entry, a movie, a file that is missing or does not decode); that answer is kept as well,
+    // so a picture asked for on every pointer move is read once.
+    static std::shared_ptr<CHitMap> GetOfPicture(const std::string& pictureName);
 };
 
 // Empties the hit-map cache and frees it; a later Get starts a new one. Called at engine shutdown.

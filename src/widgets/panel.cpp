@@ -9,8 +9,10 @@
 #include "filesystem/resource_names.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/unresolved_references.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -19,6 +21,10 @@
 #include "reflection/property.h"
 #include "reflection/serialize_binary.h"
 #include "reflection/trigger.h"
+#include "widgets/hitmap_image.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tovik {
 
@@ -74,16 +80,45 @@ void CPanel::SetUpImage(IGfxImage2D& image, const std::string& textureName)
     image.SetFrame(int(m_PreviewFrame));
 }
 
+SMistakePlace CPanel::PictureAsker(const std::string&) const
+{
+    return MistakePlaceInPlay(*this, kPropTextureName);
+}
+
 void CPanel::CheckPictureOnceShown()
 {
     if (m_PictureToCheck.empty() || !IsVisibleInTree())
         return;
-    std::shared_ptr<CHierarchy> owner = GetOwner();
-    WarnIfPictureMissing(
-        m_PictureToCheck,
-        {owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), kPropTextureName},
-        "CPanel::Update");
+    WarnIfPictureMissing(m_PictureToCheck, PictureAsker(m_PictureToCheck), "CPanel::Update");
     m_PictureToCheck.clear();
+}
+
+bool CPanel::DrawsPictureAt(const vec2& point)
+{
+    if (!m_Image || m_TextureName.empty() || m_Width <= 0.0f || m_Height <= 0.0f)
+        return false;
+    const vec2 local = WorldToLocal(point, true);
+    if (!(local.x >= 0.0f && local.x < m_Width && local.y >= 0.0f && local.y < m_Height))
+        return false;
+    if (m_AlphaBlendMode == 0)
+        return true;
+    const STextureRect rect = GetTextureRect();
+    vec2 uv{rect.left + (rect.right - rect.left) * (local.x / m_Width),
+            rect.top + (rect.bottom - rect.top) * (local.y / m_Height)};
+    if (IsTextureTiled()) {
+        uv.x -= std::floor(uv.x);
+        uv.y -= std::floor(uv.y);
+    }
+    uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
+    // A picture packed into an atlas is read in the atlas's picture, at its place there.
+    std::string file = m_Image->GetTextureName();
+    if (std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance())
+        if (std::shared_ptr<CGfxImage> image = renderer->FindImage(file); image && image->IsAtlas()) {
+            file = image->GetName();
+            uv = image->MapUV(uv);
+        }
+    std::shared_ptr<CHitMap> mask = HitMapCache::GetOfPicture(file);
+    return !mask || mask->Test(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
 }
 
 void CPanel::TakePreviewFrame()

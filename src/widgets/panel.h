@@ -11,6 +11,7 @@
 namespace Tovik {
 
 class IGfxImage2D;
+struct SMistakePlace;
 
 // A sub-rectangle of a texture in texture coordinates.
 struct STextureRect {
@@ -78,6 +79,12 @@ public:
     // The part of the texture shown, in texture coordinates, and whether it repeats.
     virtual STextureRect GetTextureRect() const { return STextureRect(); }
     virtual bool IsTextureTiled() const { return false; }
+    // True where the panel's picture covers the point (global coordinates) as it is drawn: inside the panel,
+    // and in "Alpha Blend Mode" 0 (a copy, transparent pixels included) anywhere there; in the other modes
+    // where the picture's pixel is not transparent (for a picture of an atlas, its pixel in the atlas's
+    // picture). A picture whose alpha cannot be read (a JPEG, a movie, the placeholder of a missing one)
+    // covers the whole panel. False without a picture.
+    bool DrawsPictureAt(const vec2& point);
     // A plain panel ("CPanel" itself) takes no input; derived classes are left alone.
     virtual void ApplyClassDefaults();
 
@@ -93,6 +100,9 @@ public:
     const std::shared_ptr<IGfxImage2D>& GetImage() const { return m_Image; }
 
 protected:
+    // The object and field a missing picture is named by when the panel is first shown with it: the panel's
+    // "Texture Name" here; a class that sets the texture from fields of its own names those.
+    virtual SMistakePlace PictureAsker(const std::string& picture) const;
     // Creates or refreshes the drawable from the fields and applies the saved animation state.
     void LoadTexture();
     void RaiseStartEvents();

@@ -2,6 +2,7 @@
 // playback and its events, looping, draining, automatic deletion, the start offset, the flight answer,
 // the drawables of its emitters, the play and stop actions reached through event lists, the effect cache
 // (shared descriptions, letter case, missing files, two threads) and the editor form of an effect.
+#include "core/particle_system_file.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
 
@@ -379,6 +380,43 @@ TEST_F(ParticleEffectTest, TheParticleSystemFileCarriesTheTemplatesCurves)
     EXPECT_FLOAT_EQ(e.colour.curves[3]->Evaluate(1.0f), 0.25f);
     if (auto loaded = std::dynamic_pointer_cast<CHierarchy>(copy))
         loaded->Shutdown();
+}
+
+// An effect shipped as its editor form, written as a particle-system file, in place of its binary file: the
+// effect object that names it plays what the form describes.
+class ParticleEditorFormFileTest : public ParticleEffectTest {
+protected:
+    void SetUp() override
+    {
+        const std::string form = Map(
+            Object("cinder", "CParticleSystem", G(1), Property("Offset Start Time", "0.25"),
+                   Object("E", "CEmitter2D", G(2), Property("Max Particles", "7") + Property("Shape", "2"),
+                          Object("E", "CParticle2D", G(3), Property("Size.Value", "3:4")))));
+        auto document =
+            LoadXml(std::make_shared<CMemoryStreamReader>(form.data(), unsigned(form.size()), "cinder.xml"));
+        ASSERT_TRUE(document);
+        std::vector<unsigned char> bytes;
+        WriteParticleSystemDocument(std::make_shared<CMemoryStreamWriter>(bytes), document.get());
+        engine.Start({{"cinder.tovikps", std::string(bytes.begin(), bytes.end())}});
+        SeedRandomNumbers(36);
+    }
+};
+
+TEST_F(ParticleEditorFormFileTest, AnEffectWithoutItsBinaryFileIsPlayedFromItsEditorForm)
+{
+    Load(EffectObject("Embers", 4, "cinder.tovikps"));
+    std::shared_ptr<CParticleEffect2D> embers = Effect("Embers");
+    ASSERT_TRUE(embers);
+    embers->Play();
+    Frames(30);
+    EXPECT_TRUE(embers->IsPlaying());
+    std::shared_ptr<CEffectInstance2D> description = embers->GetDescription();
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->GetEmitterCount(), 1u);
+    EXPECT_FLOAT_EQ(description->m_OffsetStartTime, 0.25f);
+    EXPECT_EQ(description->m_Emitters[0].maxParticles, 7);
+    EXPECT_EQ(description->m_Emitters[0].shape, kShapeCircle);
+    EXPECT_EQ(description->m_Emitters[0].size.value, (vec2{3.0f, 4.0f}));
 }
 
 } // namespace ParticleEffectTest

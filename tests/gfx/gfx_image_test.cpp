@@ -6,80 +6,13 @@
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_resource.h"
 #include "renderer/atlas_manager.h"
+#include "support/fake_atlas.h"
 #include "support/log_counter.h"
 
 using namespace Tovik;
 using namespace TovikTest;
 
 namespace {
-// An atlas of fixed entries.
-class FakeAtlas : public IZullAtlasManager {
-public:
-    struct Entry {
-        std::string texture;
-        rect uv;
-        bool rotated = false;
-        int32_t width = 0, height = 0;
-    };
-    std::map<std::string, Entry> entries;
-
-    void Init() override {}
-    void Clear() override {}
-    bool Contains(const std::string& name) override { return entries.count(name) != 0; }
-    const std::string& GetAtlasTextureName(const std::string& name) override { return entries[name].texture; }
-    const rect& GetUVRect(const std::string& name) override { return entries[name].uv; }
-    rect TransformUV(const std::string&, const rect& r) override { return r; }
-    std::shared_ptr<uv_transformer> CreateUVTransformer(const std::string&) override { return {}; }
-    bool IsFlipped(const std::string& name) override { return entries[name].rotated; }
-    bool GetTextureInfo(const std::string& name, std::string& atlasTexture, rect& uv, bool& flipped,
-                        int32_t& width, int32_t& height, int32_t& uniWidth, int32_t& uniHeight) override
-    {
-        auto found = entries.find(name);
-        if (found == entries.end())
-            return false;
-        const Entry e = found->second;
-        atlasTexture = e.texture;
-        uv = e.uv;
-        flipped = e.rotated;
-        width = uniWidth = e.width;
-        height = uniHeight = e.height;
-        return true;
-    }
-    void Reload() override {}
-    int GetPartCount(const std::string& name) override
-    {
-        if (entries.count(name))
-            return 1;
-        return entries.count(name + "_center") ? 3 : 0;
-    }
-    bool GetParts(const std::string& name, int count, std::string names[3], rect rects[3], int32_t& width,
-                  int32_t& height) override
-    {
-        if (count == 1) {
-            names[0] = name;
-            rects[0] = {0, 0, float(entries[name].width), float(entries[name].height)};
-            width = entries[name].width;
-            height = entries[name].height;
-            return true;
-        }
-        const Entry& l = entries[name + "_left"];
-        const Entry& r = entries[name + "_right"];
-        const Entry& c = entries[name + "_center"];
-        if (l.width < 2 || r.width < 2)
-            return false;
-        names[0] = name + "_left";
-        names[1] = name + "_right";
-        names[2] = name + "_center";
-        const float wl = float(l.width), wc = float(c.width), wr = float(r.width), h = float(c.height);
-        rects[0] = {0, 0, wl, h};
-        rects[1] = {wl + wc - 4, 0, wl + wc + wr - 4, h};
-        rects[2] = {wl - 2, 0, wl - 2 + wc, h};
-        width = int32_t(wl + wc + wr - 4);
-        height = int32_t(h);
-        return true;
-    }
-};
-
 class ImageFixture : public GfxFixture {
 protected:
     std::shared_ptr<CGfxImageManager> Manager() { return renderer->GetImageManager(); }
@@ -278,7 +211,8 @@ TEST_F(ImageFixture, AMissingPictureIsNamedOnceWithTheObjectThatAskedForIt)
         {"gone.png", box,
          "rooms/hall.zullmap: object 'Box' (CPanel), field \"Texture Name\": the picture \"gone.png\" does "
          "not "
-         "exist in the game's folders or packs, so it is drawn as nothing; see docs/making-a-game.md, "
+         "exist in the game's folders or packs, so the placeholder (red and green stripes) is drawn in its "
+         "place; see docs/making-a-game.md, "
          "'Checking a game's pictures and texts'"},
         {"lost.png", {}, "lost.png: the picture does not exist in the game's folders or packs"},
         {"here.png", box, nullptr},

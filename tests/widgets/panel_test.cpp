@@ -7,6 +7,7 @@
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
+#include "support/fake_atlas.h"
 #include "support/log_counter.h"
 #include "widgets/wide_panel.h"
 
@@ -192,10 +193,65 @@ TEST_F(PanelTest, APictureThatDoesNotExistIsNamedTheFirstFrameThePanelIsShown)
         panel->Update(0.1f);
     EXPECT_EQ(log.errors(), 1) << log.last();
     EXPECT_EQ(
-        log.count({"object 'Box' (CPanel), field \"Texture Name\": the picture \"box_gone.png\" does not "
-                   "exist in the game's folders or packs, so it is drawn as nothing"}),
+        log.count(
+            {"object 'Box' (CPanel), field \"Texture Name\": the picture \"box_gone.png\" does not "
+             "exist in the game's folders or packs, so the placeholder (red and green stripes) is drawn "
+             "in its place"}),
         1)
         << log.last();
+}
+
+// Where a panel's picture is drawn it covers the point: its opaque pixels in an alpha blend (those of its
+// place in an atlas's picture for a picture packed into an atlas), its whole rectangle when copied ("Alpha
+// Blend Mode" 0) or when its alpha cannot be read (a picture that does not decode, one that does not exist
+// and shows the placeholder); nothing outside the panel or without a picture.
+TEST_F(PanelTest, APictureCoversThePointsWhereItIsDrawn)
+{
+    // 4 x 4: the left half opaque, the right half transparent.
+    std::vector<unsigned char> pixels(4 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            std::fill_n(pixels.begin() + (y * 4 + x) * 4, 4, 0xFF);
+    files->Put("covers_half.png", MakePng(4, 4, pixels));
+    files->Put("covers_undecodable.png", std::vector<unsigned char>(40, 0x41));
+    // An atlas's picture, 8 x 4, opaque in its two left columns; the left half of it is the picture
+    // "covers_packed.png", so that picture is opaque in its left half as well.
+    std::vector<unsigned char> sheet(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(sheet.begin() + y * 8 * 4, 2 * 4, 0xFF);
+    files->Put("covers_sheet.png", MakePng(8, 4, sheet));
+    auto atlas = std::make_shared<FakeAtlas>();
+    atlas->entries["covers_packed.png"] = {"covers_sheet.png", {0.0f, 0.0f, 0.5f, 1.0f}, false, 4, 4};
+    renderer->SetAtlasManager(atlas);
+    const struct {
+        const char* picture;
+        int blendMode;
+        vec2 point;
+        bool covered;
+    } cases[] = {
+        {"covers_half.png", 1, {5, 5}, true},
+        {"covers_half.png", 1, {35, 35}, false},
+        {"covers_half.png", 2, {35, 5}, false},
+        {"covers_half.png", 0, {35, 5}, true},
+        {"covers_half.png", 1, {45, 5}, false},
+        {"covers_half.png", 1, {-1, 5}, false},
+        {"covers_packed.png", 1, {5, 5}, true},
+        {"covers_packed.png", 1, {35, 5}, false},
+        {"covers_undecodable.png", 1, {35, 5}, true},
+        {"covers_missing.png", 1, {35, 5}, true},
+        {"", 0, {5, 5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " in mode " + std::to_string(c.blendMode) + " at " +
+                     std::to_string(c.point.x) + ":" + std::to_string(c.point.y));
+        auto panel = Make<CPanel>("CPanel", "Frame");
+        panel->SetWidth(40);
+        panel->SetHeight(40);
+        panel->SetAlphaBlendMode(c.blendMode);
+        panel->SetTextureName(c.picture);
+        EXPECT_EQ(panel->DrawsPictureAt(c.point), c.covered);
+        h->DeleteObject(panel);
+    }
 }
 
 TEST_F(PanelTest, LoadingAMapMakesTheDrawablesOfNamedTexturesOnly)

@@ -173,12 +173,16 @@ void AppendBytes(void* context, void* data, int size)
 }
 } // namespace
 
+std::vector<unsigned char> MakePng(int width, int height, const std::vector<unsigned char>& rgba)
+{
+    std::vector<unsigned char> out;
+    stbi_write_png_to_func(&AppendBytes, &out, width, height, 4, rgba.data(), width * 4);
+    return out;
+}
+
 std::vector<unsigned char> MakeOpaquePng(int width, int height)
 {
-    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 0xFF);
-    std::vector<unsigned char> out;
-    stbi_write_png_to_func(&AppendBytes, &out, width, height, 4, pixels.data(), width * 4);
-    return out;
+    return MakePng(width, height, std::vector<unsigned char>(size_t(width) * size_t(height) * 4, 0xFF));
 }
 
 void PanelTest::SetUp()

@@ -100,6 +100,8 @@ namespace TovikTest {
 
 // A PNG of one colour, width × height.
 std::vector<unsigned char> MakeOpaquePng(int width, int height);
+// A PNG of the RGBA pixels given, rows top first.
+std::vector<unsigned char> MakePng(int width, int height, const std::vector<unsigned char>& rgba);
 
 class PanelTest : public ::testing::Test {
 protected:

@@ -240,6 +240,26 @@ bool CHUD::ContainsPoint(const vec2& point) const
     return IsInEditor() && CPanel::ContainsPoint(point);
 }
 
+bool CHUD::AcceptsInput() const
+{
+    return CPanel::AcceptsInput() || (!IsInEditor() && GetImage() && !GetTextureName().empty());
+}
+
+HierarchyObjectPtr CHUD::GetObjectAt(const vec2& point, bool force, bool& found)
+{
+    if (force || IsInEditor())
+        return CPanel::GetObjectAt(point, force, found);
+    if (IsEnabled()) {
+        HierarchyObjectPtr hit = CPanel::GetObjectAt(point, force, found);
+        if (found)
+            return hit;
+    }
+    // A frame drawn over the scene is a wall: the click stops on it, and nothing beneath is reached.
+    if (DrawsPictureAt(point))
+        found = true;
+    return nullptr;
+}
+
 void CHUD::Activate()
 {
     SetNoInput(false);

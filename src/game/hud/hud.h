@@ -1,7 +1,9 @@
 // CHUD: the in-game heads-up display, a panel whose fields point at objects elsewhere in the interface: the
 // cursor-context label naming the object under the pointer, the black bars framing comments and
 // cutscenes, the minigame controls, and the parents and settings other components look up through it.
-// One HUD is current at a time (the one loaded last), reached through CHUD::GetInstance.
+// Its own "Texture Name", when given one, is drawn as a picture (a frame round the scene) that stops the
+// clicks where it is drawn. One HUD is current at a time (the one loaded last), reached through
+// CHUD::GetInstance.
 #pragma once
 
 #include "core/math_types.h"
@@ -35,10 +37,18 @@ public:
     void PostLoad() override;
     // The panel's update, then (outside the editor) the context label's placing.
     void Update(float dt) override;
-    // Outside the editor the HUD's own area is never hit, whatever its size, "No Input" and "Enabled": it
-    // draws nothing of its own, and a click there goes on to the scene beneath. The objects inside it are
+    // Outside the editor the HUD's own area is never hit as a widget, whatever its size, "No Input" and
+    // "Enabled": where it draws nothing a click goes on to the scene beneath. The objects inside it are
     // tested on their own while it is enabled.
     bool ContainsPoint(const vec2& point) const override;
+    // A HUD with a picture of its own ("Texture Name") is tested outside the editor even while disabled:
+    // its picture stops the clicks where it is drawn (see GetObjectAt).
+    bool AcceptsInput() const override;
+    // Outside the editor: the objects inside the HUD first (while it is enabled); then, where the HUD's own
+    // picture is drawn (CPanel::DrawsPictureAt), the click ends there and reaches nothing beneath, whatever
+    // "No Input" and "Enabled" say. The HUD itself is never the object hit; its empty or transparent area
+    // lets the click through.
+    HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
 
     // Switches to the mode (0 inventory, 1 minigame, 2 hidden-object, 3 item hidden-object): the current
     // handler leaves and the new one enters, both with the argument (finish the change at once). The

@@ -9,6 +9,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/unresolved_references.h"
 #include "input/cursor.h"
 #include "input/cursor_types.h"
 #include "logic/actions/action_logic.h"
@@ -363,6 +364,15 @@ void CActiveElement::GetStateNames(std::vector<std::string>& names) const
     CollectStates(states);
     for (const auto& state : states)
         names.push_back(state->m_StateName);
+}
+
+SMistakePlace CActiveElement::PictureAsker(const std::string& picture) const
+{
+    if (m_CurState != kElementDefaultState)
+        if (std::shared_ptr<CActiveElementState> state = FindState(m_CurState))
+            if (!state->m_StateImage.empty() && state->m_StateImage == GetTextureName())
+                return MistakePlaceInPlay(*state, "State Image");
+    return CGameObject::PictureAsker(picture);
 }
 
 bool CActiveElement::SetState(const std::string& name, bool resize)

@@ -58,6 +58,9 @@ public:
 
     // The panel's update, then the hover fade.
     void Update(float dt) override;
+    // A picture that a state gave the element is named by that state and its "State Image"; any other by
+    // the element's "Texture Name".
+    SMistakePlace PictureAsker(const std::string& picture) const override;
     bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
                           std::string& extraCharacters) override;
     void CollectFontUsage(std::vector<FontUsageRecord>& records) override;

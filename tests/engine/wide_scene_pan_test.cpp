@@ -1,0 +1,127 @@
+// A place twice the screen's width, written as the guide writes one (tests/data/engine/widescene), played
+// through the real shell on SDL's offscreen driver: the screen shows its left end at its own scale, a drag of
+// the place pans the view up to its right end and no further, and the lighthouse standing there then takes
+// its click, which plays a movie cutscene written as the guide writes one: its movie shows while it plays,
+// and its end ends the cutscene. The same place with "Allow deformation" 1 is squeezed whole into the window
+// (which the map's load warns of), and a drag moves nothing.
+#include "game/scene/active_element.h"
+#include "hierarchy/hierarchy.h"
+#include "logic/cutscene_invoker.h"
+#include "platform/d3d9/d3d9.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "reflection/cast.h"
+#include "scenario/base_scene_2d.h"
+#include "support/log_counter.h"
+#include "support/offscreen_video.h"
+#include "support/test_game_services.h"
+#include "support/test_support.h"
+#include "widgets/panel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace WideScenePanTest {
+
+using namespace Tovik;
+
+class WideScenePanTest : public ::testing::TestWithParam<bool>, public TovikTest::DemoPlayer {
+protected:
+    TovikTest::TempDir userData;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+    TovikTest::TempDir game;
+    TovikTest::LogLineCapture warnings;
+
+    // The parameter: "Allow deformation" left at 1, as a place is often first written.
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        const std::filesystem::path folder(game.Path());
+        std::filesystem::copy(TovikTest::DataPath("engine/widescene"), folder,
+                              std::filesystem::copy_options::recursive);
+        if (GetParam()) {
+            const std::string map = (folder / "Game" / "maps" / "harbour.zullmap").string();
+            std::string text = TovikTest::ReadFile(map);
+            const std::string fixed = "<PROPERTY NAME=\"Allow deformation\">0</PROPERTY>";
+            const size_t at = text.find(fixed);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, fixed.size(), "<PROPERTY NAME=\"Allow deformation\">1</PROPERTY>");
+            TovikTest::WriteFile(map, text);
+        }
+        UseGameFolder(folder.string(), "");
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "Harbour");
+    }
+    void TearDown() override { Close(); }
+    template <class T> std::shared_ptr<T> InTheHarbour(const std::string& path) const
+    {
+        HierarchyObjectPtr story = Project()->FindChild("Content");
+        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild("Harbour") : nullptr);
+        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
+    }
+};
+
+TEST_P(WideScenePanTest, ADragPansAPlaceWiderThanTheScreenToItsEnd)
+{
+    const bool squeezed = GetParam();
+    auto scene = InTheHarbour<CBaseScene2D>("HarbourScene");
+    auto lighthouse = InTheHarbour<CActiveElement>("HarbourScene.Harbour.Lighthouse");
+    ASSERT_TRUE(scene && lighthouse);
+    EXPECT_EQ(scene->GetOffset(), (vec2{0.0f, 0.0f}));
+    EXPECT_EQ(scene->GetSize(), squeezed ? (vec2{2048.0f, 768.0f}) : (vec2{1024.0f, 768.0f}));
+
+    // Two drags to the left, 800 pixels each: the view follows the pointer, up to the place's right end.
+    Drag(900, 600, 100, 600);
+    Play(0.2);
+    EXPECT_EQ(scene->GetOffset(), squeezed ? (vec2{0.0f, 0.0f}) : (vec2{800.0f, 0.0f}));
+    Drag(900, 600, 100, 600);
+    Play(0.2);
+    EXPECT_EQ(scene->GetOffset(), squeezed ? (vec2{0.0f, 0.0f}) : (vec2{1024.0f, 0.0f}));
+
+    // The lighthouse stands at 1800:300 of the place: 776 pixels from the left once the view has reached
+    // the right end, at 900 when the whole place is squeezed into the window.
+    if (squeezed)
+        Click(916, 348);
+    else
+        Click(808, 348);
+    Play(0.1);
+    EXPECT_EQ(lighthouse->GetCurrentState(), "Lit");
+
+    // The click plays the cutscene, which shows its movie on the panel inside it while it plays.
+    auto intro = InTheHarbour<CCutsceneInvoker>("HarbourScene.Intro");
+    auto film = InTheHarbour<CPanel>("HarbourScene.Intro.Film");
+    ASSERT_TRUE(intro && film);
+    EXPECT_TRUE(intro->IsPlaying());
+    EXPECT_TRUE(film->IsVisibleInTree());
+    EXPECT_TRUE(film->IsPlaying());
+    for (int frame = 0; frame < 600 && intro->IsPlaying(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_FALSE(intro->IsPlaying()) << "the movie's end ends the cutscene";
+    EXPECT_FALSE(film->IsVisibleInTree());
+    // Of the harbour's map, only the squeezed place is named, as the map loads (the small game's lack of a
+    // fonts description and of a title is named too, and is no matter here).
+    std::vector<std::string> harbour;
+    for (const std::string& line : warnings.lines())
+        if (line.find("harbour") != std::string::npos)
+            harbour.push_back(line);
+    ASSERT_EQ(harbour.size(), squeezed ? 1u : 0u) << (harbour.empty() ? std::string() : harbour.front());
+    if (squeezed) {
+        EXPECT_NE(
+            harbour.front().find("object 'HarbourScene' (CNonWideScene2D), field \"Allow deformation\""),
+            std::string::npos)
+            << harbour.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DeformationAllowedOrNot, WideScenePanTest, ::testing::Values(false, true));
+
+} // namespace WideScenePanTest
