@@ -133,6 +133,12 @@ void CLanternMinigame::PostLoad()
                       part->GetName().c_str(), double(part->m_RotateSpeed));
         m_parts.push_back(part);
     }
+    if (m_parts.empty() && !m_Finished)
+        WarnOfMapObject(*this, "CLanternMinigame::PostLoad",
+                        found.empty()
+                            ? "holds no piece (\"CLanternPart\"); only a skip finishes the game"
+                            : "has every piece left out of the game by its \"States count\"; only a "
+                              "skip finishes it");
 }
 
 void CLanternMinigame::InitGame()
@@ -184,6 +190,11 @@ void CLanternMinigame::FinishGame()
 
 void CLanternMinigame::SolveOnSkip()
 {
+    // A lantern with no piece in the game has nothing to turn.
+    if (m_parts.empty()) {
+        FinishGame();
+        return;
+    }
     for (const std::shared_ptr<CLanternPart>& part : m_parts) {
         const int32_t a = part->m_CurrentPosition;
         const int32_t n = part->m_StatesCount;

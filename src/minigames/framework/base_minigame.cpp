@@ -1,6 +1,7 @@
 // CBaseMinigame's life cycle, its HUD link and skip, its forwarders and its binding block.
 #include "minigames/framework/base_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "game/board_kit/board_rows.h"
 #include "game/hud/hud.h"
@@ -12,6 +13,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
 #include "minigames/framework/minigame_object.h"
 #include "profiles/profile.h"
@@ -265,6 +267,8 @@ void CBaseMinigame::RequestSkip()
 void CBaseMinigame::SkipGame()
 {
     m_skipped = true;
+    m_skipWaited = 0.0f;
+    m_skipQuiet = 0.0f;
     FireTrigger("Minigame skipped");
     FireEvent("OnSkipped");
     if (m_PlaysMechanicsSounds)
@@ -272,6 +276,26 @@ void CBaseMinigame::SkipGame()
     if (std::shared_ptr<CHUD> hud = GetHUD())
         hud->DisableSkipMinigameButton();
     SolveOnSkip();
+}
+
+void CBaseMinigame::FinishStrandedSkip(float dt)
+{
+    if (!m_skipped || !m_Active || m_Finished || IsInEditorMap() || AwaitsSkippedParts())
+        return;
+    m_skipWaited += dt;
+    m_skipQuiet = m_forwarders.empty() ? m_skipQuiet + dt : 0.0f;
+    const bool settled = m_skipWaited >= kSkipSettleTime && m_skipQuiet >= kSkipQuietTime;
+    if (!settled && m_skipWaited < kSkipLongestWait)
+        return;
+    WarnOfMapObject(
+        *this, "CBaseMinigame::Update",
+        StringPrintf("the skip left the game unfinished for %g s (%s); it is finished as skipped",
+                     double(m_skipWaited),
+                     settled ? "its solve did not bring it to its finish" : "its animations still ran"));
+    FinishGame();
+    // An override that refuses to finish still lets the base end the game.
+    if (m_Active && !m_Finished)
+        CBaseMinigame::FinishGame();
 }
 
 void CBaseMinigame::Reset()
@@ -579,6 +603,7 @@ void CBaseMinigame::Update(float dt)
                 m_forwarders.erase(it);
         }
     }
+    FinishStrandedSkip(dt);
 
     if (IsInEditorMap() || !m_Active || m_Finished || !IsShownByHUD())
         return;
