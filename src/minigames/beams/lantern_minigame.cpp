@@ -133,12 +133,15 @@ void CLanternMinigame::PostLoad()
                       part->GetName().c_str(), double(part->m_RotateSpeed));
         m_parts.push_back(part);
     }
-    if (m_parts.empty() && !m_Finished)
-        WarnOfMapObject(*this, "CLanternMinigame::PostLoad",
-                        found.empty()
-                            ? "holds no piece (\"CLanternPart\"); only a skip finishes the game"
-                            : "has every piece left out of the game by its \"States count\"; only a "
-                              "skip finishes it");
+    if (m_parts.empty() && !m_Finished) {
+        if (found.empty())
+            WarnOfMapObject(*this, "CLanternMinigame::PostLoad",
+                            "holds no piece (\"CLanternPart\"); only a skip finishes the game");
+        else
+            WarnOfField(*this, "CLanternMinigame::PostLoad", "States count",
+                        "of every piece is outside 1 .. " + std::to_string(CLanternPart::kMaxStates) +
+                            ", so every piece is left out of the game; only a skip finishes it");
+    }
 }
 
 void CLanternMinigame::InitGame()
