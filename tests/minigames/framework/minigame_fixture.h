@@ -29,7 +29,8 @@ public:
     void SolveOnSkip() override
     {
         ++solves;
-        Tovik::CBaseMinigame::SolveOnSkip();
+        if (!strandsOnSkip)
+            Tovik::CBaseMinigame::SolveOnSkip();
     }
     void Reset() override { ++resets; }
     void ReleaseGrabbedObject() override
@@ -39,6 +40,8 @@ public:
     }
 
     int inits = 0, starts = 0, solves = 0, resets = 0, releases = 0;
+    // Its solve leaves the game unfinished, as a board whose skip cannot bring it to its finish.
+    bool strandsOnSkip = false;
 };
 
 // A piece that judges itself: a left press turns its "Solved" over; the connector hooks answer and set it.
