@@ -23,6 +23,7 @@ using namespace TovikTest;
 // File-local names of their own: the unity batches join this file with the collections' tests.
 namespace SkipFinishTable {
 
+using StartBoards::JigsawMap;
 using StartBoards::OneGame;
 
 // A trap door or door lock of two sickles, the first's final angle as given, the second's -90 degrees.
@@ -74,26 +75,6 @@ std::string LanternMap(int number, const std::string& first, const std::string& 
                         SquareAt(300 + 300 * k, 300, 120) + Property("States count", k ? second : first) +
                             Property("Rotate speed", "360"));
     return OneGame(number, "CLanternMinigame", "", parts);
-}
-
-// Two pieces in a frame, their home strip below, the count of real ones as given.
-std::string JigsawMap(int number, const std::string& notFake)
-{
-    std::string pieces;
-    for (int i = 0; i < 2; ++i)
-        pieces += Object("Piece" + std::to_string(i), "CMinigameObject", Guid(number, 20 + i),
-                         Property("Position", std::to_string(50 + 100 * i) + ":50") +
-                             Property("Width", "100") + Property("Height", "100") +
-                             Property("Pivot", "50:50") + Property("Texture Name", "piece.png"));
-    return OneGame(
-        number, "CJigsawMinigame",
-        Property("Width", "1024") + Property("Height", "768") + Property("Blocks", Guid(number, 10)) +
-            Property("Blocks home parent", Guid(number, 11)) + Property("Not fake blocks count", notFake),
-        Object("Homes", "CWidget", Guid(number, 11),
-               Property("Position", "100:600") + Property("Width", "600") + Property("Height", "10") +
-                   Property("No Input", "1")) +
-            Object("Pieces", "CWidget", Guid(number, 10),
-                   Property("Position", "300:100") + Property("No Input", "1"), pieces));
 }
 
 // The source S, a connector C (conducting left to right, drawn across its way) and the target T right of

@@ -217,7 +217,9 @@ void CCircuitMinigame::InitGame()
                 m_powerSources.push_back(fragment);
             m_fragments.push_back(std::move(fragment));
         }
-    if (!IsFinished() && !SolutionPowersTargets())
+    // A target that names no fragment is a mistake of its own: no turn of the connectors is to blame.
+    const bool targets = m_Target1.Lock() && m_Target2.Lock() && m_Target3.Lock();
+    if (!IsFinished() && targets && !SolutionPowersTargets())
         WarnOfField(*this, "CCircuitMinigame::InitGame", "Rotations to solve",
                     "of its connectors does not bring power to its three targets; a skip turns them so and "
                     "finishes the game unpowered");
