@@ -267,6 +267,7 @@ void CBaseMinigame::RequestSkip()
 void CBaseMinigame::SkipGame()
 {
     m_skipped = true;
+    m_skipWaiting = true;
     m_skipWaited = 0.0f;
     m_skipQuiet = 0.0f;
     FireTrigger("Minigame skipped");
@@ -280,7 +281,7 @@ void CBaseMinigame::SkipGame()
 
 void CBaseMinigame::FinishStrandedSkip(float dt)
 {
-    if (!m_skipped || !m_Active || m_Finished || IsInEditorMap() || AwaitsSkippedParts())
+    if (!m_skipWaiting || !m_skipped || !m_Active || m_Finished || IsInEditorMap() || AwaitsSkippedParts())
         return;
     m_skipWaited += dt;
     m_skipQuiet = m_forwarders.empty() ? m_skipQuiet + dt : 0.0f;
@@ -292,10 +293,9 @@ void CBaseMinigame::FinishStrandedSkip(float dt)
         StringPrintf("the skip left the game unfinished for %g s (%s); it is finished as skipped",
                      double(m_skipWaited),
                      settled ? "its solve did not bring it to its finish" : "its animations still ran"));
+    // Once: a game whose own finish ends it its own way (a hidden-object board's) is not pressed again.
+    m_skipWaiting = false;
     FinishGame();
-    // An override that refuses to finish still lets the base end the game.
-    if (m_Active && !m_Finished)
-        CBaseMinigame::FinishGame();
 }
 
 void CBaseMinigame::Reset()

@@ -239,6 +239,7 @@ private:
     // Since the skip: the seconds waited for the game's own finish, and those with no animation running.
     float m_skipWaited = 0.0f;
     float m_skipQuiet = 0.0f;
+    bool m_skipWaiting = false;
     bool m_grabCursor = false;
     bool m_skipped = false;
     bool m_initialized = false;

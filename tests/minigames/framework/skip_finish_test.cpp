@@ -114,6 +114,17 @@ TEST_F(SkipFinishTest, TheWaitCountsOnlyWhileTheGameRuns)
     EXPECT_EQ(log.count({SkipFinish::kUnfinished}), 1) << log.last();
 }
 
+TEST_F(SkipFinishTest, AGameWhoseFinishEndsItItsOwnWayIsToldToFinishOnce)
+{
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(OpenStranded());
+    game->endsItsOwnWay = true;
+    game->RequestSkip();
+    Run(3.0f * CBaseMinigame::kSkipLongestWait);
+    EXPECT_EQ(game->ownEnds, 1);
+    EXPECT_EQ(log.count({SkipFinish::kUnfinished}), 1) << log.last();
+}
+
 TEST_F(SkipFinishTest, AStageMinigameWaitsForItsSkippedStageHoweverLongThatOnesWait)
 {
     ErrorLogCounter log(nullptr, LOG_WARNING);
