@@ -152,6 +152,14 @@ void CPicrossMinigame::ShuffleStages()
 
 void CPicrossMinigame::InitGame()
 {
+    // A board of no rows or no columns leaves every tile out: only the skip finishes it.
+    for (const auto& [field, value] :
+         {std::pair{"Board Width", m_BoardWidth}, std::pair{"Board Height", m_BoardHeight}})
+        if (value == 0) {
+            WarnOfField(*this, "CPicrossMinigame::InitGame", field,
+                        "0 leaves every tile out of the board; only a skip finishes the game");
+            break;
+        }
     const int active = ActiveStage();
     if (GetFirstTimeInitialized()) {
         if (std::shared_ptr<CPanel> cover = m_CoverButton.Lock())
@@ -199,14 +207,6 @@ void CPicrossMinigame::BuildBoard()
         for (const std::shared_ptr<CMinigameObject>& object : row)
             object->SetVisible(false);
     const bool clear = GetFirstTimeStarted();
-    // A board of no rows or no columns leaves every tile out: only the skip finishes it.
-    for (const auto& [field, value] :
-         {std::pair{"Board Width", m_BoardWidth}, std::pair{"Board Height", m_BoardHeight}})
-        if (value == 0) {
-            WarnOfField(*this, "CPicrossMinigame::BuildBoard", field,
-                        "0 leaves every tile out of the board; only a skip finishes the game");
-            return;
-        }
     // A container with fewer rows or tiles than "Board Height" and "Board Width" gives a smaller board;
     // every row keeps the width of the shortest, so the grid stays rectangular.
     size_t width = m_BoardWidth;
