@@ -267,9 +267,12 @@ void CBaseMinigame::RequestSkip()
 void CBaseMinigame::SkipGame()
 {
     m_skipped = true;
-    m_skipWaiting = true;
-    m_skipWaited = 0.0f;
-    m_skipQuiet = 0.0f;
+    // A skip asked for again while one waits for its finish keeps that wait: it is not put off.
+    if (!m_skipWaiting) {
+        m_skipWaiting = true;
+        m_skipWaited = 0.0f;
+        m_skipQuiet = 0.0f;
+    }
     FireTrigger("Minigame skipped");
     FireEvent("OnSkipped");
     if (m_PlaysMechanicsSounds)

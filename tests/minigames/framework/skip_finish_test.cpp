@@ -98,6 +98,18 @@ TEST_F(SkipFinishTest, AGameItsSolveLeavesUnfinishedIsFinishedAsSkippedOnceItsWa
     }
 }
 
+TEST_F(SkipFinishTest, ASkipAskedForAgainDoesNotPutTheWaitOff)
+{
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(OpenStranded());
+    game->RequestSkip();
+    Run(CBaseMinigame::kSkipSettleTime - 1.0f);
+    game->RequestSkip(); // the cheat keys, say
+    Run(CBaseMinigame::kSkipQuietTime + 1.5f);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(log.count({SkipFinish::kUnfinished}), 1) << log.last();
+}
+
 TEST_F(SkipFinishTest, TheWaitCountsOnlyWhileTheGameRuns)
 {
     ErrorLogCounter log(nullptr, LOG_WARNING);
