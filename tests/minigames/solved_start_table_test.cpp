@@ -21,6 +21,7 @@ using namespace TovikTest;
 // File-local names of their own: the unity batches join this file with the collections' tests.
 namespace SolvedStartTable {
 
+using StartBoards::JigsawMap;
 using StartBoards::OneGame;
 
 // A sickle lock of two sickles (final angles 120 and -90 degrees), its images drawn with the rotation given
@@ -73,26 +74,6 @@ std::string SequenceMap(int number, const std::string& usedCount, bool filed = t
     return OneGame(number, "CSequenceMinigame", "",
                    Object("Lamps", "CHierarchyObject2D", Guid(number, 5), "", lamps) +
                        (filed ? Object("Sequences", "CHierarchyObject", Guid(number, 7), "", list) : list));
-}
-
-// Two pieces in a frame, their home strip below.
-std::string JigsawMap(int number, const std::string& notFake)
-{
-    std::string pieces;
-    for (int i = 0; i < 2; ++i)
-        pieces += Object("Piece" + std::to_string(i), "CMinigameObject", Guid(number, 20 + i),
-                         Property("Position", std::to_string(50 + 100 * i) + ":50") +
-                             Property("Width", "100") + Property("Height", "100") +
-                             Property("Pivot", "50:50") + Property("Texture Name", "jigsaw.png"));
-    return OneGame(
-        number, "CJigsawMinigame",
-        Property("Width", "1024") + Property("Height", "768") + Property("Blocks", Guid(number, 10)) +
-            Property("Blocks home parent", Guid(number, 11)) + Property("Not fake blocks count", notFake),
-        Object("Homes", "CWidget", Guid(number, 11),
-               Property("Position", "100:600") + Property("Width", "600") + Property("Height", "10") +
-                   Property("No Input", "1")) +
-            Object("Pieces", "CWidget", Guid(number, 10),
-                   Property("Position", "300:100") + Property("No Input", "1"), pieces));
 }
 
 // One clock window starting on picture 0 that asks for the picture given, and the gear that rolls it.

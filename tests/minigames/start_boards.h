@@ -1,6 +1,6 @@
-// Small boards that the tables of game starts share (the random starts, the starts a field leaves solved):
+// Small boards that the tables of games share (random starts, starts a field leaves solved, skips):
 // one game named "Game" under "Board" with logs of "OnFinished" and "OnSkipped", and the separate game's,
-// the rings' and the bookcase's boards, each with more fields of the game given.
+// the rings', the bookcase's and the jigsaw's boards, each with more fields of the game given.
 #pragma once
 
 #include "kit/minigame_kit.h"
@@ -69,6 +69,27 @@ inline std::string BookcaseMap(int number, const std::string& fields = "")
                    Property("Position", "100:60") + Property("Width", "400") + Property("Height", "300") +
                        fields,
                    books);
+}
+
+// A jigsaw of two pieces in a frame, their home strip below, with the count of real ones given.
+inline std::string JigsawMap(int number, const std::string& notFake)
+{
+    using namespace TovikTest;
+    std::string pieces;
+    for (int i = 0; i < 2; ++i)
+        pieces += Object("Piece" + std::to_string(i), "CMinigameObject", Guid(number, 20 + i),
+                         Property("Position", std::to_string(50 + 100 * i) + ":50") +
+                             Property("Width", "100") + Property("Height", "100") +
+                             Property("Pivot", "50:50") + Property("Texture Name", "jigsaw.png"));
+    return OneGame(
+        number, "CJigsawMinigame",
+        Property("Width", "1024") + Property("Height", "768") + Property("Blocks", Guid(number, 10)) +
+            Property("Blocks home parent", Guid(number, 11)) + Property("Not fake blocks count", notFake),
+        Object("Homes", "CWidget", Guid(number, 11),
+               Property("Position", "100:600") + Property("Width", "600") + Property("Height", "10") +
+                   Property("No Input", "1")) +
+            Object("Pieces", "CWidget", Guid(number, 10),
+                   Property("Position", "300:100") + Property("No Input", "1"), pieces));
 }
 
 } // namespace MinigameTest::StartBoards

@@ -3,6 +3,7 @@
 // gear's width, the skip's flights of the gears to their places, and the binding block.
 #include "minigames/beams/invitation_minigame.h"
 
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -217,6 +218,10 @@ void CInvitationMinigame::DetachAll()
 
 void CInvitationMinigame::InitGame()
 {
+    m_RotationTime = KeepAnimationTime(*this, "CInvitationMinigame::InitGame", "Rotation time",
+                                       m_RotationTime, kDefaultRotationTime);
+    m_SkipFlightTime = KeepAnimationTime(*this, "CInvitationMinigame::InitGame", "Skip flight time",
+                                         m_SkipFlightTime, kDefaultSkipFlightTime);
     std::shared_ptr<CInvitationMinigame> self = std::static_pointer_cast<CInvitationMinigame>(GetSelf());
     m_leftPins = InvitationMinigame::PinsUnder(m_LeftPinGroup);
     m_rightPins = InvitationMinigame::PinsUnder(m_RightPinGroup);

@@ -110,9 +110,11 @@ public:
     reference_ptr<CHierarchyObject> m_LeftContainer;
     reference_ptr<CHierarchyObject> m_RightContainer;
     float m_Tolerance = 0.0f;
-    float m_RotationTime = 2.0f;
+    static constexpr float kDefaultRotationTime = 2.0f;
+    static constexpr float kDefaultSkipFlightTime = 1.0f;
+    float m_RotationTime = kDefaultRotationTime;
     float m_RotationLength = 1.0f;
-    float m_SkipFlightTime = 1.0f;
+    float m_SkipFlightTime = kDefaultSkipFlightTime;
 
 private:
     void SkipSide(const std::vector<std::shared_ptr<CInvitationPin>>& pins,

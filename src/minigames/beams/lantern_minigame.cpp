@@ -133,6 +133,15 @@ void CLanternMinigame::PostLoad()
                       part->GetName().c_str(), double(part->m_RotateSpeed));
         m_parts.push_back(part);
     }
+    if (m_parts.empty() && !m_Finished) {
+        if (found.empty())
+            WarnOfMapObject(*this, "CLanternMinigame::PostLoad",
+                            "holds no piece (\"CLanternPart\"); only a skip finishes the game");
+        else
+            WarnOfField(*this, "CLanternMinigame::PostLoad", "States count",
+                        "of every piece is outside 1 .. " + std::to_string(CLanternPart::kMaxStates) +
+                            ", so every piece is left out of the game; only a skip finishes it");
+    }
 }
 
 void CLanternMinigame::InitGame()
@@ -184,6 +193,11 @@ void CLanternMinigame::FinishGame()
 
 void CLanternMinigame::SolveOnSkip()
 {
+    // A lantern with no piece in the game has nothing to turn.
+    if (m_parts.empty()) {
+        FinishGame();
+        return;
+    }
     for (const std::shared_ptr<CLanternPart>& part : m_parts) {
         const int32_t a = part->m_CurrentPosition;
         const int32_t n = part->m_StatesCount;

@@ -12,6 +12,7 @@
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
 #include "minigames/boards/boards_filters.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
@@ -637,6 +638,8 @@ void CMemoGateMinigame::Enter()
 void CMemoGateMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
+    m_AppearEffectTime = KeepAnimationTime(*this, "CMemoGateMinigame::PostLoad", "Appear Effect Time",
+                                           m_AppearEffectTime, kDefaultAppearEffectTime);
     if (IsActive() && !IsMarkedRunningButNeverStarted()) {
         OnGameStarted();
         m_startedByPostLoad = true;

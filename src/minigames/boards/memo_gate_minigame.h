@@ -144,7 +144,8 @@ public:
     std::string m_GoodSound;
     std::string m_BadSound;
     bool m_ClearGemsOnEnd = false;
-    float m_AppearEffectTime = 2.0f;
+    static constexpr float kDefaultAppearEffectTime = 2.0f;
+    float m_AppearEffectTime = kDefaultAppearEffectTime;
 
 private:
     struct SStep {

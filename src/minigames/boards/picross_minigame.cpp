@@ -152,6 +152,14 @@ void CPicrossMinigame::ShuffleStages()
 
 void CPicrossMinigame::InitGame()
 {
+    // A board of no rows or no columns leaves every tile out: only the skip finishes it.
+    for (const auto& [field, value] :
+         {std::pair{"Board Width", m_BoardWidth}, std::pair{"Board Height", m_BoardHeight}})
+        if (value == 0) {
+            WarnOfField(*this, "CPicrossMinigame::InitGame", field,
+                        "0 leaves every tile out of the board; only a skip finishes the game");
+            break;
+        }
     const int active = ActiveStage();
     if (GetFirstTimeInitialized()) {
         if (std::shared_ptr<CPanel> cover = m_CoverButton.Lock())
@@ -525,6 +533,11 @@ void CPicrossMinigame::FinishGame()
 
 void CPicrossMinigame::SolveOnSkip()
 {
+    // A board of no tiles has nothing to fill.
+    if (m_board.empty()) {
+        FinishGame();
+        return;
+    }
     for (size_t r = 0; r < RowCount(); ++r) {
         CompleteRow(int(r));
         for (size_t c = 0; c < m_board[r].size(); ++c) {

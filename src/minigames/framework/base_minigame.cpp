@@ -1,6 +1,7 @@
 // CBaseMinigame's life cycle, its HUD link and skip, its forwarders and its binding block.
 #include "minigames/framework/base_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "game/board_kit/board_rows.h"
 #include "game/hud/hint_system.h"
@@ -14,6 +15,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
 #include "minigames/framework/minigame_object.h"
 #include "profiles/profile.h"
@@ -270,6 +272,12 @@ void CBaseMinigame::RequestSkip()
 void CBaseMinigame::SkipGame()
 {
     m_skipped = true;
+    // A skip asked for again while one waits for its finish keeps that wait: it is not put off.
+    if (!m_skipWaiting) {
+        m_skipWaiting = true;
+        m_skipWaited = 0.0f;
+        m_skipQuiet = 0.0f;
+    }
     FireTrigger("Minigame skipped");
     FireEvent("OnSkipped");
     if (m_PlaysMechanicsSounds)
@@ -277,6 +285,25 @@ void CBaseMinigame::SkipGame()
     if (std::shared_ptr<CHUD> hud = GetHUD())
         hud->DisableSkipMinigameButton();
     SolveOnSkip();
+}
+
+void CBaseMinigame::FinishStrandedSkip(float dt)
+{
+    if (!m_skipWaiting || !m_skipped || !m_Active || m_Finished || IsInEditorMap() || AwaitsSkippedParts())
+        return;
+    m_skipWaited += dt;
+    m_skipQuiet = m_forwarders.empty() ? m_skipQuiet + dt : 0.0f;
+    const bool settled = m_skipWaited >= kSkipSettleTime && m_skipQuiet >= kSkipQuietTime;
+    if (!settled && m_skipWaited < kSkipLongestWait)
+        return;
+    WarnOfMapObject(
+        *this, "CBaseMinigame::Update",
+        StringPrintf("the skip left the game unfinished for %g s (%s); it is finished as skipped",
+                     double(m_skipWaited),
+                     settled ? "its solve did not bring it to its finish" : "its animations still ran"));
+    // Once: a game whose own finish ends it its own way (a hidden-object board's) is not pressed again.
+    m_skipWaiting = false;
+    FinishGame();
 }
 
 void CBaseMinigame::Reset()
@@ -644,6 +671,7 @@ void CBaseMinigame::Update(float dt)
                 m_forwarders.erase(it);
         }
     }
+    FinishStrandedSkip(dt);
 
     if (IsInEditorMap() || !m_Active || m_Finished || !IsShownByHUD())
         return;

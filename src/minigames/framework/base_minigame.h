@@ -49,6 +49,12 @@ public:
     static constexpr uint32_t kKeyRightButton = 2;
     static constexpr uint32_t kKeyF1 = 82;
     static constexpr uint32_t kKeyS = 54;
+    // A skipped game always finishes: once its skip has waited kSkipSettleTime seconds and no animation of
+    // the base has run for kSkipQuietTime, or kSkipLongestWait seconds whatever runs, a game its own solve
+    // has not finished is finished as skipped, with a warning.
+    static constexpr float kSkipSettleTime = 10.0f;
+    static constexpr float kSkipQuietTime = 1.0f;
+    static constexpr float kSkipLongestWait = 120.0f;
 
     CBaseMinigame();
     ~CBaseMinigame() override;
@@ -75,7 +81,9 @@ public:
     virtual void InitGame() {}
     // Called by StartGame right after "Active" is set.
     virtual void OnGameStarted() {}
-    // Puts the board into its solved state and finishes; overrides end in FinishGame.
+    // Puts the board into its solved state and finishes; overrides end in FinishGame (at once or when the
+    // board's animations have brought it there). One that does not is finished by the base after a bounded
+    // wait.
     virtual void SolveOnSkip() { FinishGame(); }
     // Restarts the puzzle; the base only says that it cannot.
     virtual void Reset();
@@ -231,6 +239,9 @@ protected:
         if (ownFinished)
             m_Finished = true;
     }
+    // While true the skip's wait is held: the game waits for parts of its own that were skipped with it and
+    // finish on their own wait (the stages of a stage minigame). None in the base.
+    virtual bool AwaitsSkippedParts() { return false; }
 
 private:
     // The start itself: what StartGame runs once it has let the game start (which hands the game to the
@@ -238,9 +249,15 @@ private:
     void BeginGame(bool takeHUD);
     // Keeps the way out open (and watches the presses on it) while the HUD holds this game, or stops.
     void KeepWayOutOpen(bool open);
+    // The skip's wait: a skipped game its solve has not finished is finished here once the wait is over.
+    void FinishStrandedSkip(float dt);
 
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;
     float m_skipProgress = 0.0f;
+    // Since the skip: the seconds waited for the game's own finish, and those with no animation running.
+    float m_skipWaited = 0.0f;
+    float m_skipQuiet = 0.0f;
+    bool m_skipWaiting = false;
     bool m_grabCursor = false;
     bool m_skipped = false;
     bool m_initialized = false;

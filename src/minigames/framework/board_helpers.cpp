@@ -126,17 +126,17 @@ int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const 
     return used;
 }
 
-namespace {
-
-// A warning of a field of a map's object: "map 'M', 'Object': "Field" " and what is said of its value.
-void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field, const std::string& said)
+void WarnOfMapObject(const CHierarchyObject& owner, const char* where, const std::string& said)
 {
     std::shared_ptr<CHierarchy> map = owner.GetOwner();
-    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %s", map ? map->GetName().c_str() : "",
-              owner.GetName().c_str(), field, said.c_str());
+    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': %s", map ? map->GetName().c_str() : "",
+              owner.GetName().c_str(), said.c_str());
 }
 
-} // namespace
+void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field, const std::string& said)
+{
+    WarnOfMapObject(owner, where, StringPrintf("\"%s\" %s", field, said.c_str()));
+}
 
 void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
                           int64_t low, int64_t high, int64_t used)
@@ -157,6 +157,19 @@ float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const ch
     return used;
 }
 
+float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                        float classDefault)
+{
+    if (std::isfinite(value) && value <= kLongestAnimationTime)
+        return value;
+    const std::string what = std::isfinite(value)
+                                 ? StringPrintf("%g s is longer than an animation may take (%g s)",
+                                                double(value), double(kLongestAnimationTime))
+                                 : StringPrintf("%g is no number of seconds", double(value));
+    WarnOfField(owner, where, field, StringPrintf("%s; %g s is used", what.c_str(), double(classDefault)));
+    return classDefault;
+}
+
 void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
                       const std::string& why)
 {
@@ -168,9 +181,9 @@ void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, i
                              int32_t& target)
 {
     if (count < 1 || count > maxCount) {
-        TOVIK_LOG(&owner, LOG_ERROR, where, "\"%s\": \"Symbol count\" %d is outside 1..%d; kept within it",
-                  owner.GetName().c_str(), int(count), int(maxCount));
-        count = std::clamp<int32_t>(count, 1, maxCount);
+        const int32_t used = std::clamp<int32_t>(count, 1, maxCount);
+        WarnFieldOutOfBounds(owner, where, "Symbol count", count, 1, maxCount, used);
+        count = used;
     }
     if (!fromSave) {
         current = target = StepWithWrap(initial, 0, count);

@@ -149,6 +149,12 @@ void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared
 // either direction); 0 for no states.
 int StepWithWrap(int index, int step, int count);
 
+// A warning of an object of a map: "map 'M', 'Object': " and what is said of it (where: the class's
+// method).
+void WarnOfMapObject(const CHierarchyObject& owner, const char* where, const std::string& said);
+// A warning of a field of a map's object: "map 'M', 'Object': "Field" " and what is said of its value.
+void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field,
+                 const std::string& said);
 // A number a map or a save gave a field (a count, a step number, a state), kept within low .. high: outside
 // it the nearer bound is used, with a warning that names the map, the object and the field (where: the
 // class's method).
@@ -162,6 +168,14 @@ void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, cons
 // replaced by used, with a warning that names the map, the object and the field (where: the class's method).
 float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
                       float used);
+// The longest time (seconds) a map may give an animation of a board: one longer is taken as a slip.
+constexpr float kLongestAnimationTime = 60.0f;
+// An animation's time (a turn, a glide, a fade) a map or a save gave a field, kept a number no longer than
+// kLongestAnimationTime: not a number, infinite or longer, the class's default is used, with a warning that
+// names the map, the object and the field (where: the class's method). Times of 0 or less are kept (they
+// mean at once).
+float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                        float classDefault);
 // The warning of a game that starts solved, so that it finishes before any move, because of a field: names
 // the map, the object that holds the field and the field, and what its value does (why: "0 builds no
 // piece").

@@ -6,10 +6,14 @@
 #include "hierarchy/hierarchy.h"
 
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/hierarchy_services.h"
+#include "minigames/framework/board_helpers.h"
+#include "minigames/framework/minigame_object.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
+#include "widgets/widget.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +53,56 @@ bool IsAskedForClicksBefore(CHierarchyObject& over, CHierarchyObject& under)
             return false;
     }
     return true;
+}
+
+// A sub-minigame skipped with its owner that runs and has not finished yet: it finishes on its own.
+bool IsSkippedAndRunning(reference_ptr<CBaseMinigame>& reference)
+{
+    std::shared_ptr<CBaseMinigame> part = reference.Lock();
+    return part && part->WasSkipped() && part->IsActive() && !part->IsFinished();
+}
+
+// Whether the map's hit walk, coming to the object (visible in its map) as a child of its parent, gives it
+// the click at the point: it takes the click itself, or blocks it.
+bool TakesClickAt(CHierarchyObject& over, const vec2& point)
+{
+    if (over.AcceptsInput()) {
+        bool found = false;
+        HierarchyObjectPtr hit = over.GetObjectAt(point, false, found);
+        return found && hit.get() == &over;
+    }
+    if (!over.ContainsPoint(point))
+        return false;
+    const int state = GetWidgetInputState(over);
+    return state == WIDGET_NONE || state == WIDGET_ACCEPTED;
+}
+
+// Whether the later stage takes a click meant for an object of the earlier stage: of each widget inside that
+// stage that is shown, has a size and takes input (or is a minigame object, whose input its game
+// turns on), some point of a grid over it (its centre among them) that it holds goes to the later stage.
+bool TakesClicksOverObjectsOf(CHierarchyObject& over, const std::shared_ptr<CBaseMinigame>& under)
+{
+    std::vector<std::shared_ptr<CWidget>> widgets;
+    CollectWidgetsInSubtree(under, widgets);
+    for (const std::shared_ptr<CWidget>& target : widgets) {
+        if (target == under || !target->IsVisibleInTree() || !(target->GetWidth() > 0.0f) ||
+            !(target->GetHeight() > 0.0f))
+            continue;
+        const bool piece = target->IsKindOf(CMinigameObject::GetStaticClass());
+        if (!piece && GetWidgetInputState(*target) != WIDGET_ACCEPTED)
+            continue;
+        vec2 corners[4];
+        target->GetWorldCorners(corners);
+        for (float u : {0.5f, 0.1f, 0.9f})
+            for (float v : {0.5f, 0.1f, 0.9f}) {
+                const vec2 point{
+                    corners[0].x + u * (corners[1].x - corners[0].x) + v * (corners[2].x - corners[0].x),
+                    corners[0].y + u * (corners[1].y - corners[0].y) + v * (corners[2].y - corners[0].y)};
+                if (target->ContainsPoint(point) && TakesClickAt(over, point))
+                    return true;
+            }
+    }
+    return false;
 }
 
 // The sub-minigame is the sender: the reference resolves to it.
@@ -96,10 +150,10 @@ void CStageMinigame::PostLoad()
 
 void CStageMinigame::WarnOfCoveredStages()
 {
-    // A stage is a widget: one that can take input while an earlier stage runs, lying over that stage, takes
-    // the clicks meant for its objects where it covers them, so that stage cannot be played. A stage hidden
-    // in its map (shown when its turn comes) takes none while it is hidden, and one placed before the
-    // earlier stage among the objects lies under it.
+    // A stage is a widget: one that takes the clicks meant for the objects of an earlier stage where it lies
+    // over them, while that stage runs, leaves that stage unplayable. Asked as the map's own hit walk asks:
+    // a later stage that takes no input, is hidden in its map (shown when its turn comes), lies under the
+    // earlier one, or whose area over those objects takes no click (it lies beside them), gives no word.
     std::shared_ptr<CHierarchy> owner = GetOwner();
     if (!owner || !owner->HasLoadSource())
         return;
@@ -109,13 +163,11 @@ void CStageMinigame::WarnOfCoveredStages()
             stages.push_back(stage);
     for (size_t later = 1; later < stages.size(); ++later) {
         CBaseMinigame& over = *stages[later];
-        if (over.GetNoInput() || over.GetWidth() <= 0.0f || over.GetHeight() <= 0.0f ||
-            !over.IsVisibleInTree())
+        if (!over.IsVisibleInTree())
             continue;
         for (size_t earlier = 0; earlier < later; ++earlier) {
             CBaseMinigame& under = *stages[earlier];
-            if (under.GetWidth() <= 0.0f || under.GetHeight() <= 0.0f ||
-                !over.Overlaps(stages[earlier], false) || !IsAskedForClicksBefore(over, under))
+            if (!IsAskedForClicksBefore(over, under) || !TakesClicksOverObjectsOf(over, stages[earlier]))
                 continue;
             TOVIK_LOG(
                 this, LOG_WARNING, "CStageMinigame::PostLoad", "%s",
@@ -130,6 +182,14 @@ void CStageMinigame::WarnOfCoveredStages()
             break;
         }
     }
+}
+
+bool CStageMinigame::AwaitsSkippedParts()
+{
+    for (reference_ptr<CBaseMinigame>& reference : m_Minigames)
+        if (IsSkippedAndRunning(reference))
+            return true;
+    return false;
 }
 
 void CStageMinigame::ShowHint()
@@ -291,6 +351,15 @@ void CMultiMinigame::SolveOnSkip()
     // With every slot empty or already finished no sub-minigame reports, so the multi minigame ends here.
     if (IsActive() && !IsFinished() && AreAllFinished())
         FinishGame();
+}
+
+bool CMultiMinigame::AwaitsSkippedParts()
+{
+    for (reference_ptr<CBaseMinigame>* slot :
+         {&m_Minigame1, &m_Minigame2, &m_Minigame3, &m_Minigame4, &m_Minigame5})
+        if (IsSkippedAndRunning(*slot))
+            return true;
+    return false;
 }
 
 int CMultiMinigame::FindSubMinigame(const std::shared_ptr<CRttiClass>& sender)

@@ -43,6 +43,10 @@ public:
     bool m_StartAndFinishAllOnSkip = false;
     bool m_NoSkipInActiveStage = false;
 
+protected:
+    // A skipped stage that runs finishes on its own skip's wait, then this one.
+    bool AwaitsSkippedParts() override;
+
 private:
     // Warns of a stage that can take clicks over an earlier stage it covers while that one runs (at load,
     // from a map file).
@@ -75,6 +79,10 @@ public:
     reference_ptr<CBaseMinigame> m_Minigame3;
     reference_ptr<CBaseMinigame> m_Minigame4;
     reference_ptr<CBaseMinigame> m_Minigame5;
+
+protected:
+    // A skipped sub-minigame that runs finishes on its own skip's wait, then this one.
+    bool AwaitsSkippedParts() override;
 };
 
 } // namespace Tovik

@@ -116,6 +116,12 @@ void CRingsMinigame::FadeHighlight(int index, bool in)
     }
 }
 
+float CRingsMinigame::RingAngle(CHierarchyObject2D& ring) const
+{
+    std::shared_ptr<CHierarchyObject2D> holder = m_holder.lock();
+    return ring.GetWorldRotation() - (holder ? holder->GetWorldRotation() : 0.0f);
+}
+
 float CRingsMinigame::DesiredAngle(size_t index) const
 {
     return RingsMinigame::WrapAngle(index < m_DesiredDegrees.size() ? m_DesiredDegrees[index] : 0.0f);
@@ -126,6 +132,7 @@ void CRingsMinigame::InitGame()
     std::shared_ptr<CHierarchyObject> root = m_RingsParent.Lock();
     if (!root)
         root = GetSelfObject();
+    m_holder = CastByClassDescriptor<CHierarchyObject2D>(root);
     std::vector<std::shared_ptr<CMinigameObject>> rings;
     CollectMinigameObjects(root, rings);
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -248,7 +255,7 @@ void CRingsMinigame::Randomize(float duration)
             std::shared_ptr<CMinigameObject> ring = m_rings[i].ring.lock();
             if (!ring)
                 continue;
-            const float turn = DesiredAngle(i) + 3.1415927f - (ring->GetRotation() + turns[i]);
+            const float turn = DesiredAngle(i) + 3.1415927f - (RingAngle(*ring) + turns[i]);
             give(i, turn);
             if (!solved())
                 return;
@@ -273,8 +280,8 @@ void CRingsMinigame::SnapRingsToSolution()
         if (!ring)
             continue;
         const float desired = DesiredAngle(k);
-        const float global = RingsMinigame::WrapAngle(ring->GetWorldRotation());
-        const float delta = std::fmod(global - desired + kTwoPi, kTwoPi);
+        const float angle = RingsMinigame::WrapAngle(RingAngle(*ring));
+        const float delta = std::fmod(angle - desired + kTwoPi, kTwoPi);
         TurnRing(ring, delta > 3.1415927f ? kTwoPi - delta : -delta, 1.0f);
     }
 }
@@ -289,7 +296,7 @@ bool CRingsMinigame::AreRingsAligned(float toleranceDegrees, const std::vector<f
         if (!ring)
             continue;
         const float turn = turns && k < turns->size() ? (*turns)[k] : 0.0f;
-        float diff = std::fabs(RingsMinigame::WrapAngle(ring->GetRotation() + turn) - DesiredAngle(k));
+        float diff = std::fabs(RingsMinigame::WrapAngle(RingAngle(*ring) + turn) - DesiredAngle(k));
         if (diff > 3.1415927f)
             diff = kTwoPi - diff;
         if (diff > tolerance)

@@ -65,9 +65,8 @@ public:
     void TurnRing(const std::shared_ptr<CHierarchyObject2D>& ring, float angle, float duration);
     void Randomize(float duration);
     void SnapRingsToSolution();
-    // Every ring's own rotation within the tolerance (degrees) of its desired angle.
-    // Whether every ring stands within the tolerance of its desired angle, each turned on by turns[k] when
-    // turns are given (the start a randomisation will leave).
+    // Whether every ring stands within the tolerance (degrees) of its desired angle in its holder, each
+    // turned on by turns[k] when turns are given (the start a randomisation will leave).
     bool AreRingsAligned(float toleranceDegrees, const std::vector<float>* turns = nullptr) const;
     void ParsePartners();
 
@@ -96,8 +95,12 @@ private:
     int IndexOfRing(const std::shared_ptr<CHierarchyObject2D>& ring) const;
     void FadeHighlight(int index, bool in);
     float DesiredAngle(size_t index) const;
+    // The ring's turn in the rings' holder ("Rings Parent", else the game): its rotation in the scene less
+    // the holder's, so that rings in a turned holder play, snap and win as rings placed straight.
+    float RingAngle(CHierarchyObject2D& ring) const;
 
     std::vector<SRing> m_rings;
+    std::weak_ptr<CHierarchyObject2D> m_holder;
     std::shared_ptr<CMinigameObject> m_held;
     vec2 m_previousPointer;
     float m_soundTimer = 0.0f;

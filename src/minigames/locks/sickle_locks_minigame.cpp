@@ -3,6 +3,7 @@
 // the binding blocks.
 #include "minigames/locks/sickle_locks_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
@@ -27,6 +28,7 @@ constexpr float kSicklePi = 3.14159265f;
 constexpr float kSickleFullTurn = 6.2831855f;
 constexpr float kSpringBackTime = 0.1f;
 constexpr float kSkipGlideTime = 3.0f;
+constexpr float kDefaultFinalAngle = 120.0f;
 // A glide ends on its target up to the float rounding of the start plus the change.
 constexpr float kInPlaceTolerance = 1e-4f;
 constexpr char kPressed[] = "SicklePressed";
@@ -91,6 +93,28 @@ void SSickleLockBoard::KeepDrawnRotations(const CBaseMinigame& game, const char*
         const float now = drawn[k] + finalAngle;
         if (!editor && !(now == rotation))
             images[k]->SetRotation(now);
+    }
+}
+
+void SSickleLockBoard::KeepReachableFinalAngles(const CBaseMinigame& game, const char* where,
+                                                FinalAngles& finals, float factor) const
+{
+    // The hand turns a sickle at most half a turn from where it took it, and the sickle docks at factor
+    // times its final angle.
+    float reach = 360.0f;
+    if (std::isfinite(factor) && factor > 0.0f)
+        reach = std::min(reach, 180.0f / factor);
+    for (size_t k = 0; k < images.size() && k < size_t(kMaxSickles); ++k) {
+        const std::string field = "Sickle Final Angle " + std::to_string(k + 1);
+        float& angle = finals[k];
+        angle = KeepFieldFinite(game, where, field.c_str(), angle, SickleLocks::kDefaultFinalAngle);
+        if (std::fabs(angle) <= reach)
+            continue;
+        const float used = std::copysign(reach, angle);
+        WarnOfField(game, where, field.c_str(),
+                    StringPrintf("%g is beyond the %g degrees a sickle turns to; %g is used", double(angle),
+                                 double(reach), double(used)));
+        angle = used;
     }
 }
 
@@ -228,6 +252,8 @@ void CTrapDoorMinigame::InitGame()
     std::vector<bool> docked;
     for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
         docked.push_back(!handle->GetAllowDrag());
+    m_board.KeepReachableFinalAngles(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles,
+                                     m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
     if (!GetFirstTimeInitialized())
@@ -377,6 +403,8 @@ void CDoorLockMinigame::InitGame()
     std::vector<bool> docked;
     for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
         docked.push_back(handle->GetNoInput());
+    m_board.KeepReachableFinalAngles(*this, "CDoorLockMinigame::InitGame", m_FinalAngles,
+                                     m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CDoorLockMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
     if (!GetFirstTimeInitialized())

@@ -51,6 +51,12 @@ struct SSickleLockBoard {
     // a sickle docked[k] says has docked. Outside the editor the image's rotation is set to the value kept.
     void KeepDrawnRotations(const CBaseMinigame& game, const char* where, const FinalAngles& finals,
                             bool firstTime, const std::vector<bool>& docked);
+    // The final angle (degrees) of each sickle with an image kept one it can reach: one that is no number
+    // takes the class's 120; one beyond what the hand turns (half a turn from the grip, which docks at
+    // factor times the angle) or beyond a whole turn is brought to that reach. Each is logged, naming the
+    // map, the game and the field.
+    void KeepReachableFinalAngles(const CBaseMinigame& game, const char* where, FinalAngles& finals,
+                                  float factor) const;
     // Image k's turn from its drawn rotation (radians); 0 for a position without an image.
     float TurnOf(size_t k) const;
     // The handle's position in the list, -1 when it is none of them.

@@ -146,6 +146,8 @@ void CSymbolsMinigame::SetKeysTakeGestures(bool take)
 
 void CSymbolsMinigame::InitGame()
 {
+    m_LetterPrintTime = KeepAnimationTime(*this, "CSymbolsMinigame::InitGame", "Letter Print Time",
+                                          m_LetterPrintTime, kDefaultLetterPrintTime);
     m_letters.clear();
     m_numbers.clear();
     m_loose.clear();

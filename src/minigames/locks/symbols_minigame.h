@@ -92,7 +92,8 @@ public:
     reference_ptr<CHierarchyObject> m_Labels;
     reference_ptr<IHierarchyObject> m_LoosenLetters;
     reference_ptr<IHierarchyObject> m_LoosenNumbers;
-    float m_LetterPrintTime = 0.3f;
+    static constexpr float kDefaultLetterPrintTime = 0.3f;
+    float m_LetterPrintTime = kDefaultLetterPrintTime;
     std::string m_ExpectedWord = kDefaultWord;
     reference_ptr<CWidget> m_Lever;
     vec2 m_SymbolsDragOffset;

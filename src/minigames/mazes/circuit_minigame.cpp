@@ -11,6 +11,8 @@
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 
+#include <algorithm>
+
 namespace Tovik {
 
 // ---- CCircuitFragment ---------------------------------------------------------------------------------
@@ -215,6 +217,42 @@ void CCircuitMinigame::InitGame()
                 m_powerSources.push_back(fragment);
             m_fragments.push_back(std::move(fragment));
         }
+    // A target that names no fragment is a mistake of its own: no turn of the connectors is to blame.
+    const bool targets = m_Target1.Lock() && m_Target2.Lock() && m_Target3.Lock();
+    if (!IsFinished() && targets && !SolutionPowersTargets())
+        WarnOfField(*this, "CCircuitMinigame::InitGame", "Rotations to solve",
+                    "of its connectors does not bring power to its three targets; a skip turns them so and "
+                    "finishes the game unpowered");
+}
+
+bool CCircuitMinigame::SolutionPowersTargets()
+{
+    // The power spread over the connectors as the skip turns them, with no event; then each connector's
+    // state and each fragment's reach as they were.
+    std::vector<int32_t> states;
+    for (const std::shared_ptr<CCircuitConnector>& connector : m_connectors) {
+        states.push_back(connector->m_RotationState);
+        connector->m_RotationState = connector->m_RotationsToSolve;
+    }
+    std::vector<bool> reached;
+    for (const std::shared_ptr<CCircuitFragment>& fragment : m_fragments) {
+        reached.push_back(fragment->m_reached);
+        if (!fragment->m_IsPowerSource)
+            fragment->m_reached = false;
+    }
+    for (const std::shared_ptr<CCircuitFragment>& source : m_powerSources)
+        source->EmitPower();
+    bool powered = true;
+    for (reference_ptr<CCircuitFragment>* target : {&m_Target1, &m_Target2, &m_Target3}) {
+        std::shared_ptr<CCircuitFragment> fragment = target->Lock();
+        if (!fragment || !(fragment->m_reached || fragment->m_IsPowerSource))
+            powered = false;
+    }
+    for (size_t i = 0; i < m_connectors.size(); ++i)
+        m_connectors[i]->m_RotationState = states[i];
+    for (size_t i = 0; i < m_fragments.size(); ++i)
+        m_fragments[i]->m_reached = reached[i];
+    return powered;
 }
 
 void CCircuitMinigame::OnGameStarted()
@@ -258,6 +296,14 @@ void CCircuitMinigame::CheckIfFinished()
 void CCircuitMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
+    // A skip whose turns have ended without powering the targets (warned of at load) finishes here.
+    if (WasSkipped() && IsActive() && !IsFinished() && !m_solvedWait &&
+        std::none_of(
+            m_connectors.begin(), m_connectors.end(),
+            [](const std::shared_ptr<CCircuitConnector>& connector) { return connector->IsTurning(); })) {
+        FinishGame();
+        return;
+    }
     if (!m_solvedWait)
         return;
     m_waitTimer += dt;

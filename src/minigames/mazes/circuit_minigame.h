@@ -113,6 +113,9 @@ public:
     void DetachAll() override;
 
     void RecomputePower();
+    // Whether the connectors turned to their "Rotations to solve" bring power to the three targets (the
+    // board as it stands is kept, and no event fires).
+    bool SolutionPowersTargets();
     void CheckIfFinished();
     bool IsWaitingToFinish() const { return m_solvedWait; }
     const std::vector<std::shared_ptr<CCircuitConnector>>& GetConnectors() const { return m_connectors; }

@@ -355,6 +355,9 @@ void CLampsMinigame::PostLoad()
     m_restoring = true;
     CBaseMinigame::PostLoad();
     m_restoring = false;
+    m_SolveAnimationDuration =
+        KeepAnimationTime(*this, "CLampsMinigame::PostLoad", "Solve animation duration",
+                          m_SolveAnimationDuration, kDefaultSolveAnimationDuration);
     if (IsActive() && !m_Temp2.empty())
         Restore();
 }

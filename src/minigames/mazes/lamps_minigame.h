@@ -123,7 +123,8 @@ public:
     reference_ptr<CHierarchyObject> m_LanternCompartment;
     uint32_t m_TileWidth = 64;
     uint32_t m_TileHeight = 64;
-    float m_SolveAnimationDuration = 1.0f;
+    static constexpr float kDefaultSolveAnimationDuration = 1.0f;
+    float m_SolveAnimationDuration = kDefaultSolveAnimationDuration;
     bool m_UseGrab = false;
     std::vector<reference_ptr<CHierarchyObject2D>> m_Temp1;
     std::vector<reference_ptr<CHierarchyObject2D>> m_Temp2;

@@ -165,6 +165,8 @@ void CPipesMinigame::BuildGrid()
 void CPipesMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
+    m_RotationTime = KeepAnimationTime(*this, "CPipesMinigame::PostLoad", "Rotation time", m_RotationTime,
+                                       kDefaultRotationTime);
     BuildGrid();
     if (!GetFirstTimeStarted())
         CheckFlow();

@@ -103,7 +103,8 @@ public:
 
     color m_BadPipeColor{1.0f, 0.2f, 0.2f, 1.0f};
     color m_GoodPipesColor{0.85f, 1.0f, 0.85f, 1.0f};
-    float m_RotationTime = 0.5f;
+    static constexpr float kDefaultRotationTime = 0.5f;
+    float m_RotationTime = kDefaultRotationTime;
     bool m_KeepColorsOnFinish = false;
 
 private:

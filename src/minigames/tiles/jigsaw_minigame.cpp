@@ -76,6 +76,12 @@ bool CJigsawMinigame::IsUpright(float rotation)
 
 void CJigsawMinigame::InitGame()
 {
+    // A count below none is a slip: every block is a real one, as with the class's own count.
+    if (m_NotFakeBlocksCount < 0) {
+        WarnFieldOutOfBounds(*this, "CJigsawMinigame::InitGame", "Not fake blocks count",
+                             m_NotFakeBlocksCount, 0, INT32_MAX, kEveryBlockReal);
+        m_NotFakeBlocksCount = kEveryBlockReal;
+    }
     // The home list is rebuilt from the designer's strips at every load, never appended to a saved one.
     m_homes.clear();
     m_blockHomeVec.clear();
@@ -177,7 +183,7 @@ bool CJigsawMinigame::IsSolved()
 {
     if (m_heldBlock)
         return false;
-    for (size_t i = 0; i < m_blocks.size() && i < size_t(uint32_t(m_NotFakeBlocksCount)); ++i)
+    for (size_t i = 0; i < m_blocks.size() && IsRealBlock(int(i)); ++i)
         if (!IsBlockPlaced(m_blocks[i], true))
             return false;
     return true;

@@ -84,7 +84,9 @@ public:
     reference_ptr<CWidget> m_ClosedArea2;
     reference_ptr<CWidget> m_ClosedArea3;
     reference_ptr<CWidget> m_ClosedArea4;
-    int32_t m_NotFakeBlocksCount = 1000;
+    // The class's "Not fake blocks count": more than any board holds, so every block is a real one.
+    static constexpr int32_t kEveryBlockReal = 1000;
+    int32_t m_NotFakeBlocksCount = kEveryBlockReal;
     std::vector<reference_ptr<CMinigameObject>> m_blocksVec;
     std::vector<reference_ptr<CWidget>> m_blockHomeVec;
     bool m_CorrectPieceToBottom = false;

@@ -4,6 +4,7 @@
 #include "minigames/tiles/relief_minigame.h"
 
 #include "core/porting_manager.h"
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
@@ -65,9 +66,31 @@ std::pair<int, int> CReliefMinigame::CellOf(const vec2& local) const
 
 // ---- the board -------------------------------------------------------------------------------------------
 
+bool CReliefMinigame::HasRoomForPieces()
+{
+    return std::isfinite(GetWidth()) && GetWidth() > 0.0f && std::isfinite(GetHeight()) && GetHeight() > 0.0f;
+}
+
+void CReliefMinigame::KeepFieldsPlayable()
+{
+    constexpr const char* kWhere = "CReliefMinigame::PostLoad";
+    m_MaxMoveTime = KeepAnimationTime(*this, kWhere, "Max Move Time", m_MaxMoveTime, kDefaultMaxMoveTime);
+    m_PieceMoveSpeed =
+        KeepFieldFinite(*this, kWhere, "Piece Move Speed", m_PieceMoveSpeed, kDefaultMoveSpeed);
+    // A board with no room or no pieces builds none, which its start says.
+    if (m_ReliefFinished || !HasRoomForPieces() || m_HorizontalPieces < 1 || m_VerticalPieces < 1)
+        return;
+    // A piece stands home while its corner, half the space in, lies in its own cell: the space stays
+    // narrower than the smaller side of a cell.
+    const float side = std::min(GetCellWidth(), GetCellHeight());
+    const int64_t widest = side >= 1.0f ? int64_t(std::ceil(side)) - 1 : 0;
+    m_Space = int32_t(KeepFieldWithin(*this, kWhere, "Space", m_Space, 0, widest));
+}
+
 void CReliefMinigame::CreatePieces()
 {
-    if (m_ReliefFinished || !m_pieces.empty() || m_VerticalPieces < 1 || m_HorizontalPieces < 1)
+    if (m_ReliefFinished || !m_pieces.empty() || m_VerticalPieces < 1 || m_HorizontalPieces < 1 ||
+        !HasRoomForPieces())
         return;
     if (m_HorizontalPieces > kMaxPiecesPerSide || m_VerticalPieces > kMaxPiecesPerSide) {
         TOVIK_LOG(this, LOG_ERROR, "CReliefMinigame::CreatePieces",
@@ -188,6 +211,7 @@ void CReliefMinigame::PostLoad()
     // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
     TakeStoredFinished(m_ReliefFinished);
     CBaseMinigame::PostLoad();
+    KeepFieldsPlayable();
     if (!m_draw.overlay && !m_SelectImage.empty())
         m_draw.overlay = CreateGfxImage();
     if (m_draw.overlay) {
@@ -232,7 +256,12 @@ void CReliefMinigame::OnGameStarted()
                                  (value < 1 ? " builds no piece"
                                             : " is more than the " + std::to_string(kMaxPiecesPerSide) +
                                                   " pieces a side; no piece is built"));
-        else
+        else if (!HasRoomForPieces()) {
+            const bool wide = std::isfinite(GetWidth()) && GetWidth() > 0.0f;
+            WarnStartsSolved(*this, "CReliefMinigame::OnGameStarted", wide ? "Height" : "Width",
+                             StringPrintf("%g gives the pieces no room; no piece is built",
+                                          double(wide ? GetHeight() : GetWidth())));
+        } else
             WarnStartsSolved(*this, "CReliefMinigame::OnGameStarted", "Select Image",
                              "'" + m_SelectImage + "' could not be drawn; no piece is built");
     }

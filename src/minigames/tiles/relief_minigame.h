@@ -71,8 +71,10 @@ public:
     int32_t m_Space = 2;
     bool m_RandomizeOnCreate = false;
     bool m_AdditiveSelectImage = false;
-    float m_PieceMoveSpeed = 200.0f;
-    float m_MaxMoveTime = 1.5f;
+    static constexpr float kDefaultMoveSpeed = 200.0f;
+    static constexpr float kDefaultMaxMoveTime = 1.5f;
+    float m_PieceMoveSpeed = kDefaultMoveSpeed;
+    float m_MaxMoveTime = kDefaultMaxMoveTime;
     std::string m_SwapSound;
     // The game's own "Finished": the picture was completed.
     bool m_ReliefFinished = false;
@@ -80,6 +82,10 @@ public:
     color m_SelectColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
+    // The game's own size is a room of some width and height (a number above 0 each).
+    bool HasRoomForPieces();
+    // The fields of a map that would leave the board unplayable, kept playable (each logged).
+    void KeepFieldsPlayable();
     vec2 HomeCorner(int column, int row) const;
     // The cell of a local point, truncated toward zero.
     std::pair<int, int> CellOf(const vec2& local) const;

@@ -29,9 +29,17 @@ public:
     void SolveOnSkip() override
     {
         ++solves;
-        Tovik::CBaseMinigame::SolveOnSkip();
+        if (!strandsOnSkip)
+            Tovik::CBaseMinigame::SolveOnSkip();
     }
     void Reset() override { ++resets; }
+    void FinishGame() override
+    {
+        if (endsItsOwnWay)
+            ++ownEnds;
+        else
+            Tovik::CBaseMinigame::FinishGame();
+    }
     void ReleaseGrabbedObject() override
     {
         ++releases;
@@ -39,6 +47,11 @@ public:
     }
 
     int inits = 0, starts = 0, solves = 0, resets = 0, releases = 0;
+    // Its solve leaves the game unfinished, as a board whose skip cannot bring it to its finish.
+    bool strandsOnSkip = false;
+    // Its finish ends it its own way, leaving the base's running (as a hidden-object board's does).
+    bool endsItsOwnWay = false;
+    int ownEnds = 0;
 };
 
 // A piece that judges itself: a left press turns its "Solved" over; the connector hooks answer and set it.

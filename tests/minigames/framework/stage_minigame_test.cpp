@@ -384,8 +384,9 @@ TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapBeginsItsFirstStageO
 // A stage is a widget: one that can take input while an earlier stage runs, lying over it, takes the clicks
 // meant for its objects. The load warns of such a stage in both map forms, naming it, the earlier stage and
 // the way out; a stage with "No Input" 1, one beside the earlier stage, one of no size, one hidden in its
-// map until its turn comes (also inside a hidden holder), and one placed before the earlier stage among the
-// objects (which lies under it) give no word.
+// map until its turn comes (also inside a hidden holder), one placed before the earlier stage among the
+// objects (which lies under it), and one that lies over the earlier stage but beside its bell (the click
+// target of that stage) give no word.
 TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBothForms)
 {
     const std::string full = Property("Width", "1024") + Property("Height", "768");
@@ -405,10 +406,14 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
         {"the second hidden until its turn", full, full + Property("Visible", "0"), false},
         {"the second in a holder hidden until its turn", full, full, false, Place::SecondInHiddenHolder},
         {"the second placed before the first", full, full, false, Place::SecondFirst},
+        {"the second over the first but beside its bell", full,
+         Property("Position", "300:300") + Property("Width", "400") + Property("Height", "300"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string low = Object("Low", "CBaseMinigame", Guid(43, 3), c.first);
+        // The earlier stage's click target, in its top left corner.
+        const std::string low = Object("Low", "CBaseMinigame", Guid(43, 3), c.first,
+                                       Object("Bell", "CMinigameObject", Guid(43, 6), SquareAt(60, 60, 80)));
         std::string high = Object("High", "CBaseMinigame", Guid(43, 4), c.second);
         if (c.place == Place::SecondInHiddenHolder)
             high = Object("Holder", "CWidget", Guid(43, 5), Property("Visible", "0"), high);

@@ -1,0 +1,359 @@
+// A skip always finishes, over the fields of every collection that once left a skipped game running for good:
+// each row is a small board of the real game class with one such field (and a row with the field as a game
+// maker means it), loaded and started through the kit as a player's map is, then skipped. The game's own
+// solve must finish it, as skipped, before the base's wait for a stranded skip would; a wrong field is
+// warned of, naming the map, the object that holds it and the field.
+#include "kit/minigame_kit.h"
+#include "start_boards.h"
+
+#include "minigames/framework/base_minigame.h"
+#include "support/log_counter.h"
+#include "support/map_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+// File-local names of their own: the unity batches join this file with the collections' tests.
+namespace SkipFinishTable {
+
+using StartBoards::JigsawMap;
+using StartBoards::OneGame;
+
+// A trap door or door lock of two sickles, the first's final angle as given, the second's -90 degrees.
+std::string SickleMap(int number, const std::string& cls, const std::string& firstAngle)
+{
+    std::string images, handles;
+    for (int k = 0; k < 2; ++k) {
+        const int x = 300 + 400 * k;
+        images +=
+            Object("Image" + std::to_string(k), "CMinigameObject", Guid(number, 20 + k),
+                   SquareAt(x, 384, 40) + Property("Texture Name", "sickle.png") + Property("No Input", "1"));
+        handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(number, 40 + k),
+                          SquareAt(x, 384, 230) + Property("Texture Name", "handle.png"));
+    }
+    return OneGame(number, cls,
+                   Property("Sickle MG objects", Guid(number, 11)) +
+                       Property("Sickle images", Guid(number, 10)) +
+                       Property("Sickle Final Angle 1", firstAngle) + Property("Sickle Final Angle 2", "-90"),
+                   Object("Images", "CWidget", Guid(number, 10), Property("No Input", "1"), images) +
+                       Object("Handles", "CWidget", Guid(number, 11), Property("No Input", "1"), handles));
+}
+
+// A picross board of 2 x 2 tiles asking for a diagonal, of the width and height given.
+std::string PicrossMap(int number, const std::string& width, const std::string& height)
+{
+    std::string tiles;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            tiles += Object(
+                "Tile" + std::to_string(r) + std::to_string(c), "CMinigameObject",
+                Guid(number, 20 + r * 2 + c),
+                Property("Position", std::to_string(100 + 60 * c) + ":" + std::to_string(100 + 60 * r)) +
+                    Property("Width", "60") + Property("Height", "60"));
+    std::string stages;
+    for (const char* field : {"Stage definition", "Stage definition 1", "Stage definition 2"})
+        stages += Property(field, "X.\\n.X");
+    return OneGame(number, "CPicrossMinigame",
+                   Property("Width", "1024") + Property("Height", "768") + Property("Board Width", width) +
+                       Property("Board Height", height) + stages,
+                   tiles);
+}
+
+// A lantern of two pieces of the state counts given.
+std::string LanternMap(int number, const std::string& first, const std::string& second)
+{
+    std::string parts;
+    for (int k = 0; k < 2; ++k)
+        parts += Object("Part" + std::to_string(k), "CLanternPart", Guid(number, 20 + k),
+                        SquareAt(300 + 300 * k, 300, 120) + Property("States count", k ? second : first) +
+                            Property("Rotate speed", "360"));
+    return OneGame(number, "CLanternMinigame", "", parts);
+}
+
+// The source S, a connector C (conducting left to right, drawn across its way) and the target T right of
+// it, named three times; the skip turns C to the state given.
+std::string CircuitMap(int number, const std::string& solution)
+{
+    const std::string fragments = Object("S", "CCircuitFragment", Guid(number, 10),
+                                         SquareAt(100, 200, 60) + Property("Is Power Source", "1")) +
+                                  Object("T", "CCircuitFragment", Guid(number, 11), SquareAt(300, 200, 60));
+    const std::string connector =
+        Object("C", "CCircuitConnector", Guid(number, 20),
+               SquareAt(200, 200, 60) + Property("rotation_state", "1") +
+                   Property("Texture Name", "wire.png") + Property("Left Side", Guid(number, 10)) +
+                   Property("Right Side", Guid(number, 11)) + Property("Flow left", "1") +
+                   Property("Flow right", "1") + Property("Rotations to solve", solution));
+    const std::string target = Guid(number, 11);
+    return OneGame(number, "CCircuitMinigame",
+                   Property("Target 1", target) + Property("Target 2", target) + Property("Target 3", target),
+                   fragments + connector);
+}
+
+// A relief of 4 x 3 pieces in 400 x 300, with more fields of the game.
+std::string ReliefMap(int number, const std::string& fields)
+{
+    return OneGame(number, "CReliefMinigame",
+                   Property("Position", "100:100") + Property("Width", "400") + Property("Height", "300") +
+                       Property("Relief Image", "relief.png") + fields,
+                   "");
+}
+
+// A basement safe of one code field of the symbol count and solution given; its good code finishes it.
+std::string SafeMap(int number, const std::string& symbols, const std::string& solution)
+{
+    std::string field = SquareAt(300, 350, 100) + Property("Symbol count", symbols) +
+                        Property("Switch time", "0.2") + Property("Solution position", solution);
+    for (int n = 1; n <= 12; ++n)
+        field += Property("Texture " + std::to_string(n), "letter.png");
+    return OneGame(number, "CBasementSafeMinigame",
+                   Property("Wheel", Guid(number, 20)) + Property("Cipher parent", Guid(number, 21)) +
+                       Property("Wheel Speed", "360"),
+                   Object("Wheel", "CPanel", Guid(number, 20), SquareAt(400, 150, 160)) +
+                       Object("Code", "CWidget", Guid(number, 21), "",
+                              Object("Field", "CCipherSlideField", Guid(number, 30), field)) +
+                       Object("OnGoodCode_finish", "CFinishMinigameAction", Guid(number, 22),
+                              Property("Target", Guid(number, 2))));
+}
+
+// Pipes round a square of four, the three that turn being of the solution; more fields of the game.
+std::string PipesMap(int number, const std::string& fields)
+{
+    const auto pipe = [number](const std::string& name, int id, int x, int y, const std::string& more) {
+        return Object(name, "CPipesElement", Guid(number, id),
+                      SquareAt(x, y, 80) + Property("Texture Name", "pipe.png") + more);
+    };
+    const std::string solution = Property("Part of solution", "1");
+    return OneGame(
+        number, "CPipesMinigame", Property("Width", "400") + Property("Height", "400") + fields,
+        pipe("Origin", 10, 100, 100,
+             Property("Origin", "1") + Property("Is fixed", "1") + Property("Flow right", "1")) +
+            pipe("Bend", 11, 200, 100, solution + Property("Flow left", "1") + Property("Flow down", "1")) +
+            pipe("Corner", 12, 200, 200, solution + Property("Flow up", "1") + Property("Flow left", "1")) +
+            pipe("Out", 13, 100, 200, solution + Property("Outflow", "1") + Property("Flow right", "1")));
+}
+
+// One left pin whose gear waits in a slot of the left box, and one right pin whose gear waits in the right
+// box; more fields of the game.
+std::string InvitationMap(int number, const std::string& fields)
+{
+    const auto pin = [number](const std::string& name, int id, int x, int y, int valid,
+                              const std::string& gear) {
+        return Object(name, "CInvitationPin", Guid(number, id),
+                      Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
+                          Property("Width", "40") + Property("Height", "40") +
+                          Property("Item Pattern Name", "Gear") +
+                          (valid ? Property("Valid gear", Guid(number, valid)) : std::string()),
+                      gear);
+    };
+    const auto gear = [number](const std::string& name, int id) {
+        return Object(name, "CInvitationGear", Guid(number, id),
+                      Property("Width", "80") + Property("Height", "80"));
+    };
+    const auto group = [number](const std::string& name, int id, const std::string& children) {
+        return Object(name, "CWidget", Guid(number, id), Property("Width", "0") + Property("Height", "0"),
+                      children);
+    };
+    return OneGame(number, "CInvitationMinigame",
+                   Property("Left pin Group", Guid(number, 10)) +
+                       Property("Right pin Group", Guid(number, 13)) +
+                       Property("Left container", Guid(number, 20)) +
+                       Property("Right container", Guid(number, 24)) + fields,
+                   group("LeftPins", 10, pin("A", 11, 200, 300, 40, "")) +
+                       group("RightPins", 13, pin("C", 14, 700, 300, 42, "")) +
+                       group("LeftBox", 20, pin("Slot1", 21, 100, 600, 0, gear("GearA", 40))) +
+                       group("RightBox", 24, pin("Slot4", 25, 600, 600, 0, gear("GearC", 42))));
+}
+
+// A device of two letter keys and two digits, asking for "AB"; more fields of the game.
+std::string SymbolsMap(int number, const std::string& fields)
+{
+    const auto row = [number](const std::string& name, int id, const std::string& prefix,
+                              const std::string& symbols, int y) {
+        std::string keys;
+        const int n = int(symbols.size());
+        for (int i = 0; i < n; ++i) {
+            const int p = n - 1 - i;
+            keys +=
+                Object(name + std::to_string(p), "CMinigameObject", Guid(number, id + 1 + i),
+                       SquareAt(100 + 100 * p, y, 80) +
+                           Property("Texture Name", prefix + std::string(1, symbols[size_t(p)]) + ".png"));
+        }
+        return Object(name, "CWidget", Guid(number, id), Property("No Input", "1"), keys);
+    };
+    std::string labels;
+    for (int i = 0; i < 2; ++i)
+        labels +=
+            Object("T" + std::to_string(1 - i), "CLabel", Guid(number, 61 + i),
+                   SquareAt(200 - 100 * i, 80, 60) + Property("No Input", "1") + Property("Visible", "0"));
+    return OneGame(number, "CSymbolsMinigame",
+                   Property("Letters", Guid(number, 10)) + Property("Numbers", Guid(number, 30)) +
+                       Property("Labels", Guid(number, 60)) + Property("Expected word", "AB") + fields,
+                   row("Letter", 10, "key_", "ba", 200) + row("Number", 30, "num_", "21", 340) +
+                       Object("Labels", "CWidget", Guid(number, 60), Property("No Input", "1"), labels));
+}
+
+// Three slots over a box of gems; more fields of the game.
+std::string MemoGateMap(int number, const std::string& fields)
+{
+    std::string slots;
+    for (int i = 0; i < 3; ++i)
+        slots += Object("Slot" + std::to_string(i), "CPanel", Guid(number, 10 + i),
+                        SquareAt(300 + 200 * i, 250, 80));
+    return OneGame(
+        number, "CMemoGateMinigame",
+        Property("Objects Root", Guid(number, 5)) + Property("Reference Gem", Guid(number, 7)) +
+            Property("Gem Radius", "25") + Property("Gem Boundry Widget", Guid(number, 6)) +
+            Property("Num Of Gems", "3") + fields,
+        Object("Box", "CPanel", Guid(number, 6),
+               Property("Position", "100:100") + Property("Width", "800") + Property("Height", "600")) +
+            Object("ReferenceGem", "CMemoGem", Guid(number, 7),
+                   Property("Speed Hit Multipler", "0.3") + Property("Visible", "0")) +
+            Object("Slots", "CPanel", Guid(number, 5), Property("Width", "0") + Property("Height", "0"),
+                   slots));
+}
+
+// A lamps board of 2 x 1 tiles, both of the solution, and two compartments; more fields of the game.
+std::string LampsMap(int number, const std::string& fields)
+{
+    std::string tiles;
+    for (int c = 0; c < 2; ++c)
+        tiles += Object("Tile" + std::to_string(c), "CLampsTile", Guid(number, 20 + c),
+                        SquareAt(c * 64, 0, 64) + Property("Texture Name", "light.png") +
+                            Property("Is solution", "1"));
+    std::string slots;
+    for (int i = 0; i < 2; ++i)
+        slots += Object("Slot" + std::to_string(i), "CWidget", Guid(number, 41 + i),
+                        SquareAt(0, 100 * i, 64) + Property("No Input", "1"));
+    return OneGame(number, "CLampsMinigame",
+                   Property("Tiles Parent", Guid(number, 10)) +
+                       Property("Lanterns Parent", Guid(number, 11)) +
+                       Property("Lanterns Template", Guid(number, 12)) +
+                       Property("Lantern Compartment", Guid(number, 13)) + fields,
+                   Object("Tiles", "CWidget", Guid(number, 10),
+                          Property("Position", "400:200") + Property("No Input", "1"), tiles) +
+                       Object("Lanterns", "CWidget", Guid(number, 11),
+                              Property("Position", "400:200") + Property("No Input", "1")) +
+                       Object("Lantern", "CLampsLantern", Guid(number, 12),
+                              SquareAt(-300, -300, 56) + Property("Visible", "0") +
+                                  Property("Texture Name", "lamp.png")) +
+                       Object("Compartments", "CHierarchyObject2D", Guid(number, 13),
+                              Property("Position", "150:200"), slots));
+}
+
+struct SSkipRow {
+    const char* name;
+    std::string map;
+    // The field warned of at load; empty for a board whose fields are right (no field warned of).
+    const char* warned;
+    // The object that holds the field ("Game" when empty).
+    const char* holder = "";
+    // The field leaves the board with nothing to play: it finishes at its start, saying so.
+    bool startsSolved = false;
+};
+
+const std::vector<SSkipRow>& SkipRows()
+{
+    static const std::vector<SSkipRow> rows = {
+        {"TrapDoorAsMeant", SickleMap(850, "CTrapDoorMinigame", "120"), ""},
+        {"TrapDoorFinalAngleOfNoNumber", SickleMap(851, "CTrapDoorMinigame", "nan"), "Sickle Final Angle 1"},
+        {"TrapDoorFinalAngleInfinite", SickleMap(852, "CTrapDoorMinigame", "inf"), "Sickle Final Angle 1"},
+        {"TrapDoorFinalAngleHuge", SickleMap(853, "CTrapDoorMinigame", "1e9"), "Sickle Final Angle 1"},
+        {"TrapDoorFinalAngleBeyondTheHand", SickleMap(854, "CTrapDoorMinigame", "-300"),
+         "Sickle Final Angle 1"},
+        {"DoorLockFinalAngleOfNoNumber", SickleMap(855, "CDoorLockMinigame", "nan"), "Sickle Final Angle 1"},
+        {"DoorLockFinalAngleHuge", SickleMap(856, "CDoorLockMinigame", "-3e30"), "Sickle Final Angle 1"},
+        {"PicrossAsMeant", PicrossMap(857, "2", "2"), ""},
+        {"PicrossOfNoColumns", PicrossMap(858, "0", "2"), "Board Width"},
+        {"PicrossOfNoRows", PicrossMap(859, "2", "0"), "Board Height"},
+        {"LanternAsMeant", LanternMap(860, "4", "6"), ""},
+        {"LanternWithEveryPieceLeftOut", LanternMap(861, "0", "-3"), "States count"},
+        {"JigsawAsMeant", JigsawMap(862, "2"), ""},
+        {"JigsawOfRealBlocksBelowNone", JigsawMap(863, "-1"), "Not fake blocks count"},
+        {"CircuitAsMeant", CircuitMap(864, "0"), ""},
+        {"CircuitSolvedUnpowered", CircuitMap(865, "1"), "Rotations to solve"},
+        {"ReliefAsMeant", ReliefMap(866, ""), ""},
+        {"ReliefSpaceWiderThanAPiece", ReliefMap(867, Property("Space", "500")), "Space"},
+        {"ReliefSpaceBelowNone", ReliefMap(868, Property("Space", "-300")), "Space"},
+        {"ReliefOfNoHeight", ReliefMap(869, Property("Height", "0")), "Height", "", true},
+        {"ReliefMoveTimeOfNoNumber", ReliefMap(870, Property("Max Move Time", "nan")), "Max Move Time"},
+        {"BasementSafeAsMeant", SafeMap(871, "10", "3"), ""},
+        {"BasementSafeSolutionOffTheStrip", SafeMap(872, "10", "15"), "Solution position", "Field"},
+        {"BasementSafeOfTooManySymbols", SafeMap(873, "20", "3"), "Symbol count", "Field"},
+        {"PipesAsMeant", PipesMap(874, Property("Rotation time", "0.5")), ""},
+        {"PipesTurnTimeOfNoNumber", PipesMap(875, Property("Rotation time", "nan")), "Rotation time"},
+        {"PipesTurnTimeHuge", PipesMap(876, Property("Rotation time", "1e30")), "Rotation time"},
+        {"InvitationAsMeant", InvitationMap(877, Property("Rotation time", "1")), ""},
+        {"InvitationSpinTimeOfNoNumber", InvitationMap(878, Property("Rotation time", "nan")),
+         "Rotation time"},
+        {"InvitationFlightTimeInfinite", InvitationMap(879, Property("Skip flight time", "inf")),
+         "Skip flight time"},
+        {"SymbolsAsMeant", SymbolsMap(880, Property("Letter Print Time", "0.05")), ""},
+        {"SymbolsPrintTimeOfNoNumber", SymbolsMap(881, Property("Letter Print Time", "nan")),
+         "Letter Print Time"},
+        {"SymbolsPrintTimeHuge", SymbolsMap(882, Property("Letter Print Time", "1e20")), "Letter Print Time"},
+        {"MemoGateAsMeant", MemoGateMap(883, Property("Appear Effect Time", "0.25")), ""},
+        {"MemoGateAppearTimeOfNoNumber", MemoGateMap(884, Property("Appear Effect Time", "nan")),
+         "Appear Effect Time"},
+        {"LampsAsMeant", LampsMap(885, Property("Solve animation duration", "0.6")), ""},
+        {"LampsSolveTimeOfNoNumber", LampsMap(886, Property("Solve animation duration", "nan")),
+         "Solve animation duration"},
+        {"LampsSolveTimeHuge", LampsMap(887, Property("Solve animation duration", "5e9")),
+         "Solve animation duration"},
+    };
+    return rows;
+}
+
+} // namespace SkipFinishTable
+
+using SkipFinishTable::SkipRows;
+using SkipFinishTable::SSkipRow;
+
+class SkipFinishTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SkipFinishTableTest, ASkippedBoardFinishesByItsOwnSolveAndAWrongFieldIsWarnedOf)
+{
+    const SSkipRow& row = SkipRows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(row.map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    Frames(5);
+    if (row.startsSolved) {
+        EXPECT_TRUE(game->IsFinished()) << "a board with nothing to play";
+        EXPECT_EQ(log.count({"the game starts solved"}), 1) << log.last();
+    } else {
+        ASSERT_FALSE(game->IsFinished()) << log.last();
+        game->SkipGame();
+        // Its own solve finishes it, some time before the base would finish a stranded skip.
+        const int frames = int((CBaseMinigame::kSkipSettleTime - 2.0f) / kStep);
+        UntilIdle([&] { return game->IsFinished(); }, frames);
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_FALSE(game->IsActive());
+        EXPECT_EQ(Raised("OnSkipped"), 1);
+        EXPECT_EQ(Raised("OnFinished"), 1);
+    }
+    EXPECT_EQ(log.count({"the skip left the game unfinished"}), 0) << log.last();
+    if (*row.warned) {
+        const std::string holder = *row.holder ? row.holder : "Game";
+        EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + holder + "': \"" + row.warned + "\""}), 1)
+            << log.last();
+    } else {
+        // No field of the map's objects is warned of (a picture missing from the test's folders may be).
+        EXPECT_EQ(log.count({"map '" + map->GetName() + "', '"}), 0) << log.last();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(size_t(0), SkipRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return SkipRows()[info.param].name;
+                         });
+
+} // namespace MinigameTest
