@@ -126,17 +126,12 @@ int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const 
     return used;
 }
 
-namespace {
-
-// A warning of a field of a map's object: "map 'M', 'Object': "Field" " and what is said of its value.
 void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field, const std::string& said)
 {
     std::shared_ptr<CHierarchy> map = owner.GetOwner();
     TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %s", map ? map->GetName().c_str() : "",
               owner.GetName().c_str(), field, said.c_str());
 }
-
-} // namespace
 
 void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
                           int64_t low, int64_t high, int64_t used)
@@ -161,6 +156,12 @@ void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const ch
                       const std::string& why)
 {
     WarnOfField(owner, where, field, why + "; the game starts solved");
+}
+
+void WarnTakesNoMove(const CHierarchyObject& owner, const char* where, const char* field,
+                     const std::string& why)
+{
+    WarnOfField(owner, where, field, why + "; the board takes no move");
 }
 
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,

@@ -149,6 +149,10 @@ void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared
 // either direction); 0 for no states.
 int StepWithWrap(int index, int step, int count);
 
+// The warning of a field of a map's object: "map 'M', 'Object': "Field" " and what is said of its value
+// (said: "7 names no cell; a new board is built"); where: the class's method. The warnings below give it.
+void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field,
+                 const std::string& said);
 // A number a map or a save gave a field (a count, a step number, a state), kept within low .. high: outside
 // it the nearer bound is used, with a warning that names the map, the object and the field (where: the
 // class's method).
@@ -167,6 +171,10 @@ float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const ch
 // piece").
 void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
                       const std::string& why);
+// The warning of a game that takes no move, so that only its skip can finish it, because of a field: names
+// the map, the object that holds the field and the field, and what its value does (why: "0 places no gem").
+void WarnTakesNoMove(const CHierarchyObject& owner, const char* where, const char* field,
+                     const std::string& why);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
 

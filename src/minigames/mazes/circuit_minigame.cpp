@@ -220,6 +220,9 @@ void CCircuitMinigame::InitGame()
 void CCircuitMinigame::OnGameStarted()
 {
     RecomputePower();
+    if (GetFirstTimeStarted() && m_solvedWait)
+        WarnStartsSolved(*this, "CCircuitMinigame::OnGameStarted", "Target 1",
+                         "and the other targets are powered before any turn");
 }
 
 void CCircuitMinigame::DetachAll()
