@@ -72,13 +72,7 @@ std::string ReadDemoMap(const std::string& name)
 // The board's text: the map with only the holder left in it, or the whole map.
 std::string BoardTextOf(const SFieldRange& row)
 {
-    if (!*row.holder)
-        return ReadDemoMap(row.map);
-    const std::string stem = std::string(row.map).substr(0, std::string(row.map).find('.'));
-    for (const SPageBoard& board : ListPageBoards())
-        if (board.name == stem + "_" + row.holder)
-            return BoardText(board);
-    return std::string();
+    return *row.holder ? HolderBoardText(row.map, row.holder) : ReadDemoMap(row.map);
 }
 
 std::shared_ptr<IXMLNode> FindElement(const std::shared_ptr<IXMLNode>& element, const std::string& name)
@@ -141,11 +135,7 @@ public:
 
 protected:
     // The board's map name: the map file's stem.
-    std::string MapName() const
-    {
-        const std::string file = Row().map;
-        return file.substr(0, file.find('.'));
-    }
+    std::string MapName() const { return MapStem(Row().map); }
     // The board opened by its name from the XML document or the binary bytes.
     void OpenNamed(const std::shared_ptr<IXMLNode>& document, const std::string& bytes = std::string())
     {

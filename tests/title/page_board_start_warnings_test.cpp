@@ -205,22 +205,13 @@ const std::vector<SStartWarning>& Rows()
     return rows;
 }
 
-std::string BoardTextOf(const std::string& mapFile, const std::string& holder)
-{
-    const std::string stem = mapFile.substr(0, mapFile.find('.'));
-    for (const SPageBoard& board : ListPageBoards())
-        if (board.name == stem + "_" + holder)
-            return BoardText(board);
-    return std::string();
-}
-
 class PageBoardStartWarningsTest : public TitleBoardTest {
 protected:
     // Loads the board (with the sets applied) named after its map, starts its games and runs four seconds
     // of frames with no input.
     void Run(const SStartWarning& row, bool changed)
     {
-        const std::string text = BoardTextOf(row.map, row.holder);
+        const std::string text = HolderBoardText(row.map, row.holder);
         ASSERT_FALSE(text.empty()) << row.map << " " << row.holder;
         std::shared_ptr<IXMLNode> document = ParseMap(text, row.map);
         ASSERT_TRUE(document);
@@ -245,11 +236,7 @@ protected:
         StartGames(map->GetRoot());
         Frames(250);
     }
-    static std::string MapName(const SStartWarning& row)
-    {
-        const std::string file = row.map;
-        return file.substr(0, file.find('.'));
-    }
+    static std::string MapName(const SStartWarning& row) { return MapStem(row.map); }
 };
 
 class PageBoardStartWarningRowTest : public PageBoardStartWarningsTest,
