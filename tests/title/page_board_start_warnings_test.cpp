@@ -103,6 +103,13 @@ const std::vector<SStartWarning>& Rows()
          kStartsSolved},
         {"PadlockOfOpenShackles", "puzzles_locks.zullmap", "PadlockHolder",
          each("CPadlockPiece", {"Initial state"}, "1"), "Shackle1", "Current state", kStartsSolved},
+        {"BallDropOfOpenRows",
+         "puzzles_boards.zullmap",
+         "BallDropHolder",
+         {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}},
+         "BallDrop",
+         "Board description",
+         kStartsSolved},
         // Boards that took no move in silence.
         {"MemoOfMorePairsThanItDeals",
          "puzzles_memory.zullmap",
