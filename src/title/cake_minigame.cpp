@@ -3,6 +3,7 @@
 #include "title/cake_minigame.h"
 
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "widgets/label_variants.h"
 
@@ -33,6 +34,13 @@ std::string CCakeMinigameElement::TextureForState(int state) const
     if (state < 0 || state >= kColours)
         return std::string();
     return std::string(cake::kStatePrefixes[state]) + GetTag() + ".png";
+}
+
+void CCakeMinigameElement::PostLoad()
+{
+    CPanel::PostLoad();
+    m_CurrentState = int(KeepFieldWithin(*this, "CCakeMinigameElement::PostLoad", "current state",
+                                         m_CurrentState, 0, kColours - 1));
 }
 
 void CCakeMinigameElement::Update(float dt)

@@ -24,6 +24,8 @@ public:
     CCakeMinigameElement();
     ~CCakeMinigameElement() override;
 
+    // A "current state" outside the four colours is brought onto the nearer one.
+    void PostLoad() override;
     // In the editor the piece shows its configured colour every frame.
     void Update(float dt) override;
     // A left click or a touch moves the piece on to the next colour, then the win test runs.

@@ -2,7 +2,9 @@
 // sounds, the magnets' drags kept inside the board, the homes and the reset, and the binding block.
 #include "title/magnets_minigame.h"
 
+#include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "widgets/label_variants.h"
 
@@ -131,6 +133,19 @@ void CMagnetsMinigame::OnGameStarted()
         crystal->m_CorrectLocation = crystal->GetPosition();
     for (const std::shared_ptr<CMagnetsMinigameElement>& magnet : m_magnets)
         magnet->m_CorrectLocation = magnet->GetPosition();
+    // Every crystal within reach of its slot where it starts: each slots in on its first frame.
+    bool allInReach = !m_crystals.empty();
+    for (const std::shared_ptr<CMagnetsMinigameOthers>& crystal : m_crystals) {
+        std::shared_ptr<CPanel> slot = crystal->m_Slot.Lock();
+        allInReach = allInReach && slot &&
+                     vec2{crystal->GetPosition().x - slot->GetPosition().x,
+                          crystal->GetPosition().y - slot->GetPosition().y}
+                             .Length() <= m_distanceToSlotIn;
+    }
+    if (allInReach)
+        WarnStartsSolved(
+            *this, "CMagnetsMinigame::OnGameStarted", "distanceToSlotIn",
+            StringPrintf("%g reaches every crystal's slot from where it starts", double(m_distanceToSlotIn)));
     Reset();
 }
 

@@ -2,8 +2,10 @@
 // the rounds, the nodes' drags kept inside the board, the homes and the reset, and the binding block.
 #include "title/nodes_minigame.h"
 
+#include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 
 #include <cmath>
@@ -161,6 +163,18 @@ void CNodesMinigame::OnGameStarted()
     FireEvent("Start_round_1");
     m_Round = 1;
     Reset();
+    // Every lamp lit before any move: the rounds run out by themselves.
+    const CNodesMinigameOthers* widest = nullptr;
+    for (const std::shared_ptr<CNodesMinigameOthers>& lamp : m_lamps) {
+        if (!IsLampTouched(*lamp))
+            return;
+        if (!widest || !(lamp->m_radius <= widest->m_radius))
+            widest = lamp.get();
+    }
+    if (widest)
+        WarnStartsSolved(
+            *widest, "CNodesMinigame::OnGameStarted", "radius",
+            StringPrintf("%g: a line reaches every lamp before any move", double(widest->m_radius)));
 }
 
 void CNodesMinigame::Reset()

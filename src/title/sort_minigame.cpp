@@ -7,6 +7,9 @@
 #include "reflection/class_binder.h"
 #include "widgets/label_variants.h"
 
+#include <algorithm>
+#include <string>
+
 namespace Tovik {
 
 namespace sort {
@@ -163,6 +166,17 @@ void CSortMinigame::CheckBoard()
         WarnStartsSolved(*firstLeftOut, "CSortMinigame::CheckBoard", row ? "Matrix_x" : "Matrix_y",
                          std::to_string(row ? firstLeftOut->m_Matrix_x : firstLeftOut->m_Matrix_y) +
                              " lies off the board, and so does every chip's place; no chip is left to sort");
+    } else if (m_chips.empty()) {
+        WarnStartsSolved(*this, "CSortMinigame::CheckBoard", "Matrix_x",
+                         "and \"Matrix_y\" of no chip: the board holds no chip to sort");
+    } else if (std::all_of(
+                   m_chips.begin(), m_chips.end(),
+                   [](const std::shared_ptr<CSortMinigameElement>& chip) { return chip->IsInPlace(); })) {
+        const CSortMinigameElement& last = *m_chips.back();
+        WarnStartsSolved(last, "CSortMinigame::CheckBoard", "Matrix_y",
+                         std::to_string(last.m_Matrix_y) +
+                             " puts the last chip in its half, where every other "
+                             "chip stands already");
     }
     std::vector<std::shared_ptr<CSortMinigameOthers>> pushers;
     for (const std::shared_ptr<CSortMinigameOthers>& pusher : m_pushers) {

@@ -80,6 +80,23 @@ inline std::string BoardText(const SPageBoard& board)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A map file's name without its extension ("puzzles_dials.zullmap": "puzzles_dials"), as a board's map is
+// named.
+inline std::string MapStem(const std::string& file)
+{
+    return file.substr(0, file.find('.'));
+}
+
+// The text of the page map's board in the holder ("puzzles_dials.zullmap", "DialSafeHolder"); empty when the
+// map has no such holder.
+inline std::string HolderBoardText(const std::string& mapFile, const std::string& holder)
+{
+    for (const SPageBoard& board : ListPageBoards())
+        if (board.name == MapStem(mapFile) + "_" + holder)
+            return BoardText(board);
+    return std::string();
+}
+
 // A case's name as GoogleTest takes it.
 inline std::string PageBoardCaseName(std::string name)
 {

@@ -221,6 +221,35 @@ TEST_F(SortMinigameTest, ABoardWithEveryChipOffItSaysItStartsSolved)
         << warnings.last();
 }
 
+// A board with no chip to sort, or with every chip in its half already, finishes at its start and says
+// so once, naming the map, the object and the field.
+struct SSortedStart {
+    const char* name;
+    std::vector<SSortChip> chips;
+    const char* named;
+};
+
+class SortSortedStartTest : public SortMinigameTest, public ::testing::WithParamInterface<SSortedStart> {};
+
+TEST_P(SortSortedStartTest, FinishesAtItsStartAndSaysItStartsSolved)
+{
+    ErrorLogCounter warnings(nullptr, LOG_WARNING);
+    Open(SortMap(GetParam().chips));
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(warnings.count({"map '" + map->GetName() + "', " + GetParam().named, "the game starts solved"}),
+              1)
+        << warnings.last();
+    EXPECT_EQ(warnings.count({"the game starts solved"}), 1) << warnings.last();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sort, SortSortedStartTest,
+    ::testing::Values(SSortedStart{"NoChip", {}, "'Game': \"Matrix_x\" and \"Matrix_y\" of no chip"},
+                      SSortedStart{"EveryChipInItsHalf",
+                                   {{"G", 0, 4, true}, {"P", 1, 2, false}, {"Q", 3, 0, false}},
+                                   "'Q': \"Matrix_y\" 0 puts the last chip in its half"}),
+    [](const ::testing::TestParamInfo<SSortedStart>& info) { return std::string(info.param.name); });
+
 struct SSortFault {
     const char* name;
     std::string extra;

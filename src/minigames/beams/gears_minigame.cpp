@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Tovik {
 
@@ -35,6 +36,19 @@ float Dot(const vec2& a, const vec2& b)
 
 CGear::CGear() = default;
 CGear::~CGear() = default;
+
+void CGear::PostLoad()
+{
+    CPanel::PostLoad();
+    for (auto [field, setting] :
+         {std::pair{"Solution 1", &m_Solution1}, std::pair{"Solution 2", &m_Solution2},
+          std::pair{"gear_current_setting", &m_GearCurrentSetting}})
+        if (*setting < 0 || *setting >= 360) {
+            const int32_t wrapped = StepWithWrap(*setting, 0, 360);
+            WarnFieldOutOfBounds(*this, "CGear::PostLoad", field, *setting, 0, 359, wrapped);
+            *setting = wrapped;
+        }
+}
 
 bool CGear::IsInFlight(float& remaining) const
 {

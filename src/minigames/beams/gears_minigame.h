@@ -31,6 +31,9 @@ public:
     ~CGear() override;
 
     // True while a turn runs, else the panel's answer.
+    // The settings of the map or the save ("Solution 1", "Solution 2", "gear_current_setting") taken round
+    // the full turn into 0 .. 359 degrees, as a turn takes the setting.
+    void PostLoad() override;
     bool IsInFlight(float& remaining) const override;
     // Ends a running turn at once.
     void FinishFlight() override;

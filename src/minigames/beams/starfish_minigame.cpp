@@ -316,9 +316,9 @@ void CStarfishMinigame::OnGameStarted()
     };
     if (!KeepRandomStartUnsolved(
             redraw, [this] { return PairsMatch(false); }, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CStarfishMinigame::OnGameStarted",
-                  "'%s': every step the starfish may start on matches every pair; the game starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(
+            *drawn.front(), "CStarfishMinigame::OnGameStarted", "First gem",
+            "and the other gems of the starfish match every pair on every step they may start on");
     PairsMatch(true);
 }
 

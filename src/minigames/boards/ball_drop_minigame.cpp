@@ -329,6 +329,13 @@ void CBallDropMinigame::InitGame()
     DropBalls();
 }
 
+void CBallDropMinigame::OnGameStarted()
+{
+    CBaseMinigame::OnGameStarted();
+    if (GetFirstTimeStarted())
+        m_noMoveYet = true;
+}
+
 void CBallDropMinigame::Enter()
 {
     CBaseMinigame::Enter();
@@ -481,6 +488,7 @@ void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool 
     const int next = row->m_CurrentShift + (left ? -1 : 1);
     if (std::abs(next) > std::abs(m_MaxRowShift))
         return;
+    m_noMoveYet = false;
     row->Shift(left);
     for (const std::weak_ptr<CBDBall>& entry : m_balls)
         if (std::shared_ptr<CBDBall> ball = entry.lock())
@@ -490,6 +498,8 @@ void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool 
 
 void CBallDropMinigame::MoveBallsInRow(float dx, int rowNumber)
 {
+    // (A row dragged by the player carries its balls.)
+    m_noMoveYet = false;
     for (const std::weak_ptr<CBDBall>& entry : m_balls)
         if (std::shared_ptr<CBDBall> ball = entry.lock())
             if (ball->m_CurrentRow == rowNumber) {
@@ -530,10 +540,15 @@ void CBallDropMinigame::CheckBottomRow()
         FinishGame();
         return;
     }
-    if (improperDown)
+    if (improperDown) {
         FireEvent("OnNotProperBallReachedBottomRow");
-    else if (allProperDown)
+    } else if (allProperDown) {
+        if (m_noMoveYet && IsActive())
+            WarnStartsSolved(*this, "CBallDropMinigame::CheckBottomRow", "Board description",
+                             "lets every proper ball fall onto the bottom row before any move");
+        m_noMoveYet = false;
         FinishGame();
+    }
 }
 
 void CBallDropMinigame::ResetBoard()

@@ -126,6 +126,8 @@ public:
     void DetachAll() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void InitGame() override;
+    // From the very first start until the player's first move, a win is one the board starts with.
+    void OnGameStarted() override;
     void SolveOnSkip() override;
     bool IsBusy() const override;
 
@@ -157,6 +159,8 @@ public:
     bool m_AllowDragControll = true;
 
 private:
+    // The balls' falls since the very first start, with no row moved yet: a win now is warned of.
+    bool m_noMoveYet = false;
     std::vector<std::weak_ptr<CBDBlocksRow>> m_rows;
     std::vector<std::weak_ptr<CBDBall>> m_balls;
     bool m_dragging = false;

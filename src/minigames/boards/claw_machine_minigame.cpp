@@ -248,7 +248,8 @@ vec2 CAutomatMinigame::GetCellOffset(int column, int row) const
 
 bool CAutomatMinigame::IsAt(const vec2& gridPoint) const
 {
-    return int(gridPoint.x) == m_ClawPosX && int(gridPoint.y) == m_ClawPosY;
+    // Compared as numbers, so that a point beyond the range of an int names no grid point.
+    return std::trunc(gridPoint.x) == float(m_ClawPosX) && std::trunc(gridPoint.y) == float(m_ClawPosY);
 }
 
 bool CAutomatMinigame::Play(reference_ptr<CScenario>& scenario)
@@ -437,6 +438,18 @@ void CAutomatMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& fie
         m_HorizontalLines = std::clamp(int(m_HorizontalLines), 1, ClawMachine::kMaxLines);
     else if (field->GetName() == "Vertical Lines")
         m_VerticalLines = std::clamp(int(m_VerticalLines), 1, ClawMachine::kMaxLines);
+}
+
+void CAutomatMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    constexpr const char* kWhere = "CAutomatMinigame::PostLoad";
+    m_HorizontalLines = int32_t(
+        KeepFieldWithin(*this, kWhere, "Horizontal Lines", m_HorizontalLines, 1, ClawMachine::kMaxLines));
+    m_VerticalLines =
+        int32_t(KeepFieldWithin(*this, kWhere, "Vertical Lines", m_VerticalLines, 1, ClawMachine::kMaxLines));
+    m_ClawPosX = int32_t(KeepFieldWithin(*this, kWhere, "Claw Pos X", m_ClawPosX, 0, m_VerticalLines));
+    m_ClawPosY = int32_t(KeepFieldWithin(*this, kWhere, "Claw Pos Y", m_ClawPosY, 0, m_HorizontalLines));
 }
 
 void CAutomatMinigame::FinishGame()

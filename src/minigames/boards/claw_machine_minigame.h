@@ -70,6 +70,9 @@ public:
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
+    // The grid's lines and the claw's saved point kept on the grid: lines 1 .. 1000, the claw's column and
+    // row within them.
+    void PostLoad() override;
     void PrepareRender() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void FinishGame() override;

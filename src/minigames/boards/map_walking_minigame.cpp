@@ -3,6 +3,7 @@
 // footprints, the finish (also without a figure) and the binding blocks.
 #include "minigames/boards/map_walking_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
@@ -10,6 +11,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "widgets/widget.h"
@@ -230,6 +232,16 @@ void CMapMinigame::OnGameStarted()
     }
     const vec2 start{float(MapWalkingMinigame::Trunc(m_StartPosition.x)),
                      float(MapWalkingMinigame::Trunc(m_StartPosition.y))};
+    // A figure that starts farther than a step off the grid has no cell next to it to step on.
+    const int x = int(start.x), y = int(start.y);
+    const int offX = std::abs(x - std::clamp(x, 0, m_FieldsCountX - 1));
+    const int offY = std::abs(y - std::clamp(y, 0, m_FieldsCountY - 1));
+    if (offX + offY > 1) {
+        const bool across = offX > 0;
+        WarnTakesNoMove(*this, "CMapMinigame::OnGameStarted", across ? "Fields Count X" : "Fields Count Y",
+                        StringPrintf("%d leaves the start cell (%d, %d) off the grid",
+                                     int(across ? m_FieldsCountX : m_FieldsCountY), x, y));
+    }
     m_PlayerPos = CellCenter(start);
     PlacePlayer(m_PlayerPos);
     m_DestNum = 0;

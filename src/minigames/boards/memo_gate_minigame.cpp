@@ -465,6 +465,13 @@ bool CMemoGateMinigame::CreateGems()
         }
     }
     const size_t count = std::min(size_t(uint32_t(m_NumOfGems)), slots.size());
+    if (count == 0 && GetFirstTimeStarted()) {
+        if (m_NumOfGems == 0)
+            WarnTakesNoMove(*this, "CMemoGateMinigame::CreateGems", "Num Of Gems", "0 places no gem");
+        else
+            WarnTakesNoMove(*this, "CMemoGateMinigame::CreateGems", "Objects Root",
+                            "holds no slot for a gem");
+    }
     MemoGate::Permute(slots);
     const std::shared_ptr<CMemoGateMinigame> self = CastByClassDescriptor<CMemoGateMinigame>(GetSelfObject());
     for (size_t t = 0; t < count; ++t) {

@@ -193,8 +193,16 @@ void CPicrossMinigame::InitBoard()
     CollectClueLabels();
     FillRowClues();
     FillColumnClues();
-    if (GetFirstTimeStarted())
+    if (GetFirstTimeStarted()) {
         ClearAllTiles();
+        // The stage's picture cut to the board fills none of its tiles: the cleared board is its picture.
+        if (IsSolved()) {
+            const bool across = m_BoardWidth <= m_BoardHeight;
+            WarnStartsSolved(*this, "CPicrossMinigame::InitBoard", across ? "Board Width" : "Board Height",
+                             std::to_string(across ? m_BoardWidth : m_BoardHeight) +
+                                 " leaves no tile of the stage's picture on the board");
+        }
+    }
     CheckAllLines();
     m_boardInitialized = true;
 }

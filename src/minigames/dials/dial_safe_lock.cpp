@@ -5,6 +5,7 @@
 
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/field_arrays.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Tovik {
 
@@ -374,10 +376,10 @@ void CNewSafeLockMinigame::CollectFontUsage(std::vector<FontUsageRecord>& record
 void CNewSafeLockMinigame::PostLoad()
 {
     CMinigameObject::PostLoad();
+    constexpr const char* kWhere = "CNewSafeLockMinigame::PostLoad";
     if (m_EnteredLength < 0 || m_EnteredLength > kSteps) {
-        TOVIK_LOG(this, LOG_ERROR, "CNewSafeLockMinigame::PostLoad",
-                  "dial \"%s\": saved \"Entered Length\" %d is outside 0..5; the entry starts again",
-                  GetName().c_str(), int(m_EnteredLength));
+        // The entry starts again.
+        WarnFieldOutOfBounds(*this, kWhere, "Entered Length", m_EnteredLength, 0, kSteps, 0);
         m_EnteredLength = 0;
         m_SequenceCorrupted = false;
         m_IsLocked = false;
@@ -386,12 +388,14 @@ void CNewSafeLockMinigame::PostLoad()
             if (std::shared_ptr<CLabel> label = entry.Lock())
                 label->SetTextKey(std::string());
     }
-    if (m_CurrentStep < 0 || m_CurrentStep >= kDigits) {
-        TOVIK_LOG(this, LOG_ERROR, "CNewSafeLockMinigame::PostLoad",
-                  "dial \"%s\": saved \"Current Step\" %d is outside 0..9; taken modulo 10",
-                  GetName().c_str(), int(m_CurrentStep));
-        m_CurrentStep = DialSafeLock::WrapDigit(m_CurrentStep);
-    }
+    // The step and the last symbol are digits of the dial: taken modulo ten.
+    for (auto [field, value] :
+         {std::pair{"Current Step", &m_CurrentStep}, std::pair{"LastSymbol", &m_LastSymbol}})
+        if (*value < 0 || *value >= kDigits) {
+            const int32_t wrapped = DialSafeLock::WrapDigit(*value);
+            WarnFieldOutOfBounds(*this, kWhere, field, *value, 0, kDigits - 1, wrapped);
+            *value = wrapped;
+        }
     SetRotation(-float(m_CurrentStep) * kDigitAngle);
     RecomputeDistances();
 }

@@ -176,6 +176,12 @@ void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const ch
     WarnOfField(owner, where, field, why + "; the game starts solved");
 }
 
+void WarnTakesNoMove(const CHierarchyObject& owner, const char* where, const char* field,
+                     const std::string& why)
+{
+    WarnOfField(owner, where, field, why + "; the board takes no move");
+}
+
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
                              int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
                              int32_t& target)

@@ -181,6 +181,10 @@ float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const 
 // piece").
 void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
                       const std::string& why);
+// The warning of a game that takes no move, so that only its skip can finish it, because of a field: names
+// the map, the object that holds the field and the field, and what its value does (why: "0 places no gem").
+void WarnTakesNoMove(const CHierarchyObject& owner, const char* where, const char* field,
+                     const std::string& why);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
 

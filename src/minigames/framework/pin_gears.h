@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/math_types.h"
+#include "core/string_utils.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "logic/actions/action_logic.h"
 #include "logic/logic_binding.h"
@@ -269,32 +270,9 @@ public:
         if (dt == 0.0f)
             return;
         const std::vector<GearPtr> gears = Gears();
-        std::vector<SGearTrainGear> train(gears.size());
-        for (size_t i = 0; i < gears.size(); ++i) {
-            train[i].radius = gears[i]->m_Radius;
-            train[i].locked = gears[i]->m_GearLocked;
-            train[i].speed = gears[i]->m_RotationSpeed;
-            for (const std::weak_ptr<Gear>& entry : gears[i]->m_neighbours)
-                if (GearPtr neighbour = entry.lock())
-                    if (auto at = std::find(gears.begin(), gears.end(), neighbour); at != gears.end())
-                        train[i].neighbours.push_back(size_t(at - gears.begin()));
-        }
-        std::vector<size_t> motors;
-        for (const std::weak_ptr<Gear>& entry : m_motors)
-            if (GearPtr motor = entry.lock())
-                if (auto at = std::find(gears.begin(), gears.end(), motor); at != gears.end())
-                    motors.push_back(size_t(at - gears.begin()));
         SGearTrainFrame frame;
-        StepGearTrains(train, motors, dt, frame);
-        bool won = false;
-        if (!m_FinishGears.empty() && IsActive()) {
-            won = true;
-            for (reference_ptr<Gear>& entry : m_FinishGears)
-                if (GearPtr gear = entry.Lock())
-                    if (auto at = std::find(gears.begin(), gears.end(), gear);
-                        at == gears.end() || frame.groups[size_t(at - gears.begin())] == 0)
-                        won = false;
-        }
+        const bool driven = RunTrains(gears, dt, frame);
+        const bool won = driven && IsActive();
         for (size_t i = 0; i < gears.size(); ++i)
             if (frame.groups[i] != 0 && frame.increments[i] != 0.0f)
                 gears[i]->SetRotation(gears[i]->GetRotation() + frame.increments[i]);
@@ -302,9 +280,12 @@ public:
             FinishGame();
     }
 
-    // Each gear is given its copy of "Selected Gear Highlight", once.
+    // Each gear is given its copy of "Selected Gear Highlight", once; at the very first start, a board whose
+    // finish gears a motor drives before any move is warned of.
     void OnGameStarted() override
     {
+        if (GetFirstTimeStarted())
+            WarnIfDrivenAtTheStart();
         std::shared_ptr<CParticleEffect2D> effect = m_SelectedGearHighlight.Lock();
         if (!effect)
             return;
@@ -343,6 +324,54 @@ protected:
             if (std::shared_ptr<T> object = entry.lock())
                 out.push_back(object);
         return out;
+    }
+
+    // The motors' trains over the gears for dt seconds (the gears' turns in the frame, nothing turned yet):
+    // true when every finish gear (there is at least one) is in a train.
+    bool RunTrains(const std::vector<GearPtr>& gears, float dt, SGearTrainFrame& frame) const
+    {
+        std::vector<SGearTrainGear> train(gears.size());
+        for (size_t i = 0; i < gears.size(); ++i) {
+            train[i].radius = gears[i]->m_Radius;
+            train[i].locked = gears[i]->m_GearLocked;
+            train[i].speed = gears[i]->m_RotationSpeed;
+            for (const std::weak_ptr<Gear>& entry : gears[i]->m_neighbours)
+                if (GearPtr neighbour = entry.lock())
+                    if (auto at = std::find(gears.begin(), gears.end(), neighbour); at != gears.end())
+                        train[i].neighbours.push_back(size_t(at - gears.begin()));
+        }
+        std::vector<size_t> motors;
+        for (const std::weak_ptr<Gear>& entry : m_motors)
+            if (GearPtr motor = entry.lock())
+                if (auto at = std::find(gears.begin(), gears.end(), motor); at != gears.end())
+                    motors.push_back(size_t(at - gears.begin()));
+        StepGearTrains(train, motors, dt, frame);
+        if (m_FinishGears.empty())
+            return false;
+        for (const reference_ptr<Gear>& entry : m_FinishGears)
+            if (GearPtr gear = const_cast<reference_ptr<Gear>&>(entry).Lock())
+                if (auto at = std::find(gears.begin(), gears.end(), gear);
+                    at == gears.end() || frame.groups[size_t(at - gears.begin())] == 0)
+                    return false;
+        return true;
+    }
+    // The warning of finish gears that turn before any move: the motor's "Rotation Speed" when a finish
+    // gear is itself a motor, else the finish gears, which a motor reaches where they stand.
+    void WarnIfDrivenAtTheStart()
+    {
+        const std::vector<GearPtr> gears = Gears();
+        SGearTrainFrame frame;
+        if (!RunTrains(gears, 1.0f, frame))
+            return;
+        for (reference_ptr<Gear>& entry : m_FinishGears)
+            if (GearPtr gear = entry.Lock(); gear && gear->IsMotor()) {
+                WarnStartsSolved(
+                    *gear, "TPinGearsGame::OnGameStarted", "Rotation Speed",
+                    StringPrintf("%g turns the locked finish gear itself", double(gear->m_RotationSpeed)));
+                return;
+            }
+        WarnStartsSolved(*this, "TPinGearsGame::OnGameStarted", "Finish Gears",
+                         "are driven by a motor where they stand, before any move");
     }
 
     // The pins, the put-down areas and the gears of the game's subtree; the motors; each gear linked to

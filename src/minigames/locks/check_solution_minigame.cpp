@@ -1,8 +1,11 @@
 // The check solution minigame: the per-frame test of its connectors, the skip, and its binding block.
 #include "minigames/locks/check_solution_minigame.h"
 
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+
+#include <string>
 
 namespace Tovik {
 
@@ -16,6 +19,17 @@ bool CCheckSolutionMinigame::AllConnectorsSolved()
         if (std::shared_ptr<CMinigameObject> piece = entry.Lock(); piece && !piece->IsInSolvedState())
             return false;
     return true;
+}
+
+void CCheckSolutionMinigame::OnGameStarted()
+{
+    CBaseMinigame::OnGameStarted();
+    if (!GetFirstTimeStarted() || !AllConnectorsSolved())
+        return;
+    // An empty list finishes as well; the list names what does.
+    WarnStartsSolved(*this, "CCheckSolutionMinigame::OnGameStarted", "Connectors",
+                     m_Connectors.empty() ? std::string("is empty")
+                                          : std::string("stand in their solved state before any move"));
 }
 
 void CCheckSolutionMinigame::Update(float dt)

@@ -18,6 +18,8 @@ public:
     CCheckSolutionMinigame();
     ~CCheckSolutionMinigame() override;
 
+    // At the first start, a board whose connectors all stand solved before any move is warned of.
+    void OnGameStarted() override;
     // The framework's update, then the test of every connector while the game runs.
     void Update(float dt) override;
     // Every connector put into its solved state, then the game finished whatever they answer.

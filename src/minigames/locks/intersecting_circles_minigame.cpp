@@ -739,9 +739,8 @@ void CIntersectingCirclesMinigame::ShuffleUnsolved()
     };
     Shuffle();
     if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return IsBoardSolved(); }, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CIntersectingCirclesMinigame::ShuffleUnsolved",
-                  "'%s': no turn takes the board out of its solved state; it starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(*this, "CIntersectingCirclesMinigame::ShuffleUnsolved", "PieceType",
+                         "of the rings' pieces lets no turn take the board out of its solved state");
 }
 
 void CIntersectingCirclesMinigame::Shuffle()

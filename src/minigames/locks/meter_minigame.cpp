@@ -49,6 +49,14 @@ void CMeter::PostLoad()
     } else {
         m_stepSize = (m_EndScrollPosition - m_StartScrollPosition) / float(m_NumberOfSteps);
     }
+    // The saved steps lie between the meter's ends, and the last proper value reached is one of its list
+    // (-1: none yet).
+    constexpr const char* kWhere = "CMeter::PostLoad";
+    m_CurrentStep =
+        uint32_t(KeepFieldWithin(*this, kWhere, "Current Step", m_CurrentStep, 0, m_NumberOfSteps));
+    m_NextStep = uint32_t(KeepFieldWithin(*this, kWhere, "Next Step", m_NextStep, 0, m_NumberOfSteps));
+    m_ToLastProperStep = int32_t(KeepFieldWithin(*this, kWhere, "To Last Proper Step", m_ToLastProperStep, -1,
+                                                 int64_t(m_ProperStepsValues.size()) - 1));
     ApplyTextureWindow();
 }
 

@@ -27,7 +27,7 @@ public:
 
     // The "Coords" rectangle moved sideways by "Scroll Position" / 100.
     STextureRect GetTextureRect() const override;
-    // The panel's after-load step, the step size, then the texture window.
+    // The panel's after-load step, the step size, the saved steps kept on the meter, then the texture window.
     void PostLoad() override;
     // A running move scrolls by its whole length a second; at its end the step is taken and a proper
     // value reached in turn plays the sound and its scenario.

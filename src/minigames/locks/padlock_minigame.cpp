@@ -212,6 +212,15 @@ void CPadlockMinigame::OnGameStarted()
                   "'%s': padlock '%s' has \"Pieces count\" %d but %u pieces; its buttons do nothing",
                   GetName().c_str(), padlock->GetName().c_str(), int(padlock->m_PiecesCount),
                   unsigned(padlock->GetPieces().size()));
+    // Every piece open before any turn (or none to open): the first frame finishes the game.
+    if (GetFirstTimeStarted() && padlock->AllPiecesOpen()) {
+        if (padlock->GetPieces().empty())
+            WarnStartsSolved(*padlock, "CPadlockMinigame::OnGameStarted", "Pieces count",
+                             std::to_string(padlock->m_PiecesCount) + ": the map holds no piece to open");
+        else
+            WarnStartsSolved(*padlock->GetPieces().front(), "CPadlockMinigame::OnGameStarted",
+                             "Current state", "of every piece is 1, open");
+    }
 }
 
 void CPadlockMinigame::PadlockButtonPressed(const SEventCallInfo& info)

@@ -114,9 +114,7 @@ void CVendingMachineShelf::Shift(int steps)
 {
     if (m_slots.empty() || steps == 0)
         return;
-    const int64_t count = int64_t(m_slots.size());
-    // The remainder takes the sign of the dividend: a step too far back gives no slot.
-    SelectSlot(int((int64_t(m_currentSlot) + 8 * count + steps) % count));
+    SelectSlot(StepWithWrap(m_currentSlot, steps, int(m_slots.size())));
 }
 
 void CVendingMachineShelf::ResetToMiddle()
@@ -147,6 +145,14 @@ void CVendingMachineShelf::ReceiveCustomValue(const std::string& text)
 
 CVendingMachineMinigame::CVendingMachineMinigame() = default;
 CVendingMachineMinigame::~CVendingMachineMinigame() = default;
+
+void CVendingMachineMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    constexpr const char* kWhere = "CVendingMachineMinigame::PostLoad";
+    m_UpShift = int32_t(KeepFieldWithin(*this, kWhere, "Up Shift", m_UpShift, -kMaxShift, kMaxShift));
+    m_LowShift = int32_t(KeepFieldWithin(*this, kWhere, "Low Shift", m_LowShift, -kMaxShift, kMaxShift));
+}
 
 void CVendingMachineMinigame::RegisterShelf(const std::shared_ptr<CVendingMachineShelf>& shelf)
 {

@@ -37,7 +37,7 @@ public:
     // "left" slides the shelf one step back, "right" one step on, any other text by none; the owner then
     // moves the neighbours.
     virtual void ReceiveCustomValue(const std::string& text);
-    // The slot steps on (either way), wrapping round the slots.
+    // The slot steps on (either way, any number of steps), wrapping round the slots.
     virtual void Shift(int steps);
     virtual void SelectSlot(int index);
     virtual int GetCurrentSlot() const { return m_currentSlot; }
@@ -69,6 +69,11 @@ public:
     CVendingMachineMinigame();
     ~CVendingMachineMinigame() override;
 
+    // The most slots a neighbour's shift may name either way; a larger shift is brought onto it.
+    static constexpr int32_t kMaxShift = 1000;
+
+    // "Up Shift" and "Low Shift" kept within -kMaxShift .. kMaxShift.
+    void PostLoad() override;
     // Shelf i goes to the i-th digit of "Sequence" (one digit a shelf; not a digit reads 0), then the finish.
     void SolveOnSkip() override;
 

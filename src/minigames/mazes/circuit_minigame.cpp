@@ -258,6 +258,9 @@ bool CCircuitMinigame::SolutionPowersTargets()
 void CCircuitMinigame::OnGameStarted()
 {
     RecomputePower();
+    if (GetFirstTimeStarted() && m_solvedWait)
+        WarnStartsSolved(*this, "CCircuitMinigame::OnGameStarted", "Target 1",
+                         "and the other targets are powered before any turn");
 }
 
 void CCircuitMinigame::DetachAll()

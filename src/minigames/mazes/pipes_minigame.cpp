@@ -211,9 +211,8 @@ void CPipesMinigame::KeepStatesUnsolved()
         }
     };
     if (!KeepRandomStartUnsolved([this] { DrawRandomStates(); }, [this] { return TraceFlow(); }, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CPipesMinigame::KeepStatesUnsolved",
-                  "'%s': every turn of the pieces seals the path; the board starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(*this, "CPipesMinigame::KeepStatesUnsolved", "Is fixed",
+                         "and the flows of the pieces: every turn of the pieces seals the path");
 }
 
 void CPipesMinigame::DetachAll()

@@ -336,9 +336,8 @@ void CSnowdomeMinigame::Shuffle()
     scramble();
     if (!KeepRandomStartUnsolved(
             scramble, [this] { return AllPartsSolved(); }, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CSnowdomeMinigame::Shuffle",
-                  "'%s': no swap takes the dome out of its solved state; it starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(*live.front(), "CSnowdomeMinigame::Shuffle", "Part type",
+                         "of the parts lets no swap take the dome out of its solved state");
 }
 
 void CSnowdomeMinigame::SolveOnSkip()

@@ -2,10 +2,12 @@
 // collect effect's flight and its removal, the turn back on leaving, and the bindings.
 #include "minigames/memory/memo_minigame.h"
 
+#include "core/string_utils.h"
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/object_2d_flight.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -79,10 +81,31 @@ void CMemoMinigame::InitGame()
 
 void CMemoMinigame::OnGameStarted()
 {
-    // "Pairs" is saved: a loaded board that was dealt keeps its pieces.
-    if (m_dealt.Begin() && m_Pairs == 0)
-        Deal();
+    // "Pairs" is saved: a loaded board that was dealt keeps its pieces. A count the board does not hold
+    // would leave pairs over once the board is cleared, or end the game early: the board's own count is
+    // used (a board of markers only, not dealt yet, is dealt).
+    if (m_dealt.Begin()) {
+        if (const int32_t held = m_Pairs != 0 ? PairsHeld() : 0; m_Pairs != 0 && m_Pairs != held) {
+            WarnOfField(*this, "CMemoMinigame::OnGameStarted", "Pairs",
+                        StringPrintf("%d is not the %d pairs the board holds; %s", int(m_Pairs), int(held),
+                                     held == 0 ? "the board is dealt" : "the board's count is used"));
+            m_Pairs = held;
+        }
+        if (m_Pairs == 0)
+            Deal();
+    }
     ConnectPieces();
+}
+
+int32_t CMemoMinigame::PairsHeld() const
+{
+    std::shared_ptr<CHierarchyObject> root =
+        const_cast<reference_ptr<CHierarchyObject>&>(m_ObjectsRoot).Lock();
+    int32_t pieces = 0;
+    for (unsigned i = 0; root && i < root->GetChildCount(); ++i)
+        if (auto piece = CastByClassDescriptor<CWidget>(root->GetChildObject(i)))
+            pieces += MemoGame::IsPiece(*piece) ? 1 : 0;
+    return pieces / 2;
 }
 
 void CMemoMinigame::ConnectPieces()

@@ -59,6 +59,8 @@ private:
     };
 
     void Deal();
+    // The pairs of pieces the board holds (its type-tagged pieces under "Objects Root", two a pair).
+    int32_t PairsHeld() const;
     void ConnectPieces();
 
     std::vector<SPendingEffect> m_pendingEffects;

@@ -7,6 +7,7 @@
 #include "filesystem/locale_system.h"
 #include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/board_helpers.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "reflection/class_binder.h"
@@ -371,10 +372,9 @@ void CRiddleMinigame::OnGameStarted()
     }
     std::vector<RiddleGame::STile> dealt;
     if (!RiddleGame::Deal(characters, given, dealt))
-        TOVIK_LOG(this, LOG_WARNING, "CRiddleMinigame::OnGameStarted",
-                  "%s: the answer of %s (\"Riddle Answer\" %s) offers no wrong arrangement (every candidate "
-                  "is its right character); it is shown solved",
-                  GetFullName().c_str(), riddle->GetFullName().c_str(), riddle->m_RiddleAnswer.c_str());
+        WarnStartsSolved(*riddle, "CRiddleMinigame::OnGameStarted", "Riddle Answer",
+                         "'" + riddle->m_RiddleAnswer +
+                             "' offers no wrong arrangement (every candidate is its right character)");
     const size_t offset = (tiles.size() - size_t(n)) / 2;
     std::shared_ptr<CRttiClass> self = GetSelf();
     for (size_t i = 0; i < size_t(n); ++i) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace Tovik {
 
@@ -332,10 +333,8 @@ void CMatchScrollablePartsMinigame::InitGame()
         scroll();
         if (!KeepRandomStartUnsolved(
                 scroll, [this] { return IsWithinTolerance(); }, nudge))
-            TOVIK_LOG(
-                this, LOG_WARNING, "CMatchScrollablePartsMinigame::InitGame",
-                "'%s': every start offset lies within \"Scroll offset tolerance\"; the strips start solved",
-                GetName().c_str());
+            WarnStartsSolved(*this, "CMatchScrollablePartsMinigame::InitGame", "Scroll offset tolerance",
+                             std::to_string(m_ScrollOffsetTolerance) + ": every start offset lies within it");
     }
     m_LoadedFromSave = true;
 }

@@ -6,6 +6,7 @@
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tovik {
 
@@ -293,6 +295,17 @@ void CSwitchableField::GetExpectedGestures(std::set<int>& gestures)
 void CSwitchableField::PostLoad()
 {
     CGameObject::PostLoad();
+    // The symbol indices a map or a save gives are taken round the symbols, as a switch takes them (0
+    // without symbols), so that no step from them leaves the range of an int.
+    const int32_t count = ObjectCount();
+    for (auto [field, index] : {std::pair{SwitchableField::kInitialObject.c_str(), &m_InitialObject},
+                                std::pair{"Current Position", &m_CurrentPosition}})
+        if (*index < 0 || *index >= std::max(count, 1)) {
+            const int32_t wrapped = count > 0 ? ((*index % count) + count) % count : 0;
+            WarnFieldOutOfBounds(*this, "CSwitchableField::PostLoad", field, *index, 0,
+                                 std::max(count - 1, 0), wrapped);
+            *index = wrapped;
+        }
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     HierarchyObjectPtr root = map ? map->GetRoot() : nullptr;
     if (!root || !root->IsVisibleInTree() || m_Started)

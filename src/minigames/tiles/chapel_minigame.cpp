@@ -5,6 +5,7 @@
 #include "minigames/tiles/chapel_minigame.h"
 
 #include "core/porting_manager.h"
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "effects/particle_effect.h"
 #include "game/board_kit/board_random.h"
@@ -261,9 +262,10 @@ void CChapelMinigame::Shuffle()
     scramble();
     if (!KeepRandomStartUnsolved(
             scramble, [this] { return CheckWin(); }, nudge))
-        TOVIK_LOG(this, LOG_WARNING, "CChapelMinigame::Shuffle",
-                  "'%s': no exchange takes the heads out of their places; the board starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(
+            *this, "CChapelMinigame::Shuffle", "Can Shuffle Key Element",
+            StringPrintf("%d: no exchange of the heads that may move takes them out of their places",
+                         int(m_CanShuffleKeyElement)));
 }
 
 bool CChapelMinigame::AnyHeadInPlace() const

@@ -433,6 +433,16 @@ void CPlaceAndToggleMinigame::OnGameStarted()
         for (const auto& entry : trays)
             if (auto tray = entry.lock())
                 tray->BuildContents(self);
+        // No tray made a piece: nothing can be placed, and only a skip finishes the board.
+        if (CollectPieces().empty())
+            for (const auto& entry : trays)
+                if (auto tray = entry.lock(); tray && (tray->m_Rows < 1 || tray->m_Columns < 1)) {
+                    const bool rows = tray->m_Rows < 1;
+                    WarnTakesNoMove(
+                        *tray, "CPlaceAndToggleMinigame::OnGameStarted", rows ? "Rows" : "Columns",
+                        std::to_string(rows ? tray->m_Rows : tray->m_Columns) + " makes no piece");
+                    break;
+                }
     }
     for (const auto& piece : CollectPieces()) {
         piece->SetMinigame(self);

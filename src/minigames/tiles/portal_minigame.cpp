@@ -159,9 +159,8 @@ void CPortalMinigame::CreatePieces()
     };
     if (!KeepDealtBoardUnsolved(
             m_pieces, int(m_PiecesTextures.size()), [this] { return CheckRequiredPositions(); }, setType))
-        TOVIK_LOG(this, LOG_WARNING, "CPortalMinigame::CreatePieces",
-                  "'%s': every board dealt holds the required positions; it starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(*this, "CPortalMinigame::CreatePieces", "Required Positions",
+                         "are held by every board dealt");
 }
 
 void CPortalMinigame::CollectPieces()

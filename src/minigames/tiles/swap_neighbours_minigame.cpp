@@ -162,9 +162,8 @@ void CSwapNeighboursMinigame::Shuffle()
         uint32_t(KeepFieldWithin(*this, "CSwapNeighboursMinigame::Shuffle", "Number of shuffle steps",
                                  m_NumberOfShuffleSteps, 0, SwapNeighbours::kMaxShuffleSteps));
     if (!m_grid.ShuffleUnsolved(steps > 0 ? steps - 1 : 0, [this] { return IsSolved(); }))
-        TOVIK_LOG(this, LOG_WARNING, "CSwapNeighboursMinigame::Shuffle",
-                  "'%s': no exchange of tiles leaves the board unsolved; it starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(*this, "CSwapNeighboursMinigame::Shuffle", "Correct location",
+                         "of the tiles: no exchange of tiles leaves the board unsolved");
 }
 
 bool CSwapNeighboursMinigame::IsNeighbour(const ElementPtr& a, const ElementPtr& b) const

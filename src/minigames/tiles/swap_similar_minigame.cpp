@@ -193,9 +193,8 @@ void CSwapSimilarMinigame::Shuffle()
     const uint32_t steps = uint32_t(KeepFieldWithin(*this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps",
                                                     m_ShuffleSteps, 0, SwapSimilar::kMaxShuffleSteps));
     if (!m_grid.ShuffleUnsolved(steps, [this] { return IsSolved(); }))
-        TOVIK_LOG(this, LOG_WARNING, "CSwapSimilarMinigame::Shuffle",
-                  "'%s': no exchange of tiles leaves the board unsolved; it starts solved",
-                  GetName().c_str());
+        WarnStartsSolved(*this, "CSwapSimilarMinigame::Shuffle", "Element features",
+                         "of the tiles: no exchange of tiles leaves the board unsolved");
 }
 
 float CSwapSimilarMinigame::CellDistance(const vec2& p, const vec2& q) const

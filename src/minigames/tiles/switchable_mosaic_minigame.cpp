@@ -133,6 +133,12 @@ bool CSwitchableMosaicMinigame::IsCellShown(int column, int row) const
            (row >= WindowY() && row < WindowY() + WindowRows());
 }
 
+bool CSwitchableMosaicMinigame::IsCellOfCross(int column, int row) const
+{
+    return column >= 0 && column < BoardColumns() && row >= 0 && row < BoardRows() &&
+           IsCellShown(column, row);
+}
+
 int CSwitchableMosaicMinigame::CrossCount() const
 {
     int count = 0;
@@ -251,8 +257,8 @@ void CSwitchableMosaicMinigame::CreatePieces()
     if (!KeepDealtBoardUnsolved(
             m_pieces, int(m_PieceTextures.size()),
             [this] { return CheckRequiredPositions() || AllWindowPiecesOneType(); }, setType))
-        TOVIK_LOG(this, LOG_WARNING, "CSwitchableMosaicMinigame::CreatePieces",
-                  "'%s': every board dealt is solved; it starts solved", GetName().c_str());
+        WarnStartsSolved(*this, "CSwitchableMosaicMinigame::CreatePieces", "Piece Textures",
+                         StringPrintf("(%zu) deal no board that is not solved", m_PieceTextures.size()));
     EnsureFakePieces();
 }
 
@@ -657,8 +663,21 @@ void CSwitchableMosaicMinigame::PostLoad()
     m_MosaicFinished = false;
     ParseRequiredPositions();
     CollectPieces();
-    if (m_pieces.size() != size_t(CrossCount())) {
-        if (!m_pieces.empty())
+    // A piece of the map or the save stands on a cell of the cross, or the board is built again.
+    bool offCross = false;
+    for (const PiecePtr& piece : m_pieces) {
+        if (IsCellOfCross(piece->m_GridX, piece->m_GridY))
+            continue;
+        const bool column = piece->m_GridX < 0 || piece->m_GridX >= BoardColumns();
+        WarnOfField(*piece, "CSwitchableMosaicMinigame::PostLoad", column ? "Grid X" : "Grid Y",
+                    StringPrintf("%d names no cell of the cross (column %d, row %d); a new board is built",
+                                 int(column ? piece->m_GridX : piece->m_GridY), int(piece->m_GridX),
+                                 int(piece->m_GridY)));
+        offCross = true;
+        break;
+    }
+    if (offCross || m_pieces.size() != size_t(CrossCount())) {
+        if (!offCross && !m_pieces.empty())
             TOVIK_LOG(this, LOG_ERROR, "CSwitchableMosaicMinigame::PostLoad",
                       "'%s': the board holds %zu pieces, not the %d of its cross; a new board is built",
                       GetName().c_str(), m_pieces.size(), CrossCount());

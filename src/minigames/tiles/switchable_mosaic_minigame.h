@@ -126,6 +126,8 @@ public:
 
     // The number of cells of the cross, 0 for a board of no or too many cells.
     int CrossCount() const;
+    // The cell lies on the board and is shown (on the window's rows or columns).
+    bool IsCellOfCross(int column, int row) const;
     const std::vector<PiecePtr>& GetPieces() const { return m_pieces; }
     const std::vector<PiecePtr>& GetFakePieces() const { return m_fakes; }
     const std::vector<PiecePtr>& GetStrip() const { return m_strip; }

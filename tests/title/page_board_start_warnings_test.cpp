@@ -1,0 +1,288 @@
+// Boards of the demo's "Puzzles" page changed so that they start solved or take no move: each row sets
+// fields of objects of one board (by name, or every object of a class) in the map as it is read, loads it,
+// starts its games and runs some seconds of frames with no input. The load must log one warning that the
+// game starts solved (or that the board takes no move), naming the map, the object and the field it names.
+// Unchanged, none of the boards says either.
+#include "page_boards.h"
+#include "title_board.h"
+
+#include "../../fuzz/puzzle_boards.h"
+
+#include "hierarchy/hierarchy.h"
+#include "support/log_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TitleTest {
+namespace page_board_start_warnings {
+
+using namespace Tovik;
+using namespace TovikPuzzleBoards;
+using TovikTest::ErrorLogCounter;
+
+constexpr char kStartsSolved[] = "; the game starts solved";
+constexpr char kTakesNoMove[] = "; the board takes no move";
+
+// A field set on the objects of the board of that name, or of that class.
+struct SSet {
+    const char* target;
+    const char* field;
+    const char* value;
+};
+
+struct SStartWarning {
+    const char* name;
+    const char* map;
+    const char* holder;
+    std::vector<SSet> sets;
+    // The object and the field the warning names, and what it says of the board.
+    const char* object;
+    const char* field;
+    const char* kind;
+};
+
+const std::vector<SStartWarning>& Rows()
+{
+    const auto each = [](const char* cls, std::initializer_list<const char*> fields, const char* value) {
+        std::vector<SSet> sets;
+        for (const char* field : fields)
+            sets.push_back({cls, field, value});
+        return sets;
+    };
+    static const std::vector<SStartWarning> rows = {
+        // Boards that started solved in silence.
+        {"ClockworkFinishGearTurningItself",
+         "puzzles_gears.zullmap",
+         "ClockworkHolder",
+         {{"BellWheel", "Rotation Speed", "1"}},
+         "BellWheel",
+         "Rotation Speed",
+         kStartsSolved},
+        {"MusicBoxFinishGearTurningItself",
+         "puzzles_gears.zullmap",
+         "MusicBoxHolder",
+         {{"BellWheel", "Rotation Speed", "-2"}},
+         "BellWheel",
+         "Rotation Speed",
+         kStartsSolved},
+        {"ClockworkMotorReachingTheFinishGear",
+         "puzzles_gears.zullmap",
+         "ClockworkHolder",
+         {{"Barrel", "Radius", "400"}},
+         "Clockwork",
+         "Finish Gears",
+         kStartsSolved},
+        {"AdderAskingForTheTotalShown",
+         "puzzles_dials.zullmap",
+         "NumberAdderHolder",
+         {{"Plate", "Solution number", "6"}},
+         "NumberAdder",
+         "Connectors",
+         kStartsSolved},
+        {"CircuitOfWiresTurnedHome", "puzzles_mazes.zullmap", "CircuitHolder",
+         each("CCircuitConnector", {"rotation_state"}, "0"), "Circuit", "Target 1", kStartsSolved},
+        {"MagnetsSlottingInFromAnywhere",
+         "puzzles_title.zullmap",
+         "MagnetsHolder",
+         {{"Magnets", "distanceToSlotIn", "inf"}},
+         "Magnets",
+         "distanceToSlotIn",
+         kStartsSolved},
+        {"NodesOfLampsReachedFromAnywhere", "puzzles_title.zullmap", "NodesHolder",
+         each("CNodesMinigameOthers", {"radius"}, "inf"), "Lamp1", "radius", kStartsSolved},
+        {"PicrossOneColumnWide",
+         "puzzles_boards.zullmap",
+         "PicrossHolder",
+         {{"Picross", "Board Width", "1"}},
+         "Picross",
+         "Board Width",
+         kStartsSolved},
+        {"PadlockOfOpenShackles", "puzzles_locks.zullmap", "PadlockHolder",
+         each("CPadlockPiece", {"Initial state"}, "1"), "Shackle1", "Current state", kStartsSolved},
+        {"BallDropOfOpenRows",
+         "puzzles_boards.zullmap",
+         "BallDropHolder",
+         {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}},
+         "BallDrop",
+         "Board description",
+         kStartsSolved},
+        // Boards that took no move in silence.
+        {"MemoOfMorePairsThanItDeals",
+         "puzzles_memory.zullmap",
+         "MemoHolder",
+         {{"Memo", "Pairs", "5"}},
+         "Memo",
+         "Pairs",
+         "is not the 0 pairs the board holds"},
+        {"MemoGateOfNoGem",
+         "puzzles_boards.zullmap",
+         "MemoGateHolder",
+         {{"MemoGate", "Num Of Gems", "0"}},
+         "MemoGate",
+         "Num Of Gems",
+         kTakesNoMove},
+        {"PlaceAndToggleTrayOfNoRow",
+         "puzzles_tiles.zullmap",
+         "PlaceAndToggleHolder",
+         {{"Tray", "Rows", "0"}},
+         "Tray",
+         "Rows",
+         kTakesNoMove},
+        {"MapWalkStartingOffTheGrid",
+         "puzzles_boards.zullmap",
+         "MapWalkHolder",
+         {{"CMapMinigame", "Fields Count Y", "4"}},
+         "MapWalk",
+         "Fields Count Y",
+         kTakesNoMove},
+        {"SortWithEveryChipInItsHalf",
+         "puzzles_title.zullmap",
+         "SortHolder",
+         {{"Piece3", "Matrix_y", "0"},
+          {"Piece7", "Matrix_y", "0"},
+          {"Piece8", "Matrix_y", "1"},
+          {"Piece9", "Matrix_y", "0"},
+          {"Piece2", "Matrix_y", "4"},
+          {"Piece5", "Matrix_y", "4"},
+          {"Piece6", "Matrix_y", "5"}},
+         "Piece10",
+         "Matrix_y",
+         kStartsSolved},
+        // The older games' own checks, in the one form.
+        {"StarfishOfOneGem", "puzzles_starfish.zullmap", "StarfishHolder",
+         each("CStarfishObject", {"First gem", "Second gem", "Third gem", "Fourth gem", "Fifth gem"},
+              "sfm_gem_ruby.png"),
+         "A", "First gem", kStartsSolved},
+        {"SnowdomeOfOnePartType",
+         "puzzles_snowdome.zullmap",
+         "SnowdomeHolder",
+         {{"CSnowdomeElement", "Part type", "0"},
+          {"CSnowdomeElement", "Texture Name", "sd_lighthouse_top.png"},
+          {"CSnowdomeTextureSet", "Solution for", "0"}},
+         "Part0",
+         "Part type",
+         kStartsSolved},
+        {"PortalRequiringNothing",
+         "puzzles_tiles.zullmap",
+         "PortalHolder",
+         {{"Portal", "Pieces Textures", "tiles_sky_00.png"},
+          {"Portal", "Required Positions", "0:0:0"},
+          {"Portal", "Horizontal Pieces", "2"}},
+         "Portal",
+         "Required Positions",
+         kStartsSolved},
+        {"MosaicOfOneTexture",
+         "puzzles_tiles.zullmap",
+         "MosaicHolder",
+         {{"Mosaic", "Piece Textures", "tiles_lantern_00.png"},
+          {"Mosaic", "One Type", "1"},
+          {"Mosaic", "Pieces in row", "4"}},
+         "Mosaic",
+         "Piece Textures",
+         kStartsSolved},
+        {"CirclesOfOneColour",
+         "puzzles_locks.zullmap",
+         "CirclesHolder",
+         {{"Circles", "Randomize On Start", "1"},
+          {"CCirclesMinigameElement", "PieceType", "0"},
+          {"CCirclesMinigameElement", "Starting Piece Types", "0|0|0|0|0|0"}},
+         "Circles",
+         "PieceType",
+         kStartsSolved},
+        {"ScrollablePartsOfAWideTolerance",
+         "puzzles_rotating.zullmap",
+         "ScrollablePartsHolder",
+         {{"ScrollableParts", "Scroll offset tolerance", "1000"},
+          {"ScrollableParts", "Randomize start offset", "1"}},
+         "ScrollableParts",
+         "Scroll offset tolerance",
+         kStartsSolved},
+        {"RiddleOfOneRepeatedLetter",
+         "puzzles_memory.zullmap",
+         "RiddleHolder",
+         {{"Lantern", "Riddle Answer", "OOOO"}},
+         "Lantern",
+         "Riddle Answer",
+         kStartsSolved},
+    };
+    return rows;
+}
+
+class PageBoardStartWarningsTest : public TitleBoardTest {
+protected:
+    // Loads the board (with the sets applied) named after its map, starts its games and runs four seconds
+    // of frames with no input.
+    void Run(const SStartWarning& row, bool changed)
+    {
+        const std::string text = HolderBoardText(row.map, row.holder);
+        ASSERT_FALSE(text.empty()) << row.map << " " << row.holder;
+        std::shared_ptr<IXMLNode> document = ParseMap(text, row.map);
+        ASSERT_TRUE(document);
+        std::vector<std::shared_ptr<IXMLNode>> objects;
+        CollectObjects(document, objects);
+        for (const SSet& set : changed ? row.sets : std::vector<SSet>{}) {
+            int found = 0;
+            for (const std::shared_ptr<IXMLNode>& object : objects)
+                if (std::string(object->GetAttribute("NAME")) == set.target ||
+                    std::string(object->GetAttribute("CLASSNAME")) == set.target) {
+                    SetProperty(object, set.field, set.value);
+                    ++found;
+                }
+            ASSERT_GT(found, 0) << set.target;
+        }
+        Close();
+        map = CHierarchy::Create(false);
+        map->SetName(MapName(row));
+        map->LoadXmlDocument(document, true, row.map);
+        ASSERT_TRUE(map->GetRoot());
+        map->Activate();
+        StartGames(map->GetRoot());
+        Frames(250);
+    }
+    static std::string MapName(const SStartWarning& row) { return MapStem(row.map); }
+};
+
+class PageBoardStartWarningRowTest : public PageBoardStartWarningsTest,
+                                     public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PageBoardStartWarningRowTest, SaysOnceThatItStartsSolvedOrTakesNoMoveNamingTheField)
+{
+    const SStartWarning& row = Rows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(Run(row, true));
+    const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
+    EXPECT_EQ(log.count({named, row.kind}), 1) << log.last();
+    EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}),
+              row.kind == kStartsSolved || row.kind == kTakesNoMove ? 1 : 0)
+        << log.last();
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartWarningRowTest, ::testing::Range(size_t(0), Rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(Rows()[info.param].name);
+                         });
+
+// The boards as the demo has them say neither.
+TEST_F(PageBoardStartWarningsTest, TheBoardsAsTheDemoHasThemSayNeither)
+{
+    std::set<std::string> boards;
+    for (const SStartWarning& row : Rows()) {
+        if (!boards.insert(std::string(row.map) + row.holder).second)
+            continue;
+        SCOPED_TRACE(std::string(row.map) + " " + row.holder);
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        ASSERT_NO_FATAL_FAILURE(Run(row, false));
+        EXPECT_EQ(
+            log.count({kStartsSolved}) + log.count({kTakesNoMove}) + log.count({"pairs the board holds"}), 0)
+            << log.last();
+        Close();
+    }
+}
+
+} // namespace page_board_start_warnings
+} // namespace TitleTest
