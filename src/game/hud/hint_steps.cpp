@@ -1,8 +1,11 @@
 // The game's side of the automatic play-through: each record kind carried out the way the player would
 // take that step (a pick-up or a click as a click, an item used by its target, switchers switching, the
 // open zoom closed, the game map's travel step, an item instance used or picked), and the open chat or
-// dialog told of when a run stops short.
+// dialog, and the objects that open one, told of when a run stops short.
 #include "game/hud/hint_steps.h"
+
+#include "game/dialogs/dialog.h"
+#include "game/dialogs/dialog_actions.h"
 
 #include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
@@ -15,11 +18,17 @@
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
 #include "game/scene/chat.h"
+#include "game/scene/chat_actions.h"
 #include "game/scene/chat_panel.h"
 #include "game/scene/game_map.h"
 #include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/action_logic.h"
 #include "scenario/hierarchy_switcher.h"
+
+#include <set>
+#include <utility>
 
 namespace Tovik {
 
@@ -50,6 +59,41 @@ std::string DescribeTopDialog(const std::shared_ptr<CHierarchy>& map)
     return "the dialog '" + top->GetName() + "' (" + top->GetClassName() + ") shown over " + map->GetName();
 }
 
+// The object whose list holds the action: the nearest one above it that is neither a plain list nor an
+// action (an action's own "Actions" list nests further actions).
+HierarchyObjectPtr ListOwner(const HierarchyObjectPtr& action)
+{
+    HierarchyObjectPtr owner = action ? action->GetParentObject() : nullptr;
+    while (owner && owner->GetParentObject() &&
+           (owner->GetClassName() == "CHierarchyObject" || owner->IsKindOf(CActionLogic::GetStaticClass())))
+        owner = owner->GetParentObject();
+    return owner;
+}
+
+// Each object of the maps whose list holds an action of the class, with the name of what that action opens
+// ("'owner' opens 'target'", each pair once), after the lead ("the run opens no chat: "); empty for none.
+template <class Action, class Target>
+std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, const char* lead,
+                            reference_ptr<Target> Action::*target)
+{
+    std::string out;
+    std::set<std::pair<const CHierarchyObject*, const Target*>> named;
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        std::shared_ptr<CHierarchyObjectCollection> actions =
+            map && map->HasRoot() ? map->FindObjectsOfClass(Action::GetStaticClass()) : nullptr;
+        for (uint32_t i = 0; actions && i < actions->Count(); ++i) {
+            auto action = CastByClassDescriptor<Action>(actions->GetObjectAt(i));
+            std::shared_ptr<Target> opened = action ? ((*action).*target).Lock() : nullptr;
+            HierarchyObjectPtr owner = ListOwner(actions->GetObjectAt(i));
+            if (!opened || !owner || !named.insert({owner.get(), opened.get()}).second)
+                continue;
+            out += out.empty() ? lead : ", ";
+            out += "'" + owner->GetFullName() + "' opens '" + opened->GetName() + "'";
+        }
+    }
+    return out;
+}
+
 const char* KindName(int32_t kind)
 {
     switch (kind) {
@@ -78,7 +122,7 @@ const char* KindName(int32_t kind)
     case SHintData::PickUpInstance:
         return "pick up an item instance";
     default:
-        return "unknown";
+        return nullptr;
     }
 }
 
@@ -126,7 +170,9 @@ std::string CGameProjectHints::DescribeFoundStep() const
     if (m_records.empty() || !m_records.back())
         return "(none)";
     const SHintData& r = *m_records.back();
-    std::string out = "'" + std::string(KindName(r.kind)) + "' (kind " + std::to_string(r.kind) + ")";
+    const char* kind = KindName(r.kind);
+    std::string out =
+        kind ? "'" + std::string(kind) + "'" : "of an unknown kind (" + std::to_string(r.kind) + ")";
     bool first = true;
     for (const std::shared_ptr<CHierarchyObject>& object : NamedObjects(r))
         if (object) {
@@ -167,12 +213,27 @@ std::string CGameProjectHints::DescribeOpenAnswer(const std::shared_ptr<CHierarc
                 out += " at its state '" + state->GetName() + "'";
             return out;
         }
+    return DescribeOpenDialog(activeMap);
+}
+
+std::string CGameProjectHints::DescribeOpenDialog(const std::shared_ptr<CHierarchy>& activeMap) const
+{
     std::string dialog = DescribeTopDialog(activeMap);
     if (dialog.empty())
         if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
             if (std::shared_ptr<CHierarchy> hudMap = hud->GetOwner(); hudMap && hudMap != activeMap)
                 dialog = DescribeTopDialog(hudMap);
     return dialog;
+}
+
+std::string
+CGameProjectHints::DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
+{
+    const std::string chats =
+        DescribeOpeners(maps, "the run opens no chat: ", &CInvokeChatAction::m_TargetChat);
+    const std::string dialogs =
+        DescribeOpeners(maps, "the run answers no dialog: ", &CShowDialogAction::m_Dialog);
+    return chats.empty() || dialogs.empty() ? chats + dialogs : chats + "; " + dialogs;
 }
 
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const
