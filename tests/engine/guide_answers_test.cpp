@@ -4,6 +4,8 @@
 // after a restart nothing was given and the question is answered again. The tower keeper's chat left open
 // when the player leaves the tower closes, keeps its state and goes on from there; Escape opens the game's
 // in-game menu.
+#include "guide_player.h"
+
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
 #include "game/scene/chat.h"
@@ -38,7 +40,7 @@ constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
 
 // The guide's game in one map form ("xml" or "bin"), started to its menu as the cheat player named in its
 // configuration, with a fresh player's folder.
-class GuideAnswers : public TovikTest::DemoPlayer {
+class GuideAnswers : public GuideGame::GuidePlayer {
 public:
     TovikTest::TempDir userData;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
@@ -53,18 +55,6 @@ public:
             return false;
         UseGameFolder(GetExecutableDirectory() + "/guide_game/" + form, "");
         return true;
-    }
-    void LaunchToTheMenu()
-    {
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
-    void ClickAndWait(int x, int y, double seconds = 1.0)
-    {
-        Click(x, y);
-        Play(seconds);
     }
     void StartInTheYardAsTheCheatPlayer()
     {
@@ -83,13 +73,6 @@ public:
         std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
-    }
-    template <class T> std::shared_ptr<T> InPlace(const char* place, const std::string& path) const
-    {
-        HierarchyObjectPtr story = Project()->FindChild("Story");
-        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild(place) : nullptr);
-        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
     }
     std::shared_ptr<CItem> Ring() const { return InPlace<CItem>("Yard", "YardScene.Yard.Items.PedlarRing"); }
     bool HoldsTheRing() const
@@ -131,16 +114,8 @@ public:
     {
         PressKey(kF3);
         Play(0.05);
-        for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
-            Play(1.0 / 60);
+        PlayWhileFastForwarding();
         EXPECT_FALSE(Project()->IsFastForwarding());
-    }
-    // The name of the chat running on the chat panel; empty when none is.
-    static std::string OpenChat()
-    {
-        std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
-        std::shared_ptr<CChat> chat = panel ? panel->GetChat() : nullptr;
-        return chat ? chat->GetName() : std::string();
     }
     static std::string ChatState()
     {
@@ -306,8 +281,7 @@ TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
     ClickAndWait(140, 460);      // the keeper
     ASSERT_EQ(OpenChat(), "KeeperChat");
     Project()->StartSeededPlay(-1);
-    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
-        Play(1.0 / 60);
+    PlayWhileFastForwarding();
     ASSERT_FALSE(Project()->IsFastForwarding());
     if (CurrentNode() != "Tower") {
         EXPECT_EQ(OpenChat(), "");

@@ -9,6 +9,8 @@
 // filled; F3 of its own cheat player; the places clickable under a HUD as large as the screen after the
 // shelf's round; and the tower keeper's chat, whose answer gives the oil can that opens the hatch, a step a
 // run cannot take and names, leaving the chat behind in the tower. The whole play logs no warning.
+#include "guide_player.h"
+
 #include "core/zull.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
@@ -46,7 +48,7 @@ std::string GameFolder(const std::string& form)
     return GetExecutableDirectory() + "/guide_game/" + form;
 }
 
-class GuideGameTest : public ::testing::TestWithParam<const char*>, public TovikTest::DemoPlayer {
+class GuideGameTest : public ::testing::TestWithParam<const char*>, public GuideGame::GuidePlayer {
 protected:
     TovikTest::TempDir userData;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
@@ -63,27 +65,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     void TearDown() override { Close(); }
-    void LaunchToTheMenu()
-    {
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
-    void ClickAndWait(int x, int y, double seconds = 1.5)
-    {
-        Click(x, y);
-        Play(seconds);
-    }
-    // An object of a place of the story, by its path under the map's root, also while the player is
-    // elsewhere.
-    template <class T> std::shared_ptr<T> InPlace(const char* place, const std::string& path) const
-    {
-        HierarchyObjectPtr story = Project()->FindChild("Story");
-        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild(place) : nullptr);
-        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
-    }
     template <class T> std::shared_ptr<T> InYard(const std::string& path) const
     {
         return InPlace<T>("Yard", "YardScene.Yard." + path);
@@ -136,13 +117,6 @@ protected:
     template <class T> std::shared_ptr<T> InTower(const std::string& path) const
     {
         return InPlace<T>("Tower", "TowerScene.Tower." + path);
-    }
-    // The name of the chat running on the chat panel; empty when none is.
-    static std::string OpenChat()
-    {
-        std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
-        std::shared_ptr<CChat> chat = panel ? panel->GetChat() : nullptr;
-        return chat ? chat->GetName() : std::string();
     }
     // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
     // there by a click.
@@ -383,8 +357,7 @@ TEST_P(GuideGameTest, ARunStopsAtTheKeepersChatAndNamesItWhileTheAnswerByHandGiv
     ASSERT_EQ(OpenChat(), "KeeperChat");
 
     Project()->StartSeededPlay(-1);
-    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
-        Play(1.0 / 60);
+    PlayWhileFastForwarding();
     ASSERT_FALSE(Project()->IsFastForwarding());
     EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the run played what it could";
     EXPECT_NE(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open")
