@@ -29,6 +29,7 @@
 
 #include <csignal>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -142,6 +143,11 @@ struct SCloser {
     // Leaves the game (or the yard) with the pedlar's question open; the game ends closed.
     std::function<void(GuideAnswers&)> close;
 };
+
+void PrintTo(const SCloser& closer, std::ostream* out)
+{
+    *out << closer.name;
+}
 
 const SCloser kClosers[] = {
     {"TheWindowClosed", [](GuideAnswers& game) { ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow()); }},
