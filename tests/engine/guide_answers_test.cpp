@@ -303,18 +303,26 @@ TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
     EXPECT_EQ(stop.find("(kind "), std::string::npos) << stop;
 }
 
-// Escape in the yard opens the game's in-game menu, and its "Go on" closes it; the game loads without the
-// warning a game without that menu gets.
-TEST_P(GuideAnswersTest, EscapeOpensTheInGameMenu)
+// Escape in the yard opens the game's in-game menu: its "Go on" closes it; its "Main menu" asks first, and
+// the question's "Yes" leads to the main menu. The game loads without the warning a game without that menu
+// gets.
+TEST_P(GuideAnswersTest, EscapeOpensTheInGameMenuWhoseMainMenuAsksFirst)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
-    ASSERT_TRUE(Project()->FindInGameMenu());
     Play(1.0);
     PressKey(Win32::VKEY_ESCAPE);
     Play(0.5);
     EXPECT_EQ(TopDialog(), "InGameMenu");
-    ClickAndWait(512, 340); // "Go on"
+    ClickAndWait(512, 340, 1.0); // "Go on"
     EXPECT_EQ(TopDialog(), "");
+
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+    ClickAndWait(512, 450, 1.0); // "Main menu"
+    ASSERT_EQ(TopDialog(), "BackQuestion");
+    ClickAndWait(392, 430, 2.0); // "Yes"
+    EXPECT_EQ(CurrentNode(), "MainMenu");
     ExpectNoWarningSince(0);
 }
 
