@@ -54,8 +54,13 @@ TEST_F(DemoEscapeTest, EscapeOnTheEndOpensNoPauseMenu)
     PressKey(Win32::VKEY_ESCAPE);
     Play(0.5);
     EXPECT_EQ(TopDialog(), "") << "the finished game has no pause menu";
-    // The plate's own button still leads to the menu.
+    // The plate's own button still leads to the menu, and the new game Start begins pauses again.
     ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "InGameMenu");
 }
 
 } // namespace DemoTest
