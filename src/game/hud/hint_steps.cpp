@@ -4,9 +4,6 @@
 // dialog, and the objects that open one, told of when a run stops short.
 #include "game/hud/hint_steps.h"
 
-#include "game/dialogs/dialog.h"
-#include "game/dialogs/dialog_actions.h"
-
 #include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
@@ -18,7 +15,6 @@
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
 #include "game/scene/chat.h"
-#include "game/scene/chat_actions.h"
 #include "game/scene/chat_panel.h"
 #include "game/scene/game_map.h"
 #include "game/scene/logic_object.h"
@@ -70,22 +66,25 @@ HierarchyObjectPtr ListOwner(const HierarchyObjectPtr& action)
     return owner;
 }
 
-// Each object of the maps whose list holds an action of the class, with the name of what that action opens
-// ("'owner' opens 'target'", each pair once), after the lead ("the run opens no chat: "); empty for none.
-template <class Action, class Target>
-std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, const char* lead,
-                            reference_ptr<Target> Action::*target)
+// Each object of the maps whose list holds an action that opens a chat (chats) or a dialog (not chats),
+// with the name of what that action opens ("'owner' opens 'target'", each pair once), after the lead ("the
+// run opens no chat: "); empty for none.
+std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, bool chats,
+                            const char* lead)
 {
     std::string out;
-    std::set<std::pair<const CHierarchyObject*, const Target*>> named;
+    std::set<std::pair<const CHierarchyObject*, const CHierarchyObject*>> named;
     for (const std::shared_ptr<CHierarchy>& map : maps) {
         std::shared_ptr<CHierarchyObjectCollection> actions =
-            map && map->HasRoot() ? map->FindObjectsOfClass(Action::GetStaticClass()) : nullptr;
+            map && map->HasRoot() ? map->FindObjectsOfClass(CActionLogic::GetStaticClass()) : nullptr;
         for (uint32_t i = 0; actions && i < actions->Count(); ++i) {
-            auto action = CastByClassDescriptor<Action>(actions->GetObjectAt(i));
-            std::shared_ptr<Target> opened = action ? ((*action).*target).Lock() : nullptr;
-            HierarchyObjectPtr owner = ListOwner(actions->GetObjectAt(i));
-            if (!opened || !owner || !named.insert({owner.get(), opened.get()}).second)
+            const HierarchyObjectPtr& object = actions->GetObjectAt(i);
+            CActionLogic* action = object ? AsAction(*object) : nullptr;
+            std::shared_ptr<CHierarchyObject> opened = action ? action->GetOpenedAnswer() : nullptr;
+            if (!opened || (CastByClassDescriptor<CChat>(opened) != nullptr) != chats)
+                continue;
+            HierarchyObjectPtr owner = ListOwner(object);
+            if (!owner || !named.insert({owner.get(), opened.get()}).second)
                 continue;
             out += out.empty() ? lead : ", ";
             out += "'" + owner->GetFullName() + "' opens '" + opened->GetName() + "'";
@@ -229,10 +228,8 @@ std::string CGameProjectHints::DescribeOpenDialog(const std::shared_ptr<CHierarc
 std::string
 CGameProjectHints::DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
 {
-    const std::string chats =
-        DescribeOpeners(maps, "the run opens no chat: ", &CInvokeChatAction::m_TargetChat);
-    const std::string dialogs =
-        DescribeOpeners(maps, "the run answers no dialog: ", &CShowDialogAction::m_Dialog);
+    const std::string chats = DescribeOpeners(maps, true, "the run opens no chat: ");
+    const std::string dialogs = DescribeOpeners(maps, false, "the run answers no dialog: ");
     return chats.empty() || dialogs.empty() ? chats + dialogs : chats + "; " + dialogs;
 }
 
