@@ -123,7 +123,8 @@ std::string CProject::DescribeFastForwardAnswer(const IProjectHints& hints) cons
 bool CProject::StopFastForwardAtAnOpenDialog(const IProjectHints& hints)
 {
     // A dialog over the place waits for the player's answer, which no step gives; a step taken under it
-    // could lead out of the place, and leaving closes the dialog unanswered. The run stops here and says so.
+    // could lead out of the place, and leaving closes the dialog as cancelled, an answer the player never
+    // gave. The run stops here and says so.
     const std::string dialog = hints.DescribeOpenDialog(m_activeMap);
     if (dialog.empty())
         return false;
@@ -184,8 +185,6 @@ bool CProject::FastForwardStep()
         EndFastForward();
         return false;
     }
-    if (StopFastForwardAtAnOpenDialog(*hints))
-        return false;
     if (m_activeMap) {
         const auto same = [this](const std::weak_ptr<CHierarchy>& place) {
             return place.lock() == m_activeMap;
@@ -193,6 +192,8 @@ bool CProject::FastForwardStep()
         if (std::none_of(m_fastForwardPlaces.begin(), m_fastForwardPlaces.end(), same))
             m_fastForwardPlaces.push_back(m_activeMap);
     }
+    if (StopFastForwardAtAnOpenDialog(*hints))
+        return false;
     if (m_fastForwardSeeded && m_fastForwardStepLimit != -1 && m_fastForwardSteps >= m_fastForwardStepLimit) {
         TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
                   "fast-forward stopped at its limit of %d steps", int(m_fastForwardStepLimit));

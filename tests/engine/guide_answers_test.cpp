@@ -181,6 +181,10 @@ const SCloser kClosers[] = {
                        "for an answer; a run and the hint choose no chat option and answer no dialog"),
              std::string::npos)
              << stop;
+         EXPECT_NE(stop.find("the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
+                             "'yard.YardScene.Yard.Pedlar' opens 'Offer'"),
+                   std::string::npos)
+             << stop;
          ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
      }},
 };

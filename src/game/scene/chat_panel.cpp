@@ -267,10 +267,8 @@ void CChatPanel::PutAside()
     if (IsUnsetWeak(m_chat))
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
-    m_pendingStep = STEP_NONE;
-    m_stepTimer = 0.0f;
     // The fades finish first (their finishing steps may lay labels out or take input), then everything is
-    // hidden and takes no input.
+    // hidden and takes no input, and no step is left pending.
     StopFade();
     std::vector<std::shared_ptr<CLabel>> labels;
     for (reference_ptr<CLabel>& entry : m_OptionLabels)
@@ -284,6 +282,7 @@ void CChatPanel::PutAside()
         HideChatWidget(*label);
     }
     m_pendingStep = STEP_NONE;
+    m_stepTimer = 0.0f;
     ShowState(nullptr);
     HideChatWidget(*this);
     m_chat.reset();
