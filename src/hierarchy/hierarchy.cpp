@@ -869,7 +869,10 @@ void CHierarchy::Deactivate()
 {
     if (!m_Active)
         return;
-    CloseTopDialogs(nullptr, false, 0.125f);
+    // Nobody answered what stands open when the map is left (a switch, a save's settling, a quit, the way
+    // to the menu): every dialog closes as cancelled, so no "OnAccept" list gives what the player never
+    // accepted.
+    CloseTopDialogs(nullptr, true, 0.125f);
     if (auto hovered = m_HoveredObject.lock())
         if (IHierarchyWidgets* widgets = HierarchyWidgets())
             widgets->MouseLeave(hovered);

@@ -169,6 +169,7 @@ public:
     std::vector<std::string> CollectTextureNames();
     void ReleaseGraphics();
     void Activate();
+    // Leaves the map: its dialog stack closes as cancelled, then every object leaves.
     void Deactivate();
     // The entered mark: set by a logic object of the map on its first enter, and on loading one that was
     // left before; the visited question of the story logic reads it.

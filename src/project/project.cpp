@@ -238,12 +238,14 @@ void CProject::Start()
 
 void CProject::RunStartupJob()
 {
+    std::string dialogFiles;
     for (auto& [node, entry] : m_hierarchyTable) {
         if (!entry.loadPending)
             continue;
         LoadNow(entry);
         if (entry.map && node->IsKindOf(CProject_Dialogs::GetStaticClass())) {
             RegisterDialogs(static_cast<CProject_Dialogs*>(node)->m_contentType, entry.map);
+            dialogFiles += (dialogFiles.empty() ? "" : ", ") + entry.fileName;
         }
         if (node->IsKindOf(CProject_Achievements::GetStaticClass()))
             m_achievements = node->GetSelfObject();
@@ -258,6 +260,7 @@ void CProject::RunStartupJob()
                 m_contentParts[size_t(type)] = content;
         }
     }
+    WarnOfNoInGameMenu(dialogFiles);
 }
 
 std::shared_ptr<CHierarchy> CProject::LoadStartup()
@@ -478,7 +481,7 @@ void CProject::ForceMainMenu()
     if (m_currentContent)
         m_currentContent->WaitForJobs();
     if (m_activeMap)
-        m_activeMap->CloseTopDialogs(nullptr, false, 0.0f);
+        m_activeMap->CloseTopDialogs(nullptr, true, 0.0f); // nobody answered them
     m_mainMenuRequested = true;
 }
 

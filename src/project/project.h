@@ -177,6 +177,7 @@ public:
     bool SetRendererFullScreen() { return ApplyFullScreenToggle(); }
     void ApplyWindowModeSwitch(bool ok) { CommitFullScreenToggle(ok); }
     float GetAspectRatio();
+    // Closes the active map's dialogs as cancelled and asks for the way to the main menu.
     void ForceMainMenu();
     // The hierarchy of the project file, kept from loading until Shutdown.
     void KeepOwnHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_ownHierarchy = hierarchy; }
@@ -294,6 +295,9 @@ public:
     // ---- dialogs (project_dialogs.cpp) ----
     // The first dialogs map registered for a content type stays.
     void RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy>& map);
+    // A warning when the project has a game but none of its dialogs maps (their files listed) holds the
+    // in-game menu, which Escape opens.
+    void WarnOfNoInGameMenu(const std::string& dialogFiles) const;
     // The first object of the class in the dialogs map of the current content type, else of each lower
     // type down to 0; empty when none is found or it is not a dialog.
     std::shared_ptr<CHierarchyObject> FindDialog(const std::string& className) const override;
@@ -393,6 +397,11 @@ private:
     // What a warning of a run that stops short says of a chat or a dialog that waits for an answer (one open
     // now, or one the run's last step opened); empty when there is none.
     std::string DescribeFastForwardAnswer(const IProjectHints& hints) const;
+    // What a warning of a run that stops short says of the objects of the places the run reached that open a
+    // chat or a dialog; empty when none does.
+    std::string DescribeFastForwardOpeners(const IProjectHints& hints) const;
+    // A dialog that waits for an answer ends the run with a warning that names it: true when it did.
+    bool StopFastForwardAtAnOpenDialog(const IProjectHints& hints);
 
     // Run-time members.
     std::shared_ptr<CProject_Hierarchy> m_currentNode;
@@ -457,6 +466,8 @@ private:
     std::string m_fastForwardOpened;
     std::string m_fastForwardOpener;
     bool m_fastForwardLastStepOpened = false;
+    // The maps the run has played in, in the order it reached them.
+    std::vector<std::weak_ptr<CHierarchy>> m_fastForwardPlaces;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

@@ -10,10 +10,13 @@
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_game.h"
+#include "platform/log.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
 #include "reflection/type_info.h"
 #include "widgets/active_widgets_filter.h"
+
+#include <algorithm>
 
 namespace Tovik {
 
@@ -68,6 +71,27 @@ void CProject::RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy
         m_asksPlayerNames = true;
 }
 
+void CProject::WarnOfNoInGameMenu(const std::string& dialogFiles) const
+{
+    // Escape in a game opens the in-game menu, the dialog of "In Game Menu Class Name" in a dialogs map: a
+    // game without one has Escape do nothing, which the game maker is told here rather than left to find.
+    const bool hasGame =
+        std::any_of(m_contentParts.begin(), m_contentParts.end(),
+                    [](const std::weak_ptr<CProject_GameContent>& part) { return !part.expired(); });
+    if (!hasGame)
+        return;
+    for (const auto& [type, map] : m_dialogsByContentType)
+        if (ObjectsOfClassNamed(map, m_inGameMenuClassName)->Count() > 0)
+            return;
+    const std::string where =
+        dialogFiles.empty()
+            ? "the project names no dialogs map (a CProject_Dialogs node)"
+            : "no dialogs map of the project (" + dialogFiles + ") holds a " + m_inGameMenuClassName;
+    TOVIK_LOG(this, LOG_WARNING, "CProject::WarnOfNoInGameMenu",
+              "%s: Escape in the game opens nothing, as it opens the in-game menu, the dialog of that class",
+              where.c_str());
+}
+
 std::shared_ptr<CHierarchyObject> CProject::FindDialog(const std::string& className) const
 {
     // A dialog of the current part hides one of the same class in a lower part; the main game's serve all.
@@ -87,6 +111,10 @@ std::shared_ptr<CHierarchyObject> CProject::FindDialog(const std::string& classN
 void CProject::ShowInGameMenu(bool immediate)
 {
     if (!m_currentContent)
+        return;
+    // A finished game has nothing left to pause or to save (its save slot is gone): the in-game menu,
+    // which offers to go on and tells of the save on the way to the menu, does not open over its ending.
+    if (m_currentContent->IsFinished())
         return;
     if (m_activeMap && m_activeMap->GetTopDialog())
         return;

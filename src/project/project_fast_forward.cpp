@@ -1,13 +1,15 @@
 // The fast-forward: the project plays the game by itself, one hint step a frame, until its stop target's
 // conditions hold, a single step is done, a seeded run reaches its step limit, or its steps stay fruitless
-// (the hints run dry, or the same step comes up again and again and changes nothing); a run that stops short
-// names the chat or dialog left waiting for an answer, which no step gives.
+// (the hints run dry, or the same step comes up again and again and changes nothing), or a dialog waits for
+// the player's answer; a run that stops short names the chat or dialog left waiting for an answer, which no
+// step gives, and the objects of the places it reached that open one.
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "project/project.h"
 #include "project/project_hints.h"
 #include "reflection/trigger.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,7 @@ void CProject::BeginFastForward()
     m_fastForwardOpened.clear();
     m_fastForwardOpener.clear();
     m_fastForwardLastStepOpened = false;
+    m_fastForwardPlaces.clear();
 }
 
 void CProject::FastForwardUntil(const std::weak_ptr<CHierarchyObject>& stopTarget, bool withResources)
@@ -68,6 +71,7 @@ void CProject::EndFastForward()
     m_fastForwardOpened.clear();
     m_fastForwardOpener.clear();
     m_fastForwardLastStepOpened = false;
+    m_fastForwardPlaces.clear();
     // Maps entered without their graphics make them now; a map that has them is left alone.
     if (m_activeMap)
         m_activeMap->CreateGraphics();
@@ -83,21 +87,55 @@ size_t CProject::DigestPlayState(const IProjectHints& hints)
         std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
 }
 
+namespace {
+
+// A run and the hint choose no chat option and answer no dialog: the story step behind an answer is one they
+// cannot take, and a game maker looking at the warning is told which answer it waited for.
+const char kNoAnswer[] = "; a run and the hint choose no chat option and answer no dialog";
+
+} // namespace
+
+std::string CProject::DescribeFastForwardOpeners(const IProjectHints& hints) const
+{
+    std::vector<std::shared_ptr<CHierarchy>> places;
+    for (const std::weak_ptr<CHierarchy>& weak : m_fastForwardPlaces)
+        if (std::shared_ptr<CHierarchy> place = weak.lock())
+            places.push_back(std::move(place));
+    const std::string openers = hints.DescribeAnswerOpeners(places);
+    return openers.empty() ? openers : "; " + openers;
+}
+
 std::string CProject::DescribeFastForwardAnswer(const IProjectHints& hints) const
 {
-    // A run and the hint choose no chat option and answer no dialog: the story step behind an answer is one
-    // they cannot take, and a game maker looking at the warning is told which answer it waited for.
-    static const char kNoAnswer[] = "; a run and the hint choose no chat option and answer no dialog";
     const std::string open = hints.DescribeOpenAnswer(m_activeMap);
+    std::string note;
     if (!open.empty()) {
-        std::string note = "; " + open + " stands open";
+        note = "; " + open + " stands open";
         if (open == m_fastForwardOpened)
             note += ", opened by the step " + m_fastForwardOpener;
-        return note + kNoAnswer;
+        note += kNoAnswer;
+    } else if (m_fastForwardLastStepOpened) {
+        note = "; the last step, " + m_fastForwardOpener + ", opened " + m_fastForwardOpened + kNoAnswer;
     }
-    if (m_fastForwardLastStepOpened)
-        return "; the last step, " + m_fastForwardOpener + ", opened " + m_fastForwardOpened + kNoAnswer;
-    return std::string();
+    return note + DescribeFastForwardOpeners(hints);
+}
+
+bool CProject::StopFastForwardAtAnOpenDialog(const IProjectHints& hints)
+{
+    // A dialog over the place waits for the player's answer, which no step gives; a step taken under it
+    // could lead out of the place, and leaving closes the dialog as cancelled, an answer the player never
+    // gave. The run stops here and says so.
+    const std::string dialog = hints.DescribeOpenDialog(m_activeMap);
+    if (dialog.empty())
+        return false;
+    std::string opener;
+    if (dialog == m_fastForwardOpened)
+        opener = ", opened by the step " + m_fastForwardOpener;
+    TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
+              "fast-forward stopped: %s waits for an answer%s%s%s", dialog.c_str(), opener.c_str(), kNoAnswer,
+              DescribeFastForwardOpeners(hints).c_str());
+    EndFastForward();
+    return true;
 }
 
 bool CProject::WaitForFastForward(const char* what)
@@ -147,6 +185,15 @@ bool CProject::FastForwardStep()
         EndFastForward();
         return false;
     }
+    if (m_activeMap) {
+        const auto same = [this](const std::weak_ptr<CHierarchy>& place) {
+            return place.lock() == m_activeMap;
+        };
+        if (std::none_of(m_fastForwardPlaces.begin(), m_fastForwardPlaces.end(), same))
+            m_fastForwardPlaces.push_back(m_activeMap);
+    }
+    if (StopFastForwardAtAnOpenDialog(*hints))
+        return false;
     if (m_fastForwardSeeded && m_fastForwardStepLimit != -1 && m_fastForwardSteps >= m_fastForwardStepLimit) {
         TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
                   "fast-forward stopped at its limit of %d steps", int(m_fastForwardStepLimit));

@@ -38,6 +38,13 @@ public:
     // the chat panel, a dialog over the map in play or over the HUD's), for a log line: what it is, its name
     // and its map; empty when nothing does.
     virtual std::string DescribeOpenAnswer(const std::shared_ptr<CHierarchy>& activeMap) const = 0;
+    // The dialog that stands open over the map in play or over the HUD's and waits for the player's answer,
+    // for a log line; empty when none does.
+    virtual std::string DescribeOpenDialog(const std::shared_ptr<CHierarchy>& activeMap) const = 0;
+    // The objects of the maps whose lists open a chat or show a dialog, the steps a run does not take, for
+    // a log line (for example "the run opens no chat: 'porch.Scene.Porch.Hedda' opens 'HeddaChat'"); empty
+    // when no object of them does.
+    virtual std::string DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const = 0;
 };
 
 // The reason code (a bit of it) of the finish-flights pass the fast-forward runs after its steps: it lands

@@ -468,12 +468,12 @@ void CProject::HandleKey(int key)
             gameMap->HideMap(false);
             return;
         }
-    // The back key closes a shown diary (unless its button is animating) and does nothing else meanwhile.
-    if (key == kKeyBack)
-        if (std::shared_ptr<IProjectDiary> diary = FindShownProjectDiary()) {
-            diary->CloseDiaryIfIdle();
-            return;
-        }
+    // Escape and the back key close a shown diary (unless its button is animating) and do nothing else
+    // meanwhile: the player is back in the place before a second press opens the in-game menu.
+    if (std::shared_ptr<IProjectDiary> diary = FindShownProjectDiary()) {
+        diary->CloseDiaryIfIdle();
+        return;
+    }
     // The back key's steps of the new-item window, then, inside a content part, of the open zoom.
     if (key == kKeyBack) {
         if (IProjectItems* items = ProjectItems(); items && items->TakeBackKey())

@@ -8,7 +8,9 @@
 // and a start ended by the menu's Quit button that loses nothing; the crates skipped once the skip bar has
 // filled; F3 of its own cheat player; the places clickable under a HUD as large as the screen after the
 // shelf's round; and the tower keeper's chat, whose answer gives the oil can that opens the hatch, a step a
-// run cannot take and names. The whole play logs no warning.
+// run cannot take and names, leaving the chat behind in the tower. The whole play logs no warning.
+#include "guide_player.h"
+
 #include "core/zull.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
@@ -46,7 +48,7 @@ std::string GameFolder(const std::string& form)
     return GetExecutableDirectory() + "/guide_game/" + form;
 }
 
-class GuideGameTest : public ::testing::TestWithParam<const char*>, public TovikTest::DemoPlayer {
+class GuideGameTest : public ::testing::TestWithParam<const char*>, public GuideGame::GuidePlayer {
 protected:
     TovikTest::TempDir userData;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
@@ -63,27 +65,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     void TearDown() override { Close(); }
-    void LaunchToTheMenu()
-    {
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
-    void ClickAndWait(int x, int y, double seconds = 1.5)
-    {
-        Click(x, y);
-        Play(seconds);
-    }
-    // An object of a place of the story, by its path under the map's root, also while the player is
-    // elsewhere.
-    template <class T> std::shared_ptr<T> InPlace(const char* place, const std::string& path) const
-    {
-        HierarchyObjectPtr story = Project()->FindChild("Story");
-        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild(place) : nullptr);
-        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
-    }
     template <class T> std::shared_ptr<T> InYard(const std::string& path) const
     {
         return InPlace<T>("Yard", "YardScene.Yard." + path);
@@ -136,13 +117,6 @@ protected:
     template <class T> std::shared_ptr<T> InTower(const std::string& path) const
     {
         return InPlace<T>("Tower", "TowerScene.Tower." + path);
-    }
-    // The name of the chat running on the chat panel; empty when none is.
-    static std::string OpenChat()
-    {
-        std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
-        std::shared_ptr<CChat> chat = panel ? panel->GetChat() : nullptr;
-        return chat ? chat->GetName() : std::string();
     }
     // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
     // there by a click.
@@ -370,9 +344,10 @@ TEST_P(GuideGameTest, AHudAsLargeAsTheScreenLeavesThePlacesTheirClicksAfterTheRo
 
 // A story step behind a chat's answer, as the guide writes one: the tower keeper's chat gives the oil can,
 // which opens the hatch, when the player answers "I will help" (the answer's state's "OnFirstShow"). A run
-// chooses no chat option: one that meets the chat open plays what it can and stops there, and its warning
-// names the chat (by its map and path) and its state. The answer given by hand, also after the run has taken
-// the player elsewhere (the chat panel is the HUD's), gives the oil can, and the oil can opens the hatch.
+// chooses no chat option: one that meets the chat open plays what it can, which takes it out of the tower
+// (the chat closes there, keeping its state), and stops; its warning names the keeper as a step it does not
+// take (by his map and path, and the chat he opens). The answer given by hand, back in the tower where the
+// chat goes on at its state, gives the oil can, and the oil can opens the hatch.
 TEST_P(GuideGameTest, ARunStopsAtTheKeepersChatAndNamesItWhileTheAnswerByHandGivesTheOilCan)
 {
     ClickAndWait(512, 380); // Start
@@ -382,21 +357,29 @@ TEST_P(GuideGameTest, ARunStopsAtTheKeepersChatAndNamesItWhileTheAnswerByHandGiv
     ASSERT_EQ(OpenChat(), "KeeperChat");
 
     Project()->StartSeededPlay(-1);
-    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
-        Play(1.0 / 60);
+    PlayWhileFastForwarding();
     ASSERT_FALSE(Project()->IsFastForwarding());
     EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the run played what it could";
     EXPECT_NE(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open")
         << "but not the step behind the chat";
-    EXPECT_EQ(OpenChat(), "KeeperChat");
     ASSERT_EQ(warnings.lines().size(), 1u);
     const std::string& stop = warnings.lines().front();
-    EXPECT_NE(stop.find("fast-forward stopped: 11 steps in a row found nothing to do; the chat "
-                        "'tower.TowerScene.Tower.KeeperChat' at its state 'Ask' stands open; a run and the "
-                        "hint choose no chat option and answer no dialog"),
+    EXPECT_NE(stop.find("fast-forward stopped: 11 steps in a row found nothing to do; the run opens no chat: "
+                        "'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'"),
               std::string::npos)
         << stop;
     const size_t warned = warnings.lines().size();
+
+    // The run left the player where its last step led; the keeper is up the stairs, and his chat goes on
+    // at the state it was left at.
+    if (CurrentNode() == "Shelf")
+        ClickAndWait(72, 712); // the arrow back
+    if (CurrentNode() == "Yard")
+        ClickAndWait(670, 200);
+    ASSERT_EQ(CurrentNode(), "Tower");
+    if (OpenChat().empty())
+        ClickAndWait(140, 460);
+    ASSERT_EQ(OpenChat(), "KeeperChat");
 
     // The answer by hand: "I will help" gives the oil can, which the new-item window shows and a click
     // sends into the bar; "Goodbye" ends the chat, and the oil can opens the hatch.
@@ -408,10 +391,6 @@ TEST_P(GuideGameTest, ARunStopsAtTheKeepersChatAndNamesItWhileTheAnswerByHandGiv
     EXPECT_EQ(OpenChat(), "KeeperChat");
     ClickAndWait(400, 130, 1.0); // "Goodbye."
     EXPECT_EQ(OpenChat(), "");
-    // The run left the player where its last step led; the hatch is up the stairs.
-    if (CurrentNode() == "Yard")
-        ClickAndWait(670, 200);
-    ASSERT_EQ(CurrentNode(), "Tower");
     ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
     EXPECT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
     for (size_t i = warned; i < warnings.lines().size(); ++i)

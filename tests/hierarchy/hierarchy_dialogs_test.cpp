@@ -113,7 +113,9 @@ TEST_F(DialogTest, CloseTopDialogsStopsAtTheGivenDialog)
     }
 }
 
-TEST_F(DialogTest, DeactivateAcceptsOpenDialogsTopFirst)
+// Nobody answered the dialogs open when the map is left: each closes as cancelled, the top one first, and
+// none as accepted.
+TEST_F(DialogTest, DeactivateCancelsOpenDialogsTopFirst)
 {
     auto a = Dialog("A");
     auto b = Dialog("B");
@@ -122,11 +124,11 @@ TEST_F(DialogTest, DeactivateAcceptsOpenDialogsTopFirst)
     h->PushDialog(b, 0);
     log.clear();
     h->Deactivate();
-    std::vector<std::string> accepted;
+    std::vector<std::string> closed;
     for (const auto& e : log)
-        if (e.rfind("accept:", 0) == 0)
-            accepted.push_back(e);
-    EXPECT_EQ(accepted, (std::vector<std::string>{"accept:B", "accept:A"}));
+        if (e.rfind("accept:", 0) == 0 || e.rfind("cancel:", 0) == 0)
+            closed.push_back(e);
+    EXPECT_EQ(closed, (std::vector<std::string>{"cancel:B", "cancel:A"}));
     EXPECT_EQ(h->GetDialogCount(), 0u);
 }
 

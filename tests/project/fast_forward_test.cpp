@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <functional>
 
@@ -102,8 +104,21 @@ public:
         state.insert(state.end(), hudState.begin(), hudState.end());
     }
     std::string DescribeOpenAnswer(const std::shared_ptr<CHierarchy>&) const override { return openAnswer; }
+    std::string DescribeOpenDialog(const std::shared_ptr<CHierarchy>&) const override
+    {
+        return openAnswer.rfind("the dialog", 0) == 0 ? openAnswer : std::string();
+    }
+    std::string DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override
+    {
+        placesNamed = maps.size();
+        return openers;
+    }
     // The chat or dialog that stands open, as the game's side describes it; empty for none.
     std::string openAnswer;
+    // What the game's side says of the objects that open a chat or a dialog, and the number of places it was
+    // last asked about.
+    std::string openers;
+    mutable size_t placesNamed = 0;
     // What the HUD's map holds, as far as the fixture's steps change it.
     std::string hudState;
 
@@ -527,12 +542,20 @@ TEST_F(FastForwardFixture, ARunThatStopsShortNamesTheChatOrDialogLeftWaitingForA
          "",
          {"a"},
          {"found nothing to do; " + chat + " stands open; a run and the hint choose no chat option"}},
-        {"a dialog the run's own step opened",
+        {"a dialog the run's own step opened: the run stops at once, taking no step under it",
          "",
          "the dialog 'Notice' (CInfoDialog) shown over room",
          {"a", "talk", "b"},
-         {"found nothing to do; the dialog 'Notice' (CInfoDialog) shown over room stands open, opened by the "
-          "step 'talk'; a run and the hint"}},
+         {"fast-forward stopped: the dialog 'Notice' (CInfoDialog) shown over room waits for an answer, "
+          "opened "
+          "by the step 'talk'; a run and the hint"}},
+        {"a dialog open before the run: the run takes no step",
+         "the dialog 'Question' (CQuestionDialog) shown over room",
+         "",
+         {"a"},
+         {"fast-forward stopped: the dialog 'Question' (CQuestionDialog) shown over room waits for an "
+          "answer; a "
+          "run and the hint choose no chat option and answer no dialog"}},
         {"one the last step opened, closed again at the stop",
          "",
          chat,
@@ -542,6 +565,7 @@ TEST_F(FastForwardFixture, ARunThatStopsShortNamesTheChatOrDialogLeftWaitingForA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hints->openAnswer = c.openBefore;
+        hints->performed.clear();
         hints->found = c.steps;
         hints->then = "";
         const std::string opened = c.openedByTalk;
@@ -566,12 +590,37 @@ TEST_F(FastForwardFixture, ARunThatStopsShortNamesTheChatOrDialogLeftWaitingForA
         const std::string& line = warnings.lines().front();
         for (const std::string& part : c.parts)
             EXPECT_NE(line.find(part), std::string::npos) << line;
+        if (line.find("waits for an answer") != std::string::npos)
+            EXPECT_EQ(std::count(hints->performed.begin(), hints->performed.end(), "b"), 0) << line;
+        if (c.openBefore.rfind("the dialog", 0) == 0)
+            EXPECT_TRUE(hints->performed.empty()) << line;
         if (c.openBefore.empty() && c.openedByTalk.empty()) {
             EXPECT_EQ(line.find("answer"), std::string::npos) << line;
         }
     }
     hints->perform = nullptr;
     hints->openAnswer.clear();
+}
+
+// Every warning of a run that stops short ends with what the game's side says of the objects, in the places
+// the run reached, whose lists open a chat or a dialog: the steps the run does not take.
+TEST_F(FastForwardFixture, ARunThatStopsShortNamesTheObjectsThatOpenAChatOrADialog)
+{
+    EnterRoom();
+    const std::string openers = "the run opens no chat: 'room.Scene.Hedda' opens 'HeddaChat'";
+    hints->openers = openers;
+    hints->found = {"a"};
+    hints->then = "";
+    TovikTest::LogLineCapture warnings;
+    project->FastForwardUntil({}, false);
+    while (project->FastForwardStep())
+        ;
+    hints->openers.clear();
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_NE(warnings.lines().front().find("11 steps in a row found nothing to do; " + openers),
+              std::string::npos)
+        << warnings.lines().front();
+    EXPECT_EQ(hints->placesNamed, 1u) << "the room the run played in";
 }
 
 // While a zoom opens or closes the run takes no step and counts nothing (for up to thirty seconds of frames);

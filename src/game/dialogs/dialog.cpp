@@ -112,6 +112,15 @@ void CDialog::Show(const std::shared_ptr<CHierarchy>& target, float fade)
         if (parent && own->Reparent(self, parent, false)) {
             m_HomeHierarchy = own;
             m_Away = true;
+        } else if (parent) {
+            // The covered scene holds an object of the dialog's name, and no two children of one parent
+            // share a name: left at home, the dialog would stand on its own map's stack, which is neither
+            // drawn nor played, and the player could not answer it.
+            TOVIK_LOG(
+                this, LOG_WARNING, "CDialog::Show",
+                "dialog '%s' cannot be shown over %s: its scene '%s' holds an object of that name already",
+                GetName().c_str(), target->GetName().c_str(), parent->GetName().c_str());
+            return;
         }
     }
     std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());

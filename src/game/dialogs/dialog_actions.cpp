@@ -8,6 +8,11 @@
 
 namespace Tovik {
 
+std::shared_ptr<CHierarchyObject> CShowDialogAction::GetOpenedAnswer()
+{
+    return m_Dialog.Lock();
+}
+
 bool CShowDialogAction::Execute()
 {
     std::shared_ptr<CDialog> dialog = m_Dialog.Lock();

@@ -16,6 +16,8 @@ public:
     bool ProbeTest() override { return false; }
     // Shows the dialog over the action's own map; false when "Dialog" does not resolve.
     bool Execute() override;
+    // The dialog it shows.
+    std::shared_ptr<CHierarchyObject> GetOpenedAnswer() override;
 
     reference_ptr<CDialog> m_Dialog;
 };

@@ -1,7 +1,7 @@
 // The game's side of the automatic play-through: each record kind carried out the way the player would
 // take that step (a pick-up or a click as a click, an item used by its target, switchers switching, the
 // open zoom closed, the game map's travel step, an item instance used or picked), and the open chat or
-// dialog told of when a run stops short.
+// dialog, and the objects that open one, told of when a run stops short.
 #include "game/hud/hint_steps.h"
 
 #include "game/hud/hint_search.h"
@@ -19,7 +19,12 @@
 #include "game/scene/game_map.h"
 #include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/action_logic.h"
 #include "scenario/hierarchy_switcher.h"
+
+#include <set>
+#include <utility>
 
 namespace Tovik {
 
@@ -50,6 +55,44 @@ std::string DescribeTopDialog(const std::shared_ptr<CHierarchy>& map)
     return "the dialog '" + top->GetName() + "' (" + top->GetClassName() + ") shown over " + map->GetName();
 }
 
+// The object whose list holds the action: the nearest one above it that is neither a plain list nor an
+// action (an action's own "Actions" list nests further actions).
+HierarchyObjectPtr ListOwner(const HierarchyObjectPtr& action)
+{
+    HierarchyObjectPtr owner = action ? action->GetParentObject() : nullptr;
+    while (owner && owner->GetParentObject() &&
+           (owner->GetClassName() == "CHierarchyObject" || owner->IsKindOf(CActionLogic::GetStaticClass())))
+        owner = owner->GetParentObject();
+    return owner;
+}
+
+// Each object of the maps whose list holds an action that opens a chat (chats) or a dialog (not chats),
+// with the name of what that action opens ("'owner' opens 'target'", each pair once), after the lead ("the
+// run opens no chat: "); empty for none.
+std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, bool chats,
+                            const char* lead)
+{
+    std::string out;
+    std::set<std::pair<const CHierarchyObject*, const CHierarchyObject*>> named;
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        std::shared_ptr<CHierarchyObjectCollection> actions =
+            map && map->HasRoot() ? map->FindObjectsOfClass(CActionLogic::GetStaticClass()) : nullptr;
+        for (uint32_t i = 0; actions && i < actions->Count(); ++i) {
+            const HierarchyObjectPtr& object = actions->GetObjectAt(i);
+            CActionLogic* action = object ? AsAction(*object) : nullptr;
+            std::shared_ptr<CHierarchyObject> opened = action ? action->GetOpenedAnswer() : nullptr;
+            if (!opened || (CastByClassDescriptor<CChat>(opened) != nullptr) != chats)
+                continue;
+            HierarchyObjectPtr owner = ListOwner(object);
+            if (!owner || !named.insert({owner.get(), opened.get()}).second)
+                continue;
+            out += out.empty() ? lead : ", ";
+            out += "'" + owner->GetFullName() + "' opens '" + opened->GetName() + "'";
+        }
+    }
+    return out;
+}
+
 const char* KindName(int32_t kind)
 {
     switch (kind) {
@@ -78,7 +121,7 @@ const char* KindName(int32_t kind)
     case SHintData::PickUpInstance:
         return "pick up an item instance";
     default:
-        return "unknown";
+        return nullptr;
     }
 }
 
@@ -126,7 +169,9 @@ std::string CGameProjectHints::DescribeFoundStep() const
     if (m_records.empty() || !m_records.back())
         return "(none)";
     const SHintData& r = *m_records.back();
-    std::string out = "'" + std::string(KindName(r.kind)) + "' (kind " + std::to_string(r.kind) + ")";
+    const char* kind = KindName(r.kind);
+    std::string out =
+        kind ? "'" + std::string(kind) + "'" : "of an unknown kind (" + std::to_string(r.kind) + ")";
     bool first = true;
     for (const std::shared_ptr<CHierarchyObject>& object : NamedObjects(r))
         if (object) {
@@ -167,12 +212,25 @@ std::string CGameProjectHints::DescribeOpenAnswer(const std::shared_ptr<CHierarc
                 out += " at its state '" + state->GetName() + "'";
             return out;
         }
+    return DescribeOpenDialog(activeMap);
+}
+
+std::string CGameProjectHints::DescribeOpenDialog(const std::shared_ptr<CHierarchy>& activeMap) const
+{
     std::string dialog = DescribeTopDialog(activeMap);
     if (dialog.empty())
         if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
             if (std::shared_ptr<CHierarchy> hudMap = hud->GetOwner(); hudMap && hudMap != activeMap)
                 dialog = DescribeTopDialog(hudMap);
     return dialog;
+}
+
+std::string
+CGameProjectHints::DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
+{
+    const std::string chats = DescribeOpeners(maps, true, "the run opens no chat: ");
+    const std::string dialogs = DescribeOpeners(maps, false, "the run answers no dialog: ");
+    return chats.empty() || dialogs.empty() ? chats + dialogs : chats + "; " + dialogs;
 }
 
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const

@@ -23,6 +23,11 @@ public:
     // The conversation running on the chat panel (the chat, its map and its state), else the dialog on top
     // of the dialogs shown over the map in play, else over the HUD's map (its name, class and map).
     std::string DescribeOpenAnswer(const std::shared_ptr<CHierarchy>& activeMap) const override;
+    // The dialog on top of those shown over the map in play, else over the HUD's map.
+    std::string DescribeOpenDialog(const std::shared_ptr<CHierarchy>& activeMap) const override;
+    // The objects of the maps whose lists hold a CInvokeChatAction or a CShowDialogAction, with what each
+    // opens.
+    std::string DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
     // nothing to act on (which then does nothing).

@@ -30,13 +30,25 @@ bool CChat::Start()
     std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
     if (!panel)
         return false;
-    std::shared_ptr<CChatState> state = m_StartingState.Lock();
+    // A conversation left unfinished when its place was left goes on where it was; one that ended starts
+    // over.
+    std::shared_ptr<CChatState> state = m_currentState.lock();
+    if (!state)
+        state = m_StartingState.Lock();
     m_currentState = state;
     std::shared_ptr<CChat> self = CastByClassDescriptor<CChat>(GetSelf());
     if (!self || !panel->StartChat(self, state))
         return false;
     FireChatEvent(*this, "OnStart");
     return true;
+}
+
+void CChat::Leave()
+{
+    CHierarchyObject::Leave();
+    std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
+    if (panel && panel->GetChat().get() == this)
+        panel->PutAside();
 }
 
 std::shared_ptr<CChatState> CChat::SelectOption(const std::shared_ptr<CChatOption>& option)

@@ -29,9 +29,13 @@ public:
     // font, and every option text with every option-label font; nothing more without a panel or labels.
     void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
 
-    // Makes "Starting State" current and hands the chat to the chat panel; "OnStart" fires when the panel
-    // takes it. False (and no event) without a panel or a starting state.
+    // Hands the chat to the chat panel at the state it was left at when its place was left with the chat
+    // open, else at "Starting State"; "OnStart" fires when the panel takes it. False (and no event) without
+    // a panel or a state.
     bool Start();
+    // The chat's place is left: while the chat runs on the chat panel, the panel is put aside and the chat
+    // keeps its state, so that talking again goes on from there.
+    void Leave() override;
     // Makes the option's "Next State" current and returns it; an empty one fires "OnEnd". An empty option
     // changes nothing and returns empty.
     std::shared_ptr<CChatState> SelectOption(const std::shared_ptr<CChatOption>& option);
@@ -41,7 +45,7 @@ public:
     reference_ptr<CChatState> m_StartingState;
 
 private:
-    // Run time only: empty until the chat is started.
+    // Run time only: empty until the chat is started, and again once it has ended.
     std::weak_ptr<CChatState> m_currentState;
 };
 

@@ -15,6 +15,11 @@ bool CInvokeChatAction::Execute()
     return chat && chat->Start();
 }
 
+std::shared_ptr<CHierarchyObject> CInvokeChatAction::GetOpenedAnswer()
+{
+    return m_TargetChat.Lock();
+}
+
 TOVIK_IMPLEMENT_CLASS(CInvokeChatAction, 0)
 {
     bind.Field("Target Chat", &CInvokeChatAction::m_TargetChat);

@@ -18,6 +18,8 @@ public:
 
     // True when the chat panel took the conversation; false without a chat.
     bool Execute() override;
+    // The chat it starts.
+    std::shared_ptr<CHierarchyObject> GetOpenedAnswer() override;
 
     reference_ptr<CChat> m_TargetChat;
 };

@@ -262,6 +262,34 @@ void CChatPanel::ChooseOption(unsigned index)
     }
 }
 
+void CChatPanel::PutAside()
+{
+    if (IsUnsetWeak(m_chat))
+        return;
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    // The fades finish first (their finishing steps may lay labels out or take input), then everything is
+    // hidden and takes no input, and no step is left pending.
+    StopFade();
+    std::vector<std::shared_ptr<CLabel>> labels;
+    for (reference_ptr<CLabel>& entry : m_OptionLabels)
+        if (std::shared_ptr<CLabel> label = entry.Lock())
+            labels.push_back(std::move(label));
+    if (std::shared_ptr<CLabel> header = m_HeaderLabel.Lock())
+        labels.push_back(std::move(header));
+    for (const std::shared_ptr<CLabel>& label : labels) {
+        label->StopFade();
+        label->SetNoInput(true);
+        HideChatWidget(*label);
+    }
+    m_pendingStep = STEP_NONE;
+    m_stepTimer = 0.0f;
+    ShowState(nullptr);
+    HideChatWidget(*this);
+    m_chat.reset();
+    m_currentState.reset();
+    FireChatPanelEvent("OnEndChat");
+}
+
 void CChatPanel::FireChatPanelEvent(const char* name)
 {
     FireChatEvent(*this, name);

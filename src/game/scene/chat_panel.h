@@ -49,6 +49,10 @@ public:
     void ShowState(const std::shared_ptr<CChatState>& state);
     // Plays the option shown in that option label.
     void ChooseOption(unsigned index);
+    // Closes the panel at once (its running fades and pending step dropped) without ending the
+    // conversation: the chat keeps the state it is at, from which it goes on when it is started again.
+    // "OnEndChat" fires, as for any closing of the panel; nothing changes while no chat runs on it.
+    void PutAside();
     // Published "OnOptionLabelClicked": the option label that raised the event chooses its option.
     void OnOptionLabelClicked(const SEventCallInfo& call);
 

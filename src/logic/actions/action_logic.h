@@ -38,6 +38,9 @@ public:
         (void)item;
         return false;
     }
+    // What the action opens that waits for the player's answer (the chat it starts, the dialog it shows),
+    // which a run of the game by itself never answers; null for every other action.
+    virtual std::shared_ptr<CHierarchyObject> GetOpenedAnswer() { return nullptr; }
     // The nearest logic object above the action, through plain objects but never through a plain widget.
     virtual std::shared_ptr<CWidget> FindOwner() const;
 

@@ -1,0 +1,335 @@
+// The guide's small game (tests/engine/guide_game) played through the real shell on SDL's offscreen driver,
+// for what only the player answers: the yard's pedlar offers his ring in a question whose "Yes" gives it,
+// and neither a window closed, a SIGTERM, the way to the menu nor a run of the cheat player's F3 answers it;
+// after a restart nothing was given and the question is answered again. The tower keeper's chat left open
+// when the player leaves the tower closes, keeps its state and goes on from there; Escape opens the game's
+// in-game menu.
+#include "guide_player.h"
+
+#include "game/items/item.h"
+#include "game/scene/active_element.h"
+#include "game/scene/chat.h"
+#include "game/scene/chat_panel.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/win32/win32_internal.h"
+#include "platform/win32/win32_types.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "reflection/cast.h"
+#include "support/log_counter.h"
+#include "support/offscreen_video.h"
+#include "support/test_game_services.h"
+#include "support/test_support.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+namespace GuideAnswersTest {
+
+using namespace Tovik;
+
+constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
+
+// The guide's game in one map form ("xml" or "bin"), started to its menu as the cheat player named in its
+// configuration, with a fresh player's folder.
+class GuideAnswers : public GuideGame::GuidePlayer {
+public:
+    TovikTest::TempDir userData;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+    TovikTest::LogLineCapture warnings;
+
+    // False when there is no OpenGL to play on.
+    bool Begin(const std::string& form)
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            return false;
+        UseGameFolder(GetExecutableDirectory() + "/guide_game/" + form, "");
+        return true;
+    }
+    void StartInTheYardAsTheCheatPlayer()
+    {
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        ASSERT_TRUE(profiles);
+        if (CurrentPlayer() != "bellringer") {
+            std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
+            ASSERT_TRUE(cheat);
+            profiles->SelectProfile(cheat);
+        }
+        ClickAndWait(512, 380, 1.5); // Start
+        ASSERT_EQ(CurrentNode(), "Yard");
+    }
+    std::string TopDialog() const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
+        return top ? top->GetName() : std::string();
+    }
+    std::shared_ptr<CItem> Ring() const { return InPlace<CItem>("Yard", "YardScene.Yard.Items.PedlarRing"); }
+    bool HoldsTheRing() const
+    {
+        std::shared_ptr<CItem> ring = Ring();
+        return ring && ring->GetObjectState() == CItem::kStateInInventory;
+    }
+    void AskThePedlar()
+    {
+        ClickAndWait(60, 500); // the pedlar
+        ASSERT_EQ(TopDialog(), "Offer");
+    }
+    // Ctrl+M, the developer's way to the main menu, as the keyboard gives it: the modifier is read from the
+    // keyboard's state, which only the system's key events set.
+    void PressCtrlM()
+    {
+        Win32::HWindow window = App().GetWindow();
+        ASSERT_TRUE(window);
+        auto push = [window](SDL_Scancode scancode, SDL_Keycode sym, bool down) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = window->sdlId;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = scancode;
+            e.key.keysym.sym = sym;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        };
+        push(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+        Play(0.05);
+        push(SDL_SCANCODE_M, SDLK_m, true);
+        Play(0.05);
+        push(SDL_SCANCODE_M, SDLK_m, false);
+        Play(0.05);
+        push(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+        Play(0.05);
+    }
+    // F3, then frames while the run lasts.
+    void RunTheCheatPlayersF3()
+    {
+        PressKey(kF3);
+        Play(0.05);
+        PlayWhileFastForwarding();
+        EXPECT_FALSE(Project()->IsFastForwarding());
+    }
+    static std::string ChatState()
+    {
+        std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
+        std::shared_ptr<CChatState> state = panel ? panel->GetCurrentState() : nullptr;
+        return state ? state->GetName() : std::string();
+    }
+    static bool ThePanelShows()
+    {
+        std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
+        return panel && panel->IsVisibleInTree() && panel->GetColor().a > 0.0f;
+    }
+    void ExpectNoWarningSince(size_t first)
+    {
+        for (size_t i = first; i < warnings.lines().size(); ++i)
+            ADD_FAILURE() << warnings.lines()[i];
+    }
+};
+
+// ---- the question the player alone answers
+
+struct SCloser {
+    const char* name;
+    // Leaves the game (or the yard) with the pedlar's question open; the game ends closed.
+    std::function<void(GuideAnswers&)> close;
+};
+
+void PrintTo(const SCloser& closer, std::ostream* out)
+{
+    *out << closer.name;
+}
+
+const SCloser kClosers[] = {
+    {"TheWindowClosed", [](GuideAnswers& game) { ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow()); }},
+    {"SIGTERM",
+     [](GuideAnswers& game) {
+         ASSERT_EQ(std::raise(SIGTERM), 0);
+         ASSERT_NO_FATAL_FAILURE(game.RunToTheEnd());
+     }},
+    {"TheWayToTheMenu",
+     [](GuideAnswers& game) {
+         game.PressCtrlM();
+         game.Play(1.5);
+         ASSERT_EQ(game.CurrentNode(), "MainMenu");
+         EXPECT_FALSE(game.HoldsTheRing());
+         ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
+     }},
+    {"F3",
+     [](GuideAnswers& game) {
+         // The run takes no step under the question: it stops at once in the yard, names the question, and
+         // leaves it open for the player.
+         game.Play(1.0);
+         const size_t warned = game.warnings.lines().size();
+         game.RunTheCheatPlayersF3();
+         EXPECT_EQ(game.CurrentNode(), "Yard");
+         EXPECT_EQ(game.TopDialog(), "Offer");
+         EXPECT_FALSE(game.HoldsTheRing());
+         ASSERT_EQ(game.warnings.lines().size(), warned + 1);
+         const std::string& stop = game.warnings.lines().back();
+         EXPECT_NE(
+             stop.find("fast-forward stopped: the dialog 'Offer' (CQuestionDialog) shown over yard waits "
+                       "for an answer; a run and the hint choose no chat option and answer no dialog"),
+             std::string::npos)
+             << stop;
+         EXPECT_NE(stop.find("the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
+                             "'yard.YardScene.Yard.Pedlar' opens 'Offer'"),
+                   std::string::npos)
+             << stop;
+         ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
+     }},
+};
+
+class AQuestionLeftOpen : public ::testing::TestWithParam<std::tuple<const char*, SCloser>>,
+                          public GuideAnswers {
+protected:
+    void SetUp() override
+    {
+        if (!Begin(std::get<0>(GetParam())))
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    }
+    void TearDown() override { Close(); }
+};
+
+TEST_P(AQuestionLeftOpen, GivesNothingAndIsAskedAgainAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    ASSERT_NO_FATAL_FAILURE(AskThePedlar());
+    ASSERT_FALSE(HoldsTheRing());
+    const size_t before = warnings.lines().size();
+    ASSERT_NO_FATAL_FAILURE(std::get<1>(GetParam()).close(*this));
+    if (std::string(std::get<1>(GetParam()).name) != "F3")
+        ExpectNoWarningSince(before);
+
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    EXPECT_FALSE(HoldsTheRing()) << "nobody answered the question";
+    EXPECT_EQ(TopDialog(), "");
+    ASSERT_NO_FATAL_FAILURE(AskThePedlar());
+    const size_t answered = warnings.lines().size();
+    ClickAndWait(392, 430); // "Yes"
+    EXPECT_EQ(TopDialog(), "");
+    ClickAndWait(512, 300, 2.0); // the new-item window sends the ring into the bar
+    EXPECT_TRUE(HoldsTheRing());
+    ExpectNoWarningSince(answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, AQuestionLeftOpen,
+                         ::testing::Combine(::testing::Values("xml", "bin"), ::testing::ValuesIn(kClosers)),
+                         [](const ::testing::TestParamInfo<AQuestionLeftOpen::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+// ---- the chat left open, and Escape
+
+class GuideAnswersTest : public ::testing::TestWithParam<const char*>, public GuideAnswers {
+protected:
+    void SetUp() override
+    {
+        if (!Begin(GetParam()))
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    }
+    void TearDown() override { Close(); }
+};
+
+// The keeper's chat answered once ("I will help" gives the oil can) and left open as the player goes down to
+// the yard: the panel closes with the tower, covering nothing in the yard; talking to the keeper again goes
+// on at the state the chat was left at, and the oil can is not given twice.
+TEST_P(GuideAnswersTest, AChatLeftOpenClosesWithItsPlaceAndGoesOnWhereItWasLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    ClickAndWait(670, 200, 1.5); // the stairs
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ClickAndWait(140, 460); // the keeper
+    ASSERT_EQ(OpenChat(), "KeeperChat");
+    EXPECT_EQ(ChatState(), "Ask");
+    ClickAndWait(400, 130); // "I will help."
+    auto oilCan = InPlace<CItem>("Tower", "TowerScene.Tower.Items.OilCan");
+    ASSERT_TRUE(oilCan);
+    ClickAndWait(512, 300, 2.0); // the new-item window
+    ASSERT_EQ(oilCan->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_EQ(ChatState(), "Thanks");
+
+    MovePointer(512, 400);
+    Play(2.0);
+    ClickAndWait(512, 690, 1.5); // the way down, the chat still open
+    ASSERT_EQ(CurrentNode(), "Yard");
+    EXPECT_EQ(OpenChat(), "");
+    EXPECT_FALSE(ThePanelShows()) << "the chat of the tower covers the yard";
+
+    ClickAndWait(670, 200, 1.5);
+    ASSERT_EQ(CurrentNode(), "Tower");
+    EXPECT_FALSE(ThePanelShows());
+    ClickAndWait(140, 460);
+    EXPECT_EQ(OpenChat(), "KeeperChat");
+    EXPECT_EQ(ChatState(), "Thanks") << "the chat goes on where it was left";
+    EXPECT_TRUE(ThePanelShows());
+    ClickAndWait(400, 130); // "Goodbye."
+    EXPECT_EQ(OpenChat(), "");
+    EXPECT_EQ(oilCan->GetObjectState(), CItem::kStateInInventory);
+    ExpectNoWarningSince(0);
+}
+
+// A run that meets the keeper's chat open plays on and takes the player out of the tower: the chat closes
+// there and covers nothing where the run stops, and its warning names the objects of the places it reached
+// that open a chat or a dialog, the steps it does not take.
+TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    ClickAndWait(670, 200, 1.5); // the stairs
+    ClickAndWait(140, 460);      // the keeper
+    ASSERT_EQ(OpenChat(), "KeeperChat");
+    Project()->StartSeededPlay(-1);
+    PlayWhileFastForwarding();
+    ASSERT_FALSE(Project()->IsFastForwarding());
+    if (CurrentNode() != "Tower") {
+        EXPECT_EQ(OpenChat(), "");
+        EXPECT_FALSE(ThePanelShows());
+    }
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    const std::string& stop = warnings.lines().front();
+    for (const char* part : {"fast-forward stopped: 11 steps in a row found nothing to do",
+                             "the run opens no chat: 'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'",
+                             "the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
+                             "'yard.YardScene.Yard.Pedlar' opens 'Offer'"})
+        EXPECT_NE(stop.find(part), std::string::npos) << part << "\n" << stop;
+    EXPECT_EQ(stop.find("(kind "), std::string::npos) << stop;
+}
+
+// Escape in the yard opens the game's in-game menu: its "Go on" closes it; its "Main menu" asks first, and
+// the question's "Yes" leads to the main menu. The game loads without the warning a game without that menu
+// gets.
+TEST_P(GuideAnswersTest, EscapeOpensTheInGameMenuWhoseMainMenuAsksFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    Play(1.0);
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "InGameMenu");
+    ClickAndWait(512, 340, 1.0); // "Go on"
+    EXPECT_EQ(TopDialog(), "");
+
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+    ClickAndWait(512, 450, 1.0); // "Main menu"
+    ASSERT_EQ(TopDialog(), "BackQuestion");
+    ClickAndWait(392, 430, 2.0); // "Yes"
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+    ExpectNoWarningSince(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideAnswersTest, ::testing::Values("xml", "bin"));
+
+} // namespace GuideAnswersTest
