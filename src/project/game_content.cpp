@@ -675,13 +675,15 @@ bool CProject_GameContent::CollectSaveEntries(const SSaveSlot& slot, std::vector
         entries.push_back(std::move(entry));
         return true;
     };
-    if (m_hudMap && !add(m_hudMap, true, slot.saveName + "_" + m_hudFileName))
-        return false;
+    bool whole = !m_hudMap || add(m_hudMap, true, slot.saveName + "_" + m_hudFileName);
     for (const auto& [node, entry] : m_table)
-        if (entry.contentEntry && entry.map &&
-            !add(entry.map, false, CProject::GetDeviceFileName(slot.saveName + "_" + entry.fileName)))
-            return false;
-    return true;
+        if (whole && entry.contentEntry && entry.map)
+            whole = add(entry.map, false, CProject::GetDeviceFileName(slot.saveName + "_" + entry.fileName));
+    if (!whole)
+        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
+                  "the save pack %s%s could not be written; the previous save is kept", slot.folder.c_str(),
+                  slot.saveName.c_str());
+    return whole;
 }
 
 bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot, const std::vector<SSaveEntry>& entries)
@@ -719,13 +721,7 @@ bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot, const std::ve
 bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
 {
     std::vector<SSaveEntry> entries;
-    if (!CollectSaveEntries(slot, entries)) {
-        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
-                  "the save pack %s%s could not be written; the previous save is kept", slot.folder.c_str(),
-                  slot.saveName.c_str());
-        return false;
-    }
-    return WriteSaveEntries(slot, entries);
+    return CollectSaveEntries(slot, entries) && WriteSaveEntries(slot, entries);
 }
 
 bool CProject_GameContent::IsPackSaved() const
@@ -755,12 +751,8 @@ void CProject_GameContent::SaveInBackground()
     if (!IsPackSaved() || !ResolveSaveSlot(*slot))
         return;
     auto entries = std::make_shared<std::vector<SSaveEntry>>();
-    if (!CollectSaveEntries(*slot, *entries)) {
-        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
-                  "the save pack %s%s could not be written; the previous save is kept", slot->folder.c_str(),
-                  slot->saveName.c_str());
+    if (!CollectSaveEntries(*slot, *entries))
         return;
-    }
     // The job owns what it writes; the part waits for it before it touches the slot again.
     if (!StartJob(m_backgroundSaveTask, [this, slot, entries] { WriteSaveEntries(*slot, *entries); }))
         WriteSaveEntries(*slot, *entries);
