@@ -152,8 +152,8 @@ public:
     // The save of progress made where the player is (an item taken or used, a dialog answered, a cutscene
     // finished, an achievement earned): written once the first change of a burst is kProgressSaveDelay
     // seconds old, so that the burst costs one write, then as the win's save is (nothing in flight, no
-    // switch asked for, which saves itself, no item in hand), its pack in the background. Asked again each
-    // frame until it is written.
+    // switch asked for, which saves itself), once no dialog is open, no item is in hand and no round or
+    // minigame is under way, its pack in the background. Asked again each frame until it is written.
     void SaveProgressInPlace(float seconds);
     // Whether progress made in the story is to be written by such a save soon (another progress of the
     // player's, as the achievements', is then written with it, so that a crash keeps both or neither).

@@ -232,9 +232,12 @@ void CProject::SaveProgressInPlace(float seconds)
         m_progressSaveDue = false;
         return;
     }
-    // The change's own sequence plays out first, as for a win; an item in hand goes back into the save as
-    // it lies once it is put down or used. A write of the part still under way ends before this one.
+    // The change's own sequence plays out first, as for a win; an item in hand is saved once it is put
+    // down or used. A write of the part still under way ends before this one.
     if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
+        return;
+    // A dialog shown over the place stands in its map until it goes home: the save waits for it to close.
+    if (m_activeMap->GetTopDialog())
         return;
     if (ILogicItems* items = LogicItems();
         items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))

@@ -39,6 +39,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace GuideGameTest {
 
@@ -385,17 +386,24 @@ TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAc
 
     ClickAndWait(512, 380); // Start
     ASSERT_EQ(CurrentNode(), "Yard");
-    // A burst in the yard: the rope taken and the notice's OK, well within the save's two seconds.
+    // A burst in the yard: the rope taken, and the notice board's notice shown and answered. The open
+    // dialog holds the save up (shown, it stands in the yard's map); once it is answered, the burst is
+    // written once.
     const int before = counted.packs;
-    ClickAndWait(230, 614, 0.4); // the rope, shown in the new-item window
-    ClickAndWait(512, 300, 0.4); // sent into the bar
-    ClickAndWait(340, 490, 0.4); // the notice board's notice
-    ClickAndWait(512, 430, 0.4); // its OK takes it down
-    Play(kSoon);
+    ClickAndWait(230, 614, 0.4);   // the rope, shown in the new-item window
+    ClickAndWait(512, 300, 0.4);   // sent into the bar
+    ClickAndWait(340, 490, kSoon); // the notice board's notice, left open
+    ASSERT_TRUE(Project()->GetActiveMap()->GetTopDialog());
+    EXPECT_EQ(counted.packs - before, 0) << "a save while the notice is open";
+    ClickAndWait(512, 430, kSoon); // its OK takes the notice down
     EXPECT_EQ(counted.packs - before, 1) << "the burst is written once";
     ASSERT_NO_FATAL_FAILURE(killAndGoOn("Yard"));
     EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory) << "an item taken";
     EXPECT_FALSE(InYard<CActiveElement>("NoticeBoard")->IsVisible()) << "a dialog answered";
+    std::vector<HierarchyObjectPtr> yard;
+    Project()->GetActiveMap()->CollectObjects(yard);
+    for (const HierarchyObjectPtr& object : yard)
+        EXPECT_NE(object->GetName(), "Notice") << "the saved yard holds the notice's dialog";
 
     ClickAndWait(670, 200); // up the stairs, where the rest is played
     ASSERT_EQ(CurrentNode(), "Tower");
