@@ -243,8 +243,10 @@ void CProject::SaveProgressInPlace(float seconds)
         items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
         return;
     // A minigame or a hidden-object round under way is saved by its win, or by the switch that leaves it: a
-    // save in its middle would keep a board that nothing finishes after a load.
-    if (HasClassName(m_currentNode, "CProject_MiniGame") || HasClassName(m_currentNode, "CProject_HOGame"))
+    // save in its middle would keep a board that nothing finishes after a load. A cut-scene node is saved
+    // by the switch that ends it.
+    if (HasClassName(m_currentNode, "CProject_MiniGame") || HasClassName(m_currentNode, "CProject_HOGame") ||
+        HasClassName(m_currentNode, "CProject_CutScene"))
         return;
     if (ILogicHiddenObjects* rounds = LogicHiddenObjects()) {
         std::shared_ptr<CHierarchyObject> round = rounds->GetRunningInstance();
