@@ -945,8 +945,8 @@ def rounded_box(x, y, left, top, right, bottom, radius):
 
 def padlock_board(x, y):
     # The padlock minigame's picture 1024x768: the toolbox's red front seen close, its lid above a seam
-    # with the code chalked on the lid's left (below the HUD's skip button, clear of the help line along the
-    # top), and the big brass padlock in the middle with three windows for its number wheels.
+    # with the code chalked on the lid's left (below the HUD's skip button and below the help line's plate
+    # along the top), and the big brass padlock in the middle with three windows for its number wheels.
     if 352 <= x <= 672 and 300 <= y <= 600 and rounded_box(x, y, 352, 300, 672, 600, 34):
         for cx in (422, 512, 602):
             if abs(x - cx) <= 40 and abs(y - 440) <= 56:
@@ -959,11 +959,12 @@ def padlock_board(x, y):
         rim = not rounded_box(x, y, 358, 306, 666, 594, 30)
         base = (120, 90, 30) if rim else (235 * light, 190 * light, 80 * light)
         return base + (255,)
-    if 150 <= y <= 154:
+    # The help line's plate reaches down to y 88: the chalk starts well below it, the seam below the chalk.
+    if 176 <= y <= 180:
         return (70, 15, 12, 255)
-    chalk = segment_digit(PADLOCK_CODE[0], x, y, 96, 76, 36, 56, 7) + \
-        segment_digit(PADLOCK_CODE[1], x, y, 160, 76, 36, 56, 7) + \
-        segment_digit(PADLOCK_CODE[2], x, y, 224, 76, 36, 56, 7)
+    chalk = segment_digit(PADLOCK_CODE[0], x, y, 96, 104, 36, 56, 7) + \
+        segment_digit(PADLOCK_CODE[1], x, y, 160, 104, 36, 56, 7) + \
+        segment_digit(PADLOCK_CODE[2], x, y, 224, 104, 36, 56, 7)
     grain = ((x * 7 + y * 13) % 17) / 17.0
     red = (150 - y / 12.0 + grain * 12, 38 + grain * 6, 30, 255)
     if x < 40 or x >= 984 or y >= 728:

@@ -138,11 +138,12 @@ def profiles():
 
 
 def corrupted():
-    body = dim(141) + plate(142, "262:200", "500", "360")
-    body += label("Text", G(143), "282:230", "460", "60", "PROFILES_DAMAGED")
-    body += label("Name0", G(144), "282:300", "460", "40", "")
-    body += label("Name1", G(145), "282:350", "460", "40", "")
-    body += button("DamagedOK", 146, "392:440", "PROFILE_OK")
+    # The players whose files could not be read: the text of up to four lines, then a line a name, then OK.
+    body = dim(141) + plate(142, "262:150", "500", "470")
+    body += label("Text", G(143), "282:172", "460", "128", "PROFILES_DAMAGED")
+    body += label("Name0", G(144), "282:312", "460", "40", "", color=GOLD)
+    body += label("Name1", G(145), "282:358", "460", "40", "", color=GOLD)
+    body += button("DamagedOK", 146, "392:500", "PROFILE_OK")
     props = [("OK Widget", G(146)), ("Profile Labels", G(144) + "|" + G(145))]
     return dialog("Damaged", "CInfoCorruptedProfilesDialog", 140, props, body)
 

@@ -193,7 +193,8 @@ std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
     return root;
 }
 
-bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path)
+bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path,
+                         const std::string& copyPath)
 {
     if (!tree)
         return false;
@@ -204,12 +205,34 @@ bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::strin
     if (cut != std::string::npos)
         CreateDirectoryRecursive(MapProgramDataPath(path.substr(0, cut + 1)));
     std::string error;
-    if (!WriteFileDurably(path, bytes.data(), bytes.size(), &error)) {
+    CDurableFileWriter writer(path);
+    bool written = writer.Open(&error);
+    if (written && !copyPath.empty() && !writer.AddCopy(copyPath))
+        TOVIK_LOG(nullptr, LOG_WARNING, "WriteXmlFileDurably", "the backup '%s' of '%s' could not be started",
+                  copyPath.c_str(), path.c_str());
+    written = written && writer.Write(bytes.data(), bytes.size()) && writer.Commit(&error);
+    if (!written) {
         TOVIK_LOG(nullptr, LOG_ERROR, "WriteXmlFileDurably", "'%s' was not written: %s", path.c_str(),
                   error.c_str());
         return false;
     }
     return true;
+}
+
+std::string FindPlayerNameIn(const std::string& bytes)
+{
+    static constexpr std::string_view kEnd = "</Player_name>";
+    const size_t end = bytes.find(kEnd);
+    IZull* engine = GetEngine();
+    if (end == std::string::npos || !engine)
+        return std::string();
+    // The file up to its first key, closed again, parsed as the file itself is, so that the name's
+    // entities read as they do in a whole file.
+    const std::string head = bytes.substr(0, end + kEnd.size()) + "</root>";
+    auto stream = std::make_shared<CMemoryStreamReader>(head.data(), unsigned(head.size()), "player name");
+    std::shared_ptr<IXMLNode> root = engine->LoadXml(stream);
+    const char* name = root ? FindProfileKey(*root, "Player_name") : nullptr;
+    return name ? std::string(name) : std::string();
 }
 
 // ---- CProfile ---------------------------------------------------------------------------------------------
@@ -364,9 +387,11 @@ std::shared_ptr<IXMLNode> CProfile::BuildTree() const
     return root;
 }
 
-bool CProfile::WriteToTree(const std::string& fileName, const std::string& folder) const
+bool CProfile::WriteToTree(const std::string& fileName, const std::string& folder,
+                           const std::string& backupName) const
 {
-    return WriteXmlFileDurably(BuildTree(), folder + fileName);
+    return WriteXmlFileDurably(BuildTree(), folder + fileName,
+                               backupName.empty() ? backupName : folder + backupName);
 }
 
 void CProfile::ReadKeys(const IXMLNode& root)
@@ -429,22 +454,30 @@ void CProfile::ReadKeys(const IXMLNode& root)
     }
 }
 
-bool CProfile::ReadFromTree(const std::string& path)
+bool CProfile::ReadFromTree(const std::string& path, bool warn)
 {
     std::shared_ptr<IXMLNode> root = ReadXmlFile(path);
     if (!root)
         return false;
     ReadKeys(*root);
+    m_slotDamaged = false;
     if (m_corruptionReason.empty() && HasDamagedSave()) {
         m_corrupted = true;
+        m_slotDamaged = true;
         m_corruptionReason = "a save slot and its backup are both damaged";
     }
+    if (warn)
+        WarnCorrupted(path);
+    return true;
+}
+
+void CProfile::WarnCorrupted(const std::string& path) const
+{
     // The profile stays listed but is never made current, and its files are left as they are.
     if (m_corrupted)
         TOVIK_LOG(nullptr, LOG_WARNING, "CProfile::ReadFromTree",
                   "profile '%s' of '%s' is corrupted: %s; it is not played and its files are kept unchanged",
                   m_name.c_str(), path.c_str(), m_corruptionReason.c_str());
-    return true;
 }
 
 bool CProfile::HasDamagedSave() const

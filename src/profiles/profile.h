@@ -111,12 +111,20 @@ public:
 
     // The profile file's tree: root "root" and one element per key, "Hash" last.
     std::shared_ptr<IXMLNode> BuildTree() const;
-    // Writes the tree as the file folder + name, durably (a crash leaves the old file or the new one).
-    bool WriteToTree(const std::string& fileName, const std::string& folder) const;
+    // Writes the tree as the file folder + name, durably (a crash leaves the old file or the new one), and,
+    // when a backup name is given, the same bytes as folder + backup name, which takes the place of the old
+    // backup only once the file itself is in place.
+    bool WriteToTree(const std::string& fileName, const std::string& folder,
+                     const std::string& backupName = std::string()) const;
     // Fills the profile from the file at path; false when it cannot be opened or parsed. A check value
     // that does not match, or a damaged save pack without a usable backup, marks the profile corrupted,
-    // with a warning naming the file and the reason.
-    bool ReadFromTree(const std::string& path);
+    // with a warning naming the file and the reason (unless the caller gives the warning itself).
+    bool ReadFromTree(const std::string& path, bool warn = true);
+    // The warning of a corrupted profile read from the file at path.
+    void WarnCorrupted(const std::string& path) const;
+    // Corrupted by its own file (a check value that does not match, or marked so), which a backup of the
+    // file may mend, rather than by its save slot.
+    bool IsFileDamaged() const { return m_corrupted && !m_slotDamaged; }
     // Fills the profile from a parsed tree (the keys only; no damaged-save test).
     void ReadKeys(const IXMLNode& root);
     uint32_t ComputeHash() const;
@@ -151,6 +159,7 @@ private:
     bool m_leftHanded = false;
     std::vector<std::string> m_lastObjectives;
     std::string m_corruptionReason;
+    bool m_slotDamaged = false;
     int m_fileNumber = 0;
 };
 
@@ -167,8 +176,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 std::int32_t SetMaxReadableFileSize(std::int32_t bytes);
 // Parses the file at path with the engine's XML reader; empty when it cannot be opened or has no root.
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
-// Writes an XML tree as the file path, durably; false with a logged error when the write fails.
-bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path);
+// Writes an XML tree as the file path, durably; false with a logged error when the write fails. With a
+// copy path, the same bytes also go there as the file's backup, written as a save slot's backup is: synced
+// with the file and put in place after it; a backup that fails is logged and leaves the old one.
+bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path,
+                         const std::string& copyPath = std::string());
+// The player's name as the start of a profile file holds it, for a file that no longer parses whole (cut
+// short after its first key); empty when the bytes hold no whole name.
+std::string FindPlayerNameIn(const std::string& bytes);
 
 // The names of the files in a folder (an engine path), readable or not; empty when it cannot be listed.
 std::set<std::string> ListFolderFileNames(const std::string& folder);

@@ -73,8 +73,10 @@ bool IsProfileFolderFileName(const std::string& name)
 {
     if (name == kGlobalProfile)
         return true;
-    if (name.rfind("Profile_", 0) == 0 && HasEnding(name, ".prf"))
-        return IsDigitsBetween(name, 8, name.size() - 4);
+    if (name.rfind("Profile_", 0) == 0 && HasEnding(name, ".prf")) {
+        const size_t end = name.size() - (HasEnding(name, "_bak.prf") ? 8 : 4);
+        return IsDigitsBetween(name, 8, end);
+    }
     for (const char* prefix : {"Save_", "SaveCE_", "SaveExtras_"}) {
         const std::string start = prefix;
         if (name.rfind(start, 0) != 0 || !HasEnding(name, ".zul"))
@@ -223,6 +225,11 @@ std::string CProfileManager::GetProfileFileName(int number)
     return std::string("Profile_") + (number < 10 ? "0" : "") + FormatInt(number) + ".prf";
 }
 
+std::string CProfileManager::GetProfileBackupFileName(int number)
+{
+    return std::string("Profile_") + (number < 10 ? "0" : "") + FormatInt(number) + "_bak.prf";
+}
+
 bool CProfileManager::IsCheatProfileName(const std::string& name) const
 {
     for (const std::string& cheat : m_cheatNames)
@@ -268,21 +275,10 @@ bool CProfileManager::Load()
         active = readInt("Active_profile_index", 0);
         count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
     }
-    for (int n = 1; n <= count; ++n) {
-        const std::string name = GetProfileFileName(n);
-        if (present.count(name) == 0)
-            continue;
-        auto profile = std::make_shared<CProfile>();
-        if (!profile->ReadFromTree(folder + name)) {
-            // Set aside, the file keeps the player's data for whoever can mend it; its saves stay too,
-            // since a new profile takes a save index whose files do not exist.
-            SetDamagedFileAside(folder + name, "it is not a profile file the game can read",
-                                "CProfileManager::Load");
-            continue;
-        }
-        profile->SetFileNumber(n);
-        m_profiles.push_back(profile);
-    }
+    m_unreadable.clear();
+    for (int n = 1; n <= count; ++n)
+        if (std::shared_ptr<CProfile> profile = ReadProfileFile(n, present))
+            m_profiles.push_back(profile);
     for (const auto& profile : m_profiles)
         if (!profile->IsCorrupted() && profile->GetSaveIndex() < 0) {
             profile->SetSaveIndex(FindFreeSaveIndex(present));
@@ -324,6 +320,73 @@ bool CProfileManager::Load()
     return root != nullptr;
 }
 
+std::shared_ptr<CProfile> CProfileManager::ReadProfileFile(int number, const std::set<std::string>& present)
+{
+    const std::string folder = GetProfileFolder();
+    const std::string name = GetProfileFileName(number), backupName = GetProfileBackupFileName(number);
+    const bool hasFile = present.count(name) != 0, hasBackup = present.count(backupName) != 0;
+    if (!hasFile && !hasBackup)
+        return nullptr;
+    auto file = std::make_shared<CProfile>();
+    std::string why = "it is missing";
+    if (hasFile) {
+        if (!file->ReadFromTree(folder + name, false)) {
+            file.reset();
+            why = "it is not a profile file the game can read";
+        } else if (file->IsFileDamaged()) {
+            why = file->GetCorruptionReason();
+        } else {
+            // Whole, or corrupted by its save slot, which its backup cannot mend.
+            file->WarnCorrupted(folder + name);
+            file->SetFileNumber(number);
+            return file;
+        }
+    } else {
+        file.reset();
+    }
+    auto backup = std::make_shared<CProfile>();
+    if (!hasBackup || !backup->ReadFromTree(folder + backupName, false))
+        backup.reset();
+    if (backup && !backup->IsCorrupted()) {
+        // The player plays on from the backup: the damaged file is kept aside and written anew from it.
+        backup->SetFileNumber(number);
+        if (hasFile)
+            SetDamagedFileAside(folder + name, why, "CProfileManager::Load");
+        TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
+                  "'%s' %s: profile '%s' is read from its backup '%s' and plays on", (folder + name).c_str(),
+                  hasFile ? "does not serve" : "is missing", backup->GetName().c_str(),
+                  (folder + backupName).c_str());
+        backup->WriteToTree(name, folder, m_backupsEnabled ? backupName : std::string());
+        return backup;
+    }
+    // A file that still reads is listed as corrupted, named and set aside with its backup by the check.
+    if (std::shared_ptr<CProfile> listed = file ? file : backup) {
+        listed->WarnCorrupted(folder + (file ? name : backupName));
+        listed->SetFileNumber(number);
+        if (!file && hasFile)
+            SetDamagedFileAside(folder + name, why, "CProfileManager::Load");
+        return listed;
+    }
+    // Nothing of it reads: the files are set aside, the player's saves stay under their own names, and the
+    // check tells the player, by the name the start of the file still holds.
+    SUnreadableProfile lost;
+    lost.fileNumber = number;
+    lost.reason = why;
+    for (const std::string& copy : {name, backupName}) {
+        std::string bytes;
+        if (present.count(copy) != 0 && lost.name.empty() && ReadWholeFile(folder + copy, bytes))
+            lost.name = FindPlayerNameIn(bytes);
+    }
+    if (hasFile)
+        SetDamagedFileAside(folder + name, why, "CProfileManager::Load");
+    if (hasBackup)
+        SetDamagedFileAside(folder + backupName,
+                            "the backup of a profile file that cannot be read does not read either",
+                            "CProfileManager::Load");
+    m_unreadable.push_back(lost);
+    return nullptr;
+}
+
 bool CProfileManager::Save()
 {
     std::shared_ptr<IProfileOwner> owner = m_owner.lock();
@@ -351,9 +414,18 @@ bool CProfileManager::Save()
         written = false;
     }
     // A corrupted profile is not written: its file stays as the game found it.
-    for (const auto& profile : m_profiles)
-        if (!profile->IsCorrupted() && profile->GetFileNumber() > 0)
-            written = profile->WriteToTree(GetProfileFileName(profile->GetFileNumber()), folder) && written;
+    for (const auto& profile : m_profiles) {
+        const int number = profile->GetFileNumber();
+        if (profile->IsCorrupted() || number <= 0)
+            continue;
+        const std::string backup = GetProfileBackupFileName(number);
+        written = profile->WriteToTree(GetProfileFileName(number), folder, m_backupsEnabled ? backup : "") &&
+                  written;
+        // Without backups an old one goes, so that it never stands in for a newer file.
+        if (!m_backupsEnabled && IsFileListed(folder + backup))
+            if (auto files = EngineFiles())
+                files->RemoveFile(folder + backup);
+    }
     NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
     return written;
 }
@@ -364,7 +436,8 @@ int CProfileManager::FindFreeFileNumber(const std::set<std::string>& present) co
         const bool listed = std::any_of(m_profiles.begin(), m_profiles.end(), [&](const auto& profile) {
             return profile->GetFileNumber() == number;
         });
-        if (!listed && present.count(GetProfileFileName(number)) == 0)
+        if (!listed && present.count(GetProfileFileName(number)) == 0 &&
+            present.count(GetProfileBackupFileName(number)) == 0)
             return number;
     }
     return 0;
@@ -373,14 +446,23 @@ int CProfileManager::FindFreeFileNumber(const std::set<std::string>& present) co
 int CProfileManager::FindFreeSaveIndex(const std::set<std::string>& present) const
 {
     for (int index = 1;; ++index) {
-        bool used = std::any_of(m_profiles.begin(), m_profiles.end(),
-                                [&](const auto& profile) { return profile->GetSaveIndex() == index; });
-        for (int part = 0; part < 3 && !used; ++part) {
-            const std::string name = MakeSaveFileName(index, part);
-            used = present.count(name + ".zul") != 0 || present.count(name + "_bak.zul") != 0;
-        }
-        if (!used)
+        if (std::any_of(m_profiles.begin(), m_profiles.end(),
+                        [&](const auto& profile) { return profile->GetSaveIndex() == index; }))
+            continue;
+        std::string kept;
+        for (int part = 0; part < 3 && kept.empty(); ++part)
+            for (const std::string& name :
+                 {MakeSaveFileName(index, part) + ".zul", MakeSaveFileName(index, part) + "_bak.zul"})
+                if (kept.empty() && present.count(name) != 0)
+                    kept = name;
+        if (kept.empty())
             return index;
+        // A slot of no listed player belongs to one whose file could not be read (or was set aside): it is
+        // kept for whoever mends that file, never taken over.
+        TOVIK_LOG(
+            nullptr, LOG_INFO, "CProfileManager::FindFreeSaveIndex",
+            "save index %d is not given out: '%s%s' belongs to no listed player and is kept for its own",
+            index, GetProfileFolder().c_str(), kept.c_str());
     }
 }
 
@@ -490,9 +572,12 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<IProfile>& profile)
     const bool wasCurrent = *it == m_currentProfile;
     const int number = (*it)->GetFileNumber();
     m_profiles.erase(it);
-    // The player asked for it: the profile's own file goes; the other profiles keep theirs.
-    if (auto files = EngineFiles(); files && number > 0)
+    // The player asked for it: the profile's own file and its backup go; the other profiles keep theirs.
+    if (auto files = EngineFiles(); files && number > 0) {
         files->RemoveFile(GetProfileFolder() + GetProfileFileName(number));
+        if (IsFileListed(GetProfileFolder() + GetProfileBackupFileName(number)))
+            files->RemoveFile(GetProfileFolder() + GetProfileBackupFileName(number));
+    }
     if (wasCurrent) {
         // The last profile that is not corrupted becomes current without its settings being applied; the
         // cheat mode follows it, so a deleted cheat profile does not leave the cheats on.
@@ -518,6 +603,11 @@ bool CProfileManager::SetProfileAside(const std::shared_ptr<IProfile>& profile, 
         const std::string path = GetProfileFolder() + GetProfileFileName(number);
         if (IsFileListed(path) && !SetDamagedFileAside(path, reason, "CProfileManager::SetProfileAside"))
             return false;
+        // Its backup goes aside with it, so that the next load does not list the player again from it.
+        const std::string backup = GetProfileFolder() + GetProfileBackupFileName(number);
+        if (IsFileListed(backup))
+            SetDamagedFileAside(backup, "the backup of a profile set aside: " + reason,
+                                "CProfileManager::SetProfileAside");
     }
     const bool wasCurrent = *it == m_currentProfile;
     m_profiles.erase(it);

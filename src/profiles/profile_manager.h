@@ -73,12 +73,15 @@ class IProfileManager {
 public:
     virtual ~IProfileManager() = default;
     // Reads the global profile and the profile files; false when there is no global profile it can read,
-    // and then the list is rebuilt from the profile files there are. A file it cannot read is set aside
-    // under a ".damaged" name and a corrupted profile is listed but never current; stray temporary files
-    // of the game's own writes are removed first.
+    // and then the list is rebuilt from the profile files there are. A profile file that cannot be read, or
+    // whose check value does not match, is read from its backup (Profile_NN_bak.prf) when that one is
+    // whole, and written anew from it; a file it cannot read at all is set aside under a ".damaged" name
+    // and a corrupted profile is listed but never current; stray temporary files of the game's own writes
+    // are removed first.
     virtual bool Load() = 0;
-    // Writes the global profile and each profile that is not corrupted into its own file; nothing else in
-    // the folder is touched. False when a file could not be written.
+    // Writes the global profile and each profile that is not corrupted into its own file, with its backup
+    // while backups are on (without them, the backup goes); nothing else in the folder is touched. False
+    // when a file could not be written.
     virtual bool Save() = 0;
     // Empty when the name is not valid or no profile file is free. The profile takes the smallest file
     // number and save index whose files do not exist.
@@ -142,10 +145,22 @@ public:
     void RemoveMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override;
     virtual bool AreBackupsEnabled() const { return m_backupsEnabled; }
     virtual int GetCurrentProfileIndex() const;
-    // Takes a listed profile off the list and keeps its file under a ".damaged" name beside the others,
-    // with its saves, so nothing of the player's is lost; false when it is not listed or the file could
-    // not be renamed (it then stays listed).
+    // Takes a listed profile off the list and keeps its file (and its backup) under a ".damaged" name
+    // beside the others, with its saves, so nothing of the player's is lost; false when it is not listed or
+    // the file could not be renamed (it then stays listed).
     virtual bool SetProfileAside(const std::shared_ptr<IProfile>& profile, const std::string& reason);
+
+    // A player whose profile file the last load could not read, nor its backup: the file was set aside and
+    // the player's saves are kept under their own names, which no new player takes.
+    struct SUnreadableProfile {
+        int fileNumber = 0;
+        // The name the start of the file still holds; empty when none could be read.
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<SUnreadableProfile>& GetUnreadableProfiles() const { return m_unreadable; }
+    // The unreadable players have been told of: they are not reported again.
+    void ClearUnreadableProfiles() { m_unreadable.clear(); }
     virtual void SetGameFolderName(const std::string& name) { m_gameFolderName = name; }
     virtual void SetCompanyName(const std::string& name) { m_companyName = name; }
 
@@ -153,6 +168,8 @@ public:
     std::shared_ptr<CProfile> GetCurrentCProfile() const { return m_currentProfile; }
     // "Profile_" + the number with at least two digits + ".prf".
     static std::string GetProfileFileName(int number);
+    // Its backup: "Profile_" + the number with at least two digits + "_bak.prf".
+    static std::string GetProfileBackupFileName(int number);
     // Whether the name is one of the hidden cheat profile names (letters A to Z in any case).
     bool IsCheatProfileName(const std::string& name) const;
     // Whether the current profile is the one for which the developer hotkeys are switched off.
@@ -166,10 +183,15 @@ private:
     // the folder's files; 0 when all are taken.
     int FindFreeFileNumber(const std::set<std::string>& present) const;
     // The smallest save index from 1 that no listed profile holds and of which no save pack or backup is
-    // among the names of the folder's files.
+    // among the names of the folder's files; a slot passed over that no listed profile holds is kept for
+    // its player, and the log says so.
     int FindFreeSaveIndex(const std::set<std::string>& present) const;
+    // Reads profile file number n (and its backup, when the file does not serve); empty when neither can
+    // be read, and then the files are set aside and the player is noted as unreadable.
+    std::shared_ptr<CProfile> ReadProfileFile(int number, const std::set<std::string>& present);
 
     std::vector<std::shared_ptr<CProfile>> m_profiles;
+    std::vector<SUnreadableProfile> m_unreadable;
     std::shared_ptr<CProfile> m_currentProfile;
     bool m_fullScreen = true;
     bool m_aspectCorrection = false;

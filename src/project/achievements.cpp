@@ -321,7 +321,14 @@ void CProject_Achievements::ProcessGameEvents()
         if (m_container && m_container->ProcessGameEvent(event))
             changed = true;
     }
-    if (changed)
+    if (!changed)
+        return;
+    // An achievement earned is progress of the story's as well: the story is saved soon after, and the
+    // progress file with it rather than before it, so that after a crash the two agree.
+    std::shared_ptr<CProject> project = GetProject();
+    if (project)
+        project->RequestSave();
+    if (!project || !project->IsStorySaveDue())
         SaveProgress();
 }
 

@@ -145,6 +145,12 @@ struct CProject_GameContent::SSaveSlot {
     bool backups = true;
 };
 
+// A map of the save: its name in the pack and its bytes.
+struct CProject_GameContent::SSaveEntry {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
 CProject_GameContent::CProject_GameContent() : m_clockMark(NowMilliseconds()) {}
 
 CProject_GameContent::~CProject_GameContent()
@@ -215,6 +221,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::Load(bool fromSave)
 
 bool CProject_GameContent::BeginLoad(bool fromSave, SLoadResult& result)
 {
+    JoinBackgroundSave();
     IProjectProfiles& profiles = GetProjectProfiles();
     m_playedTime = profiles.HasCurrentProfile() ? profiles.PlayedTime(m_contentType) : 0;
     if (m_loaded)
@@ -380,10 +387,13 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& r
     if (!result.mountedPack.empty())
         if (std::shared_ptr<IFileSystem> files = Files())
             files->ReleasePackBytes(result.mountedPack);
+    std::shared_ptr<CProject> project = result.project.lock();
     for (SLoadResult::Map& loaded : result.maps) {
         auto it = m_table.find(loaded.node);
         if (it == m_table.end() || it->second.map)
             continue;
+        if (project)
+            project->NoteNameScreen(loaded.map);
         it->second.map = std::move(loaded.map);
         it->second.sharedObjects = std::move(loaded.names);
     }
@@ -600,6 +610,25 @@ void CollectZoomContents(const HierarchyObjectPtr& object, std::vector<Hierarchy
 // ---- saving
 // -------------------------------------------------------------------------------------------------
 
+namespace {
+
+// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
+bool StartJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
+    task = io ? io->CreateTask() : nullptr;
+    if (!task)
+        return false;
+    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
+    if (task->Start(0))
+        return true;
+    task.reset();
+    return false;
+}
+
+} // namespace
+
 void CProject_GameContent::StorePlayedTime()
 {
     IProjectProfiles& profiles = GetProjectProfiles();
@@ -634,7 +663,30 @@ bool CProject_GameContent::ResolveSaveSlot(SSaveSlot& slot) const
     return true;
 }
 
-bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
+bool CProject_GameContent::CollectSaveEntries(const SSaveSlot& slot, std::vector<SSaveEntry>& entries)
+{
+    auto add = [&](const std::shared_ptr<CHierarchy>& map, bool xml, const std::string& name) {
+        SSaveEntry entry{name, {}};
+        if (!SerializeMap(map, xml, entry.bytes)) {
+            TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the map %s could not be written",
+                      name.c_str());
+            return false;
+        }
+        entries.push_back(std::move(entry));
+        return true;
+    };
+    bool whole = !m_hudMap || add(m_hudMap, true, slot.saveName + "_" + m_hudFileName);
+    for (const auto& [node, entry] : m_table)
+        if (whole && entry.contentEntry && entry.map)
+            whole = add(entry.map, false, CProject::GetDeviceFileName(slot.saveName + "_" + entry.fileName));
+    if (!whole)
+        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
+                  "the save pack %s%s could not be written; the previous save is kept", slot.folder.c_str(),
+                  slot.saveName.c_str());
+    return whole;
+}
+
+bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot, const std::vector<SSaveEntry>& entries)
 {
     std::shared_ptr<IFileSystem> files = Files();
     if (!files)
@@ -646,23 +698,9 @@ bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
     // The backup is written beside the slot from the same bytes and synced with it; it replaces the old
     // backup only once the new slot is in place and its folder synced.
     const bool copying = written && slot.backups && pack->AddCopy(slot.folder + slot.backupName);
-    auto add = [&](const std::shared_ptr<CHierarchy>& map, bool xml, const std::string& name) {
-        if (!written)
-            return;
-        std::vector<unsigned char> bytes;
-        if (!SerializeMap(map, xml, bytes)) {
-            TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the map %s could not be written",
-                      name.c_str());
-            written = false;
-            return;
-        }
-        written = pack->AddFile(std::make_shared<CMemoryStreamReader>(bytes, name.c_str()));
-    };
-    if (m_hudMap)
-        add(m_hudMap, true, slot.saveName + "_" + m_hudFileName);
-    for (const auto& [node, entry] : m_table)
-        if (entry.contentEntry && entry.map)
-            add(entry.map, false, CProject::GetDeviceFileName(slot.saveName + "_" + entry.fileName));
+    for (const SSaveEntry& entry : entries)
+        written =
+            written && pack->AddFile(std::make_shared<CMemoryStreamReader>(entry.bytes, entry.name.c_str()));
     if (!written || !pack->Finish()) {
         TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
                   "the save pack %s%s could not be written; the previous save is kept", slot.folder.c_str(),
@@ -680,6 +718,12 @@ bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
     return true;
 }
 
+bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
+{
+    std::vector<SSaveEntry> entries;
+    return CollectSaveEntries(slot, entries) && WriteSaveEntries(slot, entries);
+}
+
 bool CProject_GameContent::IsPackSaved() const
 {
     // "USE_SAVE" 0 turns saving off everywhere: also the saves asked from outside a switch (suspending,
@@ -691,6 +735,7 @@ bool CProject_GameContent::IsPackSaved() const
 void CProject_GameContent::Save(bool inBackground)
 {
     StorePlayedTime();
+    JoinBackgroundSave();
     if (!IsPackSaved() || inBackground)
         return;
     SSaveSlot slot;
@@ -698,11 +743,41 @@ void CProject_GameContent::Save(bool inBackground)
         WriteSavePack(slot);
 }
 
+void CProject_GameContent::SaveInBackground()
+{
+    StorePlayedTime();
+    JoinBackgroundSave();
+    auto slot = std::make_shared<SSaveSlot>();
+    if (!IsPackSaved() || !ResolveSaveSlot(*slot))
+        return;
+    auto entries = std::make_shared<std::vector<SSaveEntry>>();
+    if (!CollectSaveEntries(*slot, *entries))
+        return;
+    // The job owns what it writes; the part waits for it before it touches the slot again.
+    if (!StartJob(m_backgroundSaveTask, [this, slot, entries] { WriteSaveEntries(*slot, *entries); }))
+        WriteSaveEntries(*slot, *entries);
+}
+
+void CProject_GameContent::JoinBackgroundSave()
+{
+    if (!m_backgroundSaveTask)
+        return;
+    m_backgroundSaveTask->Wait();
+    m_backgroundSaveTask.reset();
+}
+
+void CProject_GameContent::MarkFinished()
+{
+    JoinBackgroundSave();
+    m_finished = true;
+}
+
 // ---- unloading
 // ----------------------------------------------------------------------------------------------
 
 void CProject_GameContent::Unload()
 {
+    JoinBackgroundSave();
     for (auto& [node, entry] : m_table) {
         if (!entry.map)
             continue;
@@ -770,35 +845,18 @@ void CProject_GameContent::ResetPlayedTime()
 
 bool CProject_GameContent::IsJobRunning() const
 {
-    return (m_loadTask && m_loadTask->IsRunning()) || (m_saveTask && m_saveTask->IsRunning());
+    return (m_loadTask && m_loadTask->IsRunning()) || (m_saveTask && m_saveTask->IsRunning()) ||
+           (m_backgroundSaveTask && m_backgroundSaveTask->IsRunning());
 }
 
 void CProject_GameContent::WaitForJobs()
 {
+    JoinBackgroundSave();
     if (m_loadTask && m_loadTask->IsRunning())
         m_loadTask->Wait();
     else if (m_saveTask && m_saveTask->IsRunning())
         m_saveTask->Wait();
 }
-
-namespace {
-
-// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
-bool StartJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
-{
-    IZull* engine = GetEngine();
-    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
-    task = io ? io->CreateTask() : nullptr;
-    if (!task)
-        return false;
-    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
-    if (task->Start(0))
-        return true;
-    task.reset();
-    return false;
-}
-
-} // namespace
 
 void CProject_GameContent::FinishJob(const char* poll)
 {
@@ -843,6 +901,7 @@ void CProject_GameContent::PollAsyncSaving()
 {
     if (!m_saveTask) {
         StorePlayedTime();
+        JoinBackgroundSave();
         auto slot = std::make_shared<SSaveSlot>();
         if (IsPackSaved() && ResolveSaveSlot(*slot)) {
             if (!StartJob(m_saveTask, [this, slot] { WriteSavePack(*slot); }))

@@ -250,6 +250,11 @@ void CProject::RunStartupJob()
         if (node->IsKindOf(CProject_Achievements::GetStaticClass()))
             m_achievements = node->GetSelfObject();
     }
+    // A name screen kept in any map of the project (the menu's, a splash's) makes a game that asks its
+    // players' names, not only one in a dialogs map.
+    for (auto& [node, entry] : m_hierarchyTable)
+        if (entry.map)
+            NoteNameScreen(entry.map);
     if (std::shared_ptr<CHierarchy> own = GetOwner()) {
         auto contents = own->FindObjectsOfClass(CProject_GameContent::GetStaticClass());
         for (uint32_t i = 0; contents && i < contents->Count(); ++i) {
@@ -421,6 +426,8 @@ void CProject::Update(double dt)
         m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
     if (m_winSavePending)
         SaveWinInPlace();
+    else if (m_progressSaveDue)
+        SaveProgressInPlace(float(dt));
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();

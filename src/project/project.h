@@ -149,11 +149,22 @@ public:
     // the map in flight) and no switch is asked for (that switch saves): the maps as they stand, without the
     // settle of a switch and without fading the sounds out. Asked again each frame until it is written.
     void SaveWinInPlace();
+    // The save of progress made where the player is (an item taken or used, a dialog answered, a cutscene
+    // finished, an achievement earned): written once the first change of a burst is kProgressSaveDelay
+    // seconds old, so that the burst costs one write, then as the win's save is (nothing in flight, no
+    // switch asked for, which saves itself), once no dialog is open, no item is in hand and no round or
+    // minigame is under way, its pack in the background. Asked again each frame until it is written.
+    void SaveProgressInPlace(float seconds);
+    // Whether progress made in the story is to be written by such a save soon (another progress of the
+    // player's, as the achievements', is then written with it, so that a crash keeps both or neither).
+    bool IsStorySaveDue() const;
+    static constexpr float kProgressSaveDelay = 2.0f;
     // A switch that saves is asked for: under way, its fade-out begun, a jump asked for, or a switcher of
     // the active map activated and waiting to be taken.
     bool IsSwitchQueued();
     // The save's writing: the profiles with the played time, the current part's pack, the achievements.
-    void WriteSave(bool inBackground);
+    // With packInBackground the pack's maps are taken now and written by a job of the part.
+    void WriteSave(bool inBackground, bool packInBackground = false);
     void UnloadGameContent();
     bool IsContentLoaded() const { return m_contentLoaded; }
     void AttachHud(bool create, bool restore);
@@ -162,8 +173,11 @@ public:
     // no profile is current, a game with a name screen has no slot (a save never makes a player the player
     // did not name); a game without one has a "developer" profile made.
     std::string GetSaveName(int contentType, bool backup) const;
-    // Whether a dialogs map of the game holds a name screen (a new-profile dialog) to ask a player's name.
+    // Whether a map of the game holds a name screen (a new-profile dialog) to ask a player's name: any map
+    // the project loads at its start, and each map of a content part once the part has loaded it.
     bool AsksPlayerNames() const { return m_asksPlayerNames; }
+    // Notes a name screen the map holds (called for every map the project and its content parts load).
+    void NoteNameScreen(const std::shared_ptr<CHierarchy>& map);
     // The binary twin of a map file name: when ".zullmap" occurs in it, its last three characters
     // replaced by "bin"; otherwise the name unchanged.
     static std::string GetDeviceFileName(const std::string& name);
@@ -473,6 +487,9 @@ private:
     bool m_savePending = false;
     // A win asked for its save: written at the end of the frame, not at the next switch.
     bool m_winSavePending = false;
+    // Progress asked for its save where the player is, and the seconds left before it is written.
+    bool m_progressSaveDue = false;
+    float m_progressSaveWait = 0.0f;
     std::shared_ptr<CHierarchyObject> m_achievements;
     bool m_achievementsConnected = false;
     bool m_inMainMenu = false;

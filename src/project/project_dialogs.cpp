@@ -67,7 +67,12 @@ void CProject::RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy
     if (!map)
         return;
     m_dialogsByContentType.emplace(contentType, map);
-    if (ObjectsOfClassNamed(map, "CCreateNewProfileDialog")->Count() > 0)
+    NoteNameScreen(map);
+}
+
+void CProject::NoteNameScreen(const std::shared_ptr<CHierarchy>& map)
+{
+    if (!m_asksPlayerNames && ObjectsOfClassNamed(map, "CCreateNewProfileDialog")->Count() > 0)
         m_asksPlayerNames = true;
 }
 

@@ -215,6 +215,10 @@ public:
     // save pack (and its backup) durably. A map that cannot be written whole writes nothing: the slot and
     // its backup stay as they were.
     void Save(bool inBackground);
+    // The same save with its pack written by a job of the part: the maps are taken as they stand now, on
+    // the calling thread, and the job writes them while the game goes on. Every other use of the slot (a
+    // save, a load, the unload, the end of the story) waits for that job first.
+    void SaveInBackground();
     // Stores the played time in the current profile (before the profiles are written with a save).
     void StorePlayedTime();
     void Unload();
@@ -225,7 +229,7 @@ public:
     // The job polls, connected to the project's "UpdateWorkingThread" by a cut-scene worker.
     void PollAsyncLoading();
     void PollAsyncSaving();
-    // Waits for a running load or save job.
+    // Waits for a running load or save job (and for a pack written in the background).
     void WaitForJobs();
     bool IsJobRunning() const;
 
@@ -238,7 +242,9 @@ public:
     // The file name of a map of the part; empty when the map is not one of them.
     std::string FindMapFileName(const std::shared_ptr<CHierarchy>& map) const;
 
-    void MarkFinished() { m_finished = true; }
+    // The story has ended: a pack still being written lands first, so that the slot's deletion that
+    // follows is the last word.
+    void MarkFinished();
     bool IsFinished() const { return m_finished; }
     bool IsLoaded() const { return m_loaded; }
     // The last load read the part back from a copy of the save slot.
@@ -283,8 +289,16 @@ private:
     // Whether a save writes the pack: not for a finished part, one marked "Save Disabled", nor while the
     // project's saving is off ("USE_SAVE" 0).
     bool IsPackSaved() const;
+    struct SSaveEntry;
     bool ResolveSaveSlot(SSaveSlot& slot) const;
     bool WriteSavePack(const SSaveSlot& slot);
+    // The maps of the save as bytes, each under its name in the pack; false (logged) when one cannot be
+    // written.
+    bool CollectSaveEntries(const SSaveSlot& slot, std::vector<SSaveEntry>& entries);
+    // The pack written from the maps' bytes: a temporary file that replaces the slot only when whole.
+    bool WriteSaveEntries(const SSaveSlot& slot, const std::vector<SSaveEntry>& entries);
+    // Waits for the pack being written in the background, if one is.
+    void JoinBackgroundSave();
     void FinishJob(const char* poll);
 
     uint32_t m_playedTime = 0;
@@ -304,6 +318,7 @@ private:
     std::shared_ptr<CProject_Hierarchy> m_hudNode;
     std::shared_ptr<IAsyncTask> m_loadTask;
     std::shared_ptr<IAsyncTask> m_saveTask;
+    std::shared_ptr<IAsyncTask> m_backgroundSaveTask;
     std::unique_ptr<SLoadResult> m_pendingLoad;
     std::atomic<float> m_loadProgress{0.0f};
     std::shared_ptr<CHierarchy> m_hudMap;

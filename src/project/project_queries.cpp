@@ -163,6 +163,11 @@ void CProject::RequestSave()
     if (GetGameContentType() == 2 || m_fastForward)
         return;
     m_savePending = true;
+    // The first change of a burst sets the time of the save where the player is; the later ones join it.
+    if (!m_progressSaveDue) {
+        m_progressSaveDue = true;
+        m_progressSaveWait = kProgressSaveDelay;
+    }
 }
 
 void CProject::RequestSaveOfWin()

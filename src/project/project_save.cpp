@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/io_manager.h"
 #include "input/input_service.h"
+#include "logic/logic_game.h"
 #include "project/achievements.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
@@ -108,6 +109,7 @@ void CProject::RestoreHudVisibility()
 void CProject::SaveGame(bool skipSettle, bool inBackground)
 {
     m_savePending = false;
+    m_progressSaveDue = false;
     const bool finished = m_currentContent && m_currentContent->IsFinished();
     if (m_activeMap && !skipSettle && !finished) {
         // Settle: the switches already queued are played through, so that the save shows the place where
@@ -156,9 +158,10 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
     WriteSave(inBackground);
 }
 
-void CProject::WriteSave(bool inBackground)
+void CProject::WriteSave(bool inBackground, bool packInBackground)
 {
     m_winSavePending = false;
+    m_progressSaveDue = false;
     IProjectProfiles& profiles = GetProjectProfiles();
     // The profiles written with the save carry its played time.
     if (m_currentContent)
@@ -170,7 +173,10 @@ void CProject::WriteSave(bool inBackground)
         const bool cursorShown = !inBackground && !m_cursorObject.expired();
         if (cursorShown)
             ReleaseCursorObject(m_activeMap);
-        m_currentContent->Save(inBackground);
+        if (packInBackground)
+            m_currentContent->SaveInBackground();
+        else
+            m_currentContent->Save(inBackground);
         if (cursorShown && m_activeMap)
             AttachCursorObject(m_activeMap);
     }
@@ -209,6 +215,48 @@ void CProject::SaveWinInPlace()
         return;
     m_savePending = false;
     WriteSave(false);
+}
+
+bool CProject::IsStorySaveDue() const
+{
+    return m_progressSaveDue && !m_savesDisabled && !m_fastForward && m_currentContent &&
+           !m_currentContent->IsFinished() && m_currentNode && IsInsideGameContent(m_currentNode);
+}
+
+void CProject::SaveProgressInPlace(float seconds)
+{
+    m_progressSaveWait -= seconds;
+    if (m_progressSaveWait > 0.0f || IsSwitchQueued())
+        return;
+    if (!IsStorySaveDue() || !m_activeMap) {
+        m_progressSaveDue = false;
+        return;
+    }
+    // The change's own sequence plays out first, as for a win; an item in hand is saved once it is put
+    // down or used. A write of the part still under way ends before this one.
+    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
+        return;
+    // A dialog shown over the place stands in its map until it goes home: the save waits for it to close.
+    if (m_activeMap->GetTopDialog())
+        return;
+    if (ILogicItems* items = LogicItems();
+        items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
+        return;
+    // A minigame or a hidden-object round under way is saved by its win, or by the switch that leaves it: a
+    // save in its middle would keep a board that nothing finishes after a load. A cut-scene node is saved
+    // by the switch that ends it.
+    if (HasClassName(m_currentNode, "CProject_MiniGame") || HasClassName(m_currentNode, "CProject_HOGame") ||
+        HasClassName(m_currentNode, "CProject_CutScene"))
+        return;
+    if (ILogicHiddenObjects* rounds = LogicHiddenObjects()) {
+        std::shared_ptr<CHierarchyObject> round = rounds->GetRunningInstance();
+        if (round && !rounds->IsInstancePassed(round))
+            return;
+    }
+    if (m_currentContent->IsJobRunning())
+        return;
+    m_savePending = false;
+    WriteSave(false, true);
 }
 
 void CProject::SaveState()

@@ -2,7 +2,8 @@
 // the packs the build made, in English and in German, loads every map of the game and measures each
 // button's caption, and each text laid out inside a widget that takes a click (a button's label, a
 // switcher's name, a panel clicked as a button, a book's page), against the widget it stands on and the
-// shape of its picture (a row's round ends), with the fonts of that language.
+// shape of its picture (a row's round ends), with the fonts of that language. The damaged-players box keeps
+// its text and its names apart, and the padlock's chalked code stays clear of the help line's plate.
 #include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
@@ -169,14 +170,10 @@ std::shared_ptr<CWidget> ButtonUnder(const CBaseLabel& label,
     return nullptr;
 }
 
-class DemoCaptionsFitTest : public ::testing::TestWithParam<const char*> {
-protected:
-    void TearDown() override { DestroyEngine(); }
-};
-
-TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
+// The engine started headless on the packs the build made, in the language; null (with the reason) when
+// it does not start.
+IZull* StartTheDemo(const char* language)
 {
-    const char* language = GetParam();
     // The build writes the demo's packs into <build>/demo and the test programs into <build>/tests.
     const std::string folder = GetExecutableDirectory() + "/../demo";
     const std::string configPath = folder + "/tovik", rootPaths = folder + "/Game";
@@ -185,17 +182,62 @@ TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
     params.rootPaths = rootPaths.c_str();
     params.language = language;
     params.rendererType = "Null";
-    IZull* engine = CreateEngine(params);
-    ASSERT_NE(engine, nullptr) << GetStartupError();
-    ASSERT_EQ(engine->GetCurrentLanguage(), language);
+    return CreateEngine(params);
+}
 
-    // The packed maps; each is named by its source's name.
+// The packed maps; each is named by its source's name.
+std::vector<std::string> PackedMaps(IZull& engine)
+{
     std::vector<SFileListEntry> packed;
-    engine->GetFileSystem()->FindFilesByExtension({"zullbin"}, packed, true);
+    engine.GetFileSystem()->FindFilesByExtension({"zullbin"}, packed, true);
     std::vector<std::string> maps;
     for (const SFileListEntry& entry : packed)
         maps.push_back(entry.name.substr(0, entry.name.size() - 7) + "zullmap");
     std::sort(maps.begin(), maps.end());
+    return maps;
+}
+
+// The demo's map whose file name ends so, loaded; empty when there is none.
+std::shared_ptr<CHierarchy> LoadPackedMap(IZull& engine, const std::string& ending)
+{
+    for (const std::string& name : PackedMaps(engine))
+        if (name.size() >= ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+            std::shared_ptr<CHierarchy> map = CHierarchy::Create(false);
+            map->Load(name, true);
+            return map;
+        }
+    return nullptr;
+}
+
+// The first object of the map with the name.
+HierarchyObjectPtr FindByName(CHierarchy& map, const std::string& name)
+{
+    std::vector<HierarchyObjectPtr> objects;
+    map.CollectObjects(objects);
+    for (const HierarchyObjectPtr& object : objects)
+        if (object->GetName() == name)
+            return object;
+    return nullptr;
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+class DemoCaptionsFitTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { DestroyEngine(); }
+};
+
+TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
+{
+    const char* language = GetParam();
+    IZull* engine = StartTheDemo(language);
+    ASSERT_NE(engine, nullptr) << GetStartupError();
+    ASSERT_EQ(engine->GetCurrentLanguage(), language);
+    const std::vector<std::string> maps = PackedMaps(*engine);
     ASSERT_GE(maps.size(), 40u);
 
     int captions = 0, labels = 0;
@@ -246,6 +288,86 @@ TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
     // The menus', dialogs', tabs' and minigames' buttons, the puzzles' rows and the skip buttons.
     EXPECT_GE(captions, 20);
     EXPECT_GE(labels, 130);
+}
+
+// The damaged-players box, with names as long as the name screen takes: its text, each name line and its
+// OK button keep to their own places on its plate, none over another, in each language.
+TEST_P(DemoCaptionsFitTest, TheDamagedPlayersBoxKeepsItsTextAndItsNamesApart)
+{
+    const char* language = GetParam();
+    IZull* engine = StartTheDemo(language);
+    ASSERT_NE(engine, nullptr) << GetStartupError();
+    std::shared_ptr<CHierarchy> map = LoadPackedMap(*engine, "dialogs.zullmap");
+    ASSERT_TRUE(map);
+    HierarchyObjectPtr box = FindByName(*map, "Damaged");
+    ASSERT_TRUE(box);
+    auto plate = CastByClassDescriptor<CWidget>(box->FindChild("Plate"));
+    auto ok = CastByClassDescriptor<CWidget>(box->FindChild("DamagedOK"));
+    ASSERT_TRUE(plate && ok);
+    // A name as long as the name screen takes (sixteen characters).
+    const std::string longest = "Annemarie-Louisa";
+    std::vector<std::pair<std::string, Box>> texts;
+    for (const char* name : {"Text", "Name0", "Name1"}) {
+        SCOPED_TRACE(name);
+        auto label = CastByClassDescriptor<CLabel>(box->FindChild(name));
+        ASSERT_TRUE(label);
+        if (std::string(name) != "Text") {
+            label->SetTextKey(longest);
+            label->Layout();
+            label->PositionLines();
+        }
+        ASSERT_FALSE(label->GetLines().empty());
+        const Box own = WidgetBox(*label), lines = LinesBox(*label);
+        EXPECT_TRUE(own.Holds(lines, 0.0f, 0.0f))
+            << label->GetLineCount() << " lines at " << lines << " in " << own;
+        EXPECT_TRUE(WidgetBox(*plate).Holds(lines, kPictureMargin, kMarginDown)) << lines << " off the plate";
+        texts.emplace_back(name, lines);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_FALSE(Overlap(texts[i].second, WidgetBox(*ok))) << texts[i].first << " over the OK button";
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(Overlap(texts[i].second, texts[j].second))
+                << texts[i].first << " over " << texts[j].first;
+    }
+    EXPECT_TRUE(WidgetBox(*plate).Holds(WidgetBox(*ok), 0.0f, 0.0f));
+}
+
+// The padlock's code is chalked on the toolbox's lid: the HUD's plate of a minigame's help line, along the
+// top of the screen, covers none of it.
+TEST(DemoPadlockClue, TheHelpLinesPlateLeavesTheChalkedCodeClear)
+{
+    IZull* engine = StartTheDemo("en");
+    ASSERT_NE(engine, nullptr) << GetStartupError();
+    std::shared_ptr<CHierarchy> hud = LoadPackedMap(*engine, "hud.zullmap");
+    ASSERT_TRUE(hud);
+    auto plate = CastByClassDescriptor<CWidget>(FindByName(*hud, "MinigameHelpPlate"));
+    ASSERT_TRUE(plate);
+    const Box covered = WidgetBox(*plate);
+    std::shared_ptr<IStreamReader> file = engine->GetFileSystem()->OpenFile("padlock_board.png", true);
+    ASSERT_TRUE(file);
+    std::vector<unsigned char> bytes(file->GetSize());
+    ASSERT_EQ(file->Read(bytes.data(), unsigned(bytes.size())), bytes.size());
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgba =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
+    ASSERT_TRUE(rgba);
+    ASSERT_EQ(width, 1024);
+    // The chalk is the picture's only light grey-white: the red lid and the brass hold little blue.
+    int chalk = 0, underThePlate = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = rgba + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            if (p[1] < 150 || p[2] < 150)
+                continue;
+            ++chalk;
+            if (x >= covered.left - kMarginAcross && x <= covered.right + kMarginAcross &&
+                y >= covered.top - kMarginAcross && y <= covered.bottom + kMarginAcross)
+                ++underThePlate;
+        }
+    stbi_image_free(rgba);
+    EXPECT_GT(chalk, 500) << "the code is chalked on the lid";
+    EXPECT_EQ(underThePlate, 0) << "of the chalk's pixels lie under the help line's plate at " << covered;
+    DestroyEngine();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, DemoCaptionsFitTest, ::testing::Values("en", "de"),

@@ -12,6 +12,7 @@
 #include "guide_player.h"
 
 #include "core/zull.h"
+#include "game/diary/achievement.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -23,8 +24,10 @@
 #include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/durable_file.h"
 #include "platform/win32/win32_types.h"
 #include "profiles/profile_manager.h"
+#include "project/achievements.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
@@ -35,8 +38,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace GuideGameTest {
 
@@ -288,6 +293,128 @@ TEST_P(GuideGameTest, APlaceLeftIsSavedWhereThePlayerArrivesAndAKillLosesNoStep)
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     ClickAndWait(512, 380);
     EXPECT_EQ(CurrentNode(), "Chimes");
+}
+
+// The durable writes of the game's files passed on to the real layer, with the story's save packs put in
+// place counted.
+class CPackWritesCounted final : public IDurableFileLayer {
+public:
+    explicit CPackWritesCounted(IDurableFileLayer& real) : m_real(real) {}
+    int Create(const std::string& path) override { return m_real.Create(path); }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        return m_real.Write(handle, data, size);
+    }
+    bool Sync(int handle) override { return m_real.Sync(handle); }
+    void SyncTogether(const int* handles, bool* synced, std::size_t count) override
+    {
+        m_real.SyncTogether(handles, synced, count);
+    }
+    void WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
+                       std::size_t size) override
+    {
+        m_real.WriteTogether(handles, written, count, data, size);
+    }
+    bool Close(int handle) override { return m_real.Close(handle); }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        if (to.size() >= 11 && to.compare(to.size() - 11, 11, "Save_01.zul") == 0)
+            ++packs;
+        return m_real.Rename(from, to);
+    }
+    int Hold(const std::string& path) override { return m_real.Hold(path); }
+    void Release(const std::vector<int>& handles) override { m_real.Release(handles); }
+    bool Remove(const std::string& path) override { return m_real.Remove(path); }
+    bool SyncFolder(const std::string& folder) override { return m_real.SyncFolder(folder); }
+
+    std::atomic<int> packs{0};
+
+private:
+    IDurableFileLayer& m_real;
+};
+
+// The story kept to one place, as in a game of one place: each kind of step (an item taken, a dialog
+// answered, a chat answered with its gift, an item used that earns an achievement, a cutscene played out)
+// is saved within seconds, without a switch, a win or a quit, so a kill after it keeps it; a burst of
+// changes costs one write of the slot; and a kill before that save loses the step and its achievement
+// alike, so that after the restart the two agree.
+TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAchievement)
+{
+    CPackWritesCounted counted(GetDurableFileLayer());
+    SetDurableFileLayer(&counted);
+    auto killAndGoOn = [this](const char* place) {
+        TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380); // Start goes on where the player was
+        ASSERT_EQ(CurrentNode(), place);
+    };
+    auto hatchEarned = [this] {
+        std::shared_ptr<CProject_Achievements> achievements = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = achievements ? achievements->GetAchievementMap() : nullptr;
+        auto hatch = map ? CastByClassDescriptor<CAchievement>(map->FindObjectByPath("Container.HatchOpened"))
+                         : nullptr;
+        EXPECT_TRUE(hatch) << "the hatch's achievement";
+        return hatch && hatch->IsCompleted();
+    };
+    const double kSoon = 3.0;
+
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    // A burst in the yard: the rope taken, and the notice board's notice shown and answered. The open
+    // dialog holds the save up (shown, it stands in the yard's map); once it is answered, the burst is
+    // written once.
+    const int before = counted.packs;
+    ClickAndWait(230, 614, 0.4);   // the rope, shown in the new-item window
+    ClickAndWait(512, 300, 0.4);   // sent into the bar
+    ClickAndWait(340, 490, kSoon); // the notice board's notice, left open
+    ASSERT_TRUE(Project()->GetActiveMap()->GetTopDialog());
+    EXPECT_EQ(counted.packs - before, 0) << "a save while the notice is open";
+    ClickAndWait(512, 430, kSoon); // its OK takes the notice down
+    EXPECT_EQ(counted.packs - before, 1) << "the burst is written once";
+    ASSERT_NO_FATAL_FAILURE(killAndGoOn("Yard"));
+    EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory) << "an item taken";
+    EXPECT_FALSE(InYard<CActiveElement>("NoticeBoard")->IsVisible()) << "a dialog answered";
+    std::vector<HierarchyObjectPtr> yard;
+    Project()->GetActiveMap()->CollectObjects(yard);
+    for (const HierarchyObjectPtr& object : yard)
+        EXPECT_NE(object->GetName(), "Notice") << "the saved yard holds the notice's dialog";
+
+    ClickAndWait(670, 200); // up the stairs, where the rest is played
+    ASSERT_EQ(CurrentNode(), "Tower");
+    // The keeper's chat answered: its gift, the oil can, goes into the bar.
+    ClickAndWait(140, 460);      // the keeper
+    ClickAndWait(400, 130, 1.0); // "I will help."
+    ClickAndWait(512, 300, 2.0); // the new-item window
+    ClickAndWait(400, 130, 1.0); // "Goodbye."
+    Play(kSoon);
+    ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));
+    auto oilCan = InTower<CItem>("Items.OilCan");
+    ASSERT_EQ(oilCan->GetObjectState(), CItem::kStateInInventory) << "a chat's gift";
+
+    // The oil can used on the hatch earns the achievement. Killed at once, neither is kept; killed seconds
+    // later, both are.
+    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
+    ASSERT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
+    EXPECT_TRUE(hatchEarned());
+    ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));
+    EXPECT_NE(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
+    EXPECT_FALSE(hatchEarned()) << "an achievement for a step the story does not show";
+    oilCan = InTower<CItem>("Items.OilCan");
+    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
+    Play(kSoon);
+    ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));
+    EXPECT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open") << "an item used";
+    EXPECT_TRUE(hatchEarned()) << "an achievement earned";
+
+    // The pigeon's cutscene played out: it has flown for good.
+    ClickAndWait(892, 576, 1.5);
+    EXPECT_FALSE(InTower<CActiveElement>("Pigeon")->IsVisible());
+    Play(kSoon);
+    ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));
+    EXPECT_FALSE(InTower<CActiveElement>("Pigeon")->IsVisible()) << "a cutscene finished";
+    SetDurableFileLayer(nullptr);
+    for (const std::string& line : warnings.lines())
+        ADD_FAILURE() << line;
 }
 
 // The game's HUD panel grown as large as the screen ("Width" 1024, "Height" 768, "No Input" left at 1 as

@@ -42,6 +42,7 @@ void SetProfileKey(IXMLNode& root, const char* key, const std::string& text)
 
 // Each kind of damage to a profile file or the global profile, with a second player beside it: after a load
 // and a save, every file is there byte for byte, or under a ".damaged" name when the game could not read it.
+// A damaged profile file whose backup is whole plays on from the backup; without it the player is set aside.
 TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced)
 {
     StartEngine();
@@ -70,66 +71,89 @@ TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced
         {"global end tag changed", "GlobalProfile.prf", "<end tag>", "Ann", false},
         {"first profile end tag changed", "Profile_01.prf", "<end tag>", "Bob", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(Folder());
-        auto manager = Restart();
-        manager->CreateProfile("Ann");
-        manager->CreateProfile("Bob");
-        TovikTest::WriteSavePack(Folder(), "Save_01", false);
-        TovikTest::WriteSavePack(Folder(), "Save_01_bak", false);
-        TovikTest::WriteSavePack(Folder(), "Save_02", false);
-        ASSERT_TRUE(manager->Save());
-        if (c.bytes == "<deleted>")
-            std::filesystem::remove(Folder() + c.file);
-        else if (c.bytes == "<huge>")
-            TovikTest::WriteFile(Folder() + c.file, "<root>" + std::string(100 << 20, ' ') + "</root>");
-        else if (c.bytes == "<end tag>") {
-            std::string saved = TovikTest::ReadFile(Folder() + c.file);
-            const size_t at = saved.find("</", saved.find("</") + 2);
-            ASSERT_NE(at, std::string::npos);
-            saved[at + 2] ^= 0x20;
-            TovikTest::WriteFile(Folder() + c.file, saved);
-        } else
-            TovikTest::WriteFile(Folder() + c.file, c.bytes);
-        const auto before = FolderBytes(Folder());
+    for (const Case& c : cases)
+        for (const bool withBackup : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(withBackup ? "with its backup" : "without a backup");
+            // The global profile has no backup of its own.
+            if (withBackup && std::string(c.file) != "Profile_01.prf")
+                continue;
+            std::filesystem::remove_all(Folder());
+            auto manager = Restart();
+            manager->CreateProfile("Ann");
+            manager->CreateProfile("Bob");
+            TovikTest::WriteSavePack(Folder(), "Save_01", false);
+            TovikTest::WriteSavePack(Folder(), "Save_01_bak", false);
+            TovikTest::WriteSavePack(Folder(), "Save_02", false);
+            ASSERT_TRUE(manager->Save());
+            const std::string backup = std::string(c.file) == "Profile_01.prf" ? "Profile_01_bak.prf" : "";
+            const std::string backupBytes = backup.empty() ? "" : TovikTest::ReadFile(Folder() + backup);
+            const bool recovered = withBackup && !backup.empty();
+            if (!withBackup && !backup.empty())
+                std::filesystem::remove(Folder() + backup);
+            if (c.bytes == "<deleted>")
+                std::filesystem::remove(Folder() + c.file);
+            else if (c.bytes == "<huge>")
+                TovikTest::WriteFile(Folder() + c.file, "<root>" + std::string(100 << 20, ' ') + "</root>");
+            else if (c.bytes == "<end tag>") {
+                std::string saved = TovikTest::ReadFile(Folder() + c.file);
+                const size_t at = saved.find("</", saved.find("</") + 2);
+                ASSERT_NE(at, std::string::npos);
+                saved[at + 2] ^= 0x20;
+                TovikTest::WriteFile(Folder() + c.file, saved);
+            } else
+                TovikTest::WriteFile(Folder() + c.file, c.bytes);
+            const auto before = FolderBytes(Folder());
 
-        manager = Restart();
-        TovikTest::LogLineCapture log;
-        manager->Load();
-        if (c.bytes != "<deleted>") {
-            EXPECT_TRUE(log.Has({c.file, ".damaged"}));
-        }
-        if (c.bytes == "<end tag>") {
-            EXPECT_TRUE(log.Has({c.file, "end tag", "does not close", "at line"}));
-        }
-        ASSERT_TRUE(manager->GetCurrentProfile());
-        EXPECT_EQ(manager->GetCurrentProfile()->GetName(), c.current);
-        EXPECT_EQ(manager->IsFirstRun(), c.firstRun);
-        EXPECT_EQ(manager->GetProfileCount(), std::string(c.file) == "Profile_01.prf" ? 1 : 2);
-        // A new player takes a file and a save index of its own.
-        auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
-        ASSERT_TRUE(cid);
-        EXPECT_EQ(cid->GetSaveIndex(), 3);
-        ASSERT_TRUE(manager->Save());
-
-        const auto after = FolderBytes(Folder());
-        for (const auto& [name, bytes] : before) {
-            SCOPED_TRACE(name);
-            if (name == c.file) {
-                ASSERT_TRUE(after.count(name + ".damaged"));
-                EXPECT_EQ(after.at(name + ".damaged"), bytes);
-            } else if (name != "GlobalProfile.prf") {
-                ASSERT_TRUE(after.count(name));
-                EXPECT_EQ(after.at(name), bytes);
+            manager = Restart();
+            TovikTest::LogLineCapture log;
+            manager->Load();
+            if (c.bytes != "<deleted>") {
+                EXPECT_TRUE(log.Has({c.file, ".damaged"}));
             }
+            if (c.bytes == "<end tag>") {
+                EXPECT_TRUE(log.Has({c.file, "end tag", "does not close", "at line"}));
+            }
+            ASSERT_TRUE(manager->GetCurrentProfile());
+            EXPECT_EQ(manager->GetCurrentProfile()->GetName(), recovered ? "Ann" : c.current);
+            EXPECT_EQ(manager->IsFirstRun(), c.firstRun);
+            const bool lost = !backup.empty() && !recovered;
+            EXPECT_EQ(manager->GetProfileCount(), lost ? 1 : 2);
+            // A player that did not read at all is noted for the damaged-players box, by the name its file
+            // still holds whole (the cut file here ends inside the name).
+            ASSERT_EQ(manager->GetUnreadableProfiles().size(), lost ? 1u : 0u);
+            if (lost) {
+                EXPECT_EQ(manager->GetUnreadableProfiles()[0].fileNumber, 1);
+                EXPECT_EQ(manager->GetUnreadableProfiles()[0].name, c.bytes == "<end tag>" ? "Ann" : "");
+            }
+            if (recovered) {
+                EXPECT_TRUE(log.Has({"Profile_01.prf", "read from its backup"}));
+                EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf"), backupBytes) << "written anew";
+            }
+            // A new player takes a file and a save index of its own.
+            auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
+            ASSERT_TRUE(cid);
+            EXPECT_EQ(cid->GetSaveIndex(), 3);
+            ASSERT_TRUE(manager->Save());
+
+            const auto after = FolderBytes(Folder());
+            for (const auto& [name, bytes] : before) {
+                SCOPED_TRACE(name);
+                if (name == c.file) {
+                    ASSERT_TRUE(after.count(name + ".damaged"));
+                    EXPECT_EQ(after.at(name + ".damaged"), bytes);
+                } else if (name != "GlobalProfile.prf" && name != backup) {
+                    ASSERT_TRUE(after.count(name));
+                    EXPECT_EQ(after.at(name), bytes);
+                }
+            }
+            // The set-aside file is never read again: the next load finds the same players.
+            manager = Restart();
+            EXPECT_TRUE(manager->Load());
+            EXPECT_EQ(manager->GetProfileCount(), lost ? 2 : 3);
+            EXPECT_TRUE(manager->FindProfileByName("Cid"));
+            EXPECT_TRUE(manager->GetUnreadableProfiles().empty());
         }
-        // The set-aside file is never read again: the next load finds the same players.
-        manager = Restart();
-        EXPECT_TRUE(manager->Load());
-        EXPECT_EQ(manager->GetProfileCount(), std::string(c.file) == "Profile_01.prf" ? 2 : 3);
-        EXPECT_TRUE(manager->FindProfileByName("Cid"));
-    }
 }
 
 // A second damaged file of the same name is kept beside the first; neither replaces the other.
@@ -171,6 +195,8 @@ TEST_F(ProfileEngineTest, ACorruptedProfileKeepsItsFilesAndTheWarningNamesIt)
         TovikTest::WriteSavePack(Folder(), "Save_01", c.damageSlots);
         TovikTest::WriteSavePack(Folder(), "Save_01_bak", c.damageSlots);
         if (c.editDigit) {
+            // Without its backup, which would mend the file.
+            std::filesystem::remove(Folder() + "Profile_01_bak.prf");
             std::string text = TovikTest::ReadFile(Folder() + "Profile_01.prf");
             const size_t at = text.find("<Progress_SE>0");
             ASSERT_NE(at, std::string::npos);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using namespace Tovik;
@@ -26,6 +27,8 @@ TEST_F(ProfileEngineTest, TheDeveloperProfileOfASaveSkipsACorruptedOneOfThatName
     ASSERT_NE(at, std::string::npos);
     text[at + 13] = '4';
     TovikTest::WriteFile(Folder() + "Profile_01.prf", text);
+    // Without the backup that would mend it.
+    std::filesystem::remove(Folder() + "Profile_01_bak.prf");
 
     manager = Restart();
     ASSERT_TRUE(manager->Load());

@@ -2,9 +2,11 @@
 // then damaged as a player's disk or hands may damage it: every case (one test of its own) is played into the
 // garden and out and quit through the real application shell, and afterwards every file the players had is
 // still there byte for byte or set aside under a ".damaged" name, the working folder holds nothing, and the
-// next run goes on from the menu.
+// next run goes on from the menu. A damaged player file is read from its backup, or else named to the player
+// in the damaged-players box, with the player's save slot kept.
 #include "support/test_game_services.h"
 
+#include "hierarchy/hierarchy.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
@@ -13,8 +15,10 @@
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
+#include "support/log_counter.h"
 #include "support/offscreen_video.h"
 #include "support/test_support.h"
+#include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +126,9 @@ struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
         manager->Save();
         ASSERT_TRUE(Quit());
         const FolderFiles files = TovikTest::ReadFolderFiles(ProfileFolder(dir->Path()));
-        for (const char* name : {"GlobalProfile.prf", "Profile_01.prf", "Profile_02.prf", "Save_01.zul",
-                                 "Save_01_bak.zul", "Save_02.zul", "Save_02_bak.zul"})
+        for (const char* name :
+             {"GlobalProfile.prf", "Profile_01.prf", "Profile_01_bak.prf", "Profile_02.prf",
+              "Profile_02_bak.prf", "Save_01.zul", "Save_01_bak.zul", "Save_02.zul", "Save_02_bak.zul"})
             ASSERT_TRUE(files.count(name)) << name << " was not written by the game; it wrote " << [&] {
                 std::string names;
                 for (const auto& file : files)
@@ -145,8 +150,43 @@ struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
         std::vector<std::string> played;
         // Files the start-up is expected to remove (leftovers of cut-short writes).
         std::vector<std::string> removed;
+        // The first name the damaged-players box gives, shown by the start's check or by the players'
+        // list; empty when no box is to come.
+        const char* named = "";
+        // The save index the player goes on with, the slot of their game (0: not asked).
+        int saveIndex = 0;
+        // A text the game's log is to carry.
+        const char* logged = "";
         friend void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
     };
+
+    // The damaged-players box: on a first run the start's check shows it over the name screen; otherwise
+    // the players' list of the menu shows it first. Its first name is the one given; OK closes it.
+    void ExpectTheBoxToName(const std::string& name)
+    {
+        constexpr int kMenuX = 682 + 150, kPlayersY = 200 + 40;
+        constexpr int kOkX = 392 + 120, kOkY = 500 + 40, kCloseX = 522 + 120, kCloseY = 550 + 40;
+        const bool firstRun = CurrentNode() == "NewProfile";
+        if (!firstRun) {
+            Click(kMenuX, kPlayersY);
+            Play(0.5);
+        }
+        HierarchyObjectPtr box = Project()->GetActiveMap()->GetTopDialog();
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->GetName(), "Damaged");
+        auto first = CastByClassDescriptor<CLabel>(box->FindChild("Name0"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->GetText(), name);
+        Click(kOkX, kOkY);
+        Play(0.5);
+        HierarchyObjectPtr next = Project()->GetActiveMap()->GetTopDialog();
+        if (!firstRun && next && next->GetName() == "Profiles") {
+            Click(kCloseX, kCloseY);
+            Play(0.5);
+            next = Project()->GetActiveMap()->GetTopDialog();
+        }
+        EXPECT_EQ(next ? next->GetName() : std::string(), firstRun ? "NewProfile" : "");
+    }
 
     // Copies the pristine files into a fresh data folder, damages them, plays and quits, then checks that
     // nothing the players had is lost and that the next run goes on from the menu.
@@ -166,9 +206,21 @@ struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
 
         // The game runs with an empty working folder, which it must leave empty.
         std::filesystem::current_path(work.Path());
+        TovikTest::LogLineCapture log;
         ASSERT_NO_FATAL_FAILURE(StartGame());
+        if (*c.named) {
+            ASSERT_NO_FATAL_FAILURE(ExpectTheBoxToName(c.named));
+        }
         if (CurrentNode() == "NewProfile") {
             ASSERT_NO_FATAL_FAILURE(GiveName(c.player));
+        }
+        if (c.saveIndex != 0) {
+            auto player = CProfileManager::GetInstance()->GetCurrentCProfile();
+            ASSERT_TRUE(player);
+            EXPECT_EQ(player->GetSaveIndex(), c.saveIndex) << "the player goes on in the slot of their game";
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.Has({c.logged})) << "the log does not say: " << c.logged;
         }
         ASSERT_NO_FATAL_FAILURE(PlayTheGarden());
         // When no player can go on, the name screen asks for one, and no save makes a player of its own.
@@ -264,10 +316,10 @@ std::string FlipMiddle(const std::string& bytes)
     return text;
 }
 
-const std::vector<std::string> kAnnPlays = {"GlobalProfile.prf", "Profile_01.prf", "Save_01.zul",
-                                            "Save_01_bak.zul", kAnnProgress};
-const std::vector<std::string> kBobPlays = {"GlobalProfile.prf", "Profile_02.prf", "Save_02.zul",
-                                            "Save_02_bak.zul", kBobProgress};
+const std::vector<std::string> kAnnPlays = {"GlobalProfile.prf", "Profile_01.prf",  "Profile_01_bak.prf",
+                                            "Save_01.zul",       "Save_01_bak.zul", kAnnProgress};
+const std::vector<std::string> kBobPlays = {"GlobalProfile.prf", "Profile_02.prf",  "Profile_02_bak.prf",
+                                            "Save_02.zul",       "Save_02_bak.zul", kBobProgress};
 
 // A case's name for its test: the words of what it does, each capitalised, without the spaces.
 std::string CaseName(const testing::TestParamInfo<PlayerFilesTest::Case>& info)
@@ -305,19 +357,53 @@ INSTANTIATE_TEST_SUITE_P(
         PlayerFilesTest::Case{"deleted", kGlobal, Delete(kGlobal), "Ann", kAnnPlays, {}}),
     CaseName);
 
-// Ann's profile damaged: it is set aside, or kept in place when it still reads but is corrupted; her save,
-// backup and progress stay untouched and Bob goes on with his own. With both profiles damaged the game asks
-// for a name, and the new player goes on under a save index of its own.
+// Ann's profile file damaged while its backup is whole: she plays on as herself, in her own slot, and the
+// damaged file is kept aside. With both profiles' files damaged, both players are read from their backups.
 using ADamagedProfile = PlayerFilesCaseTest;
-TEST_P(ADamagedProfile, IsSetAsideOrKeptAndItsSaveStays)
+TEST_P(ADamagedProfile, IsReadFromItsBackupAndThePlayerGoesOnWithTheirGame)
 {
     RunCase(GetParam());
 }
 const char kAnn[] = "Profile_01.prf";
+const char kFromBackup[] = "is read from its backup";
 void BothProfilesGarbage(PlayerFilesTest&, const std::filesystem::path& folder)
 {
     for (const char* name : {"Profile_01.prf", "Profile_02.prf"})
         TovikTest::WriteFile((folder / name).string(), Garbage(""));
+}
+PlayerFilesTest::Case FromBackup(const char* what, PlayerFilesTest::Damage damage)
+{
+    PlayerFilesTest::Case c{what, kAnn, std::move(damage), "Ann", kAnnPlays, {}};
+    c.saveIndex = 1;
+    c.logged = kFromBackup;
+    return c;
+}
+INSTANTIATE_TEST_SUITE_P(PlayerFiles, ADamagedProfile,
+                         ::testing::Values(FromBackup("garbage", Overwrite(kAnn, Garbage)),
+                                           FromBackup("truncated", Overwrite(kAnn, Truncated)),
+                                           FromBackup("empty", Overwrite(kAnn, Emptied)),
+                                           FromBackup("larger than the size limit", Oversize(kAnn)),
+                                           FromBackup("one digit", Overwrite(kAnn, OneDigit)),
+                                           FromBackup("both profiles garbage", BothProfilesGarbage)),
+                         CaseName);
+
+// Ann's profile damaged with no backup to mend it (gone, or her save slot and its backup damaged): the file
+// is set aside or kept, her save and progress stay untouched under their own names, which no new player
+// takes, the damaged-players box names her (by the name the file still holds, else as "Player 1"), and Bob
+// goes on with his own game. With both profiles lost the box comes before the name screen, and the new
+// player goes on under a save index of its own.
+using ADamagedProfileWithoutABackup = PlayerFilesCaseTest;
+TEST_P(ADamagedProfileWithoutABackup, IsNamedToThePlayerAndItsSaveStays)
+{
+    RunCase(GetParam());
+}
+PlayerFilesTest::Damage WithoutBackups(PlayerFilesTest::Damage damage)
+{
+    return [=](PlayerFilesTest& test, const std::filesystem::path& folder) {
+        for (const char* name : {"Profile_01_bak.prf", "Profile_02_bak.prf"})
+            std::filesystem::remove(folder / name);
+        damage(test, folder);
+    };
 }
 void SlotAndBackupDamaged(PlayerFilesTest&, const std::filesystem::path& folder)
 {
@@ -326,18 +412,34 @@ void SlotAndBackupDamaged(PlayerFilesTest&, const std::filesystem::path& folder)
         TovikTest::WriteFile(path, FlipMiddle(TovikTest::ReadFile(path)));
     }
 }
+PlayerFilesTest::Case Lost(const char* what, const char* damaged, PlayerFilesTest::Damage damage,
+                           const char* named, const char* logged = "")
+{
+    PlayerFilesTest::Case c{what, damaged, WithoutBackups(std::move(damage)), "Bob", kBobPlays, {}};
+    c.named = named;
+    c.saveIndex = 2;
+    c.logged = logged;
+    return c;
+}
+PlayerFilesTest::Case BothLost()
+{
+    PlayerFilesTest::Case c{"both profiles garbage", kAnn, WithoutBackups(BothProfilesGarbage), "Cid",
+                            {"GlobalProfile.prf"},   {}};
+    c.named = "Player 1";
+    c.saveIndex = 3;
+    return c;
+}
 INSTANTIATE_TEST_SUITE_P(
-    PlayerFiles, ADamagedProfile,
-    ::testing::Values(
-        PlayerFilesTest::Case{"garbage", kAnn, Overwrite(kAnn, Garbage), "Bob", kBobPlays, {}},
-        PlayerFilesTest::Case{"truncated", kAnn, Overwrite(kAnn, Truncated), "Bob", kBobPlays, {}},
-        PlayerFilesTest::Case{"empty", kAnn, Overwrite(kAnn, Emptied), "Bob", kBobPlays, {}},
-        PlayerFilesTest::Case{"larger than the size limit", kAnn, Oversize(kAnn), "Bob", kBobPlays, {}},
-        PlayerFilesTest::Case{"one digit", kAnn, Overwrite(kAnn, OneDigit), "Bob", kBobPlays, {}},
-        PlayerFilesTest::Case{
-            "slot and backup damaged", "Save_01.zul", SlotAndBackupDamaged, "Bob", kBobPlays, {}},
-        PlayerFilesTest::Case{
-            "both profiles garbage", kAnn, BothProfilesGarbage, "Cid", {"GlobalProfile.prf"}, {}}),
+    PlayerFiles, ADamagedProfileWithoutABackup,
+    ::testing::Values(Lost("garbage", kAnn, Overwrite(kAnn, Garbage), "Player 1"),
+                      Lost("truncated", kAnn, Overwrite(kAnn, Truncated), "Ann"),
+                      Lost("empty", kAnn, Overwrite(kAnn, Emptied), "Player 1"),
+                      Lost("larger than the size limit", kAnn, Oversize(kAnn), "Player 1"),
+                      Lost("one digit", kAnn, Overwrite(kAnn, OneDigit), "Ann",
+                           "its check value does not match"),
+                      Lost("slot and backup damaged", "Save_01.zul", SlotAndBackupDamaged, "Ann",
+                           "a save slot and its backup are both damaged; it is kept as"),
+                      BothLost()),
     CaseName);
 
 // A profile that lost its save index, and leftovers of cut-short writes: Ann goes on, and her old save and
@@ -369,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(PlayerFiles, ALostSaveIndexOrLeftoversOfCutShortWrites,
                                                                  NoSaveIndex,
                                                                  "Ann",
                                                                  {"GlobalProfile.prf", "Profile_01.prf",
-                                                                  kAnnProgress},
+                                                                  "Profile_01_bak.prf", kAnnProgress},
                                                                  {}},
                                            PlayerFilesTest::Case{"leftovers",
                                                                  "letter.tmp",

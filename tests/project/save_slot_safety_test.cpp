@@ -293,9 +293,10 @@ TEST_F(SaveSlotSafetyFixture, ASlotThatDoesNotLoadIsKeptAsideAndAFailedSaveKeeps
         ASSERT_TRUE(Quit());
 
         // Every file the player had is still there as it was, or kept aside; only Mira's own profile files
-        // and the slot that loaded (or was replaced by a fresh game's) are written again.
+        // (the profile and its backup) and the slot that loaded (or was replaced by a fresh game's) are
+        // written again.
         const Folder after = SaveSlotSafetyTest::ReadFolder(ProfileFolder());
-        std::set<std::string> written = {"GlobalProfile.prf", "Profile_01.prf"};
+        std::set<std::string> written = {"GlobalProfile.prf", "Profile_01.prf", "Profile_01_bak.prf"};
         if (!c.deepBranch)
             written.insert({"Save_01.zul", "Save_01_bak.zul"});
         for (const auto& [name, bytes] : before) {

@@ -13,7 +13,7 @@
 #include "reflection/function_bind.h"
 #include "widgets/label_variants.h"
 
-#include <cstdio>
+#include <string>
 
 namespace Tovik {
 
@@ -111,27 +111,37 @@ void CProfileDialog::ShowCorruptedProfiles(const std::shared_ptr<CHierarchy>& ta
         FindProjectDialog("CInfoCorruptedProfilesDialog"));
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     std::vector<std::shared_ptr<IProfile>> corrupted;
+    int reported = 0;
     if (manager) {
+        // A player is named as the player knows it; a file that no longer holds a name is told by the
+        // game's word for a player and the file's number.
+        auto name = [base = LocalisedText("CORRUPTED_PROFILE_NAME")](const std::string& known, int number) {
+            return known.empty() ? base + " " + std::to_string(number) : known;
+        };
         const int count = manager->GetProfileCount();
-        const std::string base = LocalisedText("CORRUPTED_PROFILE_NAME");
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<IProfile> profile = manager->GetProfile(i);
             if (!profile || !profile->IsCorrupted())
                 continue;
             corrupted.push_back(profile);
-            if (report) {
-                // The localised text is an argument, never the format.
-                char number[16];
-                std::snprintf(number, sizeof number, " %d", i + 1);
-                report->AddProfileName(base + number);
-            }
+            if (report)
+                report->AddProfileName(name(profile->GetName(), i + 1));
         }
+        // The players whose files did not read at all were set aside by the load; they are told of once.
+        for (const CProfileManager::SUnreadableProfile& lost : manager->GetUnreadableProfiles())
+            if (report)
+                report->AddProfileName(name(lost.name, lost.fileNumber));
+        reported = int(corrupted.size() + manager->GetUnreadableProfiles().size());
+        manager->ClearUnreadableProfiles();
         // A corrupted profile is set aside, not deleted: its file is kept under a ".damaged" name and its
         // saves stay, for whoever can mend them.
-        for (const auto& profile : corrupted)
-            manager->SetProfileAside(profile, "its check value does not match its contents");
+        for (const auto& profile : corrupted) {
+            auto read = std::dynamic_pointer_cast<CProfile>(profile);
+            const std::string reason = read ? read->GetCorruptionReason() : std::string();
+            manager->SetProfileAside(profile, reason.empty() ? "it is corrupted" : reason);
+        }
     }
-    if (report && !corrupted.empty()) {
+    if (report && reported != 0) {
         report->Show(target, kFade);
         report->ConnectTrigger("OnHide", GetSelf(), "OnCorruptedProfilesHide");
         m_CorruptedReportOpen = true;

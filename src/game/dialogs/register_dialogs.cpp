@@ -9,7 +9,9 @@
 #include "game/dialogs/page_container.h"
 #include "game/dialogs/profile_checks.h"
 #include "game/dialogs/profile_dialog.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
+#include "project/project_parts.h"
 
 namespace Tovik {
 
@@ -27,6 +29,15 @@ public:
             else
                 dialog->OnAccepted();
         }
+        // An answer that runs actions of the story is progress: it is saved where the player is soon after.
+        bool answers = false;
+        if (object)
+            VisitListMembers(*object, cancel ? "OnCancel" : "OnAccept", [&](const HierarchyObjectPtr&) {
+                answers = true;
+                return false;
+            });
+        if (std::shared_ptr<IProjectPlay> project = ProjectPlay(answers ? object->GetProject() : nullptr))
+            project->RequestSave();
     }
 };
 

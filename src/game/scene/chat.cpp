@@ -4,6 +4,7 @@
 
 #include "game/scene/chat_panel.h"
 #include "logic/logic_binding.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/trigger.h"
 #include "widgets/label_variants.h"
@@ -57,6 +58,9 @@ std::shared_ptr<CChatState> CChat::SelectOption(const std::shared_ptr<CChatOptio
         return nullptr;
     std::shared_ptr<CChatState> next = option->m_NextState.Lock();
     m_currentState = next;
+    // An answer chosen is progress: it is saved where the player is soon after.
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
+        project->RequestSave();
     if (!next)
         FireChatEvent(*this, "OnEnd");
     return next;

@@ -110,6 +110,8 @@ protected:
             ASSERT_NE(at, std::string::npos) << file;
             text[at + 13] = '7';
             TovikTest::WriteFile(file, text);
+            // Without the backup that would mend it.
+            std::filesystem::remove(ProfileFolder() + CProfileManager::GetProfileBackupFileName(place));
         }
         RestartProfiles();
         if (auto dialog = Profiles_())
@@ -373,10 +375,10 @@ TEST_F(ProfileDialogsTest, CorruptedProfilesAreSetAsideReportedAndNeverDeleted)
     };
     const Case cases[] = {
         {{}, {}, {"Ann", "Bob", "Cid"}, ""},
-        {{1, 3}, {"CORRUPTED_PROFILE_NAME 1", "CORRUPTED_PROFILE_NAME 3"}, {"Bob"}, ""},
+        {{1, 3}, {"Ann", "Cid"}, {"Bob"}, ""},
         // More damaged profiles than report labels: all are set aside, two are named, and the player is
         // asked for a new profile once the report has gone.
-        {{1, 2, 3}, {"CORRUPTED_PROFILE_NAME 1", "CORRUPTED_PROFILE_NAME 2"}, {}, "NewProfile"},
+        {{1, 2, 3}, {"Ann", "Bob"}, {}, "NewProfile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damaged.size());
@@ -599,18 +601,30 @@ TEST_F(FirstRunTest, EveryStartWithNoPlayableProfileAsksForANameAndNoSaveMakesAP
          ""},
         {"the disk full for the profile when the name was given", annPlays, false,
          [this] { ASSERT_FALSE(std::filesystem::exists(folder + "Profile_01.prf")); }, true, "", ""},
-        {"the only profile cut short", annPlays, false,
-         [this] { Change("Profile_01.prf", [](std::string& b) { b.resize(b.size() / 2); }); }, false, "",
-         "Profile_01.prf"},
-        {"the only profile's check value wrong", annPlays, false,
-         [this] { Change("Profile_01.prf", [](std::string& b) { b[b.find("<Progress_SE>0") + 13] = '7'; }); },
+        {"the only profile cut short, without its backup", annPlays, false,
+         [this] {
+             Change("Profile_01.prf", [](std::string& b) { b.resize(b.size() / 2); });
+             std::filesystem::remove(folder + "Profile_01_bak.prf");
+         },
+         false, "Ann", "Profile_01.prf"},
+        {"the only profile emptied, without its backup", annPlays, false,
+         [this] {
+             TovikTest::WriteFile(folder + "Profile_01.prf", "");
+             std::filesystem::remove(folder + "Profile_01_bak.prf");
+         },
          false, "CORRUPTED_PROFILE_NAME 1", "Profile_01.prf"},
+        {"the only profile's check value wrong, without its backup", annPlays, false,
+         [this] {
+             Change("Profile_01.prf", [](std::string& b) { b[b.find("<Progress_SE>0") + 13] = '7'; });
+             std::filesystem::remove(folder + "Profile_01_bak.prf");
+         },
+         false, "Ann", "Profile_01.prf"},
         {"the only profile's slot and backup damaged", annPlays, false,
          [this] {
              for (const char* pack : {"Save_01.zul", "Save_01_bak.zul"})
                  Change(pack, [](std::string& b) { b[b.size() / 2] ^= 0x5A; });
          },
-         false, "CORRUPTED_PROFILE_NAME 1", "Profile_01.prf"},
+         false, "Ann", "Profile_01.prf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
