@@ -11,18 +11,13 @@
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
-#include "platform/d3d9/d3d9.h"
 #include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_types.h"
 #include "platform/win32/win32_window.h"
-#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
-#include "support/log_counter.h"
-#include "support/offscreen_video.h"
 #include "support/test_game_services.h"
-#include "support/test_support.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,35 +32,12 @@ namespace GuideAnswersTest {
 
 using namespace Tovik;
 
-constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
-
-// The guide's game in one map form ("xml" or "bin"), started to its menu as the cheat player named in its
-// configuration, with a fresh player's folder.
+// The guide's game in one map form ("xml" or "bin"), started to its menu, with a fresh player's folder.
 class GuideAnswers : public GuideGame::GuidePlayer {
 public:
-    TovikTest::TempDir userData;
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-    TovikTest::LogLineCapture warnings;
-
-    // False when there is no OpenGL to play on.
-    bool Begin(const std::string& form)
-    {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
-            return false;
-        UseGameFolder(GetExecutableDirectory() + "/guide_game/" + form, "");
-        return true;
-    }
     void StartInTheYardAsTheCheatPlayer()
     {
-        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-        ASSERT_TRUE(profiles);
-        if (CurrentPlayer() != "bellringer") {
-            std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
-            ASSERT_TRUE(cheat);
-            profiles->SelectProfile(cheat);
-        }
+        ASSERT_NO_FATAL_FAILURE(SelectTheCheatPlayer());
         ClickAndWait(512, 380, 1.5); // Start
         ASSERT_EQ(CurrentNode(), "Yard");
     }
@@ -113,9 +85,7 @@ public:
     // F3, then frames while the run lasts.
     void RunTheCheatPlayersF3()
     {
-        PressKey(kF3);
-        Play(0.05);
-        PlayWhileFastForwarding();
+        PressF3AndPlayTheRun();
         EXPECT_FALSE(Project()->IsFastForwarding());
     }
     static std::string ChatState()
@@ -128,11 +98,6 @@ public:
     {
         std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
         return panel && panel->IsVisibleInTree() && panel->GetColor().a > 0.0f;
-    }
-    void ExpectNoWarningSince(size_t first)
-    {
-        for (size_t i = first; i < warnings.lines().size(); ++i)
-            ADD_FAILURE() << warnings.lines()[i];
     }
 };
 
@@ -194,7 +159,7 @@ class AQuestionLeftOpen : public ::testing::TestWithParam<std::tuple<const char*
 protected:
     void SetUp() override
     {
-        if (!Begin(std::get<0>(GetParam())))
+        if (!UseTheGuideGame(std::get<0>(GetParam())))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
@@ -236,7 +201,7 @@ class GuideAnswersTest : public ::testing::TestWithParam<const char*>, public Gu
 protected:
     void SetUp() override
     {
-        if (!Begin(GetParam()))
+        if (!UseTheGuideGame(GetParam()))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }

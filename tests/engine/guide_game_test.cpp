@@ -23,18 +23,12 @@
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
-#include "platform/d3d9/d3d9.h"
 #include "platform/durable_file.h"
-#include "platform/win32/win32_types.h"
-#include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
-#include "support/log_counter.h"
-#include "support/offscreen_video.h"
 #include "support/test_game_services.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -47,26 +41,12 @@ namespace GuideGameTest {
 
 using namespace Tovik;
 
-// The packs and the copy of the source folders the build makes beside the test programs.
-std::string GameFolder(const std::string& form)
-{
-    return GetExecutableDirectory() + "/guide_game/" + form;
-}
-
 class GuideGameTest : public ::testing::TestWithParam<const char*>, public GuideGame::GuidePlayer {
 protected:
-    TovikTest::TempDir userData;
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-    TovikTest::LogLineCapture warnings;
-
     void SetUp() override
     {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
+        if (!UseTheGuideGame(GetParam()))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        // The build lays the fonts, from Debian's fonts-dejavu-core, into the game's root folder.
-        UseGameFolder(GameFolder(GetParam()), "");
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     void TearDown() override { Close(); }
@@ -89,34 +69,13 @@ protected:
         ClickAndWait(656, 384);     // the tower's mark
         ASSERT_EQ(CurrentNode(), "Tower");
     }
-    // A new player named as the game's configuration names its cheat player, made the current one.
-    void SelectTheCheatPlayer()
-    {
-        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-        ASSERT_TRUE(profiles);
-        std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
-        ASSERT_TRUE(cheat);
-        profiles->SelectProfile(cheat);
-    }
     // F3 of the cheat player in the yard (past the first moments of a map, which take no input), then frames
     // until the run stops.
     void RunUntilTheCandleIsLit()
     {
-        constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
         Play(1.0);
-        PressKey(kF3);
-        Play(0.05);
-        for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
-            Play(1.0 / 60);
+        PressF3AndPlayTheRun();
         EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit candle stops the run";
-    }
-    // The game's HUD panel, 0 x 0 in its map, made as large as the screen.
-    void GrowTheHudToTheScreen()
-    {
-        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-        ASSERT_TRUE(hud);
-        hud->SetWidth(1024.0f);
-        hud->SetHeight(768.0f);
     }
     void PlayTheShelfUnderAHudAsLargeAsTheScreen(const std::function<void()>& win);
     template <class T> std::shared_ptr<T> InTower(const std::string& path) const
@@ -257,8 +216,7 @@ TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)
     ClickAndWait(80, 40, 3.0);
     ASSERT_EQ(CurrentNode(), "Yard");
     EXPECT_TRUE(InYard<CActiveElement>("Lantern")->IsVisible());
-    for (const std::string& line : warnings.lines())
-        ADD_FAILURE() << line;
+    ExpectNoWarningSince(0);
 }
 
 // The game's own cheat player, named in its configuration: F3 in the yard lets the game play itself, for
@@ -275,8 +233,7 @@ TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysUntilTheTowersCandleIsLit)
     EXPECT_EQ(CurrentNode(), "Shelf");
     EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
     EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
-    for (const std::string& line : warnings.lines())
-        ADD_FAILURE() << line;
+    ExpectNoWarningSince(0);
 }
 
 // A place of the story left for another, with nothing done there, and the game killed (the player's files
@@ -413,8 +370,7 @@ TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAc
     ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));
     EXPECT_FALSE(InTower<CActiveElement>("Pigeon")->IsVisible()) << "a cutscene finished";
     SetDurableFileLayer(nullptr);
-    for (const std::string& line : warnings.lines())
-        ADD_FAILURE() << line;
+    ExpectNoWarningSince(0);
 }
 
 // The game's HUD panel grown as large as the screen ("Width" 1024, "Height" 768, "No Input" left at 1 as
@@ -447,8 +403,7 @@ void GuideGameTest::PlayTheShelfUnderAHudAsLargeAsTheScreen(const std::function<
     ASSERT_EQ(CurrentNode(), "Yard");
     ClickAndWait(670, 200); // the stairs
     ASSERT_EQ(CurrentNode(), "Tower");
-    for (const std::string& line : warnings.lines())
-        ADD_FAILURE() << line;
+    ExpectNoWarningSince(0);
 }
 
 TEST_P(GuideGameTest, AHudAsLargeAsTheScreenLeavesThePlacesTheirClicksAfterTheRoundIsWonByClicks)
@@ -520,8 +475,7 @@ TEST_P(GuideGameTest, ARunStopsAtTheKeepersChatAndNamesItWhileTheAnswerByHandGiv
     EXPECT_EQ(OpenChat(), "");
     ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
     EXPECT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
-    for (size_t i = warned; i < warnings.lines().size(); ++i)
-        ADD_FAILURE() << warnings.lines()[i];
+    ExpectNoWarningSince(warned);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideGameTest, ::testing::Values("xml", "bin"));

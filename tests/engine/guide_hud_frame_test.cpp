@@ -4,70 +4,42 @@
 // from its packs: the band takes the clicks where it is drawn, before and after the shelf's hidden-object
 // round is won, while the transparent window lets every click through to the places; the same HUD without
 // its picture lets the band's clicks through again.
+#include "guide_player.h"
+
 #include "game/hud/hud.h"
 #include "game/scene/active_element.h"
-#include "hierarchy/hierarchy.h"
-#include "platform/d3d9/d3d9.h"
-#include "project/project.h"
-#include "project/project_nodes.h"
-#include "reflection/cast.h"
-#include "support/log_counter.h"
-#include "support/offscreen_video.h"
-#include "support/test_game_services.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace GuideHudFrameTest {
 
 using namespace Tovik;
 
-class GuideHudFrameTest : public ::testing::TestWithParam<const char*>, public TovikTest::DemoPlayer {
+class GuideHudFrameTest : public ::testing::TestWithParam<const char*>, public GuideGame::GuidePlayer {
 protected:
-    TovikTest::TempDir userData;
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-    TovikTest::LogLineCapture warnings;
-
     void SetUp() override
     {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
+        if (!UseTheGuideGame(GetParam()))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        UseGameFolder(GetExecutableDirectory() + "/guide_game/" + GetParam(), "");
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     void TearDown() override { Close(); }
-    void ClickAndWait(int x, int y, double seconds = 1.5)
-    {
-        Click(x, y);
-        Play(seconds);
-    }
     // The game's HUD panel (0 x 0 in its map, "No Input" 1) made as large as the screen and given the frame,
     // drawn with its alpha; or its picture taken away again.
     static void FrameTheScreen(const std::string& picture)
     {
+        ASSERT_NO_FATAL_FAILURE(GrowTheHudToTheScreen());
         std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-        ASSERT_TRUE(hud);
-        hud->SetWidth(1024.0f);
-        hud->SetHeight(768.0f);
         hud->SetAlphaBlendMode(1);
         hud->SetTextureName(picture);
         ASSERT_EQ(hud->GetImage() != nullptr, !picture.empty());
     }
     bool TheCandleIsLit() const
     {
-        HierarchyObjectPtr story = Project()->FindChild("Story");
-        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild("Tower") : nullptr);
-        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
-        auto candle =
-            map ? CastByClassDescriptor<CActiveElement>(map->FindObjectByPath("TowerScene.Tower.Candle"))
-                : nullptr;
+        auto candle = InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle");
         return candle && candle->IsVisible();
     }
 };
@@ -104,8 +76,7 @@ TEST_P(GuideHudFrameTest, TheFrameTakesTheClicksWhereItIsDrawnBeforeAndAfterTheR
     ASSERT_NO_FATAL_FAILURE(FrameTheScreen(""));
     ClickAndWait(820, 460);
     EXPECT_EQ(CurrentNode(), "Crates");
-    for (const std::string& line : warnings.lines())
-        ADD_FAILURE() << line;
+    ExpectNoWarningSince(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideHudFrameTest, ::testing::Values("xml", "bin"),

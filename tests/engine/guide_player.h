@@ -1,25 +1,56 @@
-// A player of the guide's small game (tests/engine/guide_game) through the real shell: its start to the menu,
-// a click with the frames after it, the frames of a run of the game by itself, an object of a place of the
-// story by its path, and the chat on the chat panel. The tests of the guide's game play it over this.
+// A player of the guide's small game (tests/engine/guide_game) through the real shell on SDL's offscreen
+// driver: a fresh player's folder and the warnings the play logs, the game in one map form, its start to the
+// menu, a click with the frames after it, the cheat player and a run of the game by itself, an object of a
+// place of the story by its path, and the chat on the chat panel. The tests of the guide's game play it over
+// this.
 #pragma once
 
+#include "game/hud/hud.h"
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_types.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
+#include "support/log_counter.h"
+#include "support/offscreen_video.h"
 #include "support/test_game_services.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace GuideGame {
 
+// The name the game's configuration gives its cheat player, and the key its yard lets that player play by.
+inline constexpr const char* kCheatPlayer = "bellringer";
+inline constexpr unsigned kF3 = Tovik::Win32::VKEY_F1 + 2;
+
 class GuidePlayer : public TovikTest::DemoPlayer {
 public:
+    TovikTest::TempDir userData;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+    TovikTest::LogLineCapture warnings;
+
+    // The game in one map form ("xml": the copy of its source folders the build makes beside the test
+    // programs, played loose; "bin": its packs), with its fonts, from Debian's fonts-dejavu-core, in its
+    // root folder; false when there is no OpenGL to play on.
+    bool UseTheGuideGame(const std::string& form)
+    {
+        Tovik::D3D9::ResetControls();
+        if (!Tovik::D3D9::IsGlAvailable())
+            return false;
+        UseGameFolder(Tovik::GetExecutableDirectory() + "/guide_game/" + form, "");
+        return true;
+    }
     // A start of the game (made first) with the player's files as they are, to its menu.
     void LaunchToTheMenu()
     {
@@ -33,11 +64,44 @@ public:
         Click(x, y);
         Play(seconds);
     }
+    // The cheat player named in the game's configuration made the current one (a new player when it is
+    // not already).
+    void SelectTheCheatPlayer()
+    {
+        std::shared_ptr<Tovik::CProfileManager> profiles = Tovik::CProfileManager::GetInstance();
+        ASSERT_TRUE(profiles);
+        if (CurrentPlayer() == kCheatPlayer)
+            return;
+        std::shared_ptr<Tovik::IProfile> cheat = profiles->CreateProfile(kCheatPlayer);
+        ASSERT_TRUE(cheat);
+        profiles->SelectProfile(cheat);
+    }
     // Frames, a sixtieth of a second each, while a run of the game by itself lasts (at most 6,000).
     void PlayWhileFastForwarding()
     {
         for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
             Play(1.0 / 60);
+    }
+    // F3 of the cheat player, then frames while the run it starts lasts.
+    void PressF3AndPlayTheRun()
+    {
+        PressKey(kF3);
+        Play(0.05);
+        PlayWhileFastForwarding();
+    }
+    // The game's HUD panel, 0 x 0 in its map, made as large as the screen.
+    static void GrowTheHudToTheScreen()
+    {
+        std::shared_ptr<Tovik::CHUD> hud = Tovik::CHUD::GetInstance();
+        ASSERT_TRUE(hud);
+        hud->SetWidth(1024.0f);
+        hud->SetHeight(768.0f);
+    }
+    // A failure for each warning logged from the one numbered first on (0: the whole play).
+    void ExpectNoWarningSince(size_t first) const
+    {
+        for (size_t i = first; i < warnings.lines().size(); ++i)
+            ADD_FAILURE() << warnings.lines()[i];
     }
     // An object of a place of the story, by its path under the map's root, also while the player is
     // elsewhere.

@@ -4,9 +4,7 @@
 # object, field and the guide's section), and a texts file the game would refuse (rows without the
 # workbook around them) fails the run, naming the file and the shape the game reads.
 set -euo pipefail
-tool=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/packtool_common.sh"
 mkdir -p "$work/src/maps"
 cat >"$work/src/maps/room.zullmap" <<'XML'
 <HIERARCHY>
@@ -42,12 +40,12 @@ XML
 cd "$work"
 "$tool" src game 2>"$work/game.log"
 test -s game.zul
-grep -q "warning: .*room.zullmap: object 'OnClick_ShowGhost' (CShowAction), field \"Target\": it names the GUID \"7201:1:1:0:0:0:0:0:0:0:9\", which no object of the map or of the game has; the reference finds nothing; see docs/making-a-game.md, 'References between objects'" game.log ||
-    { echo "no warning of the reference to no object:"; cat game.log; exit 1; }
+expect_warning game.log "warning: .*room.zullmap: object 'OnClick_ShowGhost' (CShowAction), field \"Target\": it names the GUID \"7201:1:1:0:0:0:0:0:0:0:9\", which no object of the map or of the game has; the reference finds nothing; see docs/making-a-game.md, 'References between objects'" \
+    "the reference to no object"
 if grep -q "OnClick_ShowLamp" game.log; then
     echo "a warning of a reference to an object of another map:"; cat game.log; exit 1
 fi
-test "$(grep -c warning game.log)" = 1 || { echo "not one warning:"; cat game.log; exit 1; }
+expect_warnings game.log 1 "one warning"
 # Rows without the workbook around them, as a texts file is easily written by hand.
 cat >"$work/src/text.xml" <<'XML'
 <Table>

@@ -2,9 +2,7 @@
 # The pack tool on a folder it cannot pack completely (a file whose name holds a backslash cannot be opened
 # again by its stored path) fails and leaves no pack: neither a partial one nor the one of an earlier run.
 set -euo pipefail
-tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/packtool_common.sh"
 mkdir -p "$work/src"
 printf 'first' > "$work/src/a.xml"
 "$tool" "$work/src" "$work/out"

@@ -5,9 +5,7 @@
 # action holds and an object whose GUID another one has, each in one warning that names the file, the
 # object and the element.
 set -euo pipefail
-tool=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/packtool_common.sh"
 mkdir -p "$work/src/maps"
 cat >"$work/src/maps/room.zullmap" <<'XML'
 <HIERARCHY>
@@ -35,18 +33,18 @@ cd "$work"
 test -s relative.zul
 test "$(stat -c %s relative.zul)" = "$(stat -c %s absolute.zul)"
 for log in relative.log absolute.log; do
-    grep -q "warning: .*room.zullmap: object 'Scene' ([A-Za-z0-9]*): the element <TRIGGERS> is not read" "$log" ||
-        { echo "no warning of TRIGGERS beside SCHEMA in $log:"; cat "$log"; exit 1; }
-    grep -q "warning: .*room.zullmap: object 'IfState' (CFirstRunCondition) belongs to no list of 'OnEnd_Door'" "$log" ||
-        { echo "no warning of the stray condition in $log:"; cat "$log"; exit 1; }
-    grep -q "warning: .*room.zullmap: object 'Logos' ([A-Za-z0-9]*): the element <FIELD> of its SCHEMA is not read" "$log" ||
-        { echo "no warning of FIELD inside SCHEMA in $log:"; cat "$log"; exit 1; }
-    grep -q "warning: .*room.zullmap: object 'Copy' (CHierarchyObject): its GUID \"7100:1:1:0:0:0:0:0:0:0:2\" is another object's" "$log" ||
-        { echo "no warning of the repeated GUID in $log:"; cat "$log"; exit 1; }
+    expect_warning "$log" "warning: .*room.zullmap: object 'Scene' ([A-Za-z0-9]*): the element <TRIGGERS> is not read" \
+        "TRIGGERS beside SCHEMA in $log"
+    expect_warning "$log" "warning: .*room.zullmap: object 'IfState' (CFirstRunCondition) belongs to no list of 'OnEnd_Door'" \
+        "the stray condition in $log"
+    expect_warning "$log" "warning: .*room.zullmap: object 'Logos' ([A-Za-z0-9]*): the element <FIELD> of its SCHEMA is not read" \
+        "FIELD inside SCHEMA in $log"
+    expect_warning "$log" "warning: .*room.zullmap: object 'Copy' (CHierarchyObject): its GUID \"7100:1:1:0:0:0:0:0:0:0:2\" is another object's" \
+        "the repeated GUID in $log"
     if grep -q "Conditions_First" "$log"; then
         echo "a warning of a condition its list holds:"; cat "$log"; exit 1
     fi
-    test "$(grep -c warning "$log")" = 4 || { echo "not one warning each:"; cat "$log"; exit 1; }
+    expect_warnings "$log" 4 "one warning each"
 done
 # A folder that does not exist is named in the refusal.
 if "$tool" missing out 2>"$work/missing.log"; then

@@ -4,9 +4,7 @@
 # deformation" 1 (squeezed into the window, with no room to pan); the same map written right packs without a
 # word.
 set -euo pipefail
-tool=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/packtool_common.sh"
 write_map() { # $1: the film's "Visible", $2: the scene's "Allow deformation"
     mkdir -p "$work/src/maps"
     cat >"$work/src/maps/harbour.zullmap" <<XML
@@ -39,13 +37,11 @@ write_map 0 1
 for expected in \
     "harbour.zullmap: object 'FilmStep' (CInvokeCutsceneAction), field \"Movie\": the movie panel 'Film' it plays is hidden" \
     "harbour.zullmap: object 'HarbourScene' (CNonWideScene2D), field \"Allow deformation\": its \"Top left\" and \"Bottom right\" span 2048 x 768"; do
-    grep -qF "$expected" wrong.log || { echo "no warning \"$expected\":"; cat wrong.log; exit 1; }
+    expect_text wrong.log "$expected"
 done
-test "$(grep -c warning wrong.log)" = 2 || { echo "not two warnings:"; cat wrong.log; exit 1; }
+expect_warnings wrong.log 2 "two warnings"
 rm -f game.zul
 write_map 1 0
 "$tool" src game 2>"$work/right.log"
-if grep -q warning right.log; then
-    echo "a warning of the map written right:"; cat right.log; exit 1
-fi
+expect_no_warning right.log "of the map written right"
 echo "packtool movies and wide places: ok"

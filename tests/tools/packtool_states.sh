@@ -6,9 +6,7 @@
 # section) and "Open", which a set-state action of the other map sets (no word); once the door starts "Shut"
 # there is no warning at all.
 set -euo pipefail
-tool=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/packtool_common.sh"
 mkdir -p "$work/src/maps"
 cat >"$work/src/maps/room.zullmap" <<'XML'
 <HIERARCHY>
@@ -58,12 +56,10 @@ cat >"$work/src/maps/hall.zullmap" <<'XML'
 XML
 cd "$work"
 "$tool" src game 2>"$work/game.log"
-grep -q "warning: .*/src/maps/room.zullmap: object 'Conditions_StillShut' (CIsAEInStateCondition), field \"State name\": it asks whether 'Door' (CActiveElement) is in the state \"Shut\", but the element starts in the state \"Default\" (its map writes no other \"m_CurState\") and no CSetStateAction of the game's maps sets it to \"Shut\", so the condition never holds; write the state the element starts in as its \"m_CurState\"; see docs/making-a-game.md, 'Traps the engine does not warn of'" game.log ||
-    { echo "no warning of the state the door never reaches:"; cat game.log; exit 1; }
-test "$(grep -c warning game.log)" = 1 || { echo "not one warning:"; cat game.log; exit 1; }
+expect_warning game.log "warning: .*/src/maps/room.zullmap: object 'Conditions_StillShut' (CIsAEInStateCondition), field \"State name\": it asks whether 'Door' (CActiveElement) is in the state \"Shut\", but the element starts in the state \"Default\" (its map writes no other \"m_CurState\") and no CSetStateAction of the game's maps sets it to \"Shut\", so the condition never holds; write the state the element starts in as its \"m_CurState\"; see docs/making-a-game.md, 'Traps the engine does not warn of'" \
+    "the state the door never reaches"
+expect_warnings game.log 1 "one warning"
 sed -i 's|CLASSNAME="CActiveElement" GUID="7210:1:1:0:0:0:0:0:0:0:2">|&<SCHEMA><PROPERTY NAME="m_CurState">Shut</PROPERTY></SCHEMA>|' \
     src/maps/room.zullmap
 "$tool" src game 2>"$work/shut.log"
-if grep -q warning shut.log; then
-    echo "a warning with the door starting shut:"; cat shut.log; exit 1
-fi
+expect_no_warning shut.log "with the door starting shut"

@@ -5,23 +5,19 @@
 # the guide's section; the same game with "Force No Back" 1 on the minigame's node, and the guide's own game
 # (tests/engine/guide_game), pack with no warning at all.
 set -euo pipefail
-tool=$(realpath "$1")
+. "$(dirname "$0")/packtool_common.sh"
 data=$(realpath "$2")
 guide=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp -r "$data/Game" "$work/src"
 cd "$work"
 "$tool" src game 2>"$work/game.log"
-grep -q "warning: .*/src/maps/hall.zullmap: object 'Door' (CBackSwitcher), field \"Target\": this back switcher is the only way from 'Hall' to 'Cellar', a place of the game map; .* after a visit to 'Puzzle' (CProject_MiniGame), entered from here, it leads into 'Puzzle' again and the game map marks 'Cellar' locked; give the node 'Puzzle' \"Force No Back\" 1.*; see docs/making-a-game.md, 'The game map'" game.log ||
-    { echo "no warning of the hall's lost way to the cellar:"; cat game.log; exit 1; }
-test "$(grep -c warning game.log)" = 1 || { echo "not one warning:"; cat game.log; exit 1; }
+expect_warning game.log "warning: .*/src/maps/hall.zullmap: object 'Door' (CBackSwitcher), field \"Target\": this back switcher is the only way from 'Hall' to 'Cellar', a place of the game map; .* after a visit to 'Puzzle' (CProject_MiniGame), entered from here, it leads into 'Puzzle' again and the game map marks 'Cellar' locked; give the node 'Puzzle' \"Force No Back\" 1.*; see docs/making-a-game.md, 'The game map'" \
+    "the hall's lost way to the cellar"
+expect_warnings game.log 1 "one warning"
 sed -i 's|<PROPERTY NAME="Filename">puzzle.zullmap</PROPERTY>|&<PROPERTY NAME="Force No Back">1</PROPERTY>|' \
     src/gamemap.zullproject
 "$tool" src game 2>"$work/noback.log"
-if grep -q warning noback.log; then
-    echo "a warning with \"Force No Back\" set:"; cat noback.log; exit 1
-fi
+expect_no_warning noback.log "with \"Force No Back\" set"
 "$tool" "$guide/Game" guide 2>"$work/guide.log"
 if grep -q "warning\|error" guide.log; then
     echo "the guide's game packs with a warning:"; cat guide.log; exit 1
