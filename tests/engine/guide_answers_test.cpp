@@ -154,17 +154,7 @@ const SCloser kClosers[] = {
      }},
 };
 
-class AQuestionLeftOpen : public ::testing::TestWithParam<std::tuple<const char*, SCloser>>,
-                          public GuideAnswers {
-protected:
-    void SetUp() override
-    {
-        if (!UseTheGuideGame(std::get<0>(GetParam())))
-            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    }
-    void TearDown() override { Close(); }
-};
+class AQuestionLeftOpen : public GuideGame::GuideGameCase<GuideAnswers, std::tuple<const char*, SCloser>> {};
 
 TEST_P(AQuestionLeftOpen, GivesNothingAndIsAskedAgainAfterARestart)
 {
@@ -197,16 +187,7 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, AQuestionLeftOpen,
 
 // ---- the chat left open, and Escape
 
-class GuideAnswersTest : public ::testing::TestWithParam<const char*>, public GuideAnswers {
-protected:
-    void SetUp() override
-    {
-        if (!UseTheGuideGame(GetParam()))
-            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    }
-    void TearDown() override { Close(); }
-};
+class GuideAnswersTest : public GuideGame::GuideGameCase<GuideAnswers> {};
 
 // The keeper's chat answered once ("I will help" gives the oil can) and left open as the player goes down to
 // the yard: the panel closes with the tower, covering nothing in the yard; talking to the keeper again goes

@@ -41,15 +41,8 @@ namespace GuideGameTest {
 
 using namespace Tovik;
 
-class GuideGameTest : public ::testing::TestWithParam<const char*>, public GuideGame::GuidePlayer {
+class GuideGameTest : public GuideGame::GuideGameCase<> {
 protected:
-    void SetUp() override
-    {
-        if (!UseTheGuideGame(GetParam()))
-            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    }
-    void TearDown() override { Close(); }
     template <class T> std::shared_ptr<T> InYard(const std::string& path) const
     {
         return InPlace<T>("Yard", "YardScene.Yard." + path);

@@ -18,15 +18,8 @@ namespace GuideHudFrameTest {
 
 using namespace Tovik;
 
-class GuideHudFrameTest : public ::testing::TestWithParam<const char*>, public GuideGame::GuidePlayer {
+class GuideHudFrameTest : public GuideGame::GuideGameCase<> {
 protected:
-    void SetUp() override
-    {
-        if (!UseTheGuideGame(GetParam()))
-            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    }
-    void TearDown() override { Close(); }
     // The game's HUD panel (0 x 0 in its map, "No Input" 1) made as large as the screen and given the frame,
     // drawn with its alpha; or its picture taken away again.
     static void FrameTheScreen(const std::string& picture)

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace GuideGame {
 
@@ -120,6 +121,30 @@ public:
         std::shared_ptr<Tovik::CChat> chat = panel ? panel->GetChat() : nullptr;
         return chat ? chat->GetName() : std::string();
     }
+};
+
+// The map form a test's parameter names: the parameter itself, or the first of a tuple of them.
+inline const char* MapFormOf(const char* form)
+{
+    return form;
+}
+template <class... Rest> const char* MapFormOf(const std::tuple<const char*, Rest...>& parameter)
+{
+    return std::get<0>(parameter);
+}
+
+// A test of the guide's game over a player of it, run in each map form its parameter names: the game started
+// to its menu with a fresh player's folder before the test and closed after it; skipped without OpenGL.
+template <class Player = GuidePlayer, class Parameter = const char*>
+class GuideGameCase : public ::testing::TestWithParam<Parameter>, public Player {
+protected:
+    void SetUp() override
+    {
+        if (!this->UseTheGuideGame(MapFormOf(this->GetParam())))
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        ASSERT_NO_FATAL_FAILURE(this->LaunchToTheMenu());
+    }
+    void TearDown() override { this->Close(); }
 };
 
 } // namespace GuideGame
