@@ -13,8 +13,7 @@
 #            bar and gone from the ground; the pedlar's ring is taken and the game killed at once: the next
 #            start still shows the rope in the bar (the ring may be lost with the last step, nothing older).
 # Exits 0 when all that holds within the seconds (default 40 in all) and the game logged no warning or
-# error; 1 otherwise; 77 (skipped) without
-# Xvfb, xdotool or python3.
+# error; 1 otherwise; 77 (skipped) without Xvfb, xdotool or python3.
 set -u
 GAME=$1; FOLDER=$(cd "$2" && pwd); MODE=${3:-wmclose}; SECS=${4:-40}
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -24,8 +23,9 @@ for tool in Xvfb xdotool python3; do
 done
 BASE=$(mktemp -d)
 xvfb_pid="" game_pid=""
+# A game left running when the check ends is ended at once, and waited for, before its folders go.
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$BASE"
 }
@@ -130,6 +130,14 @@ into_the_bar() {
     click 512 300
     expect "the new-item window gone" "${NO_ITEM_WINDOW[@]}"
 }
+# The pedlar's "Yes", and his ring sent into the bar.
+take_the_ring() {
+    ask_the_pedlar
+    click 392 430
+    into_the_bar
+}
+# The window manager's close.
+close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"; }
 # slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"), the bar slid up by the
 # pointer over it; the pointer goes back over the yard after.
 slot() {
@@ -164,7 +172,7 @@ wmclose | sigterm)
     ask_the_pedlar
     sleep 0.5
     if [ "$MODE" = wmclose ]; then
-        python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"
+        close_the_window
     else
         kill -TERM "$game_pid"
     fi
@@ -176,12 +184,10 @@ wmclose | sigterm)
     see "" 1 "${NO_QUESTION[@]}" || fail "the question is open at the start, answered by nobody"
     held=$(slot 1)
     [ "$held" = empty ] || fail "the bar holds $held, though nobody answered the question"
-    ask_the_pedlar
-    click 392 430 # Yes
-    into_the_bar
+    take_the_ring
     held=$(slot 1)
     [ "$held" = ring ] || fail "the ring answered for is not in the bar (it holds $held)"
-    python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"
+    close_the_window
     ended "after its window was closed"
     ;;
 kill)
@@ -197,19 +203,18 @@ kill)
     see "" 1 "!230 614 ${ROPE[*]}" || fail "the rope taken 4 s before the kill lies on the ground again"
     held=$(slot 1)
     [ "$held" = rope ] || fail "the bar holds $held, not the rope taken 4 s before the kill"
-    ask_the_pedlar
-    click 392 430 # Yes
-    into_the_bar
+    take_the_ring
     killed
 
     start_game 3
     to_the_yard
+    see "" 1 "${NO_QUESTION[@]}" || fail "the question answered before the kill is open again"
     held=$(slot 1)
     [ "$held" = rope ] || fail "a kill right after the ring was taken lost the rope taken before (the bar holds $held)"
     ring=$(slot 2)
     echo "the ring taken right before the kill: $ring"
     case "$ring" in ring | empty) ;; *) fail "the bar's second slot shows $ring" ;; esac
-    python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"
+    close_the_window
     ended "after its window was closed"
     ;;
 *) echo "unknown mode '$MODE' (wmclose, sigterm or kill)"; exit 2 ;;
