@@ -1,0 +1,226 @@
+#!/bin/bash
+# run.sh GAME GAME_FOLDER [wmclose|sigterm|kill] [seconds]
+# The guide's small game (GAME_FOLDER: its configuration and its folders, loose or packed, as the build lays
+# them out beside the tests) played by the real game GAME in a real window on a virtual screen of its own,
+# with its own HOME and XDG folders, by clicks, as a player plays it:
+#   wmclose: the yard's pedlar asks "Will you take my brass ring?" and the window is closed by the window
+#            manager's close (WM_DELETE_WINDOW) with the question open;
+#   sigterm: the same, ended by SIGTERM;
+#            in both the game ends by itself with status 0, and the next start shows the yard with no
+#            question open and nothing in the bar; the pedlar asks again, and his ring, taken this time,
+#            shows in the bar;
+#   kill:    the rope is taken and the game killed (SIGKILL) 4 s later: the next start shows the rope in the
+#            bar and gone from the ground; the pedlar's ring is taken and the game killed at once: the next
+#            start still shows the rope in the bar (the ring may be lost with the last step, nothing older).
+# Exits 0 when all that holds within the seconds (default 40 in all) and the game logged no warning or
+# error; 1 otherwise; 77 (skipped) without Xvfb, xdotool or python3.
+set -u
+GAME=$1; FOLDER=$(cd "$2" && pwd); MODE=${3:-wmclose}; SECS=${4:-40}
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../../scripts/lib/virtual-screen.sh"
+for tool in Xvfb xdotool python3; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+BASE=$(mktemp -d)
+xvfb_pid="" game_pid=""
+# A game left running when the check ends is ended at once, and waited for, before its folders go.
+cleanup() {
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$BASE"
+}
+trap cleanup EXIT
+# The game reads its folders beside its executable: a copy of it, beside links to the game's own.
+RUN=$BASE/run X=$BASE/x
+mkdir -p "$RUN" "$X/home" "$X/config" "$X/data" "$X/runtime"; chmod 700 "$X/runtime"
+cp "$GAME" "$RUN/tovik"
+for entry in "$FOLDER"/*; do ln -s "$entry" "$RUN/"; done
+DEADLINE=$(($(date +%s) + SECS))
+fail() {
+    echo "mode=$MODE: $1; the game's log:"; tail -n 20 "$BASE/game.log" 2>/dev/null
+    exit 1
+}
+start_virtual_screen 1280x1024x24 || fail "no free display"
+# True while the game runs: an ended game not yet waited for is a zombie, which kill -0 still finds.
+alive() {
+    local state
+    state=$(ps -o stat= -p "$game_pid" 2>/dev/null) && [ "${state:0:1}" != Z ]
+}
+
+WIN=""
+view_x=0 view_y=0 view_w=1024 view_h=768
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$WIN" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/G_\1=/p')"
+    scene_view "$G_X" "$G_Y" "$G_WIDTH" "$G_HEIGHT"
+}
+at() { echo $((view_x + $1 * view_w / 1024)) $((view_y + $2 * view_h / 768)); }
+# A probe of watch_screen at a scene point: "[!]x y r g b [tolerance]".
+probe() {
+    local not=""
+    [ "${1:0:1}" = "!" ] && not="!"
+    local p=${1#!}; shift
+    echo "$not$(at "$p" "$1") ${*:2}"
+}
+# What the screen shows, each a set of probes of scene points, told by colours of the guide's pictures.
+MENU=("30 300 30 30 70 12" "380 360 120 60 20 12")
+YARD=("600 600 40 90 40 12" "60 444 232 195 158 12")
+QUESTION=("300 250 60 50 40 12" "632 430 120 60 20 12" "700 350 60 50 40 12")
+NO_QUESTION=("!300 250 60 50 40 12")
+ITEM_WINDOW=("400 250 230 210 170 12" "640 440 230 210 170 12")
+NO_ITEM_WINDOW=("!400 250 230 210 170 12")
+# The bar slid up whole: the top and bottom edges of its first slot's frame where they end.
+BAR=("412 668 49 45 31 12" "412 671 200 200 200 12" "412 752 200 200 200 12" "412 756 49 45 31 12")
+EMPTY=(26 24 16 12) ROPE=(200 170 90 15) RING=(230 200 60 15)
+# see WHAT SECONDS PROBE...: waits until the probes all hold (at most the seconds, and never past the
+# deadline); false when they did not.
+see() {
+    local what=$1 secs=$2 left; shift 2
+    left=$((DEADLINE - $(date +%s)))
+    [ "$left" -lt "$secs" ] && secs=$left
+    [ "$secs" -gt 0 ] || return 1
+    geometry
+    local probes=() p
+    for p in "$@"; do probes+=("$(probe $p)"); done
+    watch_screen "$secs" "${probes[@]}"
+}
+expect() {
+    local what=$1; shift
+    alive || fail "the game ended before $what"
+    see "$what" 15 "$@" || fail "the screen did not show $what"
+}
+click() {
+    geometry
+    read -r sx sy <<<"$(at "$1" "$2")"
+    xdotool mousemove "$sx" "$sy" click 1
+}
+point() {
+    geometry
+    read -r sx sy <<<"$(at "$1" "$2")"
+    xdotool mousemove "$sx" "$sy"
+}
+start_game() {
+    (cd "$RUN" && SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$X/home XDG_CONFIG_HOME=$X/config \
+        XDG_DATA_HOME=$X/data XDG_RUNTIME_DIR=$X/runtime exec ./tovik) >> "$BASE/game.log" 2>&1 &
+    game_pid=$!
+    WIN=""
+    until [ -n "$WIN" ]; do
+        alive || fail "the game ended at start-up"
+        [ "$(date +%s)" -lt "$DEADLINE" ] || fail "no window of the game appeared"
+        WIN=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
+        sleep 0.1
+    done
+    echo "start $1"
+}
+# The menu's Start, which goes on where the player was.
+to_the_yard() {
+    expect "the menu" "${MENU[@]}"
+    sleep 0.3
+    click 512 380
+    expect "the yard" "${YARD[@]}"
+    sleep 0.5
+}
+ask_the_pedlar() {
+    click 60 500
+    expect "the pedlar's question" "${QUESTION[@]}"
+}
+# The new-item window that shows what was taken, clicked: the item flies into the bar.
+into_the_bar() {
+    expect "the new-item window" "${ITEM_WINDOW[@]}"
+    sleep 0.3
+    click 512 300
+    expect "the new-item window gone" "${NO_ITEM_WINDOW[@]}"
+}
+# The pedlar's "Yes", and his ring sent into the bar.
+take_the_ring() {
+    ask_the_pedlar
+    click 392 430
+    into_the_bar
+}
+# The window manager's close.
+close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"; }
+# slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"), the bar slid up by the
+# pointer over it; the pointer goes back over the yard after.
+slot() {
+    local x=$((312 + $1 * 100)) what="something else"
+    point 512 730
+    see "the bar" 10 "${BAR[@]}" || fail "the bar did not slide up"
+    sleep 0.3
+    if see "" 1 "$x 712 ${EMPTY[*]}"; then what=empty
+    elif see "" 1 "$x 712 ${ROPE[*]}"; then what=rope
+    elif see "" 1 "$x 712 ${RING[*]}"; then what=ring
+    fi
+    point 600 300
+    echo "$what"
+}
+ended() {
+    while alive; do
+        [ "$(date +%s)" -lt "$DEADLINE" ] || fail "the game did not end $1"
+        sleep 0.1
+    done
+    wait "$game_pid"; local rc=$?; game_pid=""
+    [ "$rc" = 0 ] || fail "the game ended with $rc $1"
+}
+killed() {
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null; game_pid=""
+}
+
+case "$MODE" in
+wmclose | sigterm)
+    start_game 1
+    to_the_yard
+    ask_the_pedlar
+    sleep 0.5
+    if [ "$MODE" = wmclose ]; then
+        close_the_window
+    else
+        kill -TERM "$game_pid"
+    fi
+    ended "with the question open"
+    [ -n "$(find "$X/data" -name Save_01.zul)" ] || fail "the game saved nothing as it ended"
+
+    start_game 2
+    to_the_yard
+    see "" 1 "${NO_QUESTION[@]}" || fail "the question is open at the start, answered by nobody"
+    held=$(slot 1)
+    [ "$held" = empty ] || fail "the bar holds $held, though nobody answered the question"
+    take_the_ring
+    held=$(slot 1)
+    [ "$held" = ring ] || fail "the ring answered for is not in the bar (it holds $held)"
+    close_the_window
+    ended "after its window was closed"
+    ;;
+kill)
+    start_game 1
+    to_the_yard
+    click 230 614 # the rope
+    into_the_bar
+    sleep 4
+    killed
+
+    start_game 2
+    to_the_yard
+    see "" 1 "!230 614 ${ROPE[*]}" || fail "the rope taken 4 s before the kill lies on the ground again"
+    held=$(slot 1)
+    [ "$held" = rope ] || fail "the bar holds $held, not the rope taken 4 s before the kill"
+    take_the_ring
+    killed
+
+    start_game 3
+    to_the_yard
+    see "" 1 "${NO_QUESTION[@]}" || fail "the question answered before the kill is open again"
+    held=$(slot 1)
+    [ "$held" = rope ] || fail "a kill right after the ring was taken lost the rope taken before (the bar holds $held)"
+    ring=$(slot 2)
+    echo "the ring taken right before the kill: $ring"
+    case "$ring" in ring | empty) ;; *) fail "the bar's second slot shows $ring" ;; esac
+    close_the_window
+    ended "after its window was closed"
+    ;;
+*) echo "unknown mode '$MODE' (wmclose, sigterm or kill)"; exit 2 ;;
+esac
+# What the game says in all its starts: nothing is wrong.
+WRONG=$(grep -m 5 -e '^\[warning\]' -e '^\[error\]' -e 'Fatal signal' "$BASE/game.log")
+[ -z "$WRONG" ] || fail "the game warned: $WRONG"
+echo "mode=$MODE: passed in $((SECS - (DEADLINE - $(date +%s)))) s"
+exit 0
