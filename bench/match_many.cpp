@@ -12,6 +12,7 @@
 #include "bench_runs.h"
 #include "bench_summary.h"
 
+#include "effects/physics_body.h"
 #include "engine/register_classes.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "hierarchy/hierarchy.h"
@@ -28,6 +29,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -618,6 +621,82 @@ void PlainCascadeFrame(benchmark::State& state)
         [&] { plain.Tap(cell, group, seen); }, [&] { plain.Frame(kStep); }, [&] { return plain.Steady(); });
 }
 
+// ---- the throws probe ------------------------------------------------------------------------------------
+
+// `--throws=N`: cascades on the board, each tapping the largest group, until N struck gems have been thrown
+// off; a cascade that does not rest within the frame cap has gems left in the air, which the probe counts
+// (with where each hangs) and wakes so that the run goes on. Also counts the throws straight up (no speed
+// across: the kick's draw across was 0), which reach a standstill at the top of their arc.
+struct SThrowProbe {
+    long throws = 0, cascades = 0, straightUp = 0, leftInTheAir = 0, straightUpLeft = 0;
+};
+
+SThrowProbe ProbeThrows(long wanted)
+{
+    SThrowProbe probe;
+    SBoard& board = Board();
+    if (!board.Ready())
+        return probe;
+    std::vector<ZULL_GUID> before, now;
+    auto scanGarbage = [&] {
+        now.clear();
+        for (unsigned i = 0; i < board.garbage->GetChildCount(); ++i) {
+            auto gem = CastByClassDescriptor<CMMObject>(board.garbage->GetChildObject(i));
+            auto body = gem ? CastByClassDescriptor<CPhysicsBodyPoint2D>(gem->GetBody()) : nullptr;
+            if (!body)
+                continue;
+            now.push_back(*gem->GetGuid());
+            // New in the garbage: thrown in this frame, its kick already stepped.
+            if (std::find(before.begin(), before.end(), now.back()) == before.end() &&
+                body->m_Velocity.x == 0.0f && body->m_Velocity.y != 0.0f)
+                ++probe.straightUp;
+        }
+        std::swap(before, now);
+    };
+    while (probe.throws < wanted) {
+        const int cell = LargestGroupCell(board.Kinds());
+        auto gem = CastByClassDescriptor<CMMGem>(board.ObjectAt(cell / kColumns, cell % kColumns));
+        if (!gem)
+            break;
+        board.game->TryMatch(gem);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                if (std::shared_ptr<CMMObject> object = board.ObjectAt(r, c))
+                    probe.throws += object->GetState() == CMMObject::kHit;
+        ++probe.cascades;
+        int frames = 0;
+        for (; !board.Steady() && frames < kCascadeFrameCap; ++frames) {
+            board.Frame();
+            scanGarbage();
+        }
+        if (board.Steady())
+            continue;
+        for (unsigned i = 0; i < board.garbage->GetChildCount(); ++i) {
+            auto left = CastByClassDescriptor<CMMObject>(board.garbage->GetChildObject(i));
+            auto body = left ? CastByClassDescriptor<CPhysicsBodyPoint2D>(left->GetBody()) : nullptr;
+            if (!body || body->IsAwake())
+                continue;
+            ++probe.leftInTheAir;
+            probe.straightUpLeft += body->m_Velocity.x == 0.0f;
+            std::printf("match_many: cascade %ld: a gem left in the air at %.1f:%.1f, asleep with velocity "
+                        "%g:%g\n",
+                        probe.cascades, double(left->GetWorldPosition().x),
+                        double(left->GetWorldPosition().y), double(body->m_Velocity.x),
+                        double(body->m_Velocity.y));
+            body->Wake();
+        }
+        for (frames = 0; !board.Steady() && frames < kCascadeFrameCap; ++frames) {
+            board.Frame();
+            scanGarbage();
+        }
+        if (!board.Steady()) {
+            std::printf("match_many: cascade %ld does not rest even with its gems woken\n", probe.cascades);
+            break;
+        }
+    }
+    return probe;
+}
+
 BENCHMARK(QuietFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainQuietFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HoverFloodFill)->Unit(benchmark::kMicrosecond);
@@ -631,6 +710,20 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--throws=", 9) == 0) {
+            const long wanted = std::atol(argv[i] + 9);
+            const auto t0 = Clock::now();
+            const SThrowProbe probe = ProbeThrows(wanted);
+            // The draw across is a 15-bit number's remainder by 10,000 over 10,000: 0 for 4 of the 32,768.
+            std::printf(
+                "match_many: %ld gems thrown in %ld cascades (%.1f s), %ld of them straight up (%.1f "
+                "expected from the draw across); %ld left in the air (%ld of them thrown straight up)\n",
+                probe.throws, probe.cascades, Microseconds(t0, Clock::now()) * 1e-6, probe.straightUp,
+                double(probe.throws) * 4.0 / 32768.0, probe.leftInTheAir, probe.straightUpLeft);
+            BoardSlot().reset();
+            return probe.throws >= wanted && probe.leftInTheAir == 0 ? 0 : 1;
+        }
     TovikBench::TimeSummary reporter;
     TovikBench::RunRepeated(argc, argv, reporter);
     const struct {

@@ -122,7 +122,8 @@ void SpringBodies(benchmark::State& state)
 }
 
 // The same springs on flat arrays: the span, its length and axis, the force, the position and velocity
-// steps, the one-shot force pass and the sleep test, for every body every frame.
+// steps, the one-shot force pass and the sleep test (with the spring's pull at rest), for every body every
+// frame.
 void PlainSprings(benchmark::State& state)
 {
     struct SBody {
@@ -164,7 +165,18 @@ void PlainSprings(benchmark::State& state)
                 b.vy += b.fy * kStep;
                 b.fx = b.fy = 0.0f;
             }
+            // Asleep when still, unless the spring at its present length would set it moving in a step.
             b.awake = b.vx * b.vx + b.vy * b.vy >= 0.000001f;
+            if (!b.awake) {
+                float sx = b.px - b.ax, sy = b.py - b.ay;
+                const float span = std::sqrt(sx * sx + sy * sy);
+                if (span > 0.0f) {
+                    sx /= span;
+                    sy /= span;
+                }
+                const float pull = (span - b.rest) * (2.0f * -1.0f) * kStep;
+                b.awake = (sx * pull) * (sx * pull) + (sy * pull) * (sy * pull) >= 0.000001f;
+            }
         }
         benchmark::DoNotOptimize(bodies.data());
         ++frame;

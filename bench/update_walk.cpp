@@ -1,11 +1,11 @@
 // The update walk over a map of 5,001 objects, most of them resting (100 groups of plain visible objects,
-// ten of which hold an object with an update of its own): the frame alone, the frame with one child added
-// and taken out in another map, and with one added and taken out in a group of the same map. Beside them a
-// plain recursion over every object of the same tree through the child lists, with the same change made in
-// the other map: it calls no update, it only visits each object and moves the tickers' counters as their
-// update moves them (the walk's visits without the passing-by of resting subtrees); and a process list, a
-// flat list of the objects that update calling each one's update (the limit). Prints each frame and its
-// ratios to both.
+// ten of which hold an object with an update of its own), in three rows: the frame alone, the frame with one
+// child added and taken out in another map, and with one added and taken out in a group of the same map.
+// Every side of a row makes the same change before its frame. Beside the walk that passes resting subtrees
+// by: the same walk with the passing-by turned off, updating every object (the shortcut's goal: at most
+// 0.1x of it); a plain recursion over every object through the child lists that calls no update and only
+// moves the tickers' counters as their update moves them; and a process list, a flat list of the objects
+// that update calling each one's update (the limit). Prints each frame and its ratios.
 #include "bench_summary.h"
 
 #include "engine/register_classes.h"
@@ -95,32 +95,52 @@ void SetObjectCounter(benchmark::State& state)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void QuietWalk(benchmark::State& state)
-{
-    SWalkMaps& maps = Maps();
-    for (auto _ : state)
-        maps.map->Update(0.016f);
-    SetObjectCounter(state);
-}
+// The change each row makes before its frame: none, one child made and deleted in the other map, or in a
+// group of the same map. Every side of a row makes the same change.
+enum EChange { kNoChange, kChangeElsewhere, kChangeInMap };
 
-void WalkWithChangeElsewhere(benchmark::State& state)
+void Change(SWalkMaps& maps, int change)
 {
-    SWalkMaps& maps = Maps();
-    for (auto _ : state) {
+    if (change == kChangeElsewhere)
         ChangeOnce(*maps.other, maps.otherHolder);
+    else if (change == kChangeInMap)
+        ChangeOnce(*maps.map, maps.effects);
+}
+
+// Every object forgets the answer it keeps of whether its subtree rests, so that the next frame asks again
+// under the walk's present setting.
+void ForgetRestAnswers(CHierarchyObject& object)
+{
+    object.WakeInUpdate();
+    for (unsigned i = 0; i < object.GetChildCount(); ++i)
+        ForgetRestAnswers(*object.GetChildObject(i));
+}
+
+// The engine's walk, passing resting subtrees by (on) or updating every object every frame (off).
+void Walk(benchmark::State& state, bool passingBy)
+{
+    SWalkMaps& maps = Maps();
+    const int change = int(state.range(0));
+    CHierarchyObject::SetPassingByAtRest(passingBy);
+    ForgetRestAnswers(*maps.map->GetRoot());
+    // The first frame finds the answers again (passing by) outside the timing.
+    maps.map->Update(0.016f);
+    for (auto _ : state) {
+        Change(maps, change);
         maps.map->Update(0.016f);
     }
+    CHierarchyObject::SetPassingByAtRest(true);
     SetObjectCounter(state);
 }
 
-void WalkWithChangeInMap(benchmark::State& state)
+void PassingByWalk(benchmark::State& state)
 {
-    SWalkMaps& maps = Maps();
-    for (auto _ : state) {
-        ChangeOnce(*maps.map, maps.effects);
-        maps.map->Update(0.016f);
-    }
-    SetObjectCounter(state);
+    Walk(state, true);
+}
+
+void EveryObjectWalk(benchmark::State& state)
+{
+    Walk(state, false);
 }
 
 // Every object visited through the child lists; the tickers' counters moved as their update moves them.
@@ -132,13 +152,14 @@ void PlainVisit(const CHierarchyObject& object, const CClassTypeInfo* ticker, fl
         PlainVisit(*object.GetChildObject(i), ticker, dt, ticks);
 }
 
-void PlainWalkWithChangeElsewhere(benchmark::State& state)
+void PlainWalk(benchmark::State& state)
 {
     SWalkMaps& maps = Maps();
+    const int change = int(state.range(0));
     const CClassTypeInfo* ticker = CBenchTicker::GetStaticClass().get();
     float ticks = 0;
     for (auto _ : state) {
-        ChangeOnce(*maps.other, maps.otherHolder);
+        Change(maps, change);
         PlainVisit(*maps.map->GetRoot(), ticker, 0.016f, ticks);
         benchmark::DoNotOptimize(ticks);
     }
@@ -149,17 +170,19 @@ void PlainWalkWithChangeElsewhere(benchmark::State& state)
 void ProcessList(benchmark::State& state)
 {
     SWalkMaps& maps = Maps();
-    for (auto _ : state)
+    const int change = int(state.range(0));
+    for (auto _ : state) {
+        Change(maps, change);
         for (const HierarchyObjectPtr& ticker : maps.tickers)
             ticker->Update(0.016f);
+    }
     SetObjectCounter(state);
 }
 
-BENCHMARK(QuietWalk);
-BENCHMARK(WalkWithChangeElsewhere);
-BENCHMARK(WalkWithChangeInMap);
-BENCHMARK(PlainWalkWithChangeElsewhere);
-BENCHMARK(ProcessList);
+BENCHMARK(PassingByWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
+BENCHMARK(EveryObjectWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
+BENCHMARK(PlainWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
+BENCHMARK(ProcessList)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
 
 } // namespace
 
@@ -170,14 +193,20 @@ int main(int argc, char** argv)
     InitializeReflection();
     TovikBench::CounterSummary reporter("us_per_frame", 1e-6);
     TovikBench::RunRepeated(argc, argv, reporter);
-    const double plain = reporter.values["PlainWalkWithChangeElsewhere"];
-    const double list = reporter.values["ProcessList"];
-    if (plain > 0 && list > 0) {
-        for (const char* name : {"QuietWalk", "WalkWithChangeElsewhere", "WalkWithChangeInMap"})
-            std::printf("update_walk: %s %.2f us, %.2fx the plain walk (%.2f us, goal at most 1x), %.1fx the "
-                        "process list of the %zu objects that update (%.3f us, the limit)\n",
-                        name, reporter.values[name], reporter.values[name] / plain, plain,
-                        reporter.values[name] / list, Maps().tickers.size(), list);
+    const char* const changes[] = {"quiet", "one change a frame in another map",
+                                   "one change a frame in the same map"};
+    for (int change = kNoChange; change <= kChangeInMap; ++change) {
+        auto value = [&](const char* name) { return reporter.values[name + ("/" + std::to_string(change))]; };
+        const double ours = value("PassingByWalk"), every = value("EveryObjectWalk"),
+                     plain = value("PlainWalk"), list = value("ProcessList");
+        if (ours > 0 && every > 0 && plain > 0 && list > 0)
+            std::printf(
+                "update_walk: %s: the walk passing resting objects by %.2f us, %.3fx the walk that "
+                "updates every object (%.2f us, goal at most 0.1x), %.3fx a plain recursion over every "
+                "object (%.2f us), %.1fx the process list of the %zu objects that update (%.3f us, the "
+                "limit)\n",
+                changes[change], ours, ours / every, every, ours / plain, plain, ours / list,
+                Maps().tickers.size(), list);
     }
     Maps().map->Shutdown();
     Maps().other->Shutdown();

@@ -31,6 +31,34 @@ bool PhysicsSameObject(const CRttiClass& a, const CRttiClass& b)
     return ka && kb && *ka == *kb;
 }
 
+// A body slower than this (its speed squared below) counts as still.
+constexpr float kStillSpeedSquared = 0.000001f;
+
+// The joint's ends as the step reads them (each resolved and read once) and its axis as the body feels it:
+// from the joint's other end towards the body, so that a stretched spring pulls the body back and the
+// damping slows it down whichever end it is.
+struct SJointAxis {
+    CHierarchyObject2D* nodeA;
+    CHierarchyObject2D* nodeB;
+    vec2 endA, endB;
+    vec2 axis;
+    float length;
+};
+
+SJointAxis JointAxis(CSpringJoint2D& joint, CHierarchyObject2D& owner)
+{
+    SJointAxis j;
+    j.nodeA = joint.m_NodeA.Peek();
+    j.nodeB = joint.m_NodeB.Peek();
+    joint.EndsBetween(j.nodeA, j.nodeB, j.endA, j.endB);
+    const vec2 span = j.endB - j.endA;
+    j.length = span.Length();
+    j.axis = j.length > 0.0f ? span * (1.0f / j.length) : vec2{};
+    if (j.nodeA && (j.nodeA == &owner || PhysicsSameObject(*j.nodeA, owner)))
+        j.axis = j.axis * -1.0f;
+    return j;
+}
+
 } // namespace
 
 void MakePhysicsBodyClassList(std::vector<std::string>& values, CRttiClass*)
@@ -236,31 +264,21 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         return;
 
     // Spring pass: each joint moves the body along the joint's axis only, in attachment order, each with
-    // the position the joint before it left. The body's axis points from the joint's other end to the
-    // body, so that a stretched spring pulls the body back and the damping slows it down whichever end it
-    // is.
+    // the position the joint before it left.
     for (size_t i = 0; i < m_joints.size(); ++i) {
         // The joint and its ends are only read (their fields and world positions), so no reference is
         // taken to them; only the owner, which the step moves, is held.
         CSpringJoint2D* joint = m_joints[i].Get();
         if (!joint)
             continue;
-        // The ends are resolved once and their positions read once: nothing moves between the axis, the
-        // force and the move, so the owner's position is the end's when it is one.
-        CHierarchyObject2D* nodeA = joint->m_NodeA.Peek();
-        CHierarchyObject2D* nodeB = joint->m_NodeB.Peek();
-        vec2 endA, endB;
-        joint->EndsBetween(nodeA, nodeB, endA, endB);
-        const vec2 span = endB - endA;
-        const float length = span.Length();
-        vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
-        if (nodeA && (nodeA == owner || PhysicsSameObject(*nodeA, *owner)))
-            axis = axis * -1.0f;
-        const float vn = PhysicsDot(axis, m_Velocity);
-        const float force = joint->ForceForLength(length, m_inverseMass, vn);
-        const vec2 from = owner == nodeB ? endB : owner == nodeA ? endA : owner->GetWorldPosition();
-        owner->SetWorldPosition(from + axis * (vn * dt));
-        m_Velocity = m_Velocity + axis * (force * dt);
+        // Nothing moves between the axis, the force and the move, so the owner's position is the end's
+        // when it is one.
+        const SJointAxis j = JointAxis(*joint, *owner);
+        const float vn = PhysicsDot(j.axis, m_Velocity);
+        const float force = joint->ForceForLength(j.length, m_inverseMass, vn);
+        const vec2 from = owner == j.nodeB ? j.endB : owner == j.nodeA ? j.endA : owner->GetWorldPosition();
+        owner->SetWorldPosition(from + j.axis * (vn * dt));
+        m_Velocity = m_Velocity + j.axis * (force * dt);
     }
 
     // Force pass (explicit Euler): the position moves with the velocity from before the pass.
@@ -277,8 +295,27 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
     }
     m_forces.clear();
 
-    if (m_Velocity.x * m_Velocity.x + m_Velocity.y * m_Velocity.y < 0.000001f)
+    // A still body falls asleep unless what keeps acting on it would set it moving again within a step:
+    // a body thrown straight up is still at the top of its arc, and would hang there for good.
+    if (PhysicsDot(m_Velocity, m_Velocity) < kStillSpeedSquared && !IsPulled(*owner, dt))
         m_awake = false;
+}
+
+bool CPhysicsBodyPoint2D::IsPulled(CHierarchyObject2D& owner, float dt)
+{
+    // The speed a step from standing still would give it: the constant forces and each joint's spring at
+    // its present length (the damping takes nothing from a body at rest).
+    vec2 constant;
+    for (const vec2& f : m_constantForces)
+        constant = constant + f;
+    vec2 pull = constant * m_inverseMass;
+    for (const WeakLink<CSpringJoint2D>& link : m_joints)
+        if (CSpringJoint2D* joint = link.Get()) {
+            const SJointAxis j = JointAxis(*joint, owner);
+            pull = pull + j.axis * joint->ForceForLength(j.length, m_inverseMass, 0.0f);
+        }
+    pull = pull * dt;
+    return PhysicsDot(pull, pull) >= kStillSpeedSquared;
 }
 
 // ---- CSpringJoint2D ------------------------------------------------------------------------------------

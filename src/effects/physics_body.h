@@ -102,7 +102,8 @@ public:
     ~CPhysicsBodyPoint2D() override;
 
     // The spring pass along each joint's axis, then the force pass (explicit Euler); the body falls asleep
-    // when its speed drops below 0.001.
+    // when its speed drops below 0.001, unless its constant forces and its joints' springs would take it
+    // past that speed within a step from standing still.
     void Step(float dt, float rate, float time) override;
     // "Mass" takes its inverse mass from the stored value.
     void PostLoad() override;
@@ -113,6 +114,9 @@ public:
     vec2 m_Velocity;
 
 private:
+    // Whether the constant forces and the joints' springs, at the owner's present position, would give the
+    // body a speed of at least 0.001 within a step of dt from standing still.
+    bool IsPulled(CHierarchyObject2D& owner, float dt);
     // 1 / Mass, also when "Mass" is edited; a mass that is not positive and finite makes the body immovable
     // (0) instead of infinitely light.
     void UpdateInverseMass();

@@ -120,28 +120,22 @@ private:
     std::unordered_map<const CClassTypeInfo*, std::vector<const CClassField*>> m_fields;
 };
 
-// The keys a reference field of the object holds (one, or a vector's), the null key left out.
-std::vector<ZULL_GUID> KeysOf(const CClassField& field, CRttiClass& object)
+// Calls found(key) for each key a reference field of the object holds (one, or a vector's), the null key
+// left out; read from the references themselves, without their text.
+template <class Found> void ForEachKey(const CClassField& field, CRttiClass& object, Found&& found)
 {
-    std::vector<ZULL_GUID> keys;
+    ZULL_GUID key;
     if (field.IsVector()) {
         const unsigned count = field.Size(&object);
-        for (unsigned i = 0; i < count; ++i) {
-            ZULL_GUID key;
+        for (unsigned i = 0; i < count; ++i)
             if (field.GetElementKey(&object, int(i), key) && key != GetNullGuid())
-                keys.push_back(key);
-        }
-        return keys;
+                found(key);
+        return;
     }
-    std::string text;
-    if (!field.ToString(&object, text))
-        return keys;
-    ZULL_GUID key = ParseGuidText(text.c_str());
-    if (key != GetNullGuid()) {
-        key.scope = object.GetGuidScope();
-        keys.push_back(key);
-    }
-    return keys;
+    if (!field.GetReferenceKey(&object, key) || key == GetNullGuid())
+        return;
+    key.scope = object.GetGuidScope();
+    found(key);
 }
 
 } // namespace
@@ -212,8 +206,7 @@ void CHierarchy::WarnOfBrokenLinks(const std::vector<HierarchyObjectPtr>& all)
         if (!cls)
             continue;
         for (const CClassField* field : references.Of(*cls)) {
-            auto target = std::dynamic_pointer_cast<CClassTypeInfo>(field->GetTypeRef().type.lock());
-            for (const ZULL_GUID& key : KeysOf(*field, *object)) {
+            ForEachKey(*field, *object, [&](const ZULL_GUID& key) {
                 const SLinkTarget found = FindLinkTarget(key);
                 if (!found.known) {
                     if (allKnown)
@@ -221,13 +214,14 @@ void CHierarchy::WarnOfBrokenLinks(const std::vector<HierarchyObjectPtr>& all)
                              "it names the GUID \"" + FormatGuidText(key) +
                                  "\", which no object of the map or of the game has; the reference finds "
                                  "nothing");
-                    continue;
+                    return;
                 }
+                auto target = std::dynamic_pointer_cast<CClassTypeInfo>(field->GetTypeRef().type.lock());
                 if (target && found.cls && !found.cls->IsKindOfClass(target.get()))
                     warn(*object, field->GetFullName(), "field",
                          "it names '" + found.name + "' (" + found.cls->GetName() + "), which is no " +
                              target->GetName() + "; the reference finds nothing");
-            }
+            });
         }
         for (CTrigger* trigger = object->GetTriggerList().get(); trigger;
              trigger = trigger->GetNext().get()) {
@@ -339,7 +333,7 @@ void WarnOfReferencesToNoObject(CHierarchyObject& object, const char* function)
         fields = fieldsOfClasses.Of(*cls);
     }
     for (const CClassField* field : fields)
-        for (const ZULL_GUID& key : KeysOf(*field, object))
+        ForEachKey(*field, object, [&](const ZULL_GUID& key) {
             if (!FindRegisteredObject(key))
                 WarnOfUnresolvedReference(
                     object, field->GetFullName(),
@@ -347,6 +341,7 @@ void WarnOfReferencesToNoObject(CHierarchyObject& object, const char* function)
                         "\", which no object of a loaded map has, so the reference finds "
                         "nothing when the object uses it",
                     GuideSection::kReferences, function);
+        });
 }
 
 } // namespace Tovik

@@ -78,6 +78,14 @@ bool CClassField::SetRaw(void*, const void*, uint32_t) const
 }
 void CClassField::RemapGuids(void*, const GuidRemapMap&) const {}
 void CClassField::ApplyKeyScope(void*, uint32_t, const GuidRemapMap*) const {}
+bool CClassField::GetReferenceKey(const void* obj, ZULL_GUID& out) const
+{
+    std::string text;
+    if (!ToString(obj, text))
+        return false;
+    out = ParseGuidText(text.c_str());
+    return true;
+}
 bool CClassField::GetElementKey(const void*, int, ZULL_GUID&) const
 {
     return false;

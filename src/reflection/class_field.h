@@ -104,6 +104,9 @@ public:
     virtual bool SetAt(void* obj, int index, const void* element, uint32_t scope) const;
     virtual bool ElementToString(const void* obj, int index, std::string& out) const;
     virtual bool GetAt(const void* obj, int index, void* element) const;
+    // The key a reference field holds, as its text gives it back (scope 0), read without the text where
+    // the field keeps a reference itself; false where the field has no value to give.
+    virtual bool GetReferenceKey(const void* obj, ZULL_GUID& out) const;
     // Keys of the elements of a vector of references; insert puts a new element at the index.
     virtual bool GetElementKey(const void* obj, int index, ZULL_GUID& out) const;
     virtual bool SetElementKey(void* obj, int index, const ZULL_GUID& key, uint32_t scope, bool insert) const;

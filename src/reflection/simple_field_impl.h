@@ -167,6 +167,20 @@ public:
         const T* v = this->Ptr(obj);
         return v && Ops::ToText(*v, out);
     }
+    bool GetReferenceKey(const void* obj, ZULL_GUID& out) const override
+    {
+        if constexpr (kRef) {
+            // The text form is the key without its scope word, and reads back as it.
+            const T* v = this->Ptr(obj);
+            if (!v)
+                return false;
+            out = v->GetKey();
+            out.scope = 0;
+            return true;
+        } else {
+            return Base::GetReferenceKey(obj, out);
+        }
+    }
     std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CSimpleValue<T>>(); }
     bool StoreDefault(const void* obj) override
     {

@@ -189,8 +189,9 @@ TEST_F(PhysicsBodyTest, APushedSignSwingsAndSettlesAtItsRestAndFallsAsleep)
     }
     EXPECT_GT(farthest, 10.0f) << "the push moved the sign";
     EXPECT_FALSE(body->IsAwake()) << "the swing dies down";
-    // The body sleeps once its speed is below 0.001, which may be at a turning point of the last tiny swing.
-    EXPECT_NEAR(sign->GetWorldPosition().y, 150.0f, 0.5f);
+    // The body sleeps once its speed is below 0.001 and the spring's pull in a step would not take it past
+    // that speed: within 0.001 / (k dt) = 0.03 units of its rest.
+    EXPECT_NEAR(sign->GetWorldPosition().y, 150.0f, 0.03f);
     EXPECT_NEAR(sign->GetWorldPosition().x, 0.0f, 1e-4f);
 }
 

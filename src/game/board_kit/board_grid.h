@@ -1,11 +1,12 @@
 // A board's grid of cells: rows of shared pointers to pieces, with the look-up of a piece's cell by its
-// object id through a map built with the grid (boards ask it on every tap).
+// object id through a hash table built with the grid (boards ask it on every tap, and the match-many tiles
+// for their refill every frame).
 #pragma once
 
 #include "core/guid.h"
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovik {
@@ -85,9 +86,13 @@ private:
                 }
     }
 
+    struct SKeyHash {
+        size_t operator()(const ZULL_GUID& key) const { return HashGuid(key); }
+    };
+
     Rows m_rows;
     std::vector<std::vector<ZULL_GUID>> m_keys;
-    std::map<ZULL_GUID, SGridCell> m_index;
+    std::unordered_map<ZULL_GUID, SGridCell, SKeyHash> m_index;
 };
 
 } // namespace Tovik

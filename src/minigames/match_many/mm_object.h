@@ -37,7 +37,8 @@ template <class T> std::shared_ptr<T> LockNamed(reference_ptr<T>& reference)
 // The same without taking a reference, for a caller that only looks at the target.
 template <class T> T* PeekNamed(reference_ptr<T>& reference)
 {
-    if (reference.IsNull() && !reference.HasCachedObject())
+    // The key compared inline (the reference's own test is a virtual call): most of these are empty.
+    if (reference.GetKey() == ZULL_GUID{} && !reference.HasCachedObject())
         return nullptr;
     return reference.Peek();
 }
