@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace Tovik {
@@ -60,10 +61,11 @@ void AddOnce(std::vector<std::shared_ptr<CHOItemBase>>& list, const std::shared_
 
 int SHOFindSpace::SegmentStart(size_t instance) const
 {
-    int start = 0;
+    // Counted wide and kept within an int: a map's counts may be as large as an int holds.
+    long long start = 0;
     for (size_t i = 0; i < instance && i < required.size(); ++i)
-        start += required[i];
-    return start;
+        start = std::clamp(start + required[i], (long long)INT_MIN, (long long)INT_MAX);
+    return int(start);
 }
 
 std::vector<FindItemPtr> SHOFindSpace::SliceForInstance(const std::vector<FindItemPtr>& order, int start,
@@ -76,7 +78,7 @@ std::vector<FindItemPtr> SHOFindSpace::SliceForInstance(const std::vector<FindIt
             work.insert(work.begin() + std::ptrdiff_t(std::min(at, work.size())), own);
     }
     std::vector<FindItemPtr> slice;
-    for (int k = std::max(0, start); k < start + count && size_t(k) < work.size(); ++k)
+    for (int k = std::max(0, start); (long long)k < (long long)start + count && size_t(k) < work.size(); ++k)
         slice.push_back(work[size_t(k)]);
     return slice;
 }

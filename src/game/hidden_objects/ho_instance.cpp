@@ -2,6 +2,7 @@
 // finds, pause, win and finish events, the reset, and the process-wide list of instances.
 #include "game/hidden_objects/ho_instance.h"
 
+#include "core/string_utils.h"
 #include "core/weak_registry.h"
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
@@ -11,6 +12,7 @@
 #include "game/hidden_objects/ho_minigame.h"
 #include "game/hud/hud.h"
 #include "game/minigame_ho_hooks.h"
+#include "hierarchy/field_warnings.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
@@ -177,8 +179,32 @@ void CHOInstance::PostLoad()
     CLogicObject::PostLoad();
     if (InstanceInEditor(*this))
         return;
+    CheckCountersAtLoad();
     LinkItems();
     InstanceList().Add(CastByClassDescriptor<CHOInstance>(GetSelfObject()));
+}
+
+void CHOInstance::CheckCountersAtLoad()
+{
+    constexpr const char* kWhere = "CHOInstance::PostLoad";
+    // A negative count of finds would ask for more finds than the game has items, so its last find would
+    // not finish it.
+    m_FoundItems = int32_t(KeepFieldWithin(*this, kWhere, "FoundItems", m_FoundItems, 0, INT_MAX));
+    // A game not yet played that counts as complete never starts: it passes before the player sees it.
+    // (A saved game that was played and won holds the same counters, and says nothing.)
+    if (!m_FirstTimeStarted)
+        return;
+    if (m_RequiredItemsCount < 1)
+        WarnStartsSolved(*this, kWhere, "HO Required Items count",
+                         StringPrintf("%d gives the game no item to find", int(m_RequiredItemsCount)));
+    else if (IsCompleted(false) && m_RealHoItemsToFound != INT_MAX)
+        WarnStartsSolved(*this, kWhere, "RealHoItemsToFound",
+                         StringPrintf("%d is not above \"FoundItems\" %d before the game is played",
+                                      int(m_RealHoItemsToFound), int(m_FoundItems)));
+    else if (IsCompleted(false))
+        WarnStartsSolved(
+            *this, kWhere, "FoundItems",
+            StringPrintf("%d counts every item found before the game is played", int(m_FoundItems)));
 }
 
 void CHOInstance::ApplyClassDefaults()
@@ -251,6 +277,12 @@ void CHOInstance::StartHoGame()
     }
     m_running = true;
     SetHoPointerCursorImage(m_HoGameCursor);
+    // A game whose choice gave it nothing to find (it asks for no item, or the names ran out before its
+    // share) ends as complete at once rather than wait for a find that cannot come; one with a minigame
+    // leaves its finish to the minigame.
+    if (IsCompleted(true) && m_MinigameHierarchy.IsNull() && m_HoMinigame.IsNull() &&
+        inventory->GetCurrentInstance().get() == this)
+        inventory->FinishInstance(false);
 }
 
 void CHOInstance::UpdateAvailability()

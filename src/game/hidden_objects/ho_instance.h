@@ -150,6 +150,9 @@ public:
     std::vector<reference_ptr<CHOItemBase>> m_ItemsToCollect;
 
 private:
+    // The counters as a map or a save gave them: a negative "FoundItems" is taken as 0, and a game not yet
+    // played that would count as complete (or that asks for no item) is warned of, naming the field.
+    void CheckCountersAtLoad();
     // Leaving the instance's place: a running game stops and starts again on the next enter, finished
     // events still due are called, and a reset asked for happens.
     void StopOnLeave();

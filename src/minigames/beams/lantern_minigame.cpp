@@ -3,6 +3,7 @@
 // the binding block.
 #include "minigames/beams/lantern_minigame.h"
 
+#include "core/string_utils.h"
 #include "game/board_kit/board_random.h"
 #include "input/cursor.h"
 #include "minigames/framework/board_helpers.h"
@@ -121,16 +122,14 @@ void CLanternMinigame::PostLoad()
         // A designer's count that no turn can go through is refused: the piece stays out of the game
         // (it counts as in place and never turns).
         if (!part->HasValidStates()) {
-            TOVIK_LOG(this, LOG_ERROR, "CLanternMinigame::PostLoad",
-                      "'%s': piece '%s' has \"States count\" %d (1 .. %d); it is left out of the game",
-                      GetName().c_str(), part->GetName().c_str(), part->m_StatesCount,
-                      CLanternPart::kMaxStates);
+            WarnOfField(*part, "CLanternMinigame::PostLoad", "States count",
+                        StringPrintf("%d is outside 1 .. %d; the piece is left out of the game",
+                                     int(part->m_StatesCount), int(CLanternPart::kMaxStates)));
             continue;
         }
         if (!(part->m_RotateSpeed > 0.0f))
-            TOVIK_LOG(this, LOG_WARNING, "CLanternMinigame::PostLoad",
-                      "'%s': piece '%s' has \"Rotate speed\" %g; it turns at once", GetName().c_str(),
-                      part->GetName().c_str(), double(part->m_RotateSpeed));
+            WarnOfField(*part, "CLanternMinigame::PostLoad", "Rotate speed",
+                        StringPrintf("%g; the piece turns at once", double(part->m_RotateSpeed)));
         m_parts.push_back(part);
     }
     if (m_parts.empty() && !m_Finished) {

@@ -116,37 +116,6 @@ int StepWithWrap(int index, int step, int count)
     return int(wrapped < 0 ? wrapped + count : wrapped);
 }
 
-int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
-                        int64_t low, int64_t high)
-{
-    if (value >= low && value <= high)
-        return value;
-    const int64_t used = value < low ? low : high;
-    WarnFieldOutOfBounds(owner, where, field, value, low, high, used);
-    return used;
-}
-
-void WarnOfMapObject(const CHierarchyObject& owner, const char* where, const std::string& said)
-{
-    std::shared_ptr<CHierarchy> map = owner.GetOwner();
-    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': %s", map ? map->GetName().c_str() : "",
-              owner.GetName().c_str(), said.c_str());
-}
-
-void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field, const std::string& said)
-{
-    WarnOfMapObject(owner, where, StringPrintf("\"%s\" %s", field, said.c_str()));
-}
-
-void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
-                          int64_t low, int64_t high, int64_t used)
-{
-    WarnOfField(owner, where, field,
-                StringPrintf("%lld is %s %lld; %lld is used", (long long)value,
-                             value < low ? "below" : "above", (long long)(value < low ? low : high),
-                             (long long)used));
-}
-
 float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
                       float used)
 {
@@ -168,18 +137,6 @@ float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const 
                                  : StringPrintf("%g is no number of seconds", double(value));
     WarnOfField(owner, where, field, StringPrintf("%s; %g s is used", what.c_str(), double(classDefault)));
     return classDefault;
-}
-
-void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
-                      const std::string& why)
-{
-    WarnOfField(owner, where, field, why + "; the game starts solved");
-}
-
-void WarnTakesNoMove(const CHierarchyObject& owner, const char* where, const char* field,
-                     const std::string& why)
-{
-    WarnOfField(owner, where, field, why + "; the board takes no move");
 }
 
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,

@@ -1,13 +1,14 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
 // objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the "set up once since load" guard, drag with snapping,
-// the move runner, the game's own event connections, the engine's cursor, and the warnings of a field a game
-// keeps in bounds or that makes it start solved.
+// the move runner, the game's own event connections, the engine's cursor, and the checks of a float field and
+// an animation's time (the warnings of a field, in one wording, are hierarchy/field_warnings.h's).
 #pragma once
 
 #include "core/math_types.h"
 #include "core/weak_link.h"
 #include "game/board_kit/board_random.h"
+#include "hierarchy/field_warnings.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
@@ -149,21 +150,6 @@ void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared
 // either direction); 0 for no states.
 int StepWithWrap(int index, int step, int count);
 
-// A warning of an object of a map: "map 'M', 'Object': " and what is said of it (where: the class's
-// method).
-void WarnOfMapObject(const CHierarchyObject& owner, const char* where, const std::string& said);
-// A warning of a field of a map's object: "map 'M', 'Object': "Field" " and what is said of its value.
-void WarnOfField(const CHierarchyObject& owner, const char* where, const char* field,
-                 const std::string& said);
-// A number a map or a save gave a field (a count, a step number, a state), kept within low .. high: outside
-// it the nearer bound is used, with a warning that names the map, the object and the field (where: the
-// class's method).
-int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
-                        int64_t low, int64_t high);
-// The warning KeepFieldWithin gives, for a game that brings the value into low .. high its own way (used:
-// the value it takes instead).
-void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
-                          int64_t low, int64_t high, int64_t used);
 // A number a map or a save gave a float field (a speed, an angle), kept finite: infinity or not-a-number is
 // replaced by used, with a warning that names the map, the object and the field (where: the class's method).
 float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
@@ -176,15 +162,6 @@ constexpr float kLongestAnimationTime = 60.0f;
 // mean at once).
 float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
                         float classDefault);
-// The warning of a game that starts solved, so that it finishes before any move, because of a field: names
-// the map, the object that holds the field and the field, and what its value does (why: "0 builds no
-// piece").
-void WarnStartsSolved(const CHierarchyObject& owner, const char* where, const char* field,
-                      const std::string& why);
-// The warning of a game that takes no move, so that only its skip can finish it, because of a field: names
-// the map, the object that holds the field and the field, and what its value does (why: "0 places no gem").
-void WarnTakesNoMove(const CHierarchyObject& owner, const char* where, const char* field,
-                     const std::string& why);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
 

@@ -189,7 +189,7 @@ TEST_F(LanternTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithoutANewScramble)
 
 TEST_F(LanternTest, APieceOfNoStatesIsRefusedAndAPieceOfNoSpeedTurnsAtOnce)
 {
-    ErrorLogCounter errors("CLanternMinigame::PostLoad");
+    ErrorLogCounter warnings("CLanternMinigame::PostLoad", LOG_WARNING);
     Open(LanternMap(
         LanternPart("Broken", 13, 900, 0) +
         Object("Still", "CLanternPart", Guid(kLantern, 14),
@@ -197,7 +197,12 @@ TEST_F(LanternTest, APieceOfNoStatesIsRefusedAndAPieceOfNoSpeedTurnsAtOnce)
     auto broken = Find<CLanternPart>("Board.Game.Broken");
     auto still = Find<CLanternPart>("Board.Game.Still");
     ASSERT_TRUE(broken && still);
-    EXPECT_EQ(errors.count({"Broken", "States count"}), 1);
+    // Each named with its map, the piece and the field.
+    const std::string named = "map '" + map->GetName() + "', '";
+    EXPECT_EQ(warnings.count({named + "Broken': \"States count\" 0 is outside 1 .. 360", "left out"}), 1)
+        << warnings.last();
+    EXPECT_EQ(warnings.count({named + "Still': \"Rotate speed\" 0", "turns at once"}), 1) << warnings.last();
+    EXPECT_EQ(warnings.errors(), 2) << warnings.last();
     EXPECT_EQ(broken->m_CurrentPosition, 0); // left out: not scrambled, never turns
     Tap(broken);
     EXPECT_FALSE(broken->IsTurning());
