@@ -138,12 +138,19 @@ take_the_ring() {
 }
 # The window manager's close.
 close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"; }
-# slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"), the bar slid up by the
-# pointer over it; the pointer goes back over the yard after.
+# slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"; "no bar" when it did not
+# rise), the bar slid up by the pointer over it; the pointer goes back over the yard after.
 slot() {
-    local x=$((312 + $1 * 100)) what="something else"
-    point 512 730
-    see "the bar" 10 "${BAR[@]}" || fail "the bar did not slide up"
+    local x=$((312 + $1 * 100)) what="something else" try
+    # The bar rises on the pointer's moves near the bottom edge: moved there again, as a player would, while
+    # it is still sliding down from the slot looked at before.
+    for try in 1 2 3 4; do
+        point 512 720
+        sleep 0.2
+        point 512 730
+        see "the bar" 4 "${BAR[@]}" && break
+        [ "$try" = 4 ] && { echo "no bar"; return; }
+    done
     sleep 0.3
     if see "" 1 "$x 712 ${EMPTY[*]}"; then what=empty
     elif see "" 1 "$x 712 ${ROPE[*]}"; then what=rope
@@ -183,6 +190,7 @@ wmclose | sigterm)
     to_the_yard
     see "" 1 "${NO_QUESTION[@]}" || fail "the question is open at the start, answered by nobody"
     held=$(slot 1)
+    [ "$held" != "no bar" ] || fail "the bar did not slide up"
     [ "$held" = empty ] || fail "the bar holds $held, though nobody answered the question"
     take_the_ring
     held=$(slot 1)
@@ -212,6 +220,7 @@ kill)
     held=$(slot 1)
     [ "$held" = rope ] || fail "a kill right after the ring was taken lost the rope taken before (the bar holds $held)"
     ring=$(slot 2)
+    [ "$ring" != "no bar" ] || fail "the bar did not slide up"
     echo "the ring taken right before the kill: $ring"
     case "$ring" in ring | empty) ;; *) fail "the bar's second slot shows $ring" ;; esac
     close_the_window
