@@ -140,6 +140,12 @@ std::shared_ptr<IProfilesHud>& ProfilesHudSlot()
     return hud;
 }
 
+// "Profile_" + the number with at least two digits + the ending.
+std::string MakeProfileFileName(int number, const char* ending)
+{
+    return std::string("Profile_") + (number < 10 ? "0" : "") + FormatInt(number) + ending;
+}
+
 } // namespace
 
 std::shared_ptr<IProfilesHud> InstallProfilesHud(std::shared_ptr<IProfilesHud> hud)
@@ -222,12 +228,12 @@ std::string CProfileManager::GetProfileFolder() const
 
 std::string CProfileManager::GetProfileFileName(int number)
 {
-    return std::string("Profile_") + (number < 10 ? "0" : "") + FormatInt(number) + ".prf";
+    return MakeProfileFileName(number, ".prf");
 }
 
 std::string CProfileManager::GetProfileBackupFileName(int number)
 {
-    return std::string("Profile_") + (number < 10 ? "0" : "") + FormatInt(number) + "_bak.prf";
+    return MakeProfileFileName(number, "_bak.prf");
 }
 
 bool CProfileManager::IsCheatProfileName(const std::string& name) const
@@ -413,6 +419,10 @@ bool CProfileManager::Save()
     } else {
         written = false;
     }
+    // Without backups an old one goes, so that it never stands in for a newer file; the folder is listed
+    // once for all the profiles (writing a profile file alone adds no backup).
+    const std::set<std::string> present =
+        m_backupsEnabled ? std::set<std::string>() : ListFolderFileNames(folder);
     // A corrupted profile is not written: its file stays as the game found it.
     for (const auto& profile : m_profiles) {
         const int number = profile->GetFileNumber();
@@ -421,8 +431,7 @@ bool CProfileManager::Save()
         const std::string backup = GetProfileBackupFileName(number);
         written = profile->WriteToTree(GetProfileFileName(number), folder, m_backupsEnabled ? backup : "") &&
                   written;
-        // Without backups an old one goes, so that it never stands in for a newer file.
-        if (!m_backupsEnabled && IsFileListed(folder + backup))
+        if (present.count(backup) != 0)
             if (auto files = EngineFiles())
                 files->RemoveFile(folder + backup);
     }

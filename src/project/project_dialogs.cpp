@@ -66,8 +66,8 @@ void CProject::RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy
 {
     if (!map)
         return;
+    // Its name screen, if it holds one, is noted with every other map of the start.
     m_dialogsByContentType.emplace(contentType, map);
-    NoteNameScreen(map);
 }
 
 void CProject::NoteNameScreen(const std::shared_ptr<CHierarchy>& map)

@@ -232,13 +232,10 @@ void CProject::SaveProgressInPlace(float seconds)
         m_progressSaveDue = false;
         return;
     }
-    // The change's own sequence plays out first, as for a win; an item in hand is saved once it is put
-    // down or used. A write of the part still under way ends before this one.
-    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
-        return;
     // A dialog shown over the place stands in its map until it goes home: the save waits for it to close.
     if (m_activeMap->GetTopDialog())
         return;
+    // An item in hand is saved once it is put down or used.
     if (ILogicItems* items = LogicItems();
         items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
         return;
@@ -253,7 +250,12 @@ void CProject::SaveProgressInPlace(float seconds)
         if (round && !rounds->IsInstancePassed(round))
             return;
     }
+    // A write of the part still under way ends before this one.
     if (m_currentContent->IsJobRunning())
+        return;
+    // The change's own sequence plays out first, as for a win. Asked last: it walks the whole map, which
+    // the waits above, asked every frame, spare.
+    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
         return;
     m_savePending = false;
     WriteSave(false, true);

@@ -364,3 +364,21 @@ TEST_F(ProfileEngineTest, AVeryLongListOfRecentObjectivesReadsBackWhole)
     EXPECT_EQ(read.GetLastObjectives()[1], "o0:g");
     EXPECT_EQ(read.GetLastObjectives().back(), "o199999:g");
 }
+
+// A game that turns the profile backups off: a save writes every profile's file and takes away the old
+// backup of each, so that no backup is left to stand in for a newer file.
+TEST_F(ProfileEngineTest, WithoutBackupsASaveTakesAwayEveryProfilesOldBackup)
+{
+    StartEngine({}, R"({"disable_profile_backups": "1"})");
+    auto manager = Manager();
+    ASSERT_TRUE(manager->CreateProfile("Ann"));
+    ASSERT_TRUE(manager->CreateProfile("Bob"));
+    ASSERT_TRUE(manager->Save());
+    for (const char* stale : {"Profile_01_bak.prf", "Profile_02_bak.prf"})
+        TovikTest::WriteFile(Folder() + stale, "<root><Player_name>Old</Player_name></root>");
+    ASSERT_TRUE(manager->Save());
+    for (const char* name : {"Profile_01.prf", "Profile_02.prf"})
+        EXPECT_TRUE(Exists(name)) << name;
+    for (const char* stale : {"Profile_01_bak.prf", "Profile_02_bak.prf"})
+        EXPECT_FALSE(Exists(stale)) << stale;
+}
