@@ -10,6 +10,16 @@
 
 namespace Tovik {
 
+namespace {
+
+// A crystal at the point lies within reach of its slot, so that it slots in.
+bool IsInReachOfSlot(const std::shared_ptr<CPanel>& slot, const vec2& at, float reach)
+{
+    return slot && (at - slot->GetPosition()).Length() <= reach;
+}
+
+} // namespace
+
 // ---- CMagnetsMinigameElement --------------------------------------------------------------------------
 
 CMagnetsMinigameElement::CMagnetsMinigameElement() : CTitlePanel(EGestures::TapAndDrag, kTitleCursorHand) {}
@@ -70,8 +80,7 @@ void CMagnetsMinigameOthers::Update(float dt)
 
     std::shared_ptr<CPanel> slot = m_Slot.Lock();
     std::shared_ptr<CPanel> light = m_Light.Lock();
-    const bool near = slot && vec2{q.x - slot->GetPosition().x, q.y - slot->GetPosition().y}.Length() <=
-                                  owner->m_distanceToSlotIn;
+    const bool near = IsInReachOfSlot(slot, q, owner->m_distanceToSlotIn);
     if (!near) {
         if (light)
             light->SetVisible(false);
@@ -136,11 +145,8 @@ void CMagnetsMinigame::OnGameStarted()
     // Every crystal within reach of its slot where it starts: each slots in on its first frame.
     bool allInReach = !m_crystals.empty();
     for (const std::shared_ptr<CMagnetsMinigameOthers>& crystal : m_crystals) {
-        std::shared_ptr<CPanel> slot = crystal->m_Slot.Lock();
-        allInReach = allInReach && slot &&
-                     vec2{crystal->GetPosition().x - slot->GetPosition().x,
-                          crystal->GetPosition().y - slot->GetPosition().y}
-                             .Length() <= m_distanceToSlotIn;
+        allInReach =
+            allInReach && IsInReachOfSlot(crystal->m_Slot.Lock(), crystal->GetPosition(), m_distanceToSlotIn);
     }
     if (allInReach)
         WarnStartsSolved(

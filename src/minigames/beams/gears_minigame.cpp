@@ -43,11 +43,7 @@ void CGear::PostLoad()
     for (auto [field, setting] :
          {std::pair{"Solution 1", &m_Solution1}, std::pair{"Solution 2", &m_Solution2},
           std::pair{"gear_current_setting", &m_GearCurrentSetting}})
-        if (*setting < 0 || *setting >= 360) {
-            const int32_t wrapped = StepWithWrap(*setting, 0, 360);
-            WarnFieldOutOfBounds(*this, "CGear::PostLoad", field, *setting, 0, 359, wrapped);
-            *setting = wrapped;
-        }
+        *setting = KeepFieldWrapped(*this, "CGear::PostLoad", field, *setting, 360);
 }
 
 bool CGear::IsInFlight(float& remaining) const

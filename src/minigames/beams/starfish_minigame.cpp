@@ -74,12 +74,8 @@ void CStarfishObject::CheckMatches()
 
 int32_t CStarfishObject::KeepOnStep(const char* field, int32_t step) const
 {
-    if (step >= 0 && step < kArms)
-        return step;
     // Five steps make a full turn: a step outside 0 .. 4 stands where its remainder does.
-    const int32_t used = StepWithWrap(step, 0, kArms);
-    WarnFieldOutOfBounds(*this, "CStarfishObject::PostLoad", field, step, 0, kArms - 1, used);
-    return used;
+    return KeepFieldWrapped(*this, "CStarfishObject::PostLoad", field, step, kArms);
 }
 
 void CStarfishObject::PostLoad()

@@ -391,11 +391,7 @@ void CNewSafeLockMinigame::PostLoad()
     // The step and the last symbol are digits of the dial: taken modulo ten.
     for (auto [field, value] :
          {std::pair{"Current Step", &m_CurrentStep}, std::pair{"LastSymbol", &m_LastSymbol}})
-        if (*value < 0 || *value >= kDigits) {
-            const int32_t wrapped = DialSafeLock::WrapDigit(*value);
-            WarnFieldOutOfBounds(*this, kWhere, field, *value, 0, kDigits - 1, wrapped);
-            *value = wrapped;
-        }
+        *value = KeepFieldWrapped(*this, kWhere, field, *value, kDigits);
     SetRotation(-float(m_CurrentStep) * kDigitAngle);
     RecomputeDistances();
 }

@@ -116,6 +116,18 @@ int StepWithWrap(int index, int step, int count)
     return int(wrapped < 0 ? wrapped + count : wrapped);
 }
 
+int32_t KeepFieldWrapped(const CHierarchyObject& owner, const char* where, const char* field, int32_t value,
+                         int32_t count)
+{
+    // A round of no states holds the one state 0.
+    const int32_t last = std::max(count - 1, 0);
+    if (value >= 0 && value <= last)
+        return value;
+    const int32_t used = StepWithWrap(value, 0, count);
+    WarnFieldOutOfBounds(owner, where, field, value, 0, last, used);
+    return used;
+}
+
 float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
                       float used)
 {

@@ -149,6 +149,11 @@ void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared
 // The stepped turn with wrap: the state step places on from index among count states (0 .. count - 1,
 // either direction); 0 for no states.
 int StepWithWrap(int index, int step, int count);
+// A state a map or a save gave a field on a round of count states (a turn's degrees, a dial's digit, a
+// strip's symbol), kept on the round: outside 0 .. count - 1 it stands where its remainder does
+// (StepWithWrap), with the warning of KeepFieldWithin's wording; a count of 0 or less keeps it on 0.
+int32_t KeepFieldWrapped(const CHierarchyObject& owner, const char* where, const char* field, int32_t value,
+                         int32_t count);
 
 // A number a map or a save gave a float field (a speed, an angle), kept finite: infinity or not-a-number is
 // replaced by used, with a warning that names the map, the object and the field (where: the class's method).

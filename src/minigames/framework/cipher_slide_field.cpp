@@ -358,12 +358,8 @@ void CCipherSlideField::PostLoad()
                             m_LoadedFromSave, m_InitialPosition, m_Current, m_Target);
     // A solution off the strip could never be shown: it is read on the strip, as the field's own solve
     // reads it.
-    if (m_SolutionPosition < 0 || m_SolutionPosition >= m_SymbolCount) {
-        const int32_t used = Wrap(m_SolutionPosition);
-        WarnFieldOutOfBounds(*this, "CCipherSlideField::PostLoad", "Solution position", m_SolutionPosition, 0,
-                             m_SymbolCount - 1, used);
-        m_SolutionPosition = used;
-    }
+    m_SolutionPosition = KeepFieldWrapped(*this, "CCipherSlideField::PostLoad", "Solution position",
+                                          m_SolutionPosition, m_SymbolCount);
     RebuildSymbolImages();
     if (!IsInEditor())
         m_LoadedFromSave = true;

@@ -328,7 +328,7 @@ protected:
 
     // The motors' trains over the gears for dt seconds (the gears' turns in the frame, nothing turned yet):
     // true when every finish gear (there is at least one) is in a train.
-    bool RunTrains(const std::vector<GearPtr>& gears, float dt, SGearTrainFrame& frame) const
+    bool RunTrains(const std::vector<GearPtr>& gears, float dt, SGearTrainFrame& frame)
     {
         std::vector<SGearTrainGear> train(gears.size());
         for (size_t i = 0; i < gears.size(); ++i) {
@@ -348,8 +348,8 @@ protected:
         StepGearTrains(train, motors, dt, frame);
         if (m_FinishGears.empty())
             return false;
-        for (const reference_ptr<Gear>& entry : m_FinishGears)
-            if (GearPtr gear = const_cast<reference_ptr<Gear>&>(entry).Lock())
+        for (reference_ptr<Gear>& entry : m_FinishGears)
+            if (GearPtr gear = entry.Lock())
                 if (auto at = std::find(gears.begin(), gears.end(), gear);
                     at == gears.end() || frame.groups[size_t(at - gears.begin())] == 0)
                     return false;

@@ -355,9 +355,8 @@ void CMultiMinigame::SolveOnSkip()
 
 bool CMultiMinigame::AwaitsSkippedParts()
 {
-    for (reference_ptr<CBaseMinigame>* slot :
-         {&m_Minigame1, &m_Minigame2, &m_Minigame3, &m_Minigame4, &m_Minigame5})
-        if (IsSkippedAndRunning(*slot))
+    for (size_t i = 0; i < kSlots; ++i)
+        if (IsSkippedAndRunning(Slot(i)))
             return true;
     return false;
 }

@@ -97,10 +97,9 @@ void CMemoMinigame::OnGameStarted()
     ConnectPieces();
 }
 
-int32_t CMemoMinigame::PairsHeld() const
+int32_t CMemoMinigame::PairsHeld()
 {
-    std::shared_ptr<CHierarchyObject> root =
-        const_cast<reference_ptr<CHierarchyObject>&>(m_ObjectsRoot).Lock();
+    std::shared_ptr<CHierarchyObject> root = m_ObjectsRoot.Lock();
     int32_t pieces = 0;
     for (unsigned i = 0; root && i < root->GetChildCount(); ++i)
         if (auto piece = CastByClassDescriptor<CWidget>(root->GetChildObject(i)))

@@ -60,7 +60,7 @@ private:
 
     void Deal();
     // The pairs of pieces the board holds (its type-tagged pieces under "Objects Root", two a pair).
-    int32_t PairsHeld() const;
+    int32_t PairsHeld();
     void ConnectPieces();
 
     std::vector<SPendingEffect> m_pendingEffects;

@@ -300,12 +300,7 @@ void CSwitchableField::PostLoad()
     const int32_t count = ObjectCount();
     for (auto [field, index] : {std::pair{SwitchableField::kInitialObject.c_str(), &m_InitialObject},
                                 std::pair{"Current Position", &m_CurrentPosition}})
-        if (*index < 0 || *index >= std::max(count, 1)) {
-            const int32_t wrapped = count > 0 ? ((*index % count) + count) % count : 0;
-            WarnFieldOutOfBounds(*this, "CSwitchableField::PostLoad", field, *index, 0,
-                                 std::max(count - 1, 0), wrapped);
-            *index = wrapped;
-        }
+        *index = KeepFieldWrapped(*this, "CSwitchableField::PostLoad", field, *index, count);
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     HierarchyObjectPtr root = map ? map->GetRoot() : nullptr;
     if (!root || !root->IsVisibleInTree() || m_Started)
