@@ -10,8 +10,8 @@
 #include "platform/thread.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace Tovik {

@@ -146,8 +146,7 @@ bool WarnIfPictureMissing(const std::string& name, const SMistakePlace& asker, c
     TOVIK_LOG(nullptr, LOG_WARNING, function, "%s",
               FormatMistake(where,
                             picture + " does not exist in the game's folders or packs, so the placeholder "
-                                      "(red and green stripes) is drawn in its "
-                                      "place",
+                                      "(red and green stripes) is drawn in its place",
                             GuideSection::kPicturesAndTexts)
                   .c_str());
     return true;

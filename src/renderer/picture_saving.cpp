@@ -29,6 +29,17 @@ std::shared_ptr<SImageData> LoadImageFile(IFileSystem* fileSystem, const std::st
     return nullptr;
 }
 
+std::shared_ptr<SImageData> LoadPictureWithAlpha(IFileSystem* fileSystem, const std::string& name)
+{
+    const std::string extension = ToLowerUtf8(GetFileExtension(name));
+    if (extension == "png")
+        return LoadImageFile(fileSystem, name);
+    if (extension != "dds" || !fileSystem || !fileSystem->FileExists(name))
+        return nullptr;
+    std::shared_ptr<IStreamReader> stream = fileSystem->OpenFile(name, false);
+    return stream ? SImageData::LoadDds(stream) : nullptr;
+}
+
 std::string MakeWallpaperFileName(const std::string& background, int width, int height)
 {
     // The base name drops every folder of the name, so the file always lands in the chosen folder.

@@ -13,6 +13,9 @@ struct SImageData;
 // A ".jpg" or ".png" file (extension in any letter case) decoded through the file system; empty for an
 // empty name, a missing file or any other extension.
 std::shared_ptr<SImageData> LoadImageFile(IFileSystem* fileSystem, const std::string& name);
+// A ".png" or ".dds" file (extension in any letter case), the pictures with an alpha channel, decoded through
+// the file system; empty for an empty name, a missing file or any other extension.
+std::shared_ptr<SImageData> LoadPictureWithAlpha(IFileSystem* fileSystem, const std::string& name);
 
 // "VT_" + the background's base name (without folders and extension) + "_" + width + "x" + height + ".jpg".
 std::string MakeWallpaperFileName(const std::string& background, int width, int height);

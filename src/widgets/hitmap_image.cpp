@@ -3,8 +3,6 @@
 #include "widgets/hitmap_image.h"
 
 #include "core/stream.h"
-#include "core/string_utils.h"
-#include "core/value_text.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
 #include "gfx/gfx_file_system.h"
@@ -37,6 +35,26 @@ constexpr uint64_t kMaxMaskBytes = 0x10000000u;
 uint32_t StrideFor(uint32_t width)
 {
     return ((width + 31u) / 32u) * 4u;
+}
+
+// The picture has the 4 bytes of every pixel it announces.
+bool HasAllPixels(const SImageData& image)
+{
+    return image.width > 0 && image.height > 0 && image.pixels &&
+           uint64_t(image.dataSize) >= uint64_t(image.width) * uint64_t(image.height) * 4u;
+}
+
+// The mask's rows of bits (the leftmost pixel in the high bit, each row padded to the stride), a pixel set
+// where isSet(x, y).
+template <class IsSet> std::vector<uint8_t> PackMask(uint32_t width, uint32_t height, IsSet&& isSet)
+{
+    const uint32_t stride = StrideFor(width);
+    std::vector<uint8_t> bits(size_t(stride) * size_t(height), 0);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            if (isSet(x, y))
+                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
+    return bits;
 }
 
 // Thinning: the 3x3 patterns as a template, -1 where the 16 patterns take every combination. The
@@ -233,8 +251,7 @@ void CHitmapImage::Build(const SImageData& image, int scale)
                   image.pixelSize);
         return;
     }
-    if (scale <= 0 || image.width <= 0 || image.height <= 0 || !image.pixels ||
-        uint64_t(image.dataSize) < uint64_t(image.width) * uint64_t(image.height) * 4u) {
+    if (scale <= 0 || !HasAllPixels(image)) {
         TOVIK_LOG(this, LOG_ERROR, "CHitmapImage::CHitmapImage", "unusable image %dx%d (%u bytes), scale %d",
                   image.width, image.height, image.dataSize, scale);
         return;
@@ -276,32 +293,21 @@ void CHitmapImage::Build(const SImageData& image, int scale)
         if (b.cells[i])
             a.cells[i] = 1;
 
-    const uint32_t stride = StrideFor(uint32_t(width));
-    std::vector<uint8_t> bits(size_t(stride) * size_t(height), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (a.At(x + kBorder, y + kBorder))
-                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
-    SetMask(unsigned(width), unsigned(height), std::move(bits));
+    SetMask(unsigned(width), unsigned(height),
+            PackMask(uint32_t(width), uint32_t(height),
+                     [&](uint32_t x, uint32_t y) { return a.At(int(x) + kBorder, int(y) + kBorder) != 0; }));
 }
 
 std::shared_ptr<CHitmapImage> CHitmapImage::FromAlpha(const SImageData& image)
 {
-    if (image.pixelSize != 4 || image.width <= 0 || image.height <= 0 || !image.pixels ||
-        uint64_t(image.dataSize) < uint64_t(image.width) * uint64_t(image.height) * 4u)
+    if (image.pixelSize != 4 || !HasAllPixels(image))
         return nullptr;
     std::shared_ptr<CHitmapImage> mask(new CHitmapImage());
     const uint32_t width = uint32_t(image.width);
-    const uint32_t height = uint32_t(image.height);
-    const uint32_t stride = StrideFor(width);
-    std::vector<uint8_t> bits(size_t(stride) * size_t(height), 0);
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = image.pixels.get() + size_t(y) * size_t(width) * 4u;
-        for (uint32_t x = 0; x < width; ++x)
-            if (row[size_t(x) * 4u] > kAlphaThreshold)
-                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
-    }
-    mask->SetMask(width, height, std::move(bits));
+    mask->SetMask(width, uint32_t(image.height),
+                  PackMask(width, uint32_t(image.height), [&](uint32_t x, uint32_t y) {
+                      return image.pixels[(size_t(y) * width + x) * 4u] > kAlphaThreshold;
+                  }));
     return mask;
 }
 
@@ -552,11 +558,7 @@ std::shared_ptr<CHitMap> HitMapCache::GetOfPicture(const std::string& pictureNam
     std::shared_ptr<IFileSystem> fileSystem = GetGfxEngineFileSystem();
     if (!fileSystem)
         return nullptr;
-    std::shared_ptr<SImageData> picture = LoadImageFile(fileSystem.get(), pictureName);
-    if (!picture && ToLowerUtf8(GetFileExtension(pictureName)) == "dds" &&
-        fileSystem->FileExists(pictureName))
-        if (std::shared_ptr<IStreamReader> stream = fileSystem->OpenFile(pictureName, false))
-            picture = SImageData::LoadDds(stream);
+    std::shared_ptr<SImageData> picture = LoadPictureWithAlpha(fileSystem.get(), pictureName);
     std::shared_ptr<CHitmapImage> mask = picture ? CHitmapImage::FromAlpha(*picture) : nullptr;
     std::shared_ptr<CHitMap> hitMap = mask ? std::make_shared<CHitMap>(std::move(mask)) : nullptr;
     table->emplace(pictureName, hitMap);

@@ -521,13 +521,7 @@ bool CMahjongPieceType::GenerateHitmap()
     }
     IZull* engine = GetEngine();
     std::shared_ptr<IFileSystem> files = engine ? engine->GetFileSystem() : nullptr;
-    std::shared_ptr<SImageData> picture;
-    if (files && isPng) {
-        picture = LoadImageFile(files.get(), base);
-    } else if (files && files->FileExists(base)) {
-        if (std::shared_ptr<IStreamReader> stream = files->OpenFile(base, false))
-            picture = SImageData::LoadDds(stream);
-    }
+    std::shared_ptr<SImageData> picture = LoadPictureWithAlpha(files.get(), base);
     if (!picture || picture->width < 1 || picture->height < 1) {
         TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" could not be decoded",
                   GetName().c_str(), base.c_str());
