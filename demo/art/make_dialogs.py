@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 # Writes the demo's dialogs map (demo/Game/maps/dialogs.zullmap) and its achievements map
-# (demo/Game/maps/achievements.zullmap). Run it again after changing a dialog; its output is committed.
+# (demo/Game/maps/achievements.zullmap). It is the source of both: change a dialog here, run it again and
+# commit its output; a test checks that the committed maps are what it writes. Given a folder
+# (make_dialogs.py FOLDER), it writes the two maps there instead.
 import os
 import re
+import sys
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
@@ -121,7 +124,7 @@ def profiles():
     # The players' list of three places: a click marks a name, a second click or "Play" plays as it;
     # "New" asks for another name, "Delete" asks before it deletes the marked player.
     body = dim(21) + plate(22, "262:120", "500", "540")
-    body += label("Title", G(23), "262:140", "500", "60", "PROFILES_TITLE", font="Title", color=GOLD)
+    body += label("Title", G(23), "286:150", "452", "60", "PROFILES_TITLE", font="Title", color=GOLD)
     body += obj("Marker", "CPanel", G(24), [("Position", "312:220"), ("Width", "400"), ("Height", "50"),
                                             ("Texture Name", "slot.png"), ("Alpha Blend Mode", "1"), ("No Input", "1")])
     slots = [G(25 + i) for i in range(3)]
@@ -149,11 +152,11 @@ def corrupted():
 
 
 def in_game_menu():
-    body = dim(51) + plate(52, "362:170", "300", "430")
-    body += label("Title", G(53), "362:190", "300", "60", "MENU_PAUSED", font="Title", color=GOLD)
-    body += button("ContinueButton", 54, "392:270", "MENU_CONTINUE")
-    body += button("OptionsButton", 56, "392:370", "MENU_OPTIONS")
-    body += button("BackButton", 58, "392:470", "MENU_TO_MENU")
+    body = dim(51) + plate(52, "332:170", "360", "430")
+    body += label("Title", G(53), "356:198", "312", "60", "MENU_PAUSED", font="Title", color=GOLD)
+    body += button("ContinueButton", 54, "362:270", "MENU_CONTINUE", w="300")
+    body += button("OptionsButton", 56, "362:370", "MENU_OPTIONS", w="300")
+    body += button("BackButton", 58, "362:470", "MENU_TO_MENU", w="300")
     props = [("Continue Widget", G(54)), ("Options Widget", G(56)), ("Back To Menu Widget Widget", G(58))]
     return dialog("InGameMenu", "CInGameMenuDialog", 50, props, body)
 
@@ -169,7 +172,7 @@ def volume_bar(name, n, y):
 def options():
     # The volumes follow their bars at once; OK keeps them, Cancel puts back what they were.
     body = dim(71) + plate(72, "212:150", "600", "470")
-    body += label("Title", G(73), "212:170", "600", "60", "MENU_OPTIONS", font="Title", color=GOLD)
+    body += label("Title", G(73), "236:180", "552", "60", "MENU_OPTIONS", font="Title", color=GOLD)
     body += label("MusicText", G(74), "242:254", "230", "30", "OPTIONS_MUSIC", font="CursorContext", align="0")
     body += volume_bar("MusicBar", 75, 250)
     body += label("SoundText", G(76), "242:324", "230", "30", "OPTIONS_SOUND", font="CursorContext", align="0")
@@ -189,7 +192,7 @@ def options():
 
 def difficulty():
     body = dim(91) + plate(92, "212:150", "600", "470")
-    body += label("Title", G(93), "212:170", "600", "60", "OPTIONS_DIFFICULTY", font="Title", color=GOLD)
+    body += label("Title", G(93), "236:180", "552", "60", "OPTIONS_DIFFICULTY", font="Title", color=GOLD)
     props = [("OK Widget", G(101)), ("Cancel Widget", G(103))]
     fields = [" Casual Checkbox", "Advanced Checkbox", "Expert Checkbox"]
     for i, (name, text, y) in enumerate([("Casual", "DIFFICULTY_CASUAL", 250), ("Advanced", "DIFFICULTY_ADVANCED", 330),
@@ -240,7 +243,7 @@ def achievements_screen():
     # The list of the demo's achievements, reached from the main menu; each entry follows the current
     # player's progress whenever the screen is shown.
     body = dim(111) + plate(112, "262:150", "500", "470")
-    body += label("Title", G(113), "262:170", "500", "60", "MENU_ACHIEVEMENTS", font="Title", color=GOLD)
+    body += label("Title", G(113), "286:180", "452", "60", "MENU_ACHIEVEMENTS", font="Title", color=GOLD)
     for i, achievement in enumerate(ACHIEVEMENTS):
         body += achievement_entry(i, achievement, achievement["keys"], 236 + 96 * i)
     body += button("AchievementsClose", 114, "392:520", "PROFILE_OK")
@@ -310,7 +313,9 @@ def checked(text):
 
 
 if __name__ == "__main__":
-    with open(os.path.join(MAPS, "dialogs.zullmap"), "w") as f:
+    folder = sys.argv[1] if len(sys.argv) > 1 else MAPS
+    # Written byte for byte as committed, whatever the platform's line ends and text encoding.
+    with open(os.path.join(folder, "dialogs.zullmap"), "w", encoding="utf-8", newline="\n") as f:
         f.write(checked(dialogs_map()))
-    with open(os.path.join(MAPS, "achievements.zullmap"), "w") as f:
+    with open(os.path.join(folder, "achievements.zullmap"), "w", encoding="utf-8", newline="\n") as f:
         f.write(checked(achievements_map()))

@@ -11,6 +11,8 @@
 #include "minigames/framework/minigames_library.h"
 #include "minigames/register_minigames.h"
 #include "platform/log.h"
+#include "platform/platform_files.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "title/title_library.h"
@@ -209,6 +211,18 @@ std::string CGameServices::ProjectName()
 void CGameServices::ProjectSetApplication(ITovikApp* application)
 {
     m_project->SetApplication(application);
+}
+
+std::string CGameServices::ProjectPlayerDataFolder()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (!m_project || !profiles)
+        return std::string();
+    // The names the project's start gives the profiles, given now: the folder is locked before anything
+    // in it is read or written.
+    profiles->SetGameFolderName(m_project->GetProfileFolderName());
+    profiles->SetCompanyName(m_project->GetCompanyName());
+    return ToOsPath(MapProgramDataPath(profiles->GetProfileFolder()));
 }
 
 float CGameServices::ProjectGetAspectRatio()

@@ -55,6 +55,7 @@ public:
     bool ProjectIsCE() override;
     std::string ProjectName() override;
     void ProjectSetApplication(ITovikApp* application) override;
+    std::string ProjectPlayerDataFolder() override;
     float ProjectGetAspectRatio() override;
     void ProjectSetScreenSize(float width, float height) override;
     void ProjectStart() override;

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/log.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
 
@@ -68,6 +69,7 @@ Application::~Application()
         CloseNamedMutex(m_instanceMutex);
         m_instanceMutex = nullptr;
     }
+    m_playerFilesLock.Release();
     if (m_window && IsLiveWindow(m_window))
         DestroyAppWindow(m_window);
     m_window = nullptr;
@@ -203,9 +205,21 @@ std::u16string Application::GetTitle()
 
 bool Application::CheckSingleInstance()
 {
-    const std::u16string name = u"TOVIK|" + GetTitle();
-    m_instanceMutex = CreateNamedMutex(name.c_str(), true);
-    if (GetLastErrorCode() == ERROR_CODE_ALREADY_EXISTS) {
+    // Copies of the game meet at the player's files, so the lock guards the folder that holds them:
+    // two copies with different runtime folders (two logins of one user) still find each other there.
+    const std::string folder = m_game.ProjectPlayerDataFolder();
+    bool another = false;
+    if (!folder.empty()) {
+        another = m_playerFilesLock.Take(folder) == CFolderLock::EResult::HeldElsewhere;
+    } else {
+        // No folder of the player's files is known: the lock of the game's title in the session.
+        const std::u16string name = u"TOVIK|" + GetTitle();
+        m_instanceMutex = CreateNamedMutex(name.c_str(), true);
+        another = GetLastErrorCode() == ERROR_CODE_ALREADY_EXISTS;
+    }
+    if (another) {
+        TOVIK_LOG(nullptr, LOG_INFO, "Application::CheckSingleInstance",
+                  "another copy of the game runs on the player's files in '%s': this one stops", folder.c_str());
         std::string text = m_game.Localize("GAME_ALREADY_RUN");
         if (text.empty() || text == "GAME_ALREADY_RUN")
             text = "Another instance of application is running!";

@@ -4,6 +4,7 @@
 // IApplicationGame, which the process entry gives it.
 #pragma once
 
+#include "platform/folder_lock.h"
 #include "platform/host.h"
 #include "platform/tovik_app.h"
 #include "platform/win32/win32_types.h"
@@ -69,6 +70,9 @@ public:
     virtual bool ProjectIsCE() = 0;
     virtual std::string ProjectName() = 0;
     virtual void ProjectSetApplication(ITovikApp* application) = 0;
+    // The folder of the player's files (an OS path), which one copy of the game at a time works on; empty
+    // when it is not known.
+    virtual std::string ProjectPlayerDataFolder() = 0;
     virtual float ProjectGetAspectRatio() = 0;
     virtual void ProjectSetScreenSize(float width, float height) = 0;
     virtual void ProjectStart() = 0;
@@ -117,6 +121,7 @@ public:
     // The display mode nearest the aspect ratio (first listed among equals), sized by its scale.
     static SAppDisplayMode ChooseDisplayMode(std::vector<SAppDisplayMode> modes, float aspect);
     std::u16string GetTitle();
+    // Takes the one-copy lock of the player's files; false, the player told, when another copy has them.
     bool CheckSingleInstance();
     void SetAccessibilityKeys(bool allow);
     bool IsWindowed();
@@ -153,6 +158,8 @@ private:
     std::u16string m_title;
     std::u16string m_className;
     Win32::HNamedMutex m_instanceMutex = nullptr;
+    // The one-copy lock of the player's files, held while the game runs.
+    CFolderLock m_playerFilesLock;
     std::uint32_t m_windowedStyle = Win32::STYLE_WINDOWED_GAME;
     std::uint32_t m_fullScreenStyle = Win32::STYLE_FULLSCREEN_GAME;
     bool m_pendingModeSwitch = false;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,6 +22,9 @@
 
 namespace Tovik {
 namespace {
+
+// The ending of every temporary file of a durable write.
+constexpr char kTemporaryEnding[] = ".tmp";
 
 // A thread kept for the side work of durable writes (the second file of a write or sync made together,
 // closing the files a commit replaced), so that a save starts no thread of its own for each of them.
@@ -279,7 +283,21 @@ void SetDurableFileLayer(IDurableFileLayer* layer)
 
 std::string DurableTemporaryPath(const std::string& path)
 {
-    return path + ".tmp";
+    return path + "." + std::to_string(getpid()) + kTemporaryEnding;
+}
+
+bool IsDurableTemporaryName(const std::string& name, std::string& target)
+{
+    const std::size_t ending = sizeof(kTemporaryEnding) - 1;
+    if (name.size() <= ending || name.compare(name.size() - ending, ending, kTemporaryEnding) != 0)
+        return false;
+    target = name.substr(0, name.size() - ending);
+    // A process's number before the ending is dropped with its dot.
+    const std::size_t dot = target.find_last_of('.');
+    if (dot != std::string::npos && dot + 1 < target.size() && dot > 0 &&
+        target.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+        target.erase(dot);
+    return !target.empty();
 }
 
 bool WriteFileDurably(const std::string& path, const void* data, std::size_t size, std::string* error)

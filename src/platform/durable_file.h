@@ -53,8 +53,13 @@ bool WriteFileDurably(const std::string& path, const std::string& bytes, std::st
 // Renames `from` over `to` (engine paths in one folder) and syncs the folder, so that the new name lasts.
 bool RenameDurably(const std::string& from, const std::string& to, std::string* error = nullptr);
 
-// The name of the temporary file a durable write of `path` uses; a reader can remove a leftover one.
+// The name of the temporary file a durable write of `path` uses: the path, this process's number and
+// ".tmp", so that two processes writing the same file never write, rename or remove each other's.
 std::string DurableTemporaryPath(const std::string& path);
+// Whether the file name is the temporary file of a durable write of any process (or of a write of an
+// older version, the target's name and ".tmp"); `target` then gets the name of the file it was to replace.
+// A reader can remove a leftover one.
+bool IsDurableTemporaryName(const std::string& name, std::string& target);
 
 // A durable file written piece by piece: it takes the place of the old one only once it is complete. The
 // bytes go to the temporary file, every write is checked, and Commit syncs the file, renames it over the

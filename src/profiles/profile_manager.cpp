@@ -102,11 +102,10 @@ void RemoveStrayTemporaryFiles(const std::string& folder, std::set<std::string>&
     auto files = EngineFiles();
     if (!files)
         return;
-    const std::string suffix = DurableTemporaryPath("");
     for (auto it = present.begin(); it != present.end();) {
         const std::string& name = *it;
-        if (!HasEnding(name, suffix) ||
-            !IsProfileFolderFileName(name.substr(0, name.size() - suffix.size()))) {
+        std::string target;
+        if (!IsDurableTemporaryName(name, target) || !IsProfileFolderFileName(target)) {
             ++it;
             continue;
         }
@@ -321,6 +320,16 @@ bool CProfileManager::Load()
                       (folder + kGlobalProfile).c_str(), GetProfileCount());
         m_firstRun = true;
     } else if (!root) {
+        m_firstRun = false;
+    } else if (m_firstRun) {
+        // Every write of the global profile says the first run is over, so a first run that lists a
+        // player comes from a damaged or edited file. Taken as it stands it would lead to the name screen,
+        // which has nothing to ask while a player is listed: the game goes on with that player.
+        TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
+                  "'%s' says \"First_Run\" 1 but lists %d profiles, of which '%s' can be played: the first run "
+                  "is over, and the game goes on with '%s'",
+                  (folder + kGlobalProfile).c_str(), GetProfileCount(), m_currentProfile->GetName().c_str(),
+                  m_currentProfile->GetName().c_str());
         m_firstRun = false;
     }
     return root != nullptr;

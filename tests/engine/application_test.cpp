@@ -20,9 +20,19 @@
 #include "project/project_nodes.h"
 #include "support/log_counter.h"
 #include "support/offscreen_video.h"
+#include "support/test_game_services.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 using namespace Tovik;
 using namespace Tovik::Win32;
@@ -265,6 +275,79 @@ TEST_F(ShellTest, ASecondInstanceWithTheSameTitleIsRefused)
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_NE(shown.find("The Lantern Keeper is already running."), std::string::npos) << shown;
     EXPECT_EQ(warnings.errors(), 0) << warnings.last();
+}
+
+// The variable that hands the second copy below the player's data folder of the first.
+constexpr char kSecondCopyData[] = "TOVIK_TEST_SECOND_COPY_DATA";
+
+// The second copy of the game, run by the test after it in a process of its own: every test process has a
+// runtime folder of its own, as two logins of one user have, and this one takes the first copy's data
+// folder. It starts the game as the shell does and says whether it was let run.
+TEST_F(ShellTest, DISABLED_SecondCopy)
+{
+    const char* data = std::getenv(kSecondCopyData);
+    ASSERT_TRUE(data);
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data};
+    testing::internal::CaptureStderr();
+    const bool started = app->Init(nullptr, u"");
+    const std::string shown = testing::internal::GetCapturedStderr();
+    std::printf("second copy %s; %s\n", started ? "started" : "refused", shown.c_str());
+}
+
+// Runs the second copy above on the data folder; its exit status and what it printed.
+std::pair<int, std::string> RunASecondCopy(const std::string& data, const std::string& output)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // The child's environment, made before the fork: only exec runs between fork and exec.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    environment.push_back(std::string(kSecondCopyData) + "=" + data);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0)
+        return {-1, "cannot open " + output};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+        execle(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
+               "--gtest_filter=ShellTest.DISABLED_SecondCopy", static_cast<char*>(nullptr), envp.data());
+        _exit(127);
+    }
+    close(out);
+    int status = -1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TovikTest::ReadFile(output)};
+}
+
+// Two copies of the game with runtime folders of their own (two logins of one user) on one player's data
+// folder: the lock lies beside the player's files, so the second copy is told and stops before it reads or
+// writes any of them; once the first has ended, a copy starts there again.
+TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
+{
+    TovikTest::TempDir data, scratch;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
+    Start();
+    const std::string folder = game.ProjectPlayerDataFolder();
+    ASSERT_EQ(folder.rfind(data.Path().string(), 0), 0u) << folder;
+    EXPECT_TRUE(std::filesystem::exists(CFolderLock::LockFilePath(folder)));
+    const auto before = TovikTest::ReadFolderFiles(folder);
+
+    const auto [refused, told] = RunASecondCopy(data.Path().string(), scratch.File("refused.txt"));
+    EXPECT_EQ(refused, 0) << told;
+    EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
+    EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
+    EXPECT_EQ(TovikTest::ReadFolderFiles(folder), before) << "the refused copy changed the player's files";
+
+    app.reset();
+    const auto [ran, said] = RunASecondCopy(data.Path().string(), scratch.File("started.txt"));
+    EXPECT_EQ(ran, 0) << said;
+    EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
 }
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)

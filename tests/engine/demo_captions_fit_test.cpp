@@ -3,7 +3,8 @@
 // button's caption, and each text laid out inside a widget that takes a click (a button's label, a
 // switcher's name, a panel clicked as a button, a book's page), against the widget it stands on and the
 // shape of its picture (a row's round ends), with the fonts of that language. The damaged-players box keeps
-// its text and its names apart, and the padlock's chalked code stays clear of the help line's plate.
+// its text and its names apart, so does the achievements list its titles and descriptions, and the padlock's
+// chalked code stays clear of the help line's plate.
 #include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
@@ -330,6 +331,57 @@ TEST_P(DemoCaptionsFitTest, TheDamagedPlayersBoxKeepsItsTextAndItsNamesApart)
                 << texts[i].first << " over " << texts[j].first;
     }
     EXPECT_TRUE(WidgetBox(*plate).Holds(WidgetBox(*ok), 0.0f, 0.0f));
+}
+
+// The achievements list, each achievement locked and earned: every title and description keeps to its own
+// label, on the plate, clear of every other text of the list and of the OK button, in each language.
+TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApart)
+{
+    const char* language = GetParam();
+    IZull* engine = StartTheDemo(language);
+    ASSERT_NE(engine, nullptr) << GetStartupError();
+    std::shared_ptr<CHierarchy> map = LoadPackedMap(*engine, "dialogs.zullmap");
+    ASSERT_TRUE(map);
+    HierarchyObjectPtr screen = FindByName(*map, "AchievementsScreen");
+    ASSERT_TRUE(screen);
+    auto plate = CastByClassDescriptor<CWidget>(screen->FindChild("Plate"));
+    auto ok = CastByClassDescriptor<CWidget>(screen->FindChild("AchievementsClose"));
+    ASSERT_TRUE(plate && ok);
+    const Box okBox = WidgetBox(*ok);
+    EXPECT_TRUE(WidgetBox(*plate).Holds(okBox, 0.0f, 0.0f));
+    // The list shows each entry either locked or earned: the texts of one state are shown together.
+    const std::pair<const char*, std::vector<const char*>> states[] = {{"Locked", {"LockedTitle", "LockedText"}},
+                                                                      {"Unlocked", {"Title", "Text"}}};
+    for (const auto& [state, names] : states) {
+        SCOPED_TRACE(state);
+        std::vector<std::pair<std::string, Box>> texts;
+        for (int entry = 0;; ++entry) {
+            const std::string entryName = "Entry" + std::to_string(entry);
+            HierarchyObjectPtr item = screen->FindChild(entryName);
+            if (!item)
+                break;
+            HierarchyObjectPtr content = item->FindChild(state);
+            ASSERT_TRUE(content) << entryName;
+            for (const char* name : names) {
+                auto label = CastByClassDescriptor<CLabel>(content->FindChild(name));
+                ASSERT_TRUE(label) << entryName << "." << name;
+                ASSERT_FALSE(label->GetLines().empty()) << entryName << "." << name;
+                const Box own = WidgetBox(*label), lines = LinesBox(*label);
+                const std::string what = entryName + "." + name + " '" + label->GetText() + "'";
+                EXPECT_TRUE(own.Holds(lines, 0.0f, 0.0f))
+                    << what << ": " << label->GetLineCount() << " lines at " << lines << " in " << own;
+                EXPECT_TRUE(WidgetBox(*plate).Holds(lines, kPictureMargin, kMarginDown)) << what << " off the plate";
+                EXPECT_FALSE(Overlap(lines, okBox)) << what << " under the OK button";
+                texts.emplace_back(what, lines);
+            }
+        }
+        ASSERT_EQ(texts.size(), 6u);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Overlap(texts[i].second, texts[j].second))
+                    << texts[i].first << " at " << texts[i].second << " over " << texts[j].first << " at "
+                    << texts[j].second;
+    }
 }
 
 // The padlock's code is chalked on the toolbox's lid: the HUD's plate of a minigame's help line, along the

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_types.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
+#include "support/log_counter.h"
 
 #include <cmath>
 
@@ -141,6 +142,33 @@ TEST_F(DemoFirstRunTest, TheNameScreenRefusesAnEmptyNameThenThePlayersListMakesA
     Click(kRightX, 550 + 40);
     Play(0.5);
     EXPECT_EQ(TopDialog(), "") << "Cancel closes the list";
+    EXPECT_TRUE(Quit());
+}
+
+// A global profile that says "First_Run" 1 while it lists a player (damaged or edited by hand) would lead
+// to the name screen with nothing to ask: the start goes on with the listed player, and the log says why.
+TEST_F(DemoFirstRunTest, AFirstRunThatListsAPlayerGoesOnWithThatPlayer)
+{
+    Play(2.5);
+    ASSERT_NO_FATAL_FAILURE(GiveName("Mira"));
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+    ASSERT_TRUE(Quit());
+    Close();
+    const std::filesystem::path global = TovikTest::DemoProfileFolder(userData.Path()) / "GlobalProfile.prf";
+    std::string text = TovikTest::ReadFile(global.string());
+    const std::size_t at = text.find("<First_Run>0<");
+    ASSERT_NE(at, std::string::npos) << text;
+    text[at + 11] = '1';
+    TovikTest::WriteFile(global.string(), text);
+
+    TovikTest::LogLineCapture log;
+    Make();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Play(2.5);
+    EXPECT_EQ(CurrentNode(), "MainMenu") << "the start stays on the screen of a first player";
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_EQ(TopDialog(), "");
+    EXPECT_TRUE(log.Has({"GlobalProfile.prf", "\"First_Run\" 1", "'Mira'", "goes on with"}));
     EXPECT_TRUE(Quit());
 }
 

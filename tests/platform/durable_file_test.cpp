@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -314,4 +318,97 @@ TEST_F(DurableFileTest, ACopyIsReplacedOnlyAfterTheFileAndItsFailuresNeverFailTh
             EXPECT_EQ(after, newContent) << "the copy was replaced before the file";
         }
     }
+}
+
+namespace {
+
+// The variable that hands the writer below the file it writes.
+constexpr char kRivalTarget[] = "TOVIK_TEST_RIVAL_TARGET";
+constexpr int kRivalWrites = 60;
+constexpr std::size_t kRivalBytes = 512 * 1024;
+
+// The whole file of one writer: every byte its letter.
+std::string RivalContent(char letter)
+{
+    return std::string(kRivalBytes, letter);
+}
+
+// Writes the file again and again, as the other process below does at the same time; every write succeeds.
+bool WriteInALoop(const std::string& target, char letter)
+{
+    bool all = true;
+    for (int i = 0; i < kRivalWrites; ++i) {
+        std::string error;
+        if (!WriteFileDurably(target, RivalContent(letter), &error)) {
+            ADD_FAILURE() << "write " << i << " of '" << letter << "': " << error;
+            all = false;
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+// The rival writer of the test after it, run in a process of its own.
+TEST(DurableFileRival, DISABLED_WritesTheFileInALoop)
+{
+    const char* target = std::getenv(kRivalTarget);
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(WriteInALoop(target, 'B'));
+}
+
+// Two processes writing the same file at once (two copies of a game on one player's files) each write a
+// temporary file of their own: neither truncates, renames or removes the other's, every write succeeds,
+// and the file is always one writer's whole content.
+TEST_F(DurableFileTest, TwoProcessesWritingOneFileNeverMixTheirTemporaryFiles)
+{
+    const std::string target = (m_dir.Path() / "Save_01.zul").string();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    environment.push_back(std::string(kRivalTarget) + "=" + target);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execle(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
+               "--gtest_filter=DurableFileRival.DISABLED_WritesTheFileInALoop", static_cast<char*>(nullptr),
+               envp.data());
+        _exit(127);
+    }
+    EXPECT_TRUE(WriteInALoop(target, 'A'));
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the rival writer failed: " << status;
+    const std::string last = ReadAll(target);
+    EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
+        << "a mixture of " << last.size() << " bytes";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
+        if (entry.path().filename() != "Save_01.zul")
+            left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// The temporary names of one process differ from those of another, and every form, an older version's
+// too, is told for what it was to replace.
+TEST(DurableTemporaryNames, AreThisProcesssOwnAndNameTheirTarget)
+{
+    const std::string mine = DurableTemporaryPath("Profile_01.prf");
+    EXPECT_EQ(mine, "Profile_01.prf." + std::to_string(getpid()) + ".tmp");
+    std::string target;
+    EXPECT_TRUE(IsDurableTemporaryName(mine, target));
+    EXPECT_EQ(target, "Profile_01.prf");
+    const std::pair<const char*, const char*> named[] = {
+        {"Save_01.zul.17.tmp", "Save_01.zul"}, {"Save_01.zul.tmp", "Save_01.zul"}, {"a.12.tmp", "a"}};
+    for (const auto& [name, of] : named) {
+        EXPECT_TRUE(IsDurableTemporaryName(name, target)) << name;
+        EXPECT_EQ(target, of) << name;
+    }
+    for (const char* name : {"Save_01.zul", ".tmp", "Save_01.tmp.zul", "notes.txt"})
+        EXPECT_FALSE(IsDurableTemporaryName(name, target)) << name;
 }

@@ -317,8 +317,9 @@ TEST_F(ProfileEngineTest, AFirstRunWithProfileFilesButNoGlobalProfileKeepsThem)
     EXPECT_TRUE(Exists("Save_01.zul"));
 }
 
-// The temporary files of the game's own writes that a crash left behind go at start-up; the files they
-// were to replace, and anything else that merely ends in ".tmp", stay.
+// The temporary files of the game's own writes that a crash left behind go at start-up, whichever process
+// wrote them (and those of older versions, without a process's number); the files they were to replace,
+// and anything else that merely ends in ".tmp", stay.
 TEST_F(ProfileEngineTest, LeftoversOfCutShortWritesAreRemovedAtStartUp)
 {
     StartEngine();
@@ -327,9 +328,11 @@ TEST_F(ProfileEngineTest, LeftoversOfCutShortWritesAreRemovedAtStartUp)
     ASSERT_TRUE(manager->Save());
     const std::vector<std::string> leftovers = {
         "GlobalProfile.prf.tmp", "Profile_01.prf.tmp", "Profile_07.prf.tmp",        "Save_01.zul.tmp",
-        "Save_01_bak.zul.tmp",   "SaveCE_12.zul.tmp",  "SaveExtras_03_bak.zul.tmp", "416E6E.ach.tmp"};
+        "Save_01_bak.zul.tmp",   "SaveCE_12.zul.tmp",  "SaveExtras_03_bak.zul.tmp", "416E6E.ach.tmp",
+        "Profile_02.prf.4242.tmp", "Save_02.zul.7.tmp", "GlobalProfile.prf.31337.tmp"};
     const std::vector<std::string> others = {"notes.tmp", "Profile_01.prf.damaged", "Profile_x.prf.tmp",
-                                             "416e6e.ach.tmp", "Save_01.zul.damaged.tmp"};
+                                             "416e6e.ach.tmp", "Save_01.zul.damaged.tmp",
+                                             "Profile_01.prf.x7.tmp", "notes.4242.tmp"};
     for (const std::string& name : leftovers)
         TovikTest::WriteFile(Folder() + name, "partial");
     for (const std::string& name : others)

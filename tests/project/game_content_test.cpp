@@ -463,7 +463,7 @@ TEST_F(GameContentFixture, SavingUnloadingAndLoadingAgainRestoresEveryObject)
     ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
     // With backups on, the backup is a copy of the pack just written; no temporary file is left.
     EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), TovikTest::ReadFile(SlotFile("Save_01")));
-    EXPECT_FALSE(fs::exists(SlotFile("Save_01") + ".tmp"));
+    EXPECT_FALSE(fs::exists(DurableTemporaryPath(SlotFile("Save_01"))));
 
     content->Unload();
     EXPECT_FALSE(content->IsLoaded());

@@ -1,0 +1,39 @@
+// The one-copy lock of a folder: a lock file beside it, held with flock while its holder lives, so that two
+// processes (two logins of one user, whatever their runtime folders) never work in the folder at once. The
+// operating system frees the lock when the holding process ends, even by a crash or a kill.
+#pragma once
+
+#include <string>
+
+namespace Tovik {
+
+class CFolderLock {
+public:
+    enum class EResult {
+        // This holder has the folder.
+        Taken,
+        // Another holder has it (another process, or another lock of this one).
+        HeldElsewhere,
+        // The lock file cannot be made or locked (a read-only place, say); the reason is logged.
+        Failed,
+    };
+
+    CFolderLock() = default;
+    ~CFolderLock() { Release(); }
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+
+    // Takes the lock of the folder (an OS path, with or without its trailing '/'); the folder's parent is
+    // made when missing, since the lock file lies there. A lock already held is let go first.
+    EResult Take(const std::string& folder);
+    // Lets the folder go; nothing when it is not held.
+    void Release();
+    bool IsHeld() const { return m_handle >= 0; }
+    // The lock file of a folder: the folder's own name with ".lock", beside it.
+    static std::string LockFilePath(const std::string& folder);
+
+private:
+    int m_handle = -1;
+};
+
+} // namespace Tovik
