@@ -208,23 +208,32 @@ def difficulty():
     return dialog("Difficulty", "CDifficultyLevelDialog", 90, props, body)
 
 
+# An entry's title and description beside its picture: the title has room for the line of the "Button"
+# font with its descent, the description under it for three lines of the "Comment" font (26 pixels a line),
+# which the longest German one takes.
+ENTRY_TEXT_WIDTH = "456"
+ENTRY_TEXT_TOP = "44"
+ENTRY_TEXT_HEIGHT = "84"
+
+
 def achievement_entry(i, achievement, n, y):
     # One achievement of the list: locked, a grey padlock and its task; earned, its picture and title.
     locked = obj("Locked", "CHierarchyObject2D", G(n + 1), [],
                  obj("LockedIcon", "CPanel", G(n + 2), [("Width", "64"), ("Height", "64"),
                                                          ("Texture Name", "ach_locked.png"), ("Alpha Blend Mode", "1"),
                                                          ("No Input", "1")])
-                 + label("LockedTitle", G(n + 3), "84:0", "380", "32", achievement["title"], align="0",
+                 + label("LockedTitle", G(n + 3), "84:0", ENTRY_TEXT_WIDTH, ENTRY_TEXT_TOP, achievement["title"], align="0",
                          color="0.7:0.7:0.75:1")
-                 + label("LockedText", G(n + 4), "84:36", "380", "28", achievement["task"], font="Comment",
-                         align="0", color="0.7:0.7:0.75:1"))
+                 + label("LockedText", G(n + 4), "84:" + ENTRY_TEXT_TOP, ENTRY_TEXT_WIDTH, ENTRY_TEXT_HEIGHT, achievement["task"],
+                         font="Comment", align="0", color="0.7:0.7:0.75:1"))
     unlocked = obj("Unlocked", "CHierarchyObject2D", G(n + 5), [("Visible", "0")],
                    obj("Icon", "CPanel", G(n + 6), [("Width", "64"), ("Height", "64"),
                                                      ("Texture Name", achievement["icon"]), ("Alpha Blend Mode", "1"),
                                                      ("No Input", "1")])
-                   + label("Title", G(n + 7), "84:0", "380", "32", achievement["title"], align="0", color=GOLD)
-                   + label("Text", G(n + 8), "84:36", "380", "28", achievement["done"], font="Comment", align="0"))
-    props = [("Position", "282:%d" % y), ("Width", "460"), ("Height", "64"), ("Achievement", A(achievement["n"])),
+                   + label("Title", G(n + 7), "84:0", ENTRY_TEXT_WIDTH, ENTRY_TEXT_TOP, achievement["title"], align="0", color=GOLD)
+                   + label("Text", G(n + 8), "84:" + ENTRY_TEXT_TOP, ENTRY_TEXT_WIDTH, ENTRY_TEXT_HEIGHT, achievement["done"],
+                           font="Comment", align="0"))
+    props = [("Position", "242:%d" % y), ("Width", "540"), ("Height", "128"), ("Achievement", A(achievement["n"])),
              ("Locked Content", G(n + 1)), ("Unlocked Content", G(n + 5))]
     return obj("Entry%d" % i, "CAchievementItemPanel", G(n), props, locked + unlocked)
 
@@ -242,11 +251,11 @@ ACHIEVEMENTS = [
 def achievements_screen():
     # The list of the demo's achievements, reached from the main menu; each entry follows the current
     # player's progress whenever the screen is shown.
-    body = dim(111) + plate(112, "262:150", "500", "470")
-    body += label("Title", G(113), "286:180", "452", "60", "MENU_ACHIEVEMENTS", font="Title", color=GOLD)
+    body = dim(111) + plate(112, "212:60", "600", "616")
+    body += label("Title", G(113), "236:88", "552", "60", "MENU_ACHIEVEMENTS", font="Title", color=GOLD)
     for i, achievement in enumerate(ACHIEVEMENTS):
-        body += achievement_entry(i, achievement, achievement["keys"], 236 + 96 * i)
-    body += button("AchievementsClose", 114, "392:520", "PROFILE_OK")
+        body += achievement_entry(i, achievement, achievement["keys"], 160 + 130 * i)
+    body += button("AchievementsClose", 114, "392:566", "PROFILE_OK")
     return dialog("AchievementsScreen", "CDialog", 110, [("Exit Widget", G(114))], body)
 
 

@@ -168,8 +168,12 @@ bool Application::Init(void* instance, const char16_t* commandLine)
     GetWindowInformation(m_window, m_savedWindowInfo);
     SetWindowTitle(m_window, GetTitle().c_str());
 
-    if (!CheckSingleInstance())
+    if (!CheckSingleInstance()) {
+        // The player's files are another copy's: this one goes without its shutdown, which would save
+        // the profiles it never read over theirs.
+        m_game.ReleaseProject();
         return false;
+    }
     m_game.ProjectStart();
     m_game.ProjectLoadStartup();
     return true;
@@ -219,7 +223,8 @@ bool Application::CheckSingleInstance()
     }
     if (another) {
         TOVIK_LOG(nullptr, LOG_INFO, "Application::CheckSingleInstance",
-                  "another copy of the game runs on the player's files in '%s': this one stops", folder.c_str());
+                  "another copy of the game runs on the player's files in '%s': this one stops",
+                  folder.c_str());
         std::string text = m_game.Localize("GAME_ALREADY_RUN");
         if (text.empty() || text == "GAME_ALREADY_RUN")
             text = "Another instance of application is running!";

@@ -325,11 +325,12 @@ bool CProfileManager::Load()
         // Every write of the global profile says the first run is over, so a first run that lists a
         // player comes from a damaged or edited file. Taken as it stands it would lead to the name screen,
         // which has nothing to ask while a player is listed: the game goes on with that player.
-        TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
-                  "'%s' says \"First_Run\" 1 but lists %d profiles, of which '%s' can be played: the first run "
-                  "is over, and the game goes on with '%s'",
-                  (folder + kGlobalProfile).c_str(), GetProfileCount(), m_currentProfile->GetName().c_str(),
-                  m_currentProfile->GetName().c_str());
+        TOVIK_LOG(
+            nullptr, LOG_WARNING, "CProfileManager::Load",
+            "'%s' says \"First_Run\" 1 but lists %d profiles, of which '%s' can be played: the first run "
+            "is over, and the game goes on with '%s'",
+            (folder + kGlobalProfile).c_str(), GetProfileCount(), m_currentProfile->GetName().c_str(),
+            m_currentProfile->GetName().c_str());
         m_firstRun = false;
     }
     return root != nullptr;

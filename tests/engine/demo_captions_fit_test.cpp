@@ -350,8 +350,8 @@ TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApar
     const Box okBox = WidgetBox(*ok);
     EXPECT_TRUE(WidgetBox(*plate).Holds(okBox, 0.0f, 0.0f));
     // The list shows each entry either locked or earned: the texts of one state are shown together.
-    const std::pair<const char*, std::vector<const char*>> states[] = {{"Locked", {"LockedTitle", "LockedText"}},
-                                                                      {"Unlocked", {"Title", "Text"}}};
+    const std::pair<const char*, std::vector<const char*>> states[] = {
+        {"Locked", {"LockedTitle", "LockedText"}}, {"Unlocked", {"Title", "Text"}}};
     for (const auto& [state, names] : states) {
         SCOPED_TRACE(state);
         std::vector<std::pair<std::string, Box>> texts;
@@ -367,11 +367,13 @@ TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApar
                 ASSERT_TRUE(label) << entryName << "." << name;
                 ASSERT_FALSE(label->GetLines().empty()) << entryName << "." << name;
                 const Box own = WidgetBox(*label), lines = LinesBox(*label);
-                const std::string what = entryName + "." + name + " '" + label->GetText() + "'";
+                const std::string what = entryName + "." + name + " (" + label->GetText() + ")";
                 EXPECT_TRUE(own.Holds(lines, 0.0f, 0.0f))
                     << what << ": " << label->GetLineCount() << " lines at " << lines << " in " << own;
-                EXPECT_TRUE(WidgetBox(*plate).Holds(lines, kPictureMargin, kMarginDown)) << what << " off the plate";
-                EXPECT_FALSE(Overlap(lines, okBox)) << what << " under the OK button";
+                EXPECT_TRUE(WidgetBox(*plate).Holds(lines, kPictureMargin, kMarginDown))
+                    << what << " off the plate";
+                EXPECT_FALSE(Overlap(lines, okBox)) << what << ": " << label->GetLineCount() << " lines at "
+                                                    << lines << " under the OK button at " << okBox;
                 texts.emplace_back(what, lines);
             }
         }

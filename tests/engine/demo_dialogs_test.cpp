@@ -212,7 +212,7 @@ struct DemoDialogsTest : DemoFixture {
             EXPECT_NE(unlocked->IsVisible(), locked->IsVisible()) << entry;
             earned.push_back(unlocked->IsVisible());
         }
-        Click(392 + 120, 520 + 40);
+        Click(392 + 120, 566 + 40);
         Play(0.5);
         EXPECT_EQ(TopDialog(), "");
         return earned;

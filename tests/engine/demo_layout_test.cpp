@@ -341,7 +341,7 @@ TEST_F(DemoLayoutTest, TheDialogsTextsKeepClearOfTheirPlatesAndButtons)
     Click(kMenuX, 500 + 40);
     Play(0.6);
     ASSERT_NO_FATAL_FAILURE(ExpectTheTopDialogsTextsClearOfTheirEdges(*this, "AchievementsScreen"));
-    Click(512, 560);
+    Click(512, 606);
     Play(0.6);
     Click(kMenuX, 400 + 40);
     Play(0.6);

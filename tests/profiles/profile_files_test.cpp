@@ -327,12 +327,13 @@ TEST_F(ProfileEngineTest, LeftoversOfCutShortWritesAreRemovedAtStartUp)
     manager->CreateProfile("Ann");
     ASSERT_TRUE(manager->Save());
     const std::vector<std::string> leftovers = {
-        "GlobalProfile.prf.tmp", "Profile_01.prf.tmp", "Profile_07.prf.tmp",        "Save_01.zul.tmp",
-        "Save_01_bak.zul.tmp",   "SaveCE_12.zul.tmp",  "SaveExtras_03_bak.zul.tmp", "416E6E.ach.tmp",
-        "Profile_02.prf.4242.tmp", "Save_02.zul.7.tmp", "GlobalProfile.prf.31337.tmp"};
-    const std::vector<std::string> others = {"notes.tmp", "Profile_01.prf.damaged", "Profile_x.prf.tmp",
-                                             "416e6e.ach.tmp", "Save_01.zul.damaged.tmp",
-                                             "Profile_01.prf.x7.tmp", "notes.4242.tmp"};
+        "GlobalProfile.prf.tmp",   "Profile_01.prf.tmp", "Profile_07.prf.tmp",         "Save_01.zul.tmp",
+        "Save_01_bak.zul.tmp",     "SaveCE_12.zul.tmp",  "SaveExtras_03_bak.zul.tmp",  "416E6E.ach.tmp",
+        "Profile_02.prf.4242.tmp", "Save_02.zul.7.tmp",  "GlobalProfile.prf.31337.tmp"};
+    const std::vector<std::string> others = {
+        "notes.tmp",      "Profile_01.prf.damaged",  "Profile_x.prf.tmp",
+        "416e6e.ach.tmp", "Save_01.zul.damaged.tmp", "Profile_01.prf.x7.tmp",
+        "notes.4242.tmp"};
     for (const std::string& name : leftovers)
         TovikTest::WriteFile(Folder() + name, "partial");
     for (const std::string& name : others)

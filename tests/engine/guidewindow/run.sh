@@ -9,13 +9,15 @@
 #            in both the game ends by itself with status 0, and the next start shows the yard with no
 #            question open and nothing in the bar; the pedlar asks again, and his ring, taken this time,
 #            shows in the bar;
-#   kill:    the rope is taken and the game killed (SIGKILL) 4 s later: the next start shows the rope in the
-#            bar and gone from the ground; the pedlar's ring is taken and the game killed at once: the next
+#   kill:    the rope is taken and the game killed (SIGKILL) once a save has landed after it: the next start
+#            shows the rope in the bar and gone from the ground; the pedlar's ring is taken and the game killed at once: the next
 #            start still shows the rope in the bar (the ring may be lost with the last step, nothing older).
-# Exits 0 when all that holds within the seconds (default 40 in all) and the game logged no warning or
-# error; 1 otherwise; 77 (skipped) without Xvfb, xdotool or python3.
+# Exits 0 when all that holds within the seconds (default 56 in all) and the game logged no warning or
+# error; 1 otherwise; 77 (skipped) without Xvfb, xdotool or python3. Every wait is for what the check
+# looks at (the screen's pixels, the save file, the process), never for a time, within that one limit:
+# a slow machine takes longer, and passes.
 set -u
-GAME=$1; FOLDER=$(cd "$2" && pwd); MODE=${3:-wmclose}; SECS=${4:-40}
+GAME=$1; FOLDER=$(cd "$2" && pwd); MODE=${3:-wmclose}; SECS=${4:-56}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../../scripts/lib/virtual-screen.sh"
 for tool in Xvfb xdotool python3; do
@@ -71,6 +73,8 @@ NO_ITEM_WINDOW=("!400 250 230 210 170 12")
 # The bar slid up whole: the top and bottom edges of its first slot's frame where they end.
 BAR=("412 668 49 45 31 12" "412 671 200 200 200 12" "412 752 200 200 200 12" "412 756 49 45 31 12")
 EMPTY=(26 24 16 12) ROPE=(200 170 90 15) RING=(230 200 60 15)
+# True while the deadline is ahead.
+in_time() { [ "$(date +%s)" -lt "$DEADLINE" ]; }
 # see WHAT SECONDS PROBE...: waits until the probes all hold (at most the seconds, and never past the
 # deadline); false when they did not.
 see() {
@@ -111,24 +115,61 @@ start_game() {
     done
     echo "start $1"
 }
-# The menu's Start, which goes on where the player was.
+# The menu's Start, which goes on where the player was: clicked again while the menu still shows (it
+# takes clicks once its fade-in is over, later on a loaded machine).
 to_the_yard() {
     expect "the menu" "${MENU[@]}"
-    sleep 0.3
-    click 512 380
+    while see "" 1 "${MENU[@]}"; do
+        click 512 380
+        see "" 2 "${YARD[@]}" && break
+    done
     expect "the yard" "${YARD[@]}"
-    sleep 0.5
 }
+# The pedlar, clicked again until his question shows (the yard takes clicks once it has faded in; a click
+# on the darkened yard round the question does nothing).
 ask_the_pedlar() {
-    click 60 500
-    expect "the pedlar's question" "${QUESTION[@]}"
+    alive || fail "the game ended before the pedlar's question"
+    until click 60 500 && see "" 2 "${QUESTION[@]}"; do
+        alive || fail "the game ended before the pedlar's question"
+        in_time || fail "the screen did not show the pedlar's question"
+    done
 }
-# The new-item window that shows what was taken, clicked: the item flies into the bar.
+# The rope on the ground, clicked again while it still lies there.
+take_the_rope() {
+    until click 230 614 && see "" 2 "!230 614 ${ROPE[*]}"; do
+        alive || fail "the game ended before the rope was taken"
+        in_time || fail "the rope was not taken"
+    done
+}
+# The new-item window that shows what was taken, clicked (again while it still shows whole: it takes the
+# click once it has come in): the item flies into the bar.
 into_the_bar() {
     expect "the new-item window" "${ITEM_WINDOW[@]}"
-    sleep 0.3
-    click 512 300
+    until click 512 300 && see "" 2 "${NO_ITEM_WINDOW[@]}"; do
+        see "" 1 "${ITEM_WINDOW[@]}" || break
+    done
     expect "the new-item window gone" "${NO_ITEM_WINDOW[@]}"
+}
+# The save file's number and time of change ("none" before the first save).
+save_stamp() {
+    local file
+    file=$(find "$X/data" -name Save_01.zul 2>/dev/null | head -n 1)
+    [ -n "$file" ] && stat -c '%i %.9Y' "$file" 2>/dev/null || echo none
+}
+# saved_since STAMP TIME: waits until a save has replaced the file of the stamp after the time (a save is
+# renamed into place, so the file is a new one).
+saved_since() {
+    local now inode changed
+    while :; do
+        now=$(save_stamp)
+        if [ "$now" != "$1" ] && [ "$now" != none ]; then
+            read -r inode changed <<<"$now"
+            awk -v a="$changed" -v b="$2" 'BEGIN { exit !(a >= b) }' && return 0
+        fi
+        alive || fail "the game ended before it saved the step"
+        in_time || fail "the game did not save the step"
+        sleep 0.1
+    done
 }
 # The pedlar's "Yes", and his ring sent into the bar.
 take_the_ring() {
@@ -141,21 +182,22 @@ close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WI
 # slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"; "no bar" when it did not
 # rise), the bar slid up by the pointer over it; the pointer goes back over the yard after.
 slot() {
-    local x=$((312 + $1 * 100)) what="something else" try
-    # The bar rises on the pointer's moves near the bottom edge: moved there again, as a player would, while
-    # it is still sliding down from the slot looked at before.
-    for try in 1 2 3 4; do
-        point 512 720
-        sleep 0.2
-        point 512 730
-        see "the bar" 4 "${BAR[@]}" && break
-        [ "$try" = 4 ] && { echo "no bar"; return; }
+    local x=$((312 + $1 * 100)) what="something else" y=720
+    # The bar rises on the pointer's moves near the bottom edge: moved there again and again, as a player
+    # would, until it is up (also while it still slides down from the slot looked at before).
+    until point 512 "$y" && see "the bar" 1 "${BAR[@]}"; do
+        y=$((1450 - y))
+        in_time || { echo "no bar"; return; }
     done
-    sleep 0.3
-    if see "" 1 "$x 712 ${EMPTY[*]}"; then what=empty
-    elif see "" 1 "$x 712 ${ROPE[*]}"; then what=rope
-    elif see "" 1 "$x 712 ${RING[*]}"; then what=ring
-    fi
+    # The slot shows its picture with the bar: one of them holds, read until it does.
+    while in_time; do
+        if see "" 1 "$x 712 ${EMPTY[*]}"; then what=empty
+        elif see "" 1 "$x 712 ${ROPE[*]}"; then what=rope
+        elif see "" 1 "$x 712 ${RING[*]}"; then what=ring
+        fi
+        [ "$what" != "something else" ] && break
+        see "" 1 "${BAR[@]}" || break
+    done
     point 600 300
     echo "$what"
 }
@@ -177,7 +219,6 @@ wmclose | sigterm)
     start_game 1
     to_the_yard
     ask_the_pedlar
-    sleep 0.5
     if [ "$MODE" = wmclose ]; then
         close_the_window
     else
@@ -201,16 +242,19 @@ wmclose | sigterm)
 kill)
     start_game 1
     to_the_yard
-    click 230 614 # the rope
+    before=$(save_stamp)
+    take_the_rope
+    taken=$(date +%s.%N)
     into_the_bar
-    sleep 4
+    # Killed once the save of the step has landed, however long a loaded machine takes to write it.
+    saved_since "$before" "$taken"
     killed
 
     start_game 2
     to_the_yard
-    see "" 1 "!230 614 ${ROPE[*]}" || fail "the rope taken 4 s before the kill lies on the ground again"
+    see "" 1 "!230 614 ${ROPE[*]}" || fail "the rope taken and saved before the kill lies on the ground again"
     held=$(slot 1)
-    [ "$held" = rope ] || fail "the bar holds $held, not the rope taken 4 s before the kill"
+    [ "$held" = rope ] || fail "the bar holds $held, not the rope taken and saved before the kill"
     take_the_ring
     killed
 
