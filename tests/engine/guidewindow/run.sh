@@ -9,9 +9,9 @@
 #            in both the game ends by itself with status 0, and the next start shows the yard with no
 #            question open and nothing in the bar; the pedlar asks again, and his ring, taken this time,
 #            shows in the bar;
-#   kill:    the rope is taken and the game killed (SIGKILL) once a save has landed after it: the next start
-#            shows the rope in the bar and gone from the ground; the pedlar's ring is taken and the game killed at once: the next
-#            start still shows the rope in the bar (the ring may be lost with the last step, nothing older).
+#   kill:    the rope is taken and, once a save has landed after it, the pedlar's ring; the game is killed
+#            (SIGKILL) right after the ring: the next start shows the rope in the bar and gone from the
+#            ground (the ring may be lost with the last step, nothing older).
 # Exits 0 when all that holds within the seconds (default 56 in all) and the game logged no warning or
 # error; 1 otherwise; 77 (skipped) without Xvfb, xdotool or python3. Every wait is for what the check
 # looks at (the screen's pixels, the save file, the process), never for a time, within that one limit:
@@ -38,8 +38,10 @@ mkdir -p "$RUN" "$X/home" "$X/config" "$X/data" "$X/runtime"; chmod 700 "$X/runt
 cp "$GAME" "$RUN/tovik"
 for entry in "$FOLDER"/*; do ln -s "$entry" "$RUN/"; done
 DEADLINE=$(($(date +%s) + SECS))
+# The seconds since the check began.
+elapsed() { echo $((SECS - (DEADLINE - $(date +%s)))); }
 fail() {
-    echo "mode=$MODE: $1; the game's log:"; tail -n 20 "$BASE/game.log" 2>/dev/null
+    echo "mode=$MODE: $1 (at $(elapsed) s); the game's log:"; tail -n 20 "$BASE/game.log" 2>/dev/null
     exit 1
 }
 start_virtual_screen 1280x1024x24 || fail "no free display"
@@ -113,7 +115,7 @@ start_game() {
         WIN=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
         sleep 0.1
     done
-    echo "start $1"
+    echo "start $1 at $(elapsed) s"
 }
 # The menu's Start, which goes on where the player was: clicked again while the menu still shows (it
 # takes clicks once its fade-in is over, later on a loaded machine).
@@ -182,11 +184,12 @@ close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WI
 # slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"; "no bar" when it did not
 # rise), the bar slid up by the pointer over it; the pointer goes back over the yard after.
 slot() {
-    local x=$((312 + $1 * 100)) what="something else" y=720
-    # The bar rises on the pointer's moves near the bottom edge: moved there again and again, as a player
-    # would, until it is up (also while it still slides down from the slot looked at before).
-    until point 512 "$y" && see "the bar" 1 "${BAR[@]}"; do
-        y=$((1450 - y))
+    local x=$((312 + $1 * 100)) what="something else"
+    # The bar rises as the pointer comes into the strip along the bottom edge (from y 660): the pointer is
+    # taken out of the strip and brought in again, as a player would, until the bar is up (a coming-in
+    # that the bar cannot answer, while it still slides down from the slot looked at before, say, is not
+    # answered later).
+    until point 512 600 && point 512 720 && see "the bar" 1 "${BAR[@]}"; do
         in_time || { echo "no bar"; return; }
     done
     # The slot shows its picture with the bar: one of them holds, read until it does.
@@ -199,6 +202,7 @@ slot() {
         see "" 1 "${BAR[@]}" || break
     done
     point 600 300
+    echo "slot $1 at $(elapsed) s: $what" >&2
     echo "$what"
 }
 ended() {
@@ -246,23 +250,18 @@ kill)
     take_the_rope
     taken=$(date +%s.%N)
     into_the_bar
-    # Killed once the save of the step has landed, however long a loaded machine takes to write it.
+    # The ring is taken once the save of the rope has landed, however long a loaded machine takes to
+    # write it; the game is killed right after it.
     saved_since "$before" "$taken"
+    take_the_ring
     killed
 
     start_game 2
     to_the_yard
     see "" 1 "!230 614 ${ROPE[*]}" || fail "the rope taken and saved before the kill lies on the ground again"
-    held=$(slot 1)
-    [ "$held" = rope ] || fail "the bar holds $held, not the rope taken and saved before the kill"
-    take_the_ring
-    killed
-
-    start_game 3
-    to_the_yard
     see "" 1 "${NO_QUESTION[@]}" || fail "the question answered before the kill is open again"
     held=$(slot 1)
-    [ "$held" = rope ] || fail "a kill right after the ring was taken lost the rope taken before (the bar holds $held)"
+    [ "$held" = rope ] || fail "a kill right after the ring was taken lost the rope taken and saved before (the bar holds $held)"
     ring=$(slot 2)
     [ "$ring" != "no bar" ] || fail "the bar did not slide up"
     echo "the ring taken right before the kill: $ring"
@@ -275,5 +274,5 @@ esac
 # What the game says in all its starts: nothing is wrong.
 WRONG=$(grep -m 5 -e '^\[warning\]' -e '^\[error\]' -e 'Fatal signal' "$BASE/game.log")
 [ -z "$WRONG" ] || fail "the game warned: $WRONG"
-echo "mode=$MODE: passed in $((SECS - (DEADLINE - $(date +%s)))) s"
+echo "mode=$MODE: passed in $(elapsed) s"
 exit 0
