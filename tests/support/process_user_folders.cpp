@@ -1,8 +1,8 @@
 // Linked into every test binary (the object library tovik_test_user_folders): before any test runs, the
 // process gets a runtime folder and a per-user data folder of its own (XDG_RUNTIME_DIR, XDG_DATA_HOME),
-// removed when it ends. The game's single-instance lock lives in the runtime folder and its players' files
-// in the data folder, so test processes that start the game at the same moment neither refuse each other
-// as a second instance nor share a profile; within one process the game keeps its single instance. A test
+// removed when it ends. The game keeps its players' files in the data folder and its one-copy lock beside
+// them, so test processes that start the game at the same moment neither refuse each other as a second
+// copy nor share a profile; within one process the game keeps its single copy. A test
 // that needs a data folder of its own still sets XDG_DATA_HOME for its length.
 #include <cstdio>
 #include <cstdlib>
