@@ -168,12 +168,8 @@ bool Application::Init(void* instance, const char16_t* commandLine)
     GetWindowInformation(m_window, m_savedWindowInfo);
     SetWindowTitle(m_window, GetTitle().c_str());
 
-    if (!CheckSingleInstance()) {
-        // The player's files are another copy's: this one goes without its shutdown, which would save
-        // the profiles it never read over theirs.
-        m_game.ReleaseProject();
+    if (!CheckSingleInstance())
         return false;
-    }
     m_game.ProjectStart();
     m_game.ProjectLoadStartup();
     return true;

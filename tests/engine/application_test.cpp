@@ -16,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "support/log_counter.h"
@@ -24,10 +25,6 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -297,32 +294,9 @@ TEST_F(ShellTest, DISABLED_SecondCopy)
 // Runs the second copy above on the data folder; its exit status and what it printed.
 std::pair<int, std::string> RunASecondCopy(const std::string& data, const std::string& output)
 {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    // The child's environment, made before the fork: only exec runs between fork and exec.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        environment.emplace_back(*entry);
-    environment.push_back(std::string(kSecondCopyData) + "=" + data);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0)
-        return {-1, "cannot open " + output};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-        execle(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
-               "--gtest_filter=ShellTest.DISABLED_SecondCopy", static_cast<char*>(nullptr), envp.data());
-        _exit(127);
-    }
-    close(out);
-    int status = -1;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TovikTest::ReadFile(output)};
+    const int child = TovikTest::StartTestInAProcess("ShellTest.DISABLED_SecondCopy",
+                                                     {std::string(kSecondCopyData) + "=" + data}, output);
+    return {TovikTest::WaitForTheProcess(child), TovikTest::ReadFile(output)};
 }
 
 // Two copies of the game with runtime folders of their own (two logins of one user) on one player's data
@@ -336,6 +310,18 @@ TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
     const std::string folder = game.ProjectPlayerDataFolder();
     ASSERT_EQ(folder.rfind(data.Path().string(), 0), 0u) << folder;
     EXPECT_TRUE(std::filesystem::exists(CFolderLock::LockFilePath(folder)));
+    // The first copy's own first write (its players' list, loaded in the background, writes the global
+    // profile) is let land first: nothing of the first copy runs while the second one tries.
+    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
+        Frame(16);
+    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
+    // A player of the first copy's, whom a write of the second copy's players' list would lose.
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> mira = profiles->CreateProfile("Mira");
+    ASSERT_TRUE(mira);
+    profiles->SelectProfile(mira);
+    ASSERT_TRUE(profiles->Save());
     const auto before = TovikTest::ReadFolderFiles(folder);
 
     const auto [refused, told] = RunASecondCopy(data.Path().string(), scratch.File("refused.txt"));

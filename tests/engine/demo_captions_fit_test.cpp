@@ -227,6 +227,27 @@ bool Overlap(const Box& a, const Box& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// A dialog of the demo's dialogs map, loaded with the engine started in a language, with its plate and its
+// OK button.
+struct SDialogOnPlate {
+    std::shared_ptr<CHierarchy> map;
+    HierarchyObjectPtr dialog;
+    std::shared_ptr<CWidget> plate, ok;
+};
+
+void LoadDialog(const char* language, const char* name, const char* okName, SDialogOnPlate& out)
+{
+    IZull* engine = StartTheDemo(language);
+    ASSERT_NE(engine, nullptr) << GetStartupError();
+    out.map = LoadPackedMap(*engine, "dialogs.zullmap");
+    ASSERT_TRUE(out.map);
+    out.dialog = FindByName(*out.map, name);
+    ASSERT_TRUE(out.dialog) << name;
+    out.plate = CastByClassDescriptor<CWidget>(out.dialog->FindChild("Plate"));
+    out.ok = CastByClassDescriptor<CWidget>(out.dialog->FindChild(okName));
+    ASSERT_TRUE(out.plate && out.ok) << name;
+}
+
 class DemoCaptionsFitTest : public ::testing::TestWithParam<const char*> {
 protected:
     void TearDown() override { DestroyEngine(); }
@@ -295,16 +316,11 @@ TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
 // OK button keep to their own places on its plate, none over another, in each language.
 TEST_P(DemoCaptionsFitTest, TheDamagedPlayersBoxKeepsItsTextAndItsNamesApart)
 {
-    const char* language = GetParam();
-    IZull* engine = StartTheDemo(language);
-    ASSERT_NE(engine, nullptr) << GetStartupError();
-    std::shared_ptr<CHierarchy> map = LoadPackedMap(*engine, "dialogs.zullmap");
-    ASSERT_TRUE(map);
-    HierarchyObjectPtr box = FindByName(*map, "Damaged");
-    ASSERT_TRUE(box);
-    auto plate = CastByClassDescriptor<CWidget>(box->FindChild("Plate"));
-    auto ok = CastByClassDescriptor<CWidget>(box->FindChild("DamagedOK"));
-    ASSERT_TRUE(plate && ok);
+    SDialogOnPlate loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadDialog(GetParam(), "Damaged", "DamagedOK", loaded));
+    const HierarchyObjectPtr& box = loaded.dialog;
+    const std::shared_ptr<CWidget>& plate = loaded.plate;
+    const std::shared_ptr<CWidget>& ok = loaded.ok;
     // A name as long as the name screen takes (sixteen characters).
     const std::string longest = "Annemarie-Louisa";
     std::vector<std::pair<std::string, Box>> texts;
@@ -337,16 +353,11 @@ TEST_P(DemoCaptionsFitTest, TheDamagedPlayersBoxKeepsItsTextAndItsNamesApart)
 // label, on the plate, clear of every other text of the list and of the OK button, in each language.
 TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApart)
 {
-    const char* language = GetParam();
-    IZull* engine = StartTheDemo(language);
-    ASSERT_NE(engine, nullptr) << GetStartupError();
-    std::shared_ptr<CHierarchy> map = LoadPackedMap(*engine, "dialogs.zullmap");
-    ASSERT_TRUE(map);
-    HierarchyObjectPtr screen = FindByName(*map, "AchievementsScreen");
-    ASSERT_TRUE(screen);
-    auto plate = CastByClassDescriptor<CWidget>(screen->FindChild("Plate"));
-    auto ok = CastByClassDescriptor<CWidget>(screen->FindChild("AchievementsClose"));
-    ASSERT_TRUE(plate && ok);
+    SDialogOnPlate loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadDialog(GetParam(), "AchievementsScreen", "AchievementsClose", loaded));
+    const HierarchyObjectPtr& screen = loaded.dialog;
+    const std::shared_ptr<CWidget>& plate = loaded.plate;
+    const std::shared_ptr<CWidget>& ok = loaded.ok;
     const Box okBox = WidgetBox(*ok);
     EXPECT_TRUE(WidgetBox(*plate).Holds(okBox, 0.0f, 0.0f));
     // The list shows each entry either locked or earned: the texts of one state are shown together.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -363,27 +362,11 @@ TEST(DurableFileRival, DISABLED_WritesTheFileInALoop)
 TEST_F(DurableFileTest, TwoProcessesWritingOneFileNeverMixTheirTemporaryFiles)
 {
     const std::string target = (m_dir.Path() / "Save_01.zul").string();
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        environment.emplace_back(*entry);
-    environment.push_back(std::string(kRivalTarget) + "=" + target);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execle(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
-               "--gtest_filter=DurableFileRival.DISABLED_WritesTheFileInALoop", static_cast<char*>(nullptr),
-               envp.data());
-        _exit(127);
-    }
+    const int child = TovikTest::StartTestInAProcess("DurableFileRival.DISABLED_WritesTheFileInALoop",
+                                                     {std::string(kRivalTarget) + "=" + target});
+    ASSERT_GT(child, 0);
     EXPECT_TRUE(WriteInALoop(target, 'A'));
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the rival writer failed: " << status;
+    EXPECT_EQ(TovikTest::WaitForTheProcess(child), 0) << "the rival writer failed";
     const std::string last = ReadAll(target);
     EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
         << "a mixture of " << last.size() << " bytes";

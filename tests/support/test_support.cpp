@@ -1,6 +1,10 @@
 // Scratch folders and file helpers for the tests.
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +79,50 @@ std::string DataPath(const std::string& name)
 {
     const char* root = std::getenv("TOVIK_TEST_DATA");
     return std::string(root ? root : "tests/data") + "/" + name;
+}
+
+int StartTestInAProcess(const std::string& test, const std::vector<std::string>& entries,
+                        const std::string& output)
+{
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error)
+        return -1;
+    // Everything the child needs is made before the fork: only exec runs between fork and exec.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    environment.insert(environment.end(), entries.begin(), entries.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string filter = "--gtest_filter=" + test;
+    const int out =
+        output.empty() ? -1 : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (!output.empty() && out < 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execle(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests", filter.c_str(),
+               static_cast<char*>(nullptr), envp.data());
+        _exit(127);
+    }
+    if (out >= 0)
+        close(out);
+    return child > 0 ? int(child) : -1;
+}
+
+int WaitForTheProcess(int process)
+{
+    int status = 0;
+    if (process <= 0 || waitpid(pid_t(process), &status, 0) != pid_t(process))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace TovikTest

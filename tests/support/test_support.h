@@ -52,4 +52,12 @@ std::string ReadFile(const std::string& path);
 // The folder of committed test data (tests/data), from the TOVIK_TEST_DATA environment variable.
 std::string DataPath(const std::string& name);
 
+// Starts one test of this test program (its full name; a disabled one runs too) in a process of its own,
+// with this process's environment and the entries given ("NAME=value"), its output going into the file
+// given (empty: this process's own). Answers the process's number, or -1 when it did not start.
+int StartTestInAProcess(const std::string& test, const std::vector<std::string>& entries,
+                        const std::string& output = std::string());
+// Waits for the process: its exit status, or -1 when it did not exit by itself.
+int WaitForTheProcess(int process);
+
 } // namespace TovikTest
