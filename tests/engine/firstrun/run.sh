@@ -73,7 +73,12 @@ give_name() {
     geometry
     read -r sx sy <<<"$(at 512 470)"
     xdotool mousemove "$sx" "$sy" click 1
-    sleep 1.5
+    # The name taken, the screen goes: waited for, however long a loaded machine takes.
+    while name_screen; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while it took the name"
+        [ "$(date +%s)" -lt "$DEADLINE" ] || fail "the name screen stayed after the name was given"
+        sleep 0.1
+    done
 }
 # The window manager's close, then the game's own way out.
 close_game() {
