@@ -316,17 +316,14 @@ TEST_P(DemoCaptionsFitTest, EveryButtonsTextFitsItsButton)
 // OK button keep to their own places on its plate, none over another, in each language.
 TEST_P(DemoCaptionsFitTest, TheDamagedPlayersBoxKeepsItsTextAndItsNamesApart)
 {
-    SDialogOnPlate loaded;
-    ASSERT_NO_FATAL_FAILURE(LoadDialog(GetParam(), "Damaged", "DamagedOK", loaded));
-    const HierarchyObjectPtr& box = loaded.dialog;
-    const std::shared_ptr<CWidget>& plate = loaded.plate;
-    const std::shared_ptr<CWidget>& ok = loaded.ok;
+    SDialogOnPlate box;
+    ASSERT_NO_FATAL_FAILURE(LoadDialog(GetParam(), "Damaged", "DamagedOK", box));
     // A name as long as the name screen takes (sixteen characters).
     const std::string longest = "Annemarie-Louisa";
     std::vector<std::pair<std::string, Box>> texts;
     for (const char* name : {"Text", "Name0", "Name1"}) {
         SCOPED_TRACE(name);
-        auto label = CastByClassDescriptor<CLabel>(box->FindChild(name));
+        auto label = CastByClassDescriptor<CLabel>(box.dialog->FindChild(name));
         ASSERT_TRUE(label);
         if (std::string(name) != "Text") {
             label->SetTextKey(longest);
@@ -337,29 +334,27 @@ TEST_P(DemoCaptionsFitTest, TheDamagedPlayersBoxKeepsItsTextAndItsNamesApart)
         const Box own = WidgetBox(*label), lines = LinesBox(*label);
         EXPECT_TRUE(own.Holds(lines, 0.0f, 0.0f))
             << label->GetLineCount() << " lines at " << lines << " in " << own;
-        EXPECT_TRUE(WidgetBox(*plate).Holds(lines, kPictureMargin, kMarginDown)) << lines << " off the plate";
+        EXPECT_TRUE(WidgetBox(*box.plate).Holds(lines, kPictureMargin, kMarginDown))
+            << lines << " off the plate";
         texts.emplace_back(name, lines);
     }
     for (size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_FALSE(Overlap(texts[i].second, WidgetBox(*ok))) << texts[i].first << " over the OK button";
+        EXPECT_FALSE(Overlap(texts[i].second, WidgetBox(*box.ok))) << texts[i].first << " over the OK button";
         for (size_t j = i + 1; j < texts.size(); ++j)
             EXPECT_FALSE(Overlap(texts[i].second, texts[j].second))
                 << texts[i].first << " over " << texts[j].first;
     }
-    EXPECT_TRUE(WidgetBox(*plate).Holds(WidgetBox(*ok), 0.0f, 0.0f));
+    EXPECT_TRUE(WidgetBox(*box.plate).Holds(WidgetBox(*box.ok), 0.0f, 0.0f));
 }
 
 // The achievements list, each achievement locked and earned: every title and description keeps to its own
 // label, on the plate, clear of every other text of the list and of the OK button, in each language.
 TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApart)
 {
-    SDialogOnPlate loaded;
-    ASSERT_NO_FATAL_FAILURE(LoadDialog(GetParam(), "AchievementsScreen", "AchievementsClose", loaded));
-    const HierarchyObjectPtr& screen = loaded.dialog;
-    const std::shared_ptr<CWidget>& plate = loaded.plate;
-    const std::shared_ptr<CWidget>& ok = loaded.ok;
-    const Box okBox = WidgetBox(*ok);
-    EXPECT_TRUE(WidgetBox(*plate).Holds(okBox, 0.0f, 0.0f));
+    SDialogOnPlate list;
+    ASSERT_NO_FATAL_FAILURE(LoadDialog(GetParam(), "AchievementsScreen", "AchievementsClose", list));
+    const Box okBox = WidgetBox(*list.ok);
+    EXPECT_TRUE(WidgetBox(*list.plate).Holds(okBox, 0.0f, 0.0f));
     // The list shows each entry either locked or earned: the texts of one state are shown together.
     const std::pair<const char*, std::vector<const char*>> states[] = {
         {"Locked", {"LockedTitle", "LockedText"}}, {"Unlocked", {"Title", "Text"}}};
@@ -368,7 +363,7 @@ TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApar
         std::vector<std::pair<std::string, Box>> texts;
         for (int entry = 0;; ++entry) {
             const std::string entryName = "Entry" + std::to_string(entry);
-            HierarchyObjectPtr item = screen->FindChild(entryName);
+            HierarchyObjectPtr item = list.dialog->FindChild(entryName);
             if (!item)
                 break;
             HierarchyObjectPtr content = item->FindChild(state);
@@ -381,7 +376,7 @@ TEST_P(DemoCaptionsFitTest, TheAchievementsListKeepsEveryTitleAndDescriptionApar
                 const std::string what = entryName + "." + name + " (" + label->GetText() + ")";
                 EXPECT_TRUE(own.Holds(lines, 0.0f, 0.0f))
                     << what << ": " << label->GetLineCount() << " lines at " << lines << " in " << own;
-                EXPECT_TRUE(WidgetBox(*plate).Holds(lines, kPictureMargin, kMarginDown))
+                EXPECT_TRUE(WidgetBox(*list.plate).Holds(lines, kPictureMargin, kMarginDown))
                     << what << " off the plate";
                 EXPECT_FALSE(Overlap(lines, okBox)) << what << ": " << label->GetLineCount() << " lines at "
                                                     << lines << " under the OK button at " << okBox;
