@@ -33,40 +33,11 @@ CPortalPiece::~CPortalPiece() = default;
 void CPortalPiece::MoveTo(const vec2& point)
 {
     if (GetPosition().x == point.x && GetPosition().y == point.y) {
-        m_moving = false;
+        PlaceAt(point);
         return;
     }
     SetSide(0);
-    m_target = point;
-    m_moving = true;
-}
-
-void CPortalPiece::PlaceAt(const vec2& point)
-{
-    m_target = point;
-    SetPosition(point);
-    m_moving = false;
-}
-
-void CPortalPiece::StepMove(float seconds)
-{
-    if (!m_moving)
-        return;
-    const float step = seconds * kGlideSpeed;
-    const vec2 at = GetPosition();
-    const float dx = m_target.x - at.x, dy = m_target.y - at.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    if (step >= distance) {
-        PlaceAt(m_target);
-        return;
-    }
-    SetPosition(vec2{at.x + dx / distance * step, at.y + dy / distance * step});
-}
-
-void CPortalPiece::Update(float dt)
-{
-    CGridFacePiece::Update(dt);
-    StepMove(dt);
+    GlideTo(point);
 }
 
 // ---- CPortalMinigame: the board ---------------------------------------------------------------------------
@@ -122,11 +93,7 @@ std::string CPortalMinigame::TextureName(int index) const
 CPortalMinigame::PiecePtr CPortalMinigame::CreatePiece(int column, int row, float cellWidth, float cellHeight,
                                                        int type)
 {
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    if (!map)
-        return nullptr;
-    PiecePtr piece = CastByClassDescriptor<CPortalPiece>(
-        map->CreateObjectByClassName(Portal::kPieceName, Portal::kPieceClass, GetSelfObject()));
+    PiecePtr piece = MakeGridPiece<CPortalPiece>(*this, Portal::kPieceName, Portal::kPieceClass);
     if (!piece)
         return nullptr;
     SetUpGridPiece(*piece, column, row, m_TwoSidedPieces,
@@ -177,13 +144,10 @@ void CPortalMinigame::LayoutPieces()
 {
     if (m_pieces.empty() || Columns() < 1 || Rows() < 1)
         return;
-    for (const PiecePtr& piece : m_pieces) {
-        piece->SetWidth(CellWidth() - float(m_Space));
-        piece->SetHeight(CellHeight() - float(m_Space));
-        piece->m_GridW = CellWidth();
-        piece->m_GridH = CellHeight();
-        piece->PlaceAt(CellPosition(piece->m_GridX, piece->m_GridY));
-    }
+    const vec2 cell{CellWidth(), CellHeight()};
+    for (const PiecePtr& piece : m_pieces)
+        LayGridPiece(*piece, vec2{cell.x - float(m_Space), cell.y - float(m_Space)}, cell,
+                     CellPosition(piece->m_GridX, piece->m_GridY));
 }
 
 bool CPortalMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
@@ -232,9 +196,7 @@ void CPortalMinigame::ReceiveCustomValue(const std::string& text)
     // Dropped while a piece glides (asked of the pieces themselves, so a command in the frame a glide
     // starts is dropped too).
     SPortalMove move;
-    const bool gliding = std::any_of(m_pieces.begin(), m_pieces.end(),
-                                     [](const PiecePtr& piece) { return piece->IsMoving(); });
-    if (!IsActive() || m_busy || gliding || !ReadLineCommand(text, move))
+    if (!IsActive() || m_busy || AnyGridPieceMoving(m_pieces) || !ReadLineCommand(text, move))
         return;
     QueueMove(move);
     if (m_AutoFeedback) {
@@ -338,12 +300,7 @@ CPortalMinigame::PiecePtr CPortalMinigame::AcquireFakePiece()
 
 bool CPortalMinigame::IsBusy() const
 {
-    if (!m_queue.empty())
-        return true;
-    for (const PiecePtr& piece : m_pieces)
-        if (piece->IsMoving())
-            return true;
-    return false;
+    return !m_queue.empty() || AnyGridPieceMoving(m_pieces);
 }
 
 // ---- CPortalMinigame: the life cycle ----------------------------------------------------------------------
@@ -353,8 +310,7 @@ void CPortalMinigame::Update(float dt)
     CBaseMinigame::Update(dt);
     if (IsInEditorMap() || !IsActive())
         return;
-    m_busy = std::any_of(m_pieces.begin(), m_pieces.end(),
-                         [](const PiecePtr& piece) { return piece->IsMoving(); });
+    m_busy = AnyGridPieceMoving(m_pieces);
     for (const PiecePtr& fake : m_fakes)
         fake->SetVisible(fake->IsMoving());
     if (!m_busy && m_queue.empty() && CheckRequiredPositions() && (m_wasBusy || !m_MoveAnimation))
@@ -372,14 +328,9 @@ bool CPortalMinigame::IsInFlight(float& remaining) const
 void CPortalMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
-    for (int guard = 0; IsBusy() && guard <= int(kMaxQueuedMoves); ++guard) {
-        for (const PiecePtr& piece : m_pieces)
-            if (piece->IsMoving())
-                piece->StepMove(1e9f);
-        if (m_queue.empty())
-            break;
-        RunNextMove();
-    }
+    LandGridMoves(
+        m_pieces, int(kMaxQueuedMoves), [this] { return IsBusy(); }, [this] { return m_queue.empty(); },
+        [this] { RunNextMove(); });
 }
 
 void CPortalMinigame::DetachAll()
@@ -405,15 +356,13 @@ void CPortalMinigame::PostLoad()
         RemovePieces();
         CreatePieces();
     }
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
+    ShowFirstFaces(m_pieces);
     CheckRequiredPositions();
 }
 
 void CPortalMinigame::OnGameStarted()
 {
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
+    ShowFirstFaces(m_pieces);
     CheckRequiredPositions();
     m_startTypes.clear();
     for (int row = 0; row < Rows(); ++row)
@@ -475,13 +424,7 @@ void CPortalMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
 
 TOVIK_IMPLEMENT_CLASS(CPortalPiece, 8)
 {
-    bind.Field("Fake", &CPortalPiece::m_Fake, FIELD_EDITOR_1);
-    bind.Field("Grid X", &CPortalPiece::m_GridX, FIELD_EDITOR_1);
-    bind.Field("Grid Y", &CPortalPiece::m_GridY, FIELD_EDITOR_1);
-    bind.Field("Type", &CPortalPiece::m_Type, FIELD_EDITOR_1);
-    bind.Field("Grid W", &CPortalPiece::m_GridW, FIELD_EDITOR_1);
-    bind.Field("Grid H", &CPortalPiece::m_GridH, FIELD_EDITOR_1);
-    bind.Field("Gfx Changes", &CPortalPiece::m_GfxChanges, FIELD_EDITOR_1);
+    BindGridFacePieceFields(bind);
 }
 
 TOVIK_IMPLEMENT_CLASS(CPortalMinigame, 0)

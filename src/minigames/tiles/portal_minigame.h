@@ -19,24 +19,11 @@ namespace Tovik {
 class CPortalPiece : public CGridFacePiece {
     TOVIK_CLASS(CPortalPiece, CPanel)
 public:
-    // The glide's speed, units a second.
-    static constexpr float kGlideSpeed = 200.0f;
-
     CPortalPiece();
     ~CPortalPiece() override;
 
-    void Update(float dt) override;
-
     // Glides to the point (shows face 0 while it moves); at once when already there.
     void MoveTo(const vec2& point);
-    void StepMove(float seconds);
-    // Placed on the point at once, at rest.
-    void PlaceAt(const vec2& point);
-    bool IsMoving() const { return m_moving; }
-
-private:
-    bool m_moving = false;
-    vec2 m_target{0.0f, 0.0f};
 };
 
 class CPortalMinigame : public CBaseMinigame {

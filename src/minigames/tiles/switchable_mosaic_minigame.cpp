@@ -51,42 +51,9 @@ bool ReadStripCommand(const std::string& text, SStripCommand& command)
 CMosaicMGPiece::CMosaicMGPiece() = default;
 CMosaicMGPiece::~CMosaicMGPiece() = default;
 
-void CMosaicMGPiece::PlaceAt(const vec2& point)
-{
-    m_target = point;
-    SetPosition(point);
-    m_moving = false;
-    m_arrived = true;
-}
-
 void CMosaicMGPiece::GlideBy(const vec2& offset, float speed)
 {
-    m_target = m_target + offset;
-    m_speed = speed;
-    m_moving = true;
-    m_arrived = false;
-}
-
-void CMosaicMGPiece::StepMove(float seconds)
-{
-    if (!m_moving)
-        return;
-    const float step = m_speed * seconds;
-    const vec2 at = GetPosition();
-    const vec2 left = m_target - at;
-    const float distance = std::sqrt(left.x * left.x + left.y * left.y);
-    if (step >= distance) {
-        PlaceAt(m_target);
-        return;
-    }
-    m_arrived = false;
-    SetPosition(at + left * (step / distance));
-}
-
-void CMosaicMGPiece::Update(float dt)
-{
-    CGridFacePiece::Update(dt);
-    StepMove(dt);
+    GlideTo(GetTarget() + offset, speed);
 }
 
 // ---- CSwitchableMosaicMinigame: the board -------------------------------------------------------------
@@ -208,11 +175,7 @@ int CSwitchableMosaicMinigame::TextureIndexOf(const std::string& name) const
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::CreatePiece(int column, int row, bool big,
                                                                            int type)
 {
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    if (!map)
-        return nullptr;
-    PiecePtr piece = CastByClassDescriptor<CMosaicMGPiece>(
-        map->CreateObjectByClassName(Mosaic::kPieceName, Mosaic::kPieceClass, GetSelfObject()));
+    PiecePtr piece = MakeGridPiece<CMosaicMGPiece>(*this, Mosaic::kPieceName, Mosaic::kPieceClass);
     if (!piece)
         return nullptr;
     const vec2 size = big ? m_SizeOfBigPiece : m_SizeOfSmallPiece;
@@ -280,11 +243,7 @@ void CSwitchableMosaicMinigame::LayoutPieces()
     for (const PiecePtr& piece : m_pieces) {
         const vec2 size =
             IsInActiveWindow(piece->m_GridX, piece->m_GridY) ? m_SizeOfBigPiece : m_SizeOfSmallPiece;
-        piece->SetWidth(size.x);
-        piece->SetHeight(size.y);
-        piece->m_GridW = size.x;
-        piece->m_GridH = size.y;
-        piece->PlaceAt(CellPosition(piece->m_GridX, piece->m_GridY));
+        LayGridPiece(*piece, size, size, CellPosition(piece->m_GridX, piece->m_GridY));
     }
 }
 
@@ -587,10 +546,7 @@ void CSwitchableMosaicMinigame::RunNextMove()
 
 bool CSwitchableMosaicMinigame::IsBusy() const
 {
-    if (!m_queue.empty())
-        return true;
-    return std::any_of(m_pieces.begin(), m_pieces.end(),
-                       [](const PiecePtr& piece) { return piece->IsMoving(); });
+    return !m_queue.empty() || AnyGridPieceMoving(m_pieces);
 }
 
 void CSwitchableMosaicMinigame::Update(float dt)
@@ -598,8 +554,7 @@ void CSwitchableMosaicMinigame::Update(float dt)
     CBaseMinigame::Update(dt);
     if (IsInEditorMap() || !IsActive() || m_dragging)
         return;
-    m_busy = std::any_of(m_pieces.begin(), m_pieces.end(),
-                         [](const PiecePtr& piece) { return piece->IsMoving(); });
+    m_busy = AnyGridPieceMoving(m_pieces);
     // A piece at rest stands on its cell, in its cell's size.
     for (const PiecePtr& piece : m_pieces) {
         if (!piece->HasArrived())
@@ -632,14 +587,9 @@ bool CSwitchableMosaicMinigame::IsInFlight(float& remaining) const
 void CSwitchableMosaicMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
-    for (int guard = 0; IsBusy() && guard <= int(kMaxQueuedMoves); ++guard) {
-        for (const PiecePtr& piece : m_pieces)
-            if (piece->IsMoving())
-                piece->StepMove(1e9f);
-        if (m_queue.empty())
-            break;
-        RunNextMove();
-    }
+    LandGridMoves(
+        m_pieces, int(kMaxQueuedMoves), [this] { return IsBusy(); }, [this] { return m_queue.empty(); },
+        [this] { RunNextMove(); });
 }
 
 void CSwitchableMosaicMinigame::DetachAll()
@@ -686,8 +636,7 @@ void CSwitchableMosaicMinigame::PostLoad()
     }
     EnsureFakePieces();
     FitToBoard();
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
+    ShowFirstFaces(m_pieces);
     CheckRequiredPositions();
 }
 
@@ -696,8 +645,7 @@ void CSwitchableMosaicMinigame::OnGameStarted()
     // A drag a pause cut off is ended: its line goes back to rest.
     if (m_dragging)
         DragEnd(nullptr);
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
+    ShowFirstFaces(m_pieces);
     CheckRequiredPositions();
     // The board as this load first started, cell by cell (by the pieces' cells, not where they stand).
     if (!m_startTypes.empty())
@@ -764,13 +712,7 @@ void CSwitchableMosaicMinigame::OnPropertyChanged(const std::shared_ptr<CClassFi
 
 TOVIK_IMPLEMENT_CLASS(CMosaicMGPiece, 8)
 {
-    bind.Field("Fake", &CMosaicMGPiece::m_Fake, FIELD_EDITOR_1);
-    bind.Field("Grid X", &CMosaicMGPiece::m_GridX, FIELD_EDITOR_1);
-    bind.Field("Grid Y", &CMosaicMGPiece::m_GridY, FIELD_EDITOR_1);
-    bind.Field("Type", &CMosaicMGPiece::m_Type, FIELD_EDITOR_1);
-    bind.Field("Grid W", &CMosaicMGPiece::m_GridW, FIELD_EDITOR_1);
-    bind.Field("Grid H", &CMosaicMGPiece::m_GridH, FIELD_EDITOR_1);
-    bind.Field("Gfx Changes", &CMosaicMGPiece::m_GfxChanges, FIELD_EDITOR_1);
+    BindGridFacePieceFields(bind);
 }
 
 TOVIK_IMPLEMENT_CLASS(CSwitchableMosaicMinigame, 0)

@@ -35,27 +35,11 @@ bool ReadStripCommand(const std::string& text, SStripCommand& command);
 class CMosaicMGPiece : public CGridFacePiece {
     TOVIK_CLASS(CMosaicMGPiece, CPanel)
 public:
-    static constexpr float kGlideSpeed = 200.0f;
-
     CMosaicMGPiece();
     ~CMosaicMGPiece() override;
 
-    void Update(float dt) override;
-
-    void StepMove(float seconds);
-    // On the point at once, at rest.
-    void PlaceAt(const vec2& point);
     // Its target moved by the offset, gliding there at the speed.
     void GlideBy(const vec2& offset, float speed);
-    bool IsMoving() const { return m_moving; }
-    bool HasArrived() const { return m_arrived; }
-    const vec2& GetTarget() const { return m_target; }
-
-private:
-    bool m_arrived = true;
-    bool m_moving = false;
-    vec2 m_target{0.0f, 0.0f};
-    float m_speed = kGlideSpeed;
 };
 
 class CSwitchableMosaicMinigame : public CBaseMinigame {
