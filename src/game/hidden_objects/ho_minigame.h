@@ -3,6 +3,7 @@
 // hide transitions; and CHoMinigameConfig, the empty base of the per-puzzle configurations.
 #pragma once
 
+#include "game/board_kit/minigame_events.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -24,16 +25,16 @@ public:
 class CHoMinigameBase : public CWidget {
     TOVIK_CLASS(CHoMinigameBase, CWidget)
 public:
-    // The game events the minigame reports, always in the category "Minigame".
-    static constexpr int kEventEnter = 1;
-    static constexpr int kEventLeave = 2;
-    static constexpr int kEventStart = 3;
-    static constexpr int kEventFinish = 4;
-    static constexpr int kEventMove = 8;
-    static constexpr int kCategoryMinigame = 9;
-    static constexpr int kResultCancel = 768;
-    static constexpr int kResultGood = 1024;
-    static constexpr int kResultWrong = 1280;
+    // The game events the minigame reports, always in the category "Minigame" (every minigame's).
+    static constexpr int kEventEnter = SMinigameEvents::kEventEnter;
+    static constexpr int kEventLeave = SMinigameEvents::kEventLeave;
+    static constexpr int kEventStart = SMinigameEvents::kEventStart;
+    static constexpr int kEventFinish = SMinigameEvents::kEventFinish;
+    static constexpr int kEventMove = SMinigameEvents::kEventMove;
+    static constexpr int kCategoryMinigame = SMinigameEvents::kCategoryMinigame;
+    static constexpr int kResultCancel = SMinigameEvents::kResultCancel;
+    static constexpr int kResultGood = SMinigameEvents::kResultGood;
+    static constexpr int kResultWrong = SMinigameEvents::kResultWrong;
 
     CHoMinigameBase();
     ~CHoMinigameBase() override;
