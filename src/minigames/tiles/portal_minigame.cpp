@@ -75,16 +75,6 @@ vec2 CPortalMinigame::CellPosition(int column, int row) const
     return vec2{space + CellWidth() * float(column), space + CellHeight() * float(row)};
 }
 
-int CPortalMinigame::RandomTextureIndex() const
-{
-    return RandomTextureIndexIn(m_PiecesTextures);
-}
-
-int CPortalMinigame::TextureIndexOf(const std::string& name) const
-{
-    return TextureIndexIn(m_PiecesTextures, name);
-}
-
 std::string CPortalMinigame::TextureName(int index) const
 {
     return TextureAtIndex(m_PiecesTextures, index);
@@ -135,11 +125,6 @@ void CPortalMinigame::CollectPieces()
     CollectGridPieces(GetSelfObject(), m_PiecesTextures, m_TwoSidedPieces, m_pieces, m_fakes);
 }
 
-void CPortalMinigame::RemovePieces()
-{
-    RemoveGridPieces(GetOwner().get(), m_pieces);
-}
-
 void CPortalMinigame::LayoutPieces()
 {
     if (m_pieces.empty() || Columns() < 1 || Rows() < 1)
@@ -148,16 +133,6 @@ void CPortalMinigame::LayoutPieces()
     for (const PiecePtr& piece : m_pieces)
         LayGridPiece(*piece, vec2{cell.x - float(m_Space), cell.y - float(m_Space)}, cell,
                      CellPosition(piece->m_GridX, piece->m_GridY));
-}
-
-bool CPortalMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
-{
-    return FindLinePieces(m_pieces, gridX, gridY, out);
-}
-
-CPortalMinigame::PiecePtr CPortalMinigame::FindPiece(int gridX, int gridY) const
-{
-    return FirstLinePiece(m_pieces, gridX, gridY);
 }
 
 CPortalMinigame::PiecePtr CPortalMinigame::PieceAtCell(int column, int row) const
@@ -172,24 +147,7 @@ CPortalMinigame::PiecePtr CPortalMinigame::PieceAtCell(int column, int row) cons
     return nullptr;
 }
 
-void CPortalMinigame::ParseRequiredPositions()
-{
-    m_required = ReadRequiredPositions(m_RequiredPositions);
-}
-
-bool CPortalMinigame::CheckRequiredPositions()
-{
-    // Every required cell is visited, so each piece on one shows its second face.
-    return RequiredCellsHold(m_required, m_pieces);
-}
-
 // ---- CPortalMinigame: the moves ---------------------------------------------------------------------------
-
-void CPortalMinigame::QueueMove(const SPortalMove& move)
-{
-    if (m_queue.size() < kMaxQueuedMoves)
-        m_queue.push_back(move);
-}
 
 void CPortalMinigame::ReceiveCustomValue(const std::string& text)
 {
@@ -215,11 +173,6 @@ void CPortalMinigame::RunNextMove()
         ShiftColumn(move.index, move.direction);
     else
         ShiftRow(move.index, move.direction);
-}
-
-void CPortalMinigame::RotatePieces(std::vector<PiecePtr>& pieces, int steps)
-{
-    RotateLine(pieces, steps);
 }
 
 void CPortalMinigame::ShiftRow(int row, int direction)
@@ -298,11 +251,6 @@ CPortalMinigame::PiecePtr CPortalMinigame::AcquireFakePiece()
     return fake;
 }
 
-bool CPortalMinigame::IsBusy() const
-{
-    return !m_queue.empty() || AnyGridPieceMoving(m_pieces);
-}
-
 // ---- CPortalMinigame: the life cycle ----------------------------------------------------------------------
 
 void CPortalMinigame::Update(float dt)
@@ -320,34 +268,9 @@ void CPortalMinigame::Update(float dt)
         RunNextMove();
 }
 
-bool CPortalMinigame::IsInFlight(float& remaining) const
-{
-    return IsBusy() || CBaseMinigame::IsInFlight(remaining);
-}
-
-void CPortalMinigame::FinishFlight()
-{
-    CBaseMinigame::FinishFlight();
-    LandGridMoves(
-        m_pieces, int(kMaxQueuedMoves), [this] { return IsBusy(); }, [this] { return m_queue.empty(); },
-        [this] { RunNextMove(); });
-}
-
-void CPortalMinigame::DetachAll()
-{
-    m_pieces.clear();
-    m_fakes.clear();
-    CBaseMinigame::DetachAll();
-}
-
 void CPortalMinigame::PostLoad()
 {
-    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
-    TakeStoredFinished(m_PortalFinished);
-    CBaseMinigame::PostLoad();
-    m_PortalFinished = false;
-    ParseRequiredPositions();
-    CollectPieces();
+    LoadGridBoard();
     if (m_pieces.size() != size_t(Columns()) * size_t(Rows())) {
         if (!m_pieces.empty())
             TOVIK_LOG(this, LOG_ERROR, "CPortalMinigame::PostLoad",
@@ -356,14 +279,12 @@ void CPortalMinigame::PostLoad()
         RemovePieces();
         CreatePieces();
     }
-    ShowFirstFaces(m_pieces);
-    CheckRequiredPositions();
+    ShowStartFaces();
 }
 
 void CPortalMinigame::OnGameStarted()
 {
-    ShowFirstFaces(m_pieces);
-    CheckRequiredPositions();
+    ShowStartFaces();
     m_startTypes.clear();
     for (int row = 0; row < Rows(); ++row)
         for (int column = 0; column < Columns(); ++column) {
@@ -387,23 +308,6 @@ void CPortalMinigame::Reset()
                 piece->m_Type = m_startTypes[next];
                 piece->SetTextureName(TextureName(m_startTypes[next]));
             }
-}
-
-void CPortalMinigame::CompleteGame()
-{
-    m_PortalFinished = true;
-    CBaseMinigame::FinishGame();
-}
-
-void CPortalMinigame::FinishOnSkip()
-{
-    if (!m_PortalFinished)
-        FinishGame();
-}
-
-void CPortalMinigame::SolveOnSkip()
-{
-    FinishOnSkip();
 }
 
 void CPortalMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)

@@ -162,16 +162,6 @@ std::string CSwitchableMosaicMinigame::TextureName(int type, bool) const
     return TextureAtIndex(m_PieceTextures, type);
 }
 
-int CSwitchableMosaicMinigame::RandomTextureIndex() const
-{
-    return RandomTextureIndexIn(m_PieceTextures);
-}
-
-int CSwitchableMosaicMinigame::TextureIndexOf(const std::string& name) const
-{
-    return TextureIndexIn(m_PieceTextures, name);
-}
-
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::CreatePiece(int column, int row, bool big,
                                                                            int type)
 {
@@ -232,7 +222,7 @@ void CSwitchableMosaicMinigame::CollectPieces()
 
 void CSwitchableMosaicMinigame::RemovePieces()
 {
-    RemoveGridPieces(GetOwner().get(), m_pieces);
+    TGridLineGame::RemovePieces();
     m_strip.clear();
 }
 
@@ -247,16 +237,6 @@ void CSwitchableMosaicMinigame::LayoutPieces()
     }
 }
 
-bool CSwitchableMosaicMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
-{
-    return FindLinePieces(m_pieces, gridX, gridY, out);
-}
-
-CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::FindPiece(int gridX, int gridY) const
-{
-    return FirstLinePiece(m_pieces, gridX, gridY);
-}
-
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::PieceAtPoint(const vec2& point) const
 {
     for (const PiecePtr& piece : m_pieces) {
@@ -266,16 +246,6 @@ CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::PieceAtPoint(cons
             return piece;
     }
     return nullptr;
-}
-
-void CSwitchableMosaicMinigame::ParseRequiredPositions()
-{
-    m_required = ReadRequiredPositions(m_RequiredPositions);
-}
-
-bool CSwitchableMosaicMinigame::CheckRequiredPositions()
-{
-    return RequiredCellsHold(m_required, m_pieces);
 }
 
 bool CSwitchableMosaicMinigame::AllWindowPiecesOneType()
@@ -298,11 +268,6 @@ bool CSwitchableMosaicMinigame::AllWindowPiecesOneType()
 }
 
 // ---- CSwitchableMosaicMinigame: the strip -------------------------------------------------------------
-
-void CSwitchableMosaicMinigame::RotatePieces(std::vector<PiecePtr>& pieces, int steps)
-{
-    RotateLine(pieces, steps);
-}
 
 void CSwitchableMosaicMinigame::BuildDragStrip(int index, bool vertical)
 {
@@ -512,12 +477,6 @@ void CSwitchableMosaicMinigame::DragEnd(SDragGestureEventInfo*)
 
 // ---- CSwitchableMosaicMinigame: the moves and the life cycle -----------------------------------------
 
-void CSwitchableMosaicMinigame::QueueMove(const SStripCommand& command)
-{
-    if (m_queue.size() < kMaxQueuedMoves)
-        m_queue.push_back(command);
-}
-
 void CSwitchableMosaicMinigame::ReceiveCustomValue(const std::string& text)
 {
     SStripCommand command;
@@ -542,11 +501,6 @@ void CSwitchableMosaicMinigame::RunNextMove()
         DragColumnBy(command.amount);
     else
         DragRowBy(command.amount);
-}
-
-bool CSwitchableMosaicMinigame::IsBusy() const
-{
-    return !m_queue.empty() || AnyGridPieceMoving(m_pieces);
 }
 
 void CSwitchableMosaicMinigame::Update(float dt)
@@ -579,40 +533,20 @@ void CSwitchableMosaicMinigame::Update(float dt)
         RunNextMove();
 }
 
-bool CSwitchableMosaicMinigame::IsInFlight(float& remaining) const
-{
-    return IsBusy() || CBaseMinigame::IsInFlight(remaining);
-}
-
-void CSwitchableMosaicMinigame::FinishFlight()
-{
-    CBaseMinigame::FinishFlight();
-    LandGridMoves(
-        m_pieces, int(kMaxQueuedMoves), [this] { return IsBusy(); }, [this] { return m_queue.empty(); },
-        [this] { RunNextMove(); });
-}
-
 void CSwitchableMosaicMinigame::DetachAll()
 {
-    m_pieces.clear();
-    m_fakes.clear();
     m_strip.clear();
-    CBaseMinigame::DetachAll();
+    TGridLineGame::DetachAll();
 }
 
 void CSwitchableMosaicMinigame::PostLoad()
 {
-    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
-    TakeStoredFinished(m_MosaicFinished);
-    CBaseMinigame::PostLoad();
+    LoadGridBoard();
     // The window lies on the board: no more of its rows or columns than a board has.
     m_Rows =
         int32_t(KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Rows", m_Rows, 0, kMaxSide));
     m_Columns = int32_t(
         KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Columns", m_Columns, 0, kMaxSide));
-    m_MosaicFinished = false;
-    ParseRequiredPositions();
-    CollectPieces();
     // A piece of the map or the save stands on a cell of the cross, or the board is built again.
     bool offCross = false;
     for (const PiecePtr& piece : m_pieces) {
@@ -636,8 +570,7 @@ void CSwitchableMosaicMinigame::PostLoad()
     }
     EnsureFakePieces();
     FitToBoard();
-    ShowFirstFaces(m_pieces);
-    CheckRequiredPositions();
+    ShowStartFaces();
 }
 
 void CSwitchableMosaicMinigame::OnGameStarted()
@@ -645,8 +578,7 @@ void CSwitchableMosaicMinigame::OnGameStarted()
     // A drag a pause cut off is ended: its line goes back to rest.
     if (m_dragging)
         DragEnd(nullptr);
-    ShowFirstFaces(m_pieces);
-    CheckRequiredPositions();
+    ShowStartFaces();
     // The board as this load first started, cell by cell (by the pieces' cells, not where they stand).
     if (!m_startTypes.empty())
         return;
@@ -671,23 +603,6 @@ void CSwitchableMosaicMinigame::Reset()
         piece->m_Type = type;
         piece->SetTextureName(TextureName(type, true));
     }
-}
-
-void CSwitchableMosaicMinigame::CompleteGame()
-{
-    m_MosaicFinished = true;
-    CBaseMinigame::FinishGame();
-}
-
-void CSwitchableMosaicMinigame::FinishOnSkip()
-{
-    if (!m_MosaicFinished)
-        FinishGame();
-}
-
-void CSwitchableMosaicMinigame::SolveOnSkip()
-{
-    FinishOnSkip();
 }
 
 void CSwitchableMosaicMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
