@@ -16,13 +16,11 @@ namespace Tovik {
 namespace ReliefMinigame {
 namespace {
 
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All image formats (*.dds "
-    "*.jpg *.jpeg *.png)";
-constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-constexpr const char* kOnSelect = "OnSelect";
-constexpr const char* kOnDeselect = "OnDeselect";
-constexpr const char* kOnSwap = "OnSwap";
+constexpr const char* kImageFilter = kReliefImageFilter;
+constexpr const char* kSoundFilter = kReliefSoundFilter;
+constexpr const char* kOnSelect = kReliefOnSelect;
+constexpr const char* kOnDeselect = kReliefOnDeselect;
+constexpr const char* kOnSwap = kReliefOnSwap;
 constexpr const char* kOnFinished = "OnFinished";
 
 int s_debugTicks = 0;
@@ -37,13 +35,7 @@ CHOReliefMinigameConfig::~CHOReliefMinigameConfig() = default;
 
 // ---- CHOReliefMinigame -----------------------------------------------------------------------------------
 
-CHOReliefMinigame::CHOReliefMinigame()
-    : m_board(*this, m_host,
-              SReliefFields{m_HorizontalPieces, m_VerticalPieces, m_Space, m_RandomizeOnCreate,
-                            m_ReliefFinished, m_ReliefImage, m_SaveString},
-              "CHOReliefMinigame")
-{
-}
+CHOReliefMinigame::CHOReliefMinigame() : TReliefGame("CHOReliefMinigame") {}
 
 CHOReliefMinigame::~CHOReliefMinigame() = default;
 
@@ -57,9 +49,15 @@ std::shared_ptr<CHOReliefMinigameConfig> CHOReliefMinigame::ReliefConfig()
     return m_defaultConfig;
 }
 
-SReliefLook CHOReliefMinigame::SReliefHost::ReliefLook()
+SReliefFields CHOReliefMinigame::ReliefFields()
 {
-    std::shared_ptr<CHOReliefMinigameConfig> config = game.ReliefConfig();
+    return SReliefFields{m_HorizontalPieces, m_VerticalPieces, m_Space,     m_RandomizeOnCreate,
+                         m_ReliefFinished,   m_ReliefImage,    m_SaveString};
+}
+
+SReliefLook CHOReliefMinigame::ReliefLook()
+{
+    std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
     SReliefLook look;
     look.holder = config.get();
     look.selectImage = config->m_SelectImage;
@@ -71,19 +69,15 @@ SReliefLook CHOReliefMinigame::SReliefHost::ReliefLook()
     return look;
 }
 
-bool CHOReliefMinigame::SReliefHost::ReliefTakesInput() const
+bool CHOReliefMinigame::ReliefTakesInput() const
 {
-    return !game.m_ReliefFinished && game.IsMinigameActive();
+    return !m_ReliefFinished && IsMinigameActive();
 }
 
-float CHOReliefMinigame::GetCellWidth() const
+void CHOReliefMinigame::OnReliefTap(CReliefBoard::Tap tap)
 {
-    return m_board.GetCellWidth();
-}
-
-float CHOReliefMinigame::GetCellHeight() const
-{
-    return m_board.GetCellHeight();
+    if (tap == CReliefBoard::Tap::Swapped)
+        ReportMove(0);
 }
 
 void CHOReliefMinigame::BuildPieces()
@@ -192,11 +186,6 @@ bool CHOReliefMinigame::CanStartMinigame()
 
 // ---- frames ----------------------------------------------------------------------------------------------
 
-bool CHOReliefMinigame::IsInFlight(float& remaining) const
-{
-    return m_board.IsMoving() || CHoMinigameBase::IsInFlight(remaining);
-}
-
 void CHOReliefMinigame::FinishFlight()
 {
     CHoMinigameBase::FinishFlight();
@@ -220,59 +209,6 @@ void CHOReliefMinigame::Update(float dt)
     m_board.Advance(dt);
     if (IsSolved())
         FinishPuzzle();
-}
-
-void CHOReliefMinigame::PrepareRender()
-{
-    CHoMinigameBase::PrepareRender();
-    m_board.AssignDrawOrders();
-}
-
-void CHOReliefMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CHoMinigameBase::OnPropertyChanged(field);
-    if (field)
-        m_board.OnFieldChanged(field->GetName());
-}
-
-// ---- input -----------------------------------------------------------------------------------------------
-
-void CHOReliefMinigame::GetExpectedGestures(std::set<int>& gestures)
-{
-    m_board.GetExpectedGestures(gestures);
-}
-
-void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
-{
-    if (!info)
-        return;
-    info->renderLayer = GetRenderLayer();
-    CHoMinigameBase::DragStart(info);
-    m_board.DragStart(*info);
-}
-
-void CHOReliefMinigame::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (info)
-        m_board.DragUpdate(*info);
-}
-
-void CHOReliefMinigame::DragEnd(SDragGestureEventInfo* info)
-{
-    if (info)
-        m_board.DragEnd(*info);
-}
-
-void CHOReliefMinigame::DragCancel(SDragGestureEventInfo* info)
-{
-    DragEnd(info);
-}
-
-void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
-{
-    CHoMinigameBase::HandleMouseClick(kind, position);
-    if (m_board.Click(kind, position) == CReliefBoard::Tap::Swapped)
-        ReportMove(0);
 }
 
 // ---- bindings --------------------------------------------------------------------------------------------

@@ -30,7 +30,7 @@ public:
     reference_ptr<CLabel> m_DebugLabel;
 };
 
-class CHOReliefMinigame : public CHoMinigameBase {
+class CHOReliefMinigame : public TReliefGame<CHoMinigameBase> {
     TOVIK_CLASS(CHOReliefMinigame, CHoMinigameBase)
 public:
     // Grids beyond this many pieces a side are refused: the saved arrangement holds a byte per axis.
@@ -40,18 +40,9 @@ public:
     ~CHOReliefMinigame() override;
 
     // Overrides of the bases.
-    bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
-    void PrepareRender() override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override;
-    void HandleMouseClick(int32_t kind, const vec2* position) override;
-    void GetExpectedGestures(std::set<int>& gestures) override;
     // Shuffles with slides unless the board was shuffled at load; always true.
     bool CanStartMinigame() override;
 
@@ -76,12 +67,7 @@ public:
     // Places the pieces as "Save String" says; false, leaving them, when it does not fit the board.
     virtual bool LoadSaveString();
 
-    const ReliefPieces& GetPieces() const { return m_board.GetPieces(); }
-    std::shared_ptr<CHOReliefPiece> GetSelectedPiece() const { return m_board.GetSelectedPiece(); }
-    bool IsSolving() const { return m_board.IsSolving(); }
     bool IsPuzzleFinished() const { return m_ReliefFinished; }
-    float GetCellWidth() const;
-    float GetCellHeight() const;
 
     int32_t m_HorizontalPieces = 4;
     int32_t m_VerticalPieces = 3;
@@ -93,19 +79,15 @@ public:
     std::string m_SaveString;
 
 private:
-    // The board's questions, answered from the configuration and the minigame's state.
-    struct SReliefHost : IReliefHost {
-        explicit SReliefHost(CHOReliefMinigame& game) : game(game) {}
-        SReliefLook ReliefLook() override;
-        bool ReliefTakesInput() const override;
-        CHOReliefMinigame& game;
-    };
-
+    // The board's questions, answered from the fields, the configuration and the minigame's state.
+    SReliefFields ReliefFields() override;
+    SReliefLook ReliefLook() override;
+    bool ReliefTakesInput() const override;
+    // A swap by taps is a move of the game.
+    void OnReliefTap(CReliefBoard::Tap tap) override;
     std::shared_ptr<CHOReliefMinigameConfig> ReliefConfig();
 
     std::shared_ptr<CHOReliefMinigameConfig> m_defaultConfig;
-    SReliefHost m_host{*this};
-    CReliefBoard m_board;
 };
 
 } // namespace Tovik

@@ -20,12 +20,20 @@
 
 namespace Tovik {
 
+const char kReliefImageFilter[] =
+    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All image formats (*.dds "
+    "*.jpg *.jpeg *.png)";
+const char kReliefSoundFilter[] = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
+const char kReliefOnSelect[] = "OnSelect";
+const char kReliefOnDeselect[] = "OnDeselect";
+const char kReliefOnSwap[] = "OnSwap";
+
 namespace ReliefBoard {
 namespace {
 
-constexpr const char* kOnSelect = "OnSelect";
-constexpr const char* kOnDeselect = "OnDeselect";
-constexpr const char* kOnSwap = "OnSwap";
+constexpr const char* kOnSelect = kReliefOnSelect;
+constexpr const char* kOnDeselect = kReliefOnDeselect;
+constexpr const char* kOnSwap = kReliefOnSwap;
 constexpr int kNormalBlend = 1;
 constexpr int kAdditiveBlend = 2;
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -300,8 +308,8 @@ std::shared_ptr<CHOReliefPiece> DropReliefPiece(const ReliefPieces& pieces,
 
 // ---- CReliefBoard ----------------------------------------------------------------------------------------
 
-CReliefBoard::CReliefBoard(CWidget& owner, IReliefHost& host, SReliefFields fields, const char* className)
-    : m_owner(owner), m_host(host), m_fields(fields), m_className(className)
+CReliefBoard::CReliefBoard(CWidget& owner, IReliefHost& host, const char* className)
+    : m_owner(owner), m_host(host), m_className(className)
 {
 }
 
@@ -312,17 +320,20 @@ std::string CReliefBoard::Where(const char* method) const
 
 float CReliefBoard::GetCellWidth() const
 {
-    return m_fields.horizontalPieces > 0 ? m_owner.GetWidth() / float(m_fields.horizontalPieces) : 0.0f;
+    const SReliefFields fields = m_host.ReliefFields();
+    return fields.horizontalPieces > 0 ? m_owner.GetWidth() / float(fields.horizontalPieces) : 0.0f;
 }
 
 float CReliefBoard::GetCellHeight() const
 {
-    return m_fields.verticalPieces > 0 ? m_owner.GetHeight() / float(m_fields.verticalPieces) : 0.0f;
+    const SReliefFields fields = m_host.ReliefFields();
+    return fields.verticalPieces > 0 ? m_owner.GetHeight() / float(fields.verticalPieces) : 0.0f;
 }
 
 vec2 CReliefBoard::HomeCorner(int column, int row) const
 {
-    const float half = float(m_fields.space) * 0.5f;
+    const SReliefFields fields = m_host.ReliefFields();
+    const float half = float(fields.space) * 0.5f;
     return vec2{half + float(column) * GetCellWidth(), half + float(row) * GetCellHeight()};
 }
 
@@ -336,6 +347,7 @@ bool CReliefBoard::HasRoomForPieces() const
 
 void CReliefBoard::KeepFieldsPlayable(const char* where)
 {
+    const SReliefFields fields = m_host.ReliefFields();
     const SReliefLook look = m_host.ReliefLook();
     if (look.holder && look.maxMoveTime)
         *look.maxMoveTime =
@@ -344,21 +356,21 @@ void CReliefBoard::KeepFieldsPlayable(const char* where)
         *look.pieceMoveSpeed =
             KeepFieldFinite(*look.holder, where, "Piece Move Speed", *look.pieceMoveSpeed, kDefaultMoveSpeed);
     // A board with no room or no pieces builds none, which WarnOfNoPieces says.
-    if (m_fields.finished || !HasRoomForPieces() || m_fields.horizontalPieces < 1 ||
-        m_fields.verticalPieces < 1)
+    if (fields.finished || !HasRoomForPieces() || fields.horizontalPieces < 1 || fields.verticalPieces < 1)
         return;
     // A piece stands home while its corner, half the space in, lies in its own cell: the space stays
     // narrower than the smaller side of a cell.
     const float side = std::min(GetCellWidth(), GetCellHeight());
     const int64_t widest = side >= 1.0f ? int64_t(std::ceil(side)) - 1 : 0;
-    m_fields.space = int32_t(KeepFieldWithin(m_owner, where, "Space", m_fields.space, 0, widest));
+    fields.space = int32_t(KeepFieldWithin(m_owner, where, "Space", fields.space, 0, widest));
 }
 
 void CReliefBoard::WarnOfNoPieces(const char* where)
 {
-    if (!m_pieces.empty() || m_fields.finished || m_owner.IsInEditorMap())
+    const SReliefFields fields = m_host.ReliefFields();
+    if (!m_pieces.empty() || fields.finished || m_owner.IsInEditorMap())
         return;
-    const int32_t across = m_fields.horizontalPieces, down = m_fields.verticalPieces;
+    const int32_t across = fields.horizontalPieces, down = fields.verticalPieces;
     const bool badAcross = across < 1 || across > kMaxPiecesPerSide;
     const bool badDown = !badAcross && (down < 1 || down > kMaxPiecesPerSide);
     if (badAcross || badDown) {
@@ -404,8 +416,9 @@ bool CReliefBoard::SetUpOverlay()
 
 void CReliefBoard::CreatePieces()
 {
-    const int32_t across = m_fields.horizontalPieces, down = m_fields.verticalPieces;
-    if (m_fields.finished || !m_pieces.empty() || down < 1 || across < 1 || !HasRoomForPieces())
+    const SReliefFields fields = m_host.ReliefFields();
+    const int32_t across = fields.horizontalPieces, down = fields.verticalPieces;
+    if (fields.finished || !m_pieces.empty() || down < 1 || across < 1 || !HasRoomForPieces())
         return;
     if (across > kMaxPiecesPerSide || down > kMaxPiecesPerSide) {
         TOVIK_LOG(&m_owner, LOG_ERROR, Where("CreatePieces").c_str(),
@@ -424,7 +437,7 @@ void CReliefBoard::CreatePieces()
             auto piece =
                 std::make_shared<CHOReliefPiece>(column, row, GetCellWidth(), GetCellHeight(), image);
             if (image) {
-                image->SetTextureName(m_fields.reliefImage);
+                image->SetTextureName(fields.reliefImage);
                 image->SetBlendMode(ReliefBoard::kNormalBlend);
                 image->SetColor(m_owner.GetColor());
                 image->SetVisible(m_owner.IsVisibleInTree());
@@ -432,7 +445,7 @@ void CReliefBoard::CreatePieces()
                 m_draw.images.push_back(image);
             }
             FitReliefPiece(*piece, m_owner.GetWidth(), m_owner.GetHeight(), across, down,
-                           float(m_fields.space));
+                           float(fields.space));
             const vec2 home = HomeCorner(column, row);
             piece->PlaceAt(home.x, home.y);
             m_pieces.push_back(piece);
@@ -451,11 +464,12 @@ void CReliefBoard::RemovePieces()
 
 void CReliefBoard::LayoutPieces()
 {
-    if (m_fields.horizontalPieces < 1 || m_fields.verticalPieces < 1)
+    const SReliefFields fields = m_host.ReliefFields();
+    if (fields.horizontalPieces < 1 || fields.verticalPieces < 1)
         return;
     for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
-        FitReliefPiece(*piece, m_owner.GetWidth(), m_owner.GetHeight(), m_fields.horizontalPieces,
-                       m_fields.verticalPieces, float(m_fields.space));
+        FitReliefPiece(*piece, m_owner.GetWidth(), m_owner.GetHeight(), fields.horizontalPieces,
+                       fields.verticalPieces, float(fields.space));
         const vec2 home = HomeCorner(piece->m_homeColumn, piece->m_homeRow);
         piece->PlaceAt(home.x, home.y);
     }
@@ -463,9 +477,10 @@ void CReliefBoard::LayoutPieces()
 
 void CReliefBoard::ApplyReliefImage()
 {
+    const SReliefFields fields = m_host.ReliefFields();
     for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
         if (piece->m_image)
-            piece->m_image->SetTextureName(m_fields.reliefImage);
+            piece->m_image->SetTextureName(fields.reliefImage);
 }
 
 void CReliefBoard::ApplySelectImage()
@@ -505,20 +520,22 @@ bool CReliefBoard::IsMoving() const
 
 void CReliefBoard::BuildSaveString()
 {
-    m_fields.saveString = ReliefSaveString(m_pieces);
+    const SReliefFields fields = m_host.ReliefFields();
+    fields.saveString = ReliefSaveString(m_pieces);
 }
 
 bool CReliefBoard::ApplySaveString(const char* where)
 {
+    const SReliefFields fields = m_host.ReliefFields();
     std::vector<std::pair<int, int>> cells;
     std::string error;
-    if (!ParseReliefSaveString(m_fields.saveString, m_fields.horizontalPieces, m_fields.verticalPieces,
+    if (!ParseReliefSaveString(fields.saveString, fields.horizontalPieces, fields.verticalPieces,
                                m_pieces.size(), cells, error)) {
-        if (!m_fields.saveString.empty())
+        if (!fields.saveString.empty())
             TOVIK_LOG(&m_owner, LOG_ERROR, where,
                       "'%s': \"Save String\" \"%.64s\" does not fit the board of %d x %d (%s); it is ignored",
-                      m_owner.GetName().c_str(), m_fields.saveString.c_str(), m_fields.horizontalPieces,
-                      m_fields.verticalPieces, error.c_str());
+                      m_owner.GetName().c_str(), fields.saveString.c_str(), fields.horizontalPieces,
+                      fields.verticalPieces, error.c_str());
         return false;
     }
     for (size_t i = 0; i < m_pieces.size(); ++i) {
@@ -530,14 +547,16 @@ bool CReliefBoard::ApplySaveString(const char* where)
 
 void CReliefBoard::Complete()
 {
-    m_fields.finished = true;
+    const SReliefFields fields = m_host.ReliefFields();
+    fields.finished = true;
     BuildSaveString();
     SetPieceColor(m_selected, ReliefBoard::kWhite);
 }
 
 void CReliefBoard::SolvePieces()
 {
-    if (m_fields.finished)
+    const SReliefFields fields = m_host.ReliefFields();
+    if (fields.finished)
         return;
     for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
         piece->MoveTo(HomeCorner(piece->m_homeColumn, piece->m_homeRow));
@@ -570,7 +589,8 @@ void CReliefBoard::AssignDrawOrders()
 std::shared_ptr<CHOReliefPiece>
 CReliefBoard::FindPieceAt(int column, int row, const std::shared_ptr<CHOReliefPiece>& excluded) const
 {
-    if (m_fields.horizontalPieces < 1 || m_fields.verticalPieces < 1)
+    const SReliefFields fields = m_host.ReliefFields();
+    if (fields.horizontalPieces < 1 || fields.verticalPieces < 1)
         return nullptr;
     return FindReliefPiece(m_pieces, column, row, GetCellWidth(), GetCellHeight(), excluded);
 }
@@ -640,11 +660,12 @@ void CReliefBoard::DragStart(SDragGestureEventInfo& info)
 
 void CReliefBoard::DragUpdate(const SDragGestureEventInfo& info)
 {
+    const SReliefFields fields = m_host.ReliefFields();
     if (!m_host.ReliefTakesInput() || !m_selected)
         return;
     const auto [column, row] =
-        DragReliefPiece(*m_selected, DragPoint(info), m_fields.horizontalPieces, m_fields.verticalPieces);
-    if (column < m_fields.horizontalPieces && row < m_fields.verticalPieces)
+        DragReliefPiece(*m_selected, DragPoint(info), fields.horizontalPieces, fields.verticalPieces);
+    if (column < fields.horizontalPieces && row < fields.verticalPieces)
         m_draw.MoveOverlay(vec2{float(column) * GetCellWidth(), float(row) * GetCellHeight()});
     else
         m_draw.HideOverlay();

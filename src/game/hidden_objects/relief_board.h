@@ -2,10 +2,13 @@
 // the tiles collection's relief game): its piece record CHOReliefPiece, the board helpers (the fit of a
 // piece, the search by cell, the solved test, the shuffle, the saved arrangement, the draw list, the drag and
 // the drop) and CReliefBoard, the board of pieces a host widget holds with its checks of the fields, its
-// build, its saved arrangement, its slides and its taps and drags.
+// build, its saved arrangement, its slides and its taps and drags, and TReliefGame, the overrides its hosts
+// share.
 #pragma once
 
 #include "core/math_types.h"
+#include "input/gesture_records.h"
+#include "reflection/class_field.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +56,13 @@ public:
     vec2 m_position;
     vec2 m_target;
 };
+
+// The file filters of the relief's picture and sound fields, and the events its hosts declare.
+extern const char kReliefImageFilter[];
+extern const char kReliefSoundFilter[];
+extern const char kReliefOnSelect[];
+extern const char kReliefOnDeselect[];
+extern const char kReliefOnSwap[];
 
 // ---- the board helpers -----------------------------------------------------------------------------------
 
@@ -107,8 +117,8 @@ std::shared_ptr<CHOReliefPiece> DropReliefPiece(const ReliefPieces& pieces,
 
 // ---- the board a host holds ------------------------------------------------------------------------------
 
-// The host's fields the board reads and writes, held by reference (each host binds its own under the
-// same names).
+// The host's fields the board reads and writes, by reference (each host binds its own under the same
+// names).
 struct SReliefFields {
     int32_t& horizontalPieces; // "Horizontal Pieces"
     int32_t& verticalPieces;   // "Vertical Pieces"
@@ -135,6 +145,7 @@ struct SReliefLook {
 class IReliefHost {
 public:
     virtual ~IReliefHost() = default;
+    virtual SReliefFields ReliefFields() = 0;
     virtual SReliefLook ReliefLook() = 0;
     // The host's game runs and its picture is not completed.
     virtual bool ReliefTakesInput() const = 0;
@@ -151,7 +162,9 @@ public:
     enum class Tap { None, Selected, Deselected, Swapped };
 
     // className names the host in the logs ("Class::Method").
-    CReliefBoard(CWidget& owner, IReliefHost& host, SReliefFields fields, const char* className);
+    CReliefBoard(CWidget& owner, IReliefHost& host, const char* className);
+    CReliefBoard(const CReliefBoard&) = delete;
+    CReliefBoard& operator=(const CReliefBoard&) = delete;
 
     float GetCellWidth() const;
     float GetCellHeight() const;
@@ -227,7 +240,6 @@ private:
 
     CWidget& m_owner;
     IReliefHost& m_host;
-    SReliefFields m_fields;
     const char* m_className;
     std::shared_ptr<CHOReliefPiece> m_selected;
     vec2 m_dragStart;
@@ -235,6 +247,66 @@ private:
     bool m_solving = false;
     ReliefPieces m_pieces;
     SReliefDrawList m_draw;
+};
+
+// The overrides every host of the board shares, over the host's base (the hidden-object minigame base or the
+// minigame base): the slides in flight, the draw orders, the editor's field changes and the input routed to
+// the board. The host answers the board's questions and keeps its own life cycle.
+template <class Base> class TReliefGame : public Base, public IReliefHost {
+public:
+    bool IsInFlight(float& remaining) const override
+    {
+        return m_board.IsMoving() || Base::IsInFlight(remaining);
+    }
+    void PrepareRender() override
+    {
+        Base::PrepareRender();
+        m_board.AssignDrawOrders();
+    }
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override
+    {
+        Base::OnPropertyChanged(field);
+        if (field)
+            m_board.OnFieldChanged(field->GetName());
+    }
+    void DragStart(SDragGestureEventInfo* info) override
+    {
+        if (!info)
+            return;
+        info->renderLayer = this->GetRenderLayer();
+        Base::DragStart(info);
+        m_board.DragStart(*info);
+    }
+    void DragUpdate(SDragGestureEventInfo* info) override
+    {
+        if (info)
+            m_board.DragUpdate(*info);
+    }
+    void DragEnd(SDragGestureEventInfo* info) override
+    {
+        if (info)
+            m_board.DragEnd(*info);
+    }
+    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
+    void HandleMouseClick(int32_t kind, const vec2* position) override
+    {
+        Base::HandleMouseClick(kind, position);
+        OnReliefTap(m_board.Click(kind, position));
+    }
+    void GetExpectedGestures(std::set<int>& gestures) override { m_board.GetExpectedGestures(gestures); }
+
+    const ReliefPieces& GetPieces() const { return m_board.GetPieces(); }
+    std::shared_ptr<CHOReliefPiece> GetSelectedPiece() const { return m_board.GetSelectedPiece(); }
+    bool IsSolving() const { return m_board.IsSolving(); }
+    float GetCellWidth() const { return m_board.GetCellWidth(); }
+    float GetCellHeight() const { return m_board.GetCellHeight(); }
+
+protected:
+    explicit TReliefGame(const char* className) : m_board(*this, *this, className) {}
+    // What a tap on the board did.
+    virtual void OnReliefTap(CReliefBoard::Tap) {}
+
+    CReliefBoard m_board;
 };
 
 } // namespace Tovik

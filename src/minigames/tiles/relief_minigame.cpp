@@ -13,53 +13,41 @@ namespace Tovik {
 namespace ReliefGame {
 namespace {
 
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All image formats (*.dds "
-    "*.jpg *.jpeg *.png)";
-constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-constexpr const char* kOnSelect = "OnSelect";
-constexpr const char* kOnDeselect = "OnDeselect";
-constexpr const char* kOnSwap = "OnSwap";
+constexpr const char* kImageFilter = kReliefImageFilter;
+constexpr const char* kSoundFilter = kReliefSoundFilter;
+constexpr const char* kOnSelect = kReliefOnSelect;
+constexpr const char* kOnDeselect = kReliefOnDeselect;
+constexpr const char* kOnSwap = kReliefOnSwap;
 
 } // namespace
 } // namespace ReliefGame
 
-CReliefMinigame::CReliefMinigame()
-    : m_board(*this, m_host,
-              SReliefFields{m_HorizontalPieces, m_VerticalPieces, m_Space, m_RandomizeOnCreate,
-                            m_ReliefFinished, m_ReliefImage, m_SaveString},
-              "CReliefMinigame")
-{
-}
+CReliefMinigame::CReliefMinigame() : TReliefGame("CReliefMinigame") {}
 
 CReliefMinigame::~CReliefMinigame() = default;
 
-SReliefLook CReliefMinigame::SReliefHost::ReliefLook()
+SReliefFields CReliefMinigame::ReliefFields()
+{
+    return SReliefFields{m_HorizontalPieces, m_VerticalPieces, m_Space,     m_RandomizeOnCreate,
+                         m_ReliefFinished,   m_ReliefImage,    m_SaveString};
+}
+
+SReliefLook CReliefMinigame::ReliefLook()
 {
     SReliefLook look;
-    look.holder = &game;
-    look.selectImage = game.m_SelectImage;
-    look.additiveSelectImage = game.m_AdditiveSelectImage;
-    look.pieceMoveSpeed = &game.m_PieceMoveSpeed;
-    look.maxMoveTime = &game.m_MaxMoveTime;
-    look.swapSound = game.m_SwapSound;
-    look.selectColor = game.m_SelectColor;
+    look.holder = this;
+    look.selectImage = m_SelectImage;
+    look.additiveSelectImage = m_AdditiveSelectImage;
+    look.pieceMoveSpeed = &m_PieceMoveSpeed;
+    look.maxMoveTime = &m_MaxMoveTime;
+    look.swapSound = m_SwapSound;
+    look.selectColor = m_SelectColor;
     return look;
 }
 
-bool CReliefMinigame::SReliefHost::ReliefTakesInput() const
+bool CReliefMinigame::ReliefTakesInput() const
 {
-    return !game.m_ReliefFinished && game.IsActive();
-}
-
-float CReliefMinigame::GetCellWidth() const
-{
-    return m_board.GetCellWidth();
-}
-
-float CReliefMinigame::GetCellHeight() const
-{
-    return m_board.GetCellHeight();
+    return !m_ReliefFinished && IsActive();
 }
 
 // ---- the board -------------------------------------------------------------------------------------------
@@ -176,11 +164,6 @@ void CReliefMinigame::SolveOnSkip()
     SolvePieces();
 }
 
-bool CReliefMinigame::IsInFlight(float& remaining) const
-{
-    return m_board.IsMoving() || CBaseMinigame::IsInFlight(remaining);
-}
-
 void CReliefMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
@@ -200,58 +183,6 @@ void CReliefMinigame::Update(float dt)
     m_board.Advance(dt);
     if (IsSolved())
         CompleteGame();
-}
-
-void CReliefMinigame::PrepareRender()
-{
-    CBaseMinigame::PrepareRender();
-    m_board.AssignDrawOrders();
-}
-
-void CReliefMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CBaseMinigame::OnPropertyChanged(field);
-    if (field)
-        m_board.OnFieldChanged(field->GetName());
-}
-
-// ---- input -----------------------------------------------------------------------------------------------
-
-void CReliefMinigame::GetExpectedGestures(std::set<int>& gestures)
-{
-    m_board.GetExpectedGestures(gestures);
-}
-
-void CReliefMinigame::DragStart(SDragGestureEventInfo* info)
-{
-    if (!info)
-        return;
-    info->renderLayer = GetRenderLayer();
-    CBaseMinigame::DragStart(info);
-    m_board.DragStart(*info);
-}
-
-void CReliefMinigame::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (info)
-        m_board.DragUpdate(*info);
-}
-
-void CReliefMinigame::DragEnd(SDragGestureEventInfo* info)
-{
-    if (info)
-        m_board.DragEnd(*info);
-}
-
-void CReliefMinigame::DragCancel(SDragGestureEventInfo* info)
-{
-    DragEnd(info);
-}
-
-void CReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
-{
-    CBaseMinigame::HandleMouseClick(kind, position);
-    m_board.Click(kind, position);
 }
 
 // ---- binding ---------------------------------------------------------------------------------------------

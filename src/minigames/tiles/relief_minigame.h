@@ -13,7 +13,7 @@
 
 namespace Tovik {
 
-class CReliefMinigame : public CBaseMinigame {
+class CReliefMinigame : public TReliefGame<CBaseMinigame> {
     TOVIK_CLASS(CReliefMinigame, CBaseMinigame)
 public:
     // Grids beyond this many pieces a side are refused: the saved arrangement holds a byte per axis.
@@ -23,18 +23,9 @@ public:
     ~CReliefMinigame() override;
 
     // Overrides of the bases.
-    bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
-    void PrepareRender() override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override;
-    void HandleMouseClick(int32_t kind, const vec2* position) override;
-    void GetExpectedGestures(std::set<int>& gestures) override;
     // Mixes the board with slides on the first start only; a later start resumes it.
     void OnGameStarted() override;
     void SolveOnSkip() override;
@@ -56,12 +47,6 @@ public:
     // Places the pieces as "Save String" says; false, leaving them, when it does not fit the board.
     virtual bool ApplySaveString();
 
-    const ReliefPieces& GetPieces() const { return m_board.GetPieces(); }
-    std::shared_ptr<CHOReliefPiece> GetSelectedPiece() const { return m_board.GetSelectedPiece(); }
-    bool IsSolving() const { return m_board.IsSolving(); }
-    float GetCellWidth() const;
-    float GetCellHeight() const;
-
     std::string m_ReliefImage;
     std::string m_SelectImage;
     int32_t m_HorizontalPieces = 4;
@@ -81,17 +66,12 @@ public:
 
 private:
     // The board's questions, answered from the game's fields and state.
-    struct SReliefHost : IReliefHost {
-        explicit SReliefHost(CReliefMinigame& game) : game(game) {}
-        SReliefLook ReliefLook() override;
-        bool ReliefTakesInput() const override;
-        CReliefMinigame& game;
-    };
+    SReliefFields ReliefFields() override;
+    SReliefLook ReliefLook() override;
+    bool ReliefTakesInput() const override;
 
     // The board stands as loaded (a saved arrangement, or mixed at once): the first start does not mix it.
     bool m_mixedAtLoad = false;
-    SReliefHost m_host{*this};
-    CReliefBoard m_board;
 };
 
 } // namespace Tovik
