@@ -22,20 +22,11 @@ public:
     ~CHoMinigameConfig() override;
 };
 
-class CHoMinigameBase : public CWidget {
+// The game events the minigame reports, always in the category "Minigame", are every minigame's
+// (SMinigameEvents).
+class CHoMinigameBase : public CWidget, public SMinigameEvents {
     TOVIK_CLASS(CHoMinigameBase, CWidget)
 public:
-    // The game events the minigame reports, always in the category "Minigame" (every minigame's).
-    static constexpr int kEventEnter = SMinigameEvents::kEventEnter;
-    static constexpr int kEventLeave = SMinigameEvents::kEventLeave;
-    static constexpr int kEventStart = SMinigameEvents::kEventStart;
-    static constexpr int kEventFinish = SMinigameEvents::kEventFinish;
-    static constexpr int kEventMove = SMinigameEvents::kEventMove;
-    static constexpr int kCategoryMinigame = SMinigameEvents::kCategoryMinigame;
-    static constexpr int kResultCancel = SMinigameEvents::kResultCancel;
-    static constexpr int kResultGood = SMinigameEvents::kResultGood;
-    static constexpr int kResultWrong = SMinigameEvents::kResultWrong;
-
     CHoMinigameBase();
     ~CHoMinigameBase() override;
 

@@ -34,17 +34,11 @@ struct SEventCallInfo;
 class CBaseMinigame : public CGameObject,
                       public IHudMinigame,
                       public IHOMinigameHooks,
-                      public IWidgetsInputObserver {
+                      public IWidgetsInputObserver,
+                      // The game-event codes the minigame reports, always in the category "Minigame".
+                      public SMinigameEvents {
     TOVIK_CLASS(CBaseMinigame, CGameObject)
 public:
-    // The game-event codes the minigame reports, always in the category "Minigame" (every minigame's).
-    static constexpr int kEventEnter = SMinigameEvents::kEventEnter;
-    static constexpr int kEventLeave = SMinigameEvents::kEventLeave;
-    static constexpr int kEventStart = SMinigameEvents::kEventStart;
-    static constexpr int kEventFinish = SMinigameEvents::kEventFinish;
-    static constexpr int kCategoryMinigame = SMinigameEvents::kCategoryMinigame;
-    static constexpr int kResultSkip = SMinigameEvents::kResultSkip;
-    static constexpr int kResultCancel = SMinigameEvents::kResultCancel;
     // Engine keys of the per-frame handling: the right button drops the held piece; F1 or S skip under
     // the cheat profile.
     static constexpr uint32_t kKeyRightButton = 2;
