@@ -7,6 +7,7 @@
 #include "../start_boards.h"
 
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_relief_hall.h"
 #include "game/hidden_objects/ho_relief_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
@@ -77,29 +78,10 @@ std::string TilesMap(int number, const SReliefRow& row)
 // with its configuration "Hall.Stage.Config".
 std::string HallMap(int number, const SReliefRow& row)
 {
-    const auto id = [number](int n) { return Guid(number, n); };
-    const std::string game =
-        Object("Round", "CHOInstance", id(10),
-               Property("HO Scene Root", id(3)) + Property("HO Required Items count", "1") +
-                   Property("Built in location", "1") + Property("Ho Minigame", id(50)),
-               Object("Key", "CHOItem", id(11),
-                      Property("Position", "700:500") + Property("Width", "40") + Property("Height", "40") +
-                          Property("HO Item name", "KEY")));
-    const std::string relief = Object("Game", "CHOReliefMinigame", id(50),
-                                      BoardFields(row.fields) + Property("Background Object", id(60)) +
-                                          Property("Config Object", id(61)));
-    const std::string config = Object("Config", "CHOReliefMinigameConfig", id(61), row.lookFields);
-    const std::string frame =
-        Object("Frame", "CHoMinigameBackground", id(60),
-               Property("Position", "100:100") + Property("Width", "400") + Property("Height", "300"));
-    const std::string inventory =
-        Object("Inventory", "CHOInventory", id(30),
-               Property("Position", "0:600") + Property("Width", "800") + Property("Height", "100") +
-                   Property("Use old logic", "1") + Property("ShowVisualsOnHoItemFound", "0"));
-    return Map(Object("Hall", "CHierarchyRoot", id(1), "",
-                      Object("Scene", "CPanel", id(3), "", game) +
-                          Object("Stage", "CWidget", id(42), "", relief + config + frame) + inventory +
-                          Object("HUD", "CHUD", id(70), "")));
+    return HoReliefHall::ReliefHallMap(
+        number, "Round", "Game",
+        Property("Relief Image", "relief.png") + row.fields + Property("Config Object", Guid(number, 61)), "",
+        Object("Config", "CHOReliefMinigameConfig", Guid(number, 61), row.lookFields));
 }
 
 } // namespace ReliefFieldsTable
