@@ -21,7 +21,7 @@ constexpr const char* kSoundFilter = kReliefSoundFilter;
 constexpr const char* kOnSelect = kReliefOnSelect;
 constexpr const char* kOnDeselect = kReliefOnDeselect;
 constexpr const char* kOnSwap = kReliefOnSwap;
-constexpr const char* kOnFinished = "OnFinished";
+constexpr const char* kOnPuzzleFinished = "OnFinished";
 
 int s_debugTicks = 0;
 
@@ -147,7 +147,7 @@ bool CHOReliefMinigame::IsSolved() const
 void CHOReliefMinigame::FinishPuzzle()
 {
     m_board.Complete();
-    FireEvent(ReliefMinigame::kOnFinished);
+    FireEvent(ReliefMinigame::kOnPuzzleFinished);
     WinMinigame();
 }
 
