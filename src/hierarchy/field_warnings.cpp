@@ -6,6 +6,8 @@
 #include "hierarchy/hierarchy_object.h"
 #include "platform/log.h"
 
+#include <cmath>
+
 namespace Tovik {
 
 void WarnOfMapObject(const CHierarchyObject& owner, const char* where, const std::string& said)
@@ -28,6 +30,29 @@ int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const 
     const int64_t used = value < low ? low : high;
     WarnFieldOutOfBounds(owner, where, field, value, low, high, used);
     return used;
+}
+
+float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                      float used)
+{
+    if (std::isfinite(value))
+        return value;
+    WarnOfField(owner, where, field,
+                StringPrintf("%g is no number; %g is used", double(value), double(used)));
+    return used;
+}
+
+float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                        float classDefault)
+{
+    if (std::isfinite(value) && value <= kLongestAnimationTime)
+        return value;
+    const std::string what = std::isfinite(value)
+                                 ? StringPrintf("%g s is longer than an animation may take (%g s)",
+                                                double(value), double(kLongestAnimationTime))
+                                 : StringPrintf("%g is no number of seconds", double(value));
+    WarnOfField(owner, where, field, StringPrintf("%s; %g s is used", what.c_str(), double(classDefault)));
+    return classDefault;
 }
 
 void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,

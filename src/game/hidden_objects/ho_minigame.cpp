@@ -26,7 +26,6 @@ constexpr const char* kHoMinigameOnCancel = "OnCancel";
 constexpr const char* kHoMinigameScenarioEnd = "OnEnd";
 constexpr const char* kHoMinigameShowEnd = "ShowMinigameEnd";
 constexpr const char* kHoMinigameHideEnd = "HideMinigameEnd";
-constexpr float kHoMinigameReportNow = -1.0f;
 
 // Every single reference field of the object whose key the map replaces takes the replacement.
 void RemapHoMinigameReferences(CRttiClass& object, const GuidRemapMap& map)
@@ -91,18 +90,13 @@ std::shared_ptr<CHOInstance> CHoMinigameBase::GetInstance()
 
 void CHoMinigameBase::ReportEntry()
 {
-    HierarchyObjectPtr self = GetSelfObject();
-    ReportGameEvent(kCategoryMinigame, kEventEnter, self, kHoMinigameReportNow);
-    ReportGameEvent(kCategoryMinigame, kEventStart, self, kHoMinigameReportNow);
+    ReportMinigameEntry(*this);
     m_entryReported = true;
 }
 
 void CHoMinigameBase::ReportExit(bool cancelled)
 {
-    HierarchyObjectPtr self = GetSelfObject();
-    ReportGameEventWithParam(kCategoryMinigame, cancelled ? kResultCancel : 0, kEventFinish, self,
-                             kHoMinigameReportNow);
-    ReportGameEvent(kCategoryMinigame, kEventLeave, self, kHoMinigameReportNow);
+    ReportMinigameExit(*this, cancelled ? kResultCancel : 0);
     m_entryReported = false;
 }
 
@@ -142,8 +136,7 @@ void CHoMinigameBase::ReportMove(int kind)
 {
     if (!m_MinigameActive)
         return;
-    const int result = kind == 1 ? kResultGood : kind == 2 ? kResultWrong : 0;
-    ReportGameEventWithParam(kCategoryMinigame, result, kEventMove, GetSelfObject(), kHoMinigameReportNow);
+    ReportMinigameMove(*this, kind == 1 ? kResultGood : kind == 2 ? kResultWrong : 0);
 }
 
 void CHoMinigameBase::SetHOSceneVisible(const std::shared_ptr<CHoMinigameBackground>& background,

@@ -3,6 +3,7 @@
 // hide transitions; and CHoMinigameConfig, the empty base of the per-puzzle configurations.
 #pragma once
 
+#include "game/board_kit/minigame_events.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -21,20 +22,11 @@ public:
     ~CHoMinigameConfig() override;
 };
 
-class CHoMinigameBase : public CWidget {
+// The game events the minigame reports, always in the category "Minigame", are every minigame's
+// (SMinigameEvents).
+class CHoMinigameBase : public CWidget, public SMinigameEvents {
     TOVIK_CLASS(CHoMinigameBase, CWidget)
 public:
-    // The game events the minigame reports, always in the category "Minigame".
-    static constexpr int kEventEnter = 1;
-    static constexpr int kEventLeave = 2;
-    static constexpr int kEventStart = 3;
-    static constexpr int kEventFinish = 4;
-    static constexpr int kEventMove = 8;
-    static constexpr int kCategoryMinigame = 9;
-    static constexpr int kResultCancel = 768;
-    static constexpr int kResultGood = 1024;
-    static constexpr int kResultWrong = 1280;
-
     CHoMinigameBase();
     ~CHoMinigameBase() override;
 

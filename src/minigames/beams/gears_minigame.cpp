@@ -48,31 +48,16 @@ void CGear::PostLoad()
 
 bool CGear::IsInFlight(float& remaining) const
 {
-    if (m_turning)
-        return true;
-    return CPanel::IsInFlight(remaining);
-}
-
-void CGear::SetBlocked(bool blocked)
-{
-    if (std::shared_ptr<CPathpoint> point = m_PathpointToBlock.Lock()) {
-        if (blocked)
-            point->Block();
-        else
-            point->Unblock();
-    }
+    return m_turn.running || CPanel::IsInFlight(remaining);
 }
 
 void CGear::StartTurn(int32_t step, float delta)
 {
     // Turns are not queued.
-    if (m_turning)
+    if (m_turn.running)
         return;
     m_GearCurrentSetting = StepWithWrap(m_GearCurrentSetting, step, 360);
-    m_delta = delta;
-    m_elapsed = 0.0f;
-    m_turning = true;
-    m_startAngle = GetRotation();
+    m_turn.Begin(GetRotation(), delta);
     FireEvent("On not solved");
     SetBlocked(true);
 }
@@ -100,27 +85,24 @@ void CGear::RotateRight45()
 void CGear::Update(float dt)
 {
     CPanel::Update(dt);
-    if (!m_turning)
+    if (!m_turn.running)
         return;
-    m_elapsed += dt;
-    if (m_elapsed > kTurnSeconds) {
-        m_elapsed = kTurnSeconds;
-        m_turning = false;
+    float angle = 0.0f;
+    if (m_turn.Advance(dt, kTurnSeconds, angle)) {
         SetBlocked(false);
         CheckSolved();
     }
-    SetRotation(m_startAngle + m_delta * m_elapsed / kTurnSeconds);
+    SetRotation(angle);
 }
 
 void CGear::FinishFlight()
 {
     CPanel::FinishFlight();
-    if (!m_turning)
+    if (!m_turn.running)
         return;
-    m_elapsed = 0.0f;
-    m_turning = false;
+    const float angle = m_turn.End();
     CheckSolved();
-    SetRotation(m_startAngle + m_delta);
+    SetRotation(angle);
     SetBlocked(false);
 }
 
@@ -134,10 +116,8 @@ void CGear::SnapToSolution()
 {
     // A running turn ends where it was going first, so the snap starts from a picture that matches the
     // setting and no later frame turns it on.
-    if (m_turning) {
-        m_turning = false;
-        m_elapsed = 0.0f;
-        SetRotation(m_startAngle + m_delta);
+    if (m_turn.running) {
+        SetRotation(m_turn.End());
         SetBlocked(false);
     }
     SetRotation(GetRotation() - float(m_Solution1 - m_GearCurrentSetting) * GearsMinigame::kDegree);

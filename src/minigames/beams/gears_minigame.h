@@ -5,6 +5,7 @@
 #pragma once
 
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/gear_turn.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/path_segments.h"
 #include "minigames/framework/pathpoint.h"
@@ -50,7 +51,7 @@ public:
     // The gear on "Solution 1" at once, the picture turned as far as the turns would turn it; a running
     // turn is ended first.
     void SnapToSolution();
-    bool IsTurning() const { return m_turning; }
+    bool IsTurning() const { return m_turn.running; }
 
     int32_t m_Solution1 = 0;
     int32_t m_Solution2 = 0;
@@ -60,12 +61,9 @@ public:
 private:
     // The setting moved by step degrees (kept in 0 .. 359), the picture's turn of delta radians started.
     void StartTurn(int32_t step, float delta);
-    void SetBlocked(bool blocked);
+    void SetBlocked(bool blocked) { SetPathpointBlocked(m_PathpointToBlock, blocked); }
 
-    bool m_turning = false;
-    float m_elapsed = 0.0f;
-    float m_delta = 0.0f;
-    float m_startAngle = 0.0f;
+    SGearTurn m_turn;
 };
 
 class CGearsMinigame : public CBaseMinigame {

@@ -42,8 +42,6 @@ namespace {
 constexpr char kFinishingSound[] = "Minigame_Finishing";
 constexpr char kSkippingSound[] = "Minigame_Skipping";
 constexpr char kOpenDialogEvent[] = "OnOpenDialog";
-// Game events are reported at once.
-constexpr float kReportNow = -1.0f;
 
 std::shared_ptr<CCursor> BaseMinigameCursor()
 {
@@ -163,17 +161,13 @@ void CBaseMinigame::ToggleGuidelinesPopup(const std::shared_ptr<CHierarchySwitch
 
 void CBaseMinigame::ReportEntry()
 {
-    HierarchyObjectPtr self = GetSelfObject();
-    ReportGameEvent(kCategoryMinigame, kEventEnter, self, kReportNow);
-    ReportGameEvent(kCategoryMinigame, kEventStart, self, kReportNow);
+    ReportMinigameEntry(*this);
     m_entryReported = true;
 }
 
 void CBaseMinigame::ReportExit(bool withParam, int finishParam)
 {
-    HierarchyObjectPtr self = GetSelfObject();
-    ReportGameEventWithParam(kCategoryMinigame, withParam ? finishParam : 0, kEventFinish, self, kReportNow);
-    ReportGameEvent(kCategoryMinigame, kEventLeave, self, kReportNow);
+    ReportMinigameExit(*this, withParam ? finishParam : 0);
     m_entryReported = false;
 }
 

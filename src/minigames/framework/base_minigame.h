@@ -5,6 +5,7 @@
 // every frame.
 #pragma once
 
+#include "game/board_kit/minigame_events.h"
 #include "game/minigame_ho_hooks.h"
 #include "game/minigame_host.h"
 #include "game/scene/logic_object.h"
@@ -33,17 +34,11 @@ struct SEventCallInfo;
 class CBaseMinigame : public CGameObject,
                       public IHudMinigame,
                       public IHOMinigameHooks,
-                      public IWidgetsInputObserver {
+                      public IWidgetsInputObserver,
+                      // The game-event codes the minigame reports, always in the category "Minigame".
+                      public SMinigameEvents {
     TOVIK_CLASS(CBaseMinigame, CGameObject)
 public:
-    // The game-event codes the minigame reports, always in the category "Minigame".
-    static constexpr int kEventEnter = 1;
-    static constexpr int kEventLeave = 2;
-    static constexpr int kEventStart = 3;
-    static constexpr int kEventFinish = 4;
-    static constexpr int kCategoryMinigame = 9;
-    static constexpr int kResultSkip = 512;
-    static constexpr int kResultCancel = 768;
     // Engine keys of the per-frame handling: the right button drops the held piece; F1 or S skip under
     // the cheat profile.
     static constexpr uint32_t kKeyRightButton = 2;

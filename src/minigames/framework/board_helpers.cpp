@@ -128,29 +128,6 @@ int32_t KeepFieldWrapped(const CHierarchyObject& owner, const char* where, const
     return used;
 }
 
-float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
-                      float used)
-{
-    if (std::isfinite(value))
-        return value;
-    WarnOfField(owner, where, field,
-                StringPrintf("%g is no number; %g is used", double(value), double(used)));
-    return used;
-}
-
-float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
-                        float classDefault)
-{
-    if (std::isfinite(value) && value <= kLongestAnimationTime)
-        return value;
-    const std::string what = std::isfinite(value)
-                                 ? StringPrintf("%g s is longer than an animation may take (%g s)",
-                                                double(value), double(kLongestAnimationTime))
-                                 : StringPrintf("%g is no number of seconds", double(value));
-    WarnOfField(owner, where, field, StringPrintf("%s; %g s is used", what.c_str(), double(classDefault)));
-    return classDefault;
-}
-
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
                              int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
                              int32_t& target)

@@ -1,8 +1,8 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
 // objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the "set up once since load" guard, drag with snapping,
-// the move runner, the game's own event connections, the engine's cursor, and the checks of a float field and
-// an animation's time (the warnings of a field, in one wording, are hierarchy/field_warnings.h's).
+// the move runner, the game's own event connections and the engine's cursor (the warnings of a field and the
+// checks of a float field and an animation's time, in one wording, are hierarchy/field_warnings.h's).
 #pragma once
 
 #include "core/math_types.h"
@@ -155,18 +155,6 @@ int StepWithWrap(int index, int step, int count);
 int32_t KeepFieldWrapped(const CHierarchyObject& owner, const char* where, const char* field, int32_t value,
                          int32_t count);
 
-// A number a map or a save gave a float field (a speed, an angle), kept finite: infinity or not-a-number is
-// replaced by used, with a warning that names the map, the object and the field (where: the class's method).
-float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
-                      float used);
-// The longest time (seconds) a map may give an animation of a board: one longer is taken as a slip.
-constexpr float kLongestAnimationTime = 60.0f;
-// An animation's time (a turn, a glide, a fade) a map or a save gave a field, kept a number no longer than
-// kLongestAnimationTime: not a number, infinite or longer, the class's default is used, with a warning that
-// names the map, the object and the field (where: the class's method). Times of 0 or less are kept (they
-// mean at once).
-float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
-                        float classDefault);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
 

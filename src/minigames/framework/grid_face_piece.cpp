@@ -6,6 +6,8 @@
 #include "game/board_kit/board_random.h"
 #include "gfx/gfx_image_2d.h"
 
+#include <cmath>
+
 namespace Tovik {
 
 namespace GridFacePiece {
@@ -131,6 +133,53 @@ void SetUpGridPiece(CGridFacePiece& piece, int column, int row, bool gfxChanges,
 
 CGridFacePiece::CGridFacePiece() = default;
 CGridFacePiece::~CGridFacePiece() = default;
+
+void CGridFacePiece::PlaceAt(const vec2& point)
+{
+    m_target = point;
+    SetPosition(point);
+    m_moving = false;
+    m_arrived = true;
+}
+
+void CGridFacePiece::GlideTo(const vec2& point, float speed)
+{
+    m_target = point;
+    m_speed = speed;
+    m_moving = true;
+    m_arrived = false;
+}
+
+void CGridFacePiece::StepMove(float seconds)
+{
+    if (!m_moving)
+        return;
+    const float step = m_speed * seconds;
+    const vec2 at = GetPosition();
+    const vec2 left = m_target - at;
+    const float distance = std::sqrt(left.x * left.x + left.y * left.y);
+    if (step >= distance) {
+        PlaceAt(m_target);
+        return;
+    }
+    m_arrived = false;
+    SetPosition(at + left * (step / distance));
+}
+
+void CGridFacePiece::Update(float dt)
+{
+    CPanel::Update(dt);
+    StepMove(dt);
+}
+
+void LayGridPiece(CGridFacePiece& piece, const vec2& size, const vec2& grid, const vec2& at)
+{
+    piece.SetWidth(size.x);
+    piece.SetHeight(size.y);
+    piece.m_GridW = grid.x;
+    piece.m_GridH = grid.y;
+    piece.PlaceAt(at);
+}
 
 STextureRect CGridFacePiece::GetTextureRect() const
 {

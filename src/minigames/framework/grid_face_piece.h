@@ -1,11 +1,12 @@
 // The grid games' shared pieces (the portal and the switchable mosaic): a two-faced picture piece on a grid
-// cell (`CGridFacePiece`), the line commands ("h:index:n", "v:index:n") and required cells ("x:y:type") read
-// from text, the dealt piece types, the line rotation, the required-cell win test, and the board's pieces
-// found, collected and removed.
+// cell (`CGridFacePiece`) with its glide and its fields' binding, the line commands ("h:index:n",
+// "v:index:n") and required cells ("x:y:type") read from text, the dealt piece types, the line rotation, the
+// required-cell win test, and the board's pieces made, found, collected, laid out, shown, landed and removed.
 #pragma once
 
 #include "game/board_kit/unsolved_start.h"
 #include "minigames/framework/board_helpers.h"
+#include "reflection/class_binder.h"
 #include "widgets/panel.h"
 
 #include <algorithm>
@@ -126,12 +127,29 @@ bool RequiredCellsHold(const std::vector<SRequiredPosition>& required,
 
 // A picture piece of a grid game: its cell ("Grid X", "Grid Y"), its type, whether it is one of the fakes
 // that stand in at the board's edges, and which face shows. With "Gfx Changes" its texture holds two faces
-// side by side, face 0 the left half and face 1 the right half; otherwise the whole texture shows. Each game
-// derives its reflected piece class from it and binds the fields in its own binding block.
+// side by side, face 0 the left half and face 1 the right half; otherwise the whole texture shows. A piece
+// glides to its target at its speed, one step a frame. Each game derives its reflected piece class from it
+// and binds the fields in its own binding block (BindGridFacePieceFields).
 class CGridFacePiece : public CPanel {
 public:
+    // The glide's speed, units a second, unless a glide gives its own.
+    static constexpr float kGlideSpeed = 200.0f;
+
     CGridFacePiece();
     ~CGridFacePiece() override;
+
+    // The frame's step of the glide.
+    void Update(float dt) override;
+    // One step of the glide: toward the target by the speed times the seconds, landing on it at rest.
+    void StepMove(float seconds);
+    // Placed on the point at once, at rest.
+    void PlaceAt(const vec2& point);
+    // Glides to the point at the speed.
+    void GlideTo(const vec2& point, float speed = kGlideSpeed);
+    bool IsMoving() const { return m_moving; }
+    // At rest on its target since its last glide ended (false from a glide's start until it lands).
+    bool HasArrived() const { return m_arrived; }
+    const vec2& GetTarget() const { return m_target; }
 
     // Which face shows: 0 the texture's left half, 1 its right half (with "Gfx Changes").
     virtual void SetSide(int side);
@@ -153,7 +171,23 @@ public:
 
 private:
     int m_side = 0;
+    bool m_moving = false;
+    bool m_arrived = true;
+    vec2 m_target{0.0f, 0.0f};
+    float m_speed = kGlideSpeed;
 };
+
+// The fields of a grid piece class, in the grid games' order.
+template <class Piece> void BindGridFacePieceFields(ClassBinder<Piece>& bind)
+{
+    bind.Field("Fake", &Piece::m_Fake, FIELD_EDITOR_1);
+    bind.Field("Grid X", &Piece::m_GridX, FIELD_EDITOR_1);
+    bind.Field("Grid Y", &Piece::m_GridY, FIELD_EDITOR_1);
+    bind.Field("Type", &Piece::m_Type, FIELD_EDITOR_1);
+    bind.Field("Grid W", &Piece::m_GridW, FIELD_EDITOR_1);
+    bind.Field("Grid H", &Piece::m_GridH, FIELD_EDITOR_1);
+    bind.Field("Gfx Changes", &Piece::m_GfxChanges, FIELD_EDITOR_1);
+}
 
 // A random index of the list of textures (0 for an empty list).
 int RandomTextureIndexIn(const std::vector<std::string>& textures);
@@ -186,6 +220,43 @@ template <class Piece> void RemoveGridPieces(CHierarchy* map, std::vector<std::s
         for (const std::shared_ptr<Piece>& piece : pieces)
             map->DeleteObject(piece);
     pieces.clear();
+}
+// A new piece of the class made in the game's map under the game; empty outside a map.
+template <class Piece>
+std::shared_ptr<Piece> MakeGridPiece(CHierarchyObject& game, const std::string& name, const std::string& cls)
+{
+    std::shared_ptr<CHierarchy> map = game.GetOwner();
+    return map ? CastByClassDescriptor<Piece>(map->CreateObjectByClassName(name, cls, game.GetSelfObject()))
+               : nullptr;
+}
+// The piece laid on its cell: drawn at the size, its cell of grid width and height, placed at rest on the
+// point.
+void LayGridPiece(CGridFacePiece& piece, const vec2& size, const vec2& grid, const vec2& at);
+// A piece of the list glides.
+template <class Piece> bool AnyGridPieceMoving(const std::vector<std::shared_ptr<Piece>>& pieces)
+{
+    return std::any_of(pieces.begin(), pieces.end(), [](const auto& piece) { return piece->IsMoving(); });
+}
+// Every piece of the list shows its first face.
+template <class Piece> void ShowFirstFaces(const std::vector<std::shared_ptr<Piece>>& pieces)
+{
+    for (const std::shared_ptr<Piece>& piece : pieces)
+        piece->SetSide(0);
+}
+// A finished flight of a grid game: every glide landed and the queued moves played one after another (each
+// landed at once), at most maxMoves of them; busy() answers whether a move is queued or a piece glides.
+template <class Piece, class Busy, class QueueEmpty, class RunNext>
+void LandGridMoves(const std::vector<std::shared_ptr<Piece>>& pieces, int maxMoves, Busy&& busy,
+                   QueueEmpty&& queueEmpty, RunNext&& runNext)
+{
+    for (int guard = 0; busy() && guard <= maxMoves; ++guard) {
+        for (const std::shared_ptr<Piece>& piece : pieces)
+            if (piece->IsMoving())
+                piece->StepMove(1e9f);
+        if (queueEmpty())
+            break;
+        runNext();
+    }
 }
 // The first piece of the cell (-1 for any column or row), empty when there is none.
 template <class Piece>

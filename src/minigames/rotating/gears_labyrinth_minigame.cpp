@@ -58,32 +58,13 @@ CGearsLabyrinthGear::~CGearsLabyrinthGear() = default;
 
 bool CGearsLabyrinthGear::IsInFlight(float& remaining) const
 {
-    if (m_rotating)
-        return true;
-    return CPanel::IsInFlight(remaining);
-}
-
-void CGearsLabyrinthGear::SetBlocked(reference_ptr<CGLPathpoint>& point, bool blocked)
-{
-    if (std::shared_ptr<CGLPathpoint> resolved = point.Lock()) {
-        if (blocked)
-            resolved->Block();
-        else
-            resolved->Unblock();
-    }
+    return m_turn.running || CPanel::IsInFlight(remaining);
 }
 
 void CGearsLabyrinthGear::StartTurn(int32_t step, float delta, const char* startEvent)
 {
-    m_GearCurrentSetting += step;
-    if (m_GearCurrentSetting < 0)
-        m_GearCurrentSetting += 360;
-    else if (m_GearCurrentSetting > 359)
-        m_GearCurrentSetting -= 360;
-    m_delta = delta;
-    m_elapsed = 0.0f;
-    m_rotating = true;
-    m_startRotation = GetRotation();
+    m_GearCurrentSetting = StepWithWrap(m_GearCurrentSetting, step, 360);
+    m_turn.Begin(GetRotation(), delta);
     FireEvent(startEvent);
     SetBlocked(m_PathpointToBlock, true);
 }
@@ -94,7 +75,7 @@ void CGearsLabyrinthGear::Rotate(int32_t step, float delta, const char* startEve
     if (m_ChangeRotationDirection) {
         m_ChangeRotationDirection = false;
         (this->*opposite)(); // through the virtual operation, with its own steps
-    } else if (!m_rotating) {
+    } else if (!m_turn.running) {
         StartTurn(step, delta, startEvent);
     }
 }
@@ -122,37 +103,34 @@ void CGearsLabyrinthGear::RotateRight45()
 void CGearsLabyrinthGear::Update(float dt)
 {
     CPanel::Update(dt);
-    if (!m_rotating)
+    if (!m_turn.running)
         return;
-    m_elapsed += dt;
-    if (m_elapsed > m_duration) {
-        m_elapsed = m_duration;
-        m_rotating = false;
+    float angle = 0.0f;
+    if (m_turn.Advance(dt, kTurnSeconds, angle)) {
         SetBlocked(m_PathpointToBlock, false);
         FireAngleEvents();
     }
-    SetRotation(m_startRotation + m_delta * m_elapsed / m_duration);
+    SetRotation(angle);
 }
 
 void CGearsLabyrinthGear::FinishFlight()
 {
     CPanel::FinishFlight();
-    if (!m_rotating)
+    if (!m_turn.running)
         return;
-    m_elapsed = 0.0f;
-    m_rotating = false;
+    const float angle = m_turn.End();
     FireAngleEvents();
-    SetRotation(m_startRotation + m_delta);
+    SetRotation(angle);
     SetBlocked(m_PathpointToBlock, false);
 }
 
 void CGearsLabyrinthGear::UnblockSteps()
 {
-    if (m_Unblock1AfterRotation && !m_rotating && m_Pathpoint1.Lock() && m_UnblockAutomatically) {
+    if (m_Unblock1AfterRotation && !m_turn.running && m_Pathpoint1.Lock() && m_UnblockAutomatically) {
         SetBlocked(m_Pathpoint1, false);
         SetBlocked(m_Pathpoint2, false);
     }
-    if (m_Unblock3AfterRotation && !m_rotating && m_Pathpoint3.Lock() && m_UnblockAutomatically) {
+    if (m_Unblock3AfterRotation && !m_turn.running && m_Pathpoint3.Lock() && m_UnblockAutomatically) {
         SetBlocked(m_Pathpoint3, false);
         SetBlocked(m_Pathpoint2, false);
     }
@@ -215,7 +193,7 @@ void CGearsLabyrinthGear::OnHandlePassed(const std::shared_ptr<CGLPathpoint>& fr
 
 void CGearsLabyrinthGear::ShowSkipRotation()
 {
-    m_rotating = false;
+    m_turn.running = false;
     SetRotation(float(m_SkipRotation) * GearsLabyrinth::kPi / 180.0f);
 }
 

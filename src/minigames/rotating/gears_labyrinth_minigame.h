@@ -5,6 +5,7 @@
 #pragma once
 
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/gear_turn.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/path_segments.h"
@@ -57,7 +58,7 @@ public:
     // The skip's angle at once: the turn dropped without its end steps.
     void ShowSkipRotation();
 
-    bool IsRotating() const { return m_rotating; }
+    bool IsRotating() const { return m_turn.running; }
 
     reference_ptr<CGLPathpoint> m_PathpointToBlock;
     int32_t m_GearCurrentSetting = 0;
@@ -77,14 +78,10 @@ private:
     void Rotate(int32_t step, float delta, const char* startEvent, void (CGearsLabyrinthGear::*opposite)());
     // One turn by step degrees: the logical angle, the animation, the start event, the blocked point.
     void StartTurn(int32_t step, float delta, const char* startEvent);
-    void SetBlocked(reference_ptr<CGLPathpoint>& point, bool blocked);
+    void SetBlocked(reference_ptr<CGLPathpoint>& point, bool blocked) { SetPathpointBlocked(point, blocked); }
     void UnblockSteps();
 
-    bool m_rotating = false;
-    float m_elapsed = 0.0f;
-    float m_duration = kTurnSeconds;
-    float m_delta = 0.0f;
-    float m_startRotation = 0.0f;
+    SGearTurn m_turn;
 };
 
 class CGearsLabyrinthHandle : public CMinigameObject {

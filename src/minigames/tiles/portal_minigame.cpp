@@ -33,40 +33,11 @@ CPortalPiece::~CPortalPiece() = default;
 void CPortalPiece::MoveTo(const vec2& point)
 {
     if (GetPosition().x == point.x && GetPosition().y == point.y) {
-        m_moving = false;
+        PlaceAt(point);
         return;
     }
     SetSide(0);
-    m_target = point;
-    m_moving = true;
-}
-
-void CPortalPiece::PlaceAt(const vec2& point)
-{
-    m_target = point;
-    SetPosition(point);
-    m_moving = false;
-}
-
-void CPortalPiece::StepMove(float seconds)
-{
-    if (!m_moving)
-        return;
-    const float step = seconds * kGlideSpeed;
-    const vec2 at = GetPosition();
-    const float dx = m_target.x - at.x, dy = m_target.y - at.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    if (step >= distance) {
-        PlaceAt(m_target);
-        return;
-    }
-    SetPosition(vec2{at.x + dx / distance * step, at.y + dy / distance * step});
-}
-
-void CPortalPiece::Update(float dt)
-{
-    CGridFacePiece::Update(dt);
-    StepMove(dt);
+    GlideTo(point);
 }
 
 // ---- CPortalMinigame: the board ---------------------------------------------------------------------------
@@ -104,16 +75,6 @@ vec2 CPortalMinigame::CellPosition(int column, int row) const
     return vec2{space + CellWidth() * float(column), space + CellHeight() * float(row)};
 }
 
-int CPortalMinigame::RandomTextureIndex() const
-{
-    return RandomTextureIndexIn(m_PiecesTextures);
-}
-
-int CPortalMinigame::TextureIndexOf(const std::string& name) const
-{
-    return TextureIndexIn(m_PiecesTextures, name);
-}
-
 std::string CPortalMinigame::TextureName(int index) const
 {
     return TextureAtIndex(m_PiecesTextures, index);
@@ -122,11 +83,7 @@ std::string CPortalMinigame::TextureName(int index) const
 CPortalMinigame::PiecePtr CPortalMinigame::CreatePiece(int column, int row, float cellWidth, float cellHeight,
                                                        int type)
 {
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    if (!map)
-        return nullptr;
-    PiecePtr piece = CastByClassDescriptor<CPortalPiece>(
-        map->CreateObjectByClassName(Portal::kPieceName, Portal::kPieceClass, GetSelfObject()));
+    PiecePtr piece = MakeGridPiece<CPortalPiece>(*this, Portal::kPieceName, Portal::kPieceClass);
     if (!piece)
         return nullptr;
     SetUpGridPiece(*piece, column, row, m_TwoSidedPieces,
@@ -168,32 +125,14 @@ void CPortalMinigame::CollectPieces()
     CollectGridPieces(GetSelfObject(), m_PiecesTextures, m_TwoSidedPieces, m_pieces, m_fakes);
 }
 
-void CPortalMinigame::RemovePieces()
-{
-    RemoveGridPieces(GetOwner().get(), m_pieces);
-}
-
 void CPortalMinigame::LayoutPieces()
 {
     if (m_pieces.empty() || Columns() < 1 || Rows() < 1)
         return;
-    for (const PiecePtr& piece : m_pieces) {
-        piece->SetWidth(CellWidth() - float(m_Space));
-        piece->SetHeight(CellHeight() - float(m_Space));
-        piece->m_GridW = CellWidth();
-        piece->m_GridH = CellHeight();
-        piece->PlaceAt(CellPosition(piece->m_GridX, piece->m_GridY));
-    }
-}
-
-bool CPortalMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
-{
-    return FindLinePieces(m_pieces, gridX, gridY, out);
-}
-
-CPortalMinigame::PiecePtr CPortalMinigame::FindPiece(int gridX, int gridY) const
-{
-    return FirstLinePiece(m_pieces, gridX, gridY);
+    const vec2 cell{CellWidth(), CellHeight()};
+    for (const PiecePtr& piece : m_pieces)
+        LayGridPiece(*piece, vec2{cell.x - float(m_Space), cell.y - float(m_Space)}, cell,
+                     CellPosition(piece->m_GridX, piece->m_GridY));
 }
 
 CPortalMinigame::PiecePtr CPortalMinigame::PieceAtCell(int column, int row) const
@@ -208,33 +147,14 @@ CPortalMinigame::PiecePtr CPortalMinigame::PieceAtCell(int column, int row) cons
     return nullptr;
 }
 
-void CPortalMinigame::ParseRequiredPositions()
-{
-    m_required = ReadRequiredPositions(m_RequiredPositions);
-}
-
-bool CPortalMinigame::CheckRequiredPositions()
-{
-    // Every required cell is visited, so each piece on one shows its second face.
-    return RequiredCellsHold(m_required, m_pieces);
-}
-
 // ---- CPortalMinigame: the moves ---------------------------------------------------------------------------
-
-void CPortalMinigame::QueueMove(const SPortalMove& move)
-{
-    if (m_queue.size() < kMaxQueuedMoves)
-        m_queue.push_back(move);
-}
 
 void CPortalMinigame::ReceiveCustomValue(const std::string& text)
 {
     // Dropped while a piece glides (asked of the pieces themselves, so a command in the frame a glide
     // starts is dropped too).
     SPortalMove move;
-    const bool gliding = std::any_of(m_pieces.begin(), m_pieces.end(),
-                                     [](const PiecePtr& piece) { return piece->IsMoving(); });
-    if (!IsActive() || m_busy || gliding || !ReadLineCommand(text, move))
+    if (!IsActive() || m_busy || AnyGridPieceMoving(m_pieces) || !ReadLineCommand(text, move))
         return;
     QueueMove(move);
     if (m_AutoFeedback) {
@@ -253,11 +173,6 @@ void CPortalMinigame::RunNextMove()
         ShiftColumn(move.index, move.direction);
     else
         ShiftRow(move.index, move.direction);
-}
-
-void CPortalMinigame::RotatePieces(std::vector<PiecePtr>& pieces, int steps)
-{
-    RotateLine(pieces, steps);
 }
 
 void CPortalMinigame::ShiftRow(int row, int direction)
@@ -336,16 +251,6 @@ CPortalMinigame::PiecePtr CPortalMinigame::AcquireFakePiece()
     return fake;
 }
 
-bool CPortalMinigame::IsBusy() const
-{
-    if (!m_queue.empty())
-        return true;
-    for (const PiecePtr& piece : m_pieces)
-        if (piece->IsMoving())
-            return true;
-    return false;
-}
-
 // ---- CPortalMinigame: the life cycle ----------------------------------------------------------------------
 
 void CPortalMinigame::Update(float dt)
@@ -353,8 +258,7 @@ void CPortalMinigame::Update(float dt)
     CBaseMinigame::Update(dt);
     if (IsInEditorMap() || !IsActive())
         return;
-    m_busy = std::any_of(m_pieces.begin(), m_pieces.end(),
-                         [](const PiecePtr& piece) { return piece->IsMoving(); });
+    m_busy = AnyGridPieceMoving(m_pieces);
     for (const PiecePtr& fake : m_fakes)
         fake->SetVisible(fake->IsMoving());
     if (!m_busy && m_queue.empty() && CheckRequiredPositions() && (m_wasBusy || !m_MoveAnimation))
@@ -364,39 +268,9 @@ void CPortalMinigame::Update(float dt)
         RunNextMove();
 }
 
-bool CPortalMinigame::IsInFlight(float& remaining) const
-{
-    return IsBusy() || CBaseMinigame::IsInFlight(remaining);
-}
-
-void CPortalMinigame::FinishFlight()
-{
-    CBaseMinigame::FinishFlight();
-    for (int guard = 0; IsBusy() && guard <= int(kMaxQueuedMoves); ++guard) {
-        for (const PiecePtr& piece : m_pieces)
-            if (piece->IsMoving())
-                piece->StepMove(1e9f);
-        if (m_queue.empty())
-            break;
-        RunNextMove();
-    }
-}
-
-void CPortalMinigame::DetachAll()
-{
-    m_pieces.clear();
-    m_fakes.clear();
-    CBaseMinigame::DetachAll();
-}
-
 void CPortalMinigame::PostLoad()
 {
-    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
-    TakeStoredFinished(m_PortalFinished);
-    CBaseMinigame::PostLoad();
-    m_PortalFinished = false;
-    ParseRequiredPositions();
-    CollectPieces();
+    LoadGridBoard();
     if (m_pieces.size() != size_t(Columns()) * size_t(Rows())) {
         if (!m_pieces.empty())
             TOVIK_LOG(this, LOG_ERROR, "CPortalMinigame::PostLoad",
@@ -405,16 +279,12 @@ void CPortalMinigame::PostLoad()
         RemovePieces();
         CreatePieces();
     }
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
-    CheckRequiredPositions();
+    ShowStartFaces();
 }
 
 void CPortalMinigame::OnGameStarted()
 {
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
-    CheckRequiredPositions();
+    ShowStartFaces();
     m_startTypes.clear();
     for (int row = 0; row < Rows(); ++row)
         for (int column = 0; column < Columns(); ++column) {
@@ -440,23 +310,6 @@ void CPortalMinigame::Reset()
             }
 }
 
-void CPortalMinigame::CompleteGame()
-{
-    m_PortalFinished = true;
-    CBaseMinigame::FinishGame();
-}
-
-void CPortalMinigame::FinishOnSkip()
-{
-    if (!m_PortalFinished)
-        FinishGame();
-}
-
-void CPortalMinigame::SolveOnSkip()
-{
-    FinishOnSkip();
-}
-
 void CPortalMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CBaseMinigame::OnPropertyChanged(field);
@@ -475,13 +328,7 @@ void CPortalMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
 
 TOVIK_IMPLEMENT_CLASS(CPortalPiece, 8)
 {
-    bind.Field("Fake", &CPortalPiece::m_Fake, FIELD_EDITOR_1);
-    bind.Field("Grid X", &CPortalPiece::m_GridX, FIELD_EDITOR_1);
-    bind.Field("Grid Y", &CPortalPiece::m_GridY, FIELD_EDITOR_1);
-    bind.Field("Type", &CPortalPiece::m_Type, FIELD_EDITOR_1);
-    bind.Field("Grid W", &CPortalPiece::m_GridW, FIELD_EDITOR_1);
-    bind.Field("Grid H", &CPortalPiece::m_GridH, FIELD_EDITOR_1);
-    bind.Field("Gfx Changes", &CPortalPiece::m_GfxChanges, FIELD_EDITOR_1);
+    BindGridFacePieceFields(bind);
 }
 
 TOVIK_IMPLEMENT_CLASS(CPortalMinigame, 0)

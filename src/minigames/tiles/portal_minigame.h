@@ -5,8 +5,7 @@
 // grid games' (framework/grid_face_piece.h).
 #pragma once
 
-#include "minigames/framework/base_minigame.h"
-#include "minigames/framework/grid_face_piece.h"
+#include "minigames/framework/grid_line_game.h"
 
 #include <cstdint>
 #include <deque>
@@ -19,79 +18,40 @@ namespace Tovik {
 class CPortalPiece : public CGridFacePiece {
     TOVIK_CLASS(CPortalPiece, CPanel)
 public:
-    // The glide's speed, units a second.
-    static constexpr float kGlideSpeed = 200.0f;
-
     CPortalPiece();
     ~CPortalPiece() override;
 
-    void Update(float dt) override;
-
     // Glides to the point (shows face 0 while it moves); at once when already there.
     void MoveTo(const vec2& point);
-    void StepMove(float seconds);
-    // Placed on the point at once, at rest.
-    void PlaceAt(const vec2& point);
-    bool IsMoving() const { return m_moving; }
-
-private:
-    bool m_moving = false;
-    vec2 m_target{0.0f, 0.0f};
 };
 
-class CPortalMinigame : public CBaseMinigame {
+class CPortalMinigame : public TGridLineGame<CPortalPiece, SPortalMove> {
     TOVIK_CLASS(CPortalMinigame, CBaseMinigame)
 public:
-    using PiecePtr = std::shared_ptr<CPortalPiece>;
-    // Boards beyond this many pieces a side are refused.
-    static constexpr int32_t kMaxSide = 32;
-    // Moves waiting beyond this many are dropped (a flood of commands cannot grow the queue without end).
-    static constexpr size_t kMaxQueuedMoves = 64;
-
     CPortalMinigame();
     ~CPortalMinigame() override;
 
     // The game's own operations, in slot order.
     virtual void ShiftRow(int row, int direction);
     virtual void ShiftColumn(int column, int direction);
-    virtual void RotatePieces(std::vector<PiecePtr>& pieces, int steps);
     virtual void ReceiveCustomValue(const std::string& text);
     virtual void LayoutPieces();
-    virtual void CompleteGame();
-    virtual void FinishOnSkip();
-    virtual void ParseRequiredPositions();
-    virtual bool CheckRequiredPositions();
     virtual void CreatePieces();
-    virtual void CollectPieces();
-    virtual int RandomTextureIndex() const;
-    virtual int TextureIndexOf(const std::string& name) const;
+    void CollectPieces() override;
     virtual std::string TextureName(int index) const;
-    virtual void RemovePieces();
     virtual PiecePtr PieceAtCell(int column, int row) const;
-    virtual bool FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const;
-    virtual PiecePtr FindPiece(int gridX, int gridY) const;
     virtual PiecePtr CreatePiece(int column, int row, float cellWidth, float cellHeight, int type);
     virtual PiecePtr CreateRandomPiece(int column, int row, float cellWidth, float cellHeight);
-    virtual void RunNextMove();
+    void RunNextMove() override;
 
     // Overrides of the bases.
-    bool IsInFlight(float& remaining) const override;
-    void FinishFlight() override;
     void Update(float dt) override;
-    void DetachAll() override;
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void OnGameStarted() override;
-    void SolveOnSkip() override;
     void Reset() override;
-    // A move is queued or a piece glides.
-    bool IsBusy() const override;
 
     PiecePtr AcquireFakePiece();
-    const std::vector<PiecePtr>& GetPieces() const { return m_pieces; }
-    const std::vector<PiecePtr>& GetFakePieces() const { return m_fakes; }
-    const std::vector<SRequiredPosition>& GetRequired() const { return m_required; }
-    size_t GetQueuedMoves() const { return m_queue.size(); }
     float CellWidth() const;
     float CellHeight() const;
     vec2 CellPosition(int column, int row) const;
@@ -109,19 +69,17 @@ public:
     bool m_PortalFinished = false;
     std::string m_SaveString;
 
+protected:
+    bool& OwnFinished() override { return m_PortalFinished; }
+    const std::vector<std::string>& PieceTextures() const override { return m_PiecesTextures; }
+    const std::vector<std::string>& RequiredPositionsField() const override { return m_RequiredPositions; }
+
 private:
     // The board's columns and rows, 0 when the fields ask for a board of no or too many pieces.
     int Columns() const;
     int Rows() const;
     void ShiftLine(int line, int direction, bool vertical);
-    void QueueMove(const SPortalMove& move);
 
-    std::deque<SPortalMove> m_queue;
-    std::vector<SRequiredPosition> m_required;
-    std::vector<int32_t> m_startTypes;
-    std::vector<PiecePtr> m_pieces;
-    std::vector<PiecePtr> m_fakes;
-    bool m_busy = false;
     bool m_wasBusy = false;
 };
 

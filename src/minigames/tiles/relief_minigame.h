@@ -1,9 +1,9 @@
 // The relief minigame of the tiles collection: one picture cut into a grid of pieces, mixed by pair swaps
 // and put right by tapping two pieces or dragging one onto another cell. The board is the one the
-// workbench's candle-box lid plays (its piece record, shuffle and saved-arrangement check).
+// workbench's candle-box lid plays: one relief board (relief_board.h) serves both.
 #pragma once
 
-#include "game/hidden_objects/ho_relief_minigame.h"
+#include "game/hidden_objects/relief_board.h"
 #include "minigames/framework/base_minigame.h"
 
 #include <memory>
@@ -13,30 +13,19 @@
 
 namespace Tovik {
 
-class IGfxImage2D;
-
-class CReliefMinigame : public CBaseMinigame {
+class CReliefMinigame : public TReliefGame<CBaseMinigame> {
     TOVIK_CLASS(CReliefMinigame, CBaseMinigame)
 public:
     // Grids beyond this many pieces a side are refused: the saved arrangement holds a byte per axis.
-    static constexpr int kMaxPiecesPerSide = 256;
+    static constexpr int kMaxPiecesPerSide = CReliefBoard::kMaxPiecesPerSide;
 
     CReliefMinigame();
     ~CReliefMinigame() override;
 
     // Overrides of the bases.
-    bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
-    void PrepareRender() override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override;
-    void HandleMouseClick(int32_t kind, const vec2* position) override;
-    void GetExpectedGestures(std::set<int>& gestures) override;
     // Mixes the board with slides on the first start only; a later start resumes it.
     void OnGameStarted() override;
     void SolveOnSkip() override;
@@ -58,12 +47,6 @@ public:
     // Places the pieces as "Save String" says; false, leaving them, when it does not fit the board.
     virtual bool ApplySaveString();
 
-    const ReliefPieces& GetPieces() const { return m_pieces; }
-    std::shared_ptr<CHOReliefPiece> GetSelectedPiece() const { return m_selected; }
-    bool IsSolving() const { return m_solving; }
-    float GetCellWidth() const;
-    float GetCellHeight() const;
-
     std::string m_ReliefImage;
     std::string m_SelectImage;
     int32_t m_HorizontalPieces = 4;
@@ -71,8 +54,8 @@ public:
     int32_t m_Space = 2;
     bool m_RandomizeOnCreate = false;
     bool m_AdditiveSelectImage = false;
-    static constexpr float kDefaultMoveSpeed = 200.0f;
-    static constexpr float kDefaultMaxMoveTime = 1.5f;
+    static constexpr float kDefaultMoveSpeed = CReliefBoard::kDefaultMoveSpeed;
+    static constexpr float kDefaultMaxMoveTime = CReliefBoard::kDefaultMaxMoveTime;
     float m_PieceMoveSpeed = kDefaultMoveSpeed;
     float m_MaxMoveTime = kDefaultMaxMoveTime;
     std::string m_SwapSound;
@@ -82,29 +65,13 @@ public:
     color m_SelectColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
-    // The game's own size is a room of some width and height (a number above 0 each).
-    bool HasRoomForPieces();
-    // The fields of a map that would leave the board unplayable, kept playable (each logged).
-    void KeepFieldsPlayable();
-    vec2 HomeCorner(int column, int row) const;
-    // The cell of a local point, truncated toward zero.
-    std::pair<int, int> CellOf(const vec2& local) const;
-    // The pointer of a drag with the platform's drag offset, in local coordinates.
-    vec2 DragPoint(const SDragGestureEventInfo& info);
-    void SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value);
-    void PlaySwapSound();
-    bool TakesInput() const;
-    // Ends a drag: the dragged piece swaps with the one under the pointer, or glides back.
-    void DropSelected(const SDragGestureEventInfo& info);
+    // The board's questions, answered from the game's fields and state.
+    SReliefFields ReliefFields() override;
+    SReliefLook ReliefLook() override;
+    bool ReliefTakesInput() const override;
 
-    std::shared_ptr<CHOReliefPiece> m_selected;
-    vec2 m_dragStart;
-    int32_t m_firstDrawOrder = 0;
-    bool m_solving = false;
     // The board stands as loaded (a saved arrangement, or mixed at once): the first start does not mix it.
     bool m_mixedAtLoad = false;
-    ReliefPieces m_pieces;
-    SReliefDrawList m_draw;
 };
 
 } // namespace Tovik

@@ -87,54 +87,16 @@ void CSwapNeighboursMGElement::HandleMouseClick(int32_t kind, const vec2* positi
 CSwapNeighboursMinigame::CSwapNeighboursMinigame() = default;
 CSwapNeighboursMinigame::~CSwapNeighboursMinigame() = default;
 
-void CSwapNeighboursMinigame::OnCreated(bool loading)
-{
-    CBaseMinigame::OnCreated(loading);
-    // A game newly placed in the editor gets its board at once.
-    if (!loading)
-        BuildBoard();
-}
-
-void CSwapNeighboursMinigame::PostLoad()
-{
-    PostLoadWithEditorInit();
-}
-
-void CSwapNeighboursMinigame::DetachAll()
-{
-    m_grid.tiles.clear();
-    m_selected.reset();
-    CBaseMinigame::DetachAll();
-}
-
 void CSwapNeighboursMinigame::BuildBoard()
 {
-    const char* where = "CSwapNeighboursMinigame::BuildBoard";
-    const uint32_t rows =
-        uint32_t(KeepFieldWithin(*this, where, "Board Rows", m_BoardRows, 0, SwapNeighbours::kMaxSide));
-    const uint32_t columns =
-        uint32_t(KeepFieldWithin(*this, where, "Board Columns", m_BoardColumns, 0, SwapNeighbours::kMaxSide));
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    std::shared_ptr<CSwapNeighboursMinigame> self = CastByClassDescriptor<CSwapNeighboursMinigame>(GetSelf());
-    m_grid.Resize(map.get(), rows, columns, [&](uint32_t column, uint32_t row) -> ElementPtr {
-        const std::string name =
-            "SwapNeighboursElement_" + std::to_string(column) + " " + std::to_string(row);
-        ElementPtr element = CastByClassDescriptor<CSwapNeighboursMGElement>(
-            MakeSwapTile(map.get(), self, SwapNeighbours::kElementClass, name, column, row, m_ElementSize));
-        if (element)
-            element->SetOwner(self);
-        return element;
-    });
+    ResizeBoard("CSwapNeighboursMinigame::BuildBoard", m_BoardRows, m_BoardColumns, SwapNeighbours::kMaxSide,
+                SwapNeighbours::kElementClass, "SwapNeighboursElement_", m_ElementSize,
+                [](CSwapNeighboursMGElement&) {});
 }
 
 void CSwapNeighboursMinigame::InitGame()
 {
-    // Emptied first: the editor collects after loading, and the framework once more at the first start.
-    m_grid.Collect(GetSelfObject(), m_BoardRows, m_BoardColumns);
-    std::shared_ptr<CSwapNeighboursMinigame> self = CastByClassDescriptor<CSwapNeighboursMinigame>(GetSelf());
-    for (const ElementPtr& element : m_grid.tiles)
-        if (element)
-            element->SetOwner(self);
+    CollectTiles(m_BoardRows, m_BoardColumns, [](CSwapNeighboursMGElement&) {});
 }
 
 void CSwapNeighboursMinigame::OnGameStarted()
@@ -181,34 +143,12 @@ bool CSwapNeighboursMinigame::IsSolved() const
     return m_grid.AllCorrect(true);
 }
 
-void CSwapNeighboursMinigame::PlaceAllCorrect()
-{
-    m_grid.PlaceAllCorrect();
-}
-
-void CSwapNeighboursMinigame::SetSelected(const ElementPtr& element)
-{
-    m_selected = element;
-    if (element && !m_SelectSound.empty())
-        PlaySound(m_SelectSound);
-}
-
 bool CSwapNeighboursMinigame::TrySwap(const ElementPtr& a, const ElementPtr& b)
 {
     if (!IsNeighbour(a, b))
         return false;
-    const vec2 atA = a->Glide().resting, atB = b->Glide().resting;
-    a->Glide().GlideTo(*a, atB, m_MoveSpeed);
-    b->Glide().GlideTo(*b, atA, m_MoveSpeed);
-    if (!m_SwapSound.empty())
-        PlaySound(m_SwapSound);
+    ExchangeTiles(a, b, true, m_MoveSpeed);
     return true;
-}
-
-void CSwapNeighboursMinigame::OnElementArrived()
-{
-    if (IsActive() && IsSolved())
-        FinishGame();
 }
 
 CSwapNeighboursMinigame::ElementPtr CSwapNeighboursMinigame::FindElementAt(const vec2& point) const
@@ -242,31 +182,9 @@ void CSwapNeighboursMinigame::HideSelectedEffect()
 
 void CSwapNeighboursMinigame::SolveOnSkip()
 {
-    // Every tile home, glides ended, then the finish (which raises "OnFinished" once).
-    PlaceAllCorrect();
     HideNeighbourEffects();
     HideSelectedEffect();
-    m_selected.reset();
-    CBaseMinigame::SolveOnSkip();
-}
-
-void CSwapNeighboursMinigame::Reset()
-{
-    Shuffle();
-}
-
-bool CSwapNeighboursMinigame::IsInFlight(float& remaining) const
-{
-    return m_grid.AnyMoving() || CBaseMinigame::IsInFlight(remaining);
-}
-
-void CSwapNeighboursMinigame::FinishFlight()
-{
-    CBaseMinigame::FinishFlight();
-    if (!m_grid.AnyMoving())
-        return;
-    m_grid.FinishGlides();
-    OnElementArrived();
+    SolveBoardOnSkip();
 }
 
 void CSwapNeighboursMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)

@@ -3,8 +3,7 @@
 // on its correct location wins.
 #pragma once
 
-#include "minigames/framework/base_minigame.h"
-#include "minigames/framework/swap_board.h"
+#include "minigames/framework/swap_game.h"
 #include "minigames/framework/swap_tile.h"
 #include "reflection/reference_ptr.h"
 
@@ -35,47 +34,31 @@ public:
     bool m_ShowNeighbourhoodArea = false;
 };
 
-class CSwapNeighboursMinigame : public CBaseMinigame {
+class CSwapNeighboursMinigame : public TSwapGame<CSwapNeighboursMinigame, CSwapNeighboursMGElement> {
     TOVIK_CLASS(CSwapNeighboursMinigame, CBaseMinigame)
 public:
-    using ElementPtr = std::shared_ptr<CSwapNeighboursMGElement>;
-
     CSwapNeighboursMinigame();
     ~CSwapNeighboursMinigame() override;
 
     // Overrides of the bases.
-    void OnCreated(bool loading) override;
-    void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-    void DetachAll() override;
     // Collects the tiles (the grid emptied first).
     void InitGame() override;
     // The first start takes the solution, makes the markers and mixes the board; a later one resumes it.
     void OnGameStarted() override;
     void SolveOnSkip() override;
-    void Reset() override;
-    bool IsBusy() const override { return m_grid.AnyMoving(); }
-    bool IsInFlight(float& remaining) const override;
-    void FinishFlight() override;
 
     // The game's own operations.
-    virtual void BuildBoard();
-    virtual void Shuffle();
+    void BuildBoard() override;
+    void Shuffle() override;
     virtual bool IsNeighbour(const ElementPtr& a, const ElementPtr& b) const;
-    virtual bool IsSolved() const;
-    virtual void PlaceAllCorrect();
-    virtual void SetSelected(const ElementPtr& element);
-    ElementPtr GetSelected() const { return m_selected; }
+    bool IsSolved() const override;
     virtual bool TrySwap(const ElementPtr& a, const ElementPtr& b);
     virtual ElementPtr FindElementAt(const vec2& point) const;
     virtual void ShowNeighbourEffects(const ElementPtr& element);
     virtual void HideNeighbourEffects();
     virtual void ShowSelectedEffect(const ElementPtr& element);
     virtual void HideSelectedEffect();
-    // The win test after a tile arrived.
-    void OnElementArrived();
-
-    const std::vector<ElementPtr>& GetElements() const { return m_grid.tiles; }
 
     float m_MoveSpeed = 10.0f;
     uint32_t m_BoardColumns = 3;
@@ -84,12 +67,8 @@ public:
     uint32_t m_NumberOfShuffleSteps = 100;
     reference_ptr<CParticleEffect2D> m_SelectedElementParticleEffect;
     reference_ptr<CParticleEffect2D> m_NeighbourParticleEffect;
-    std::string m_SelectSound;
-    std::string m_SwapSound;
 
 private:
-    TSwapGrid<CSwapNeighboursMGElement> m_grid;
-    ElementPtr m_selected;
     // The neighbourhood's reach in cells.
     float m_neighbourhood = 1.0f;
 };

@@ -113,63 +113,23 @@ void CSwapSimilarMGElement::HandleMouseClick(int32_t kind, const vec2* position)
 CSwapSimilarMinigame::CSwapSimilarMinigame() = default;
 CSwapSimilarMinigame::~CSwapSimilarMinigame() = default;
 
-void CSwapSimilarMinigame::OnCreated(bool loading)
-{
-    CBaseMinigame::OnCreated(loading);
-    // A game newly placed in the editor gets its board at once.
-    if (!loading)
-        BuildBoard();
-}
-
-void CSwapSimilarMinigame::PostLoad()
-{
-    PostLoadWithEditorInit();
-}
-
-void CSwapSimilarMinigame::DetachAll()
-{
-    m_grid.tiles.clear();
-    m_selected.reset();
-    CBaseMinigame::DetachAll();
-}
-
 void CSwapSimilarMinigame::BuildBoard()
 {
     const char* where = "CSwapSimilarMinigame::BuildBoard";
-    const uint32_t rows =
-        uint32_t(KeepFieldWithin(*this, where, "Board Rows", m_BoardRows, 0, SwapSimilar::kMaxSide));
-    const uint32_t columns =
-        uint32_t(KeepFieldWithin(*this, where, "Board Columns", m_BoardColumns, 0, SwapSimilar::kMaxSide));
     const uint32_t features = uint32_t(
         KeepFieldWithin(*this, where, "Element features", m_ElementFeatures, 0, SwapSimilar::kMaxFeatures));
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    std::shared_ptr<CSwapSimilarMinigame> self = CastByClassDescriptor<CSwapSimilarMinigame>(GetSelf());
-    m_grid.Resize(map.get(), rows, columns, [&](uint32_t column, uint32_t row) -> ElementPtr {
-        const std::string name = "SwapSimilarElement_" + std::to_string(column) + " " + std::to_string(row);
-        ElementPtr element = CastByClassDescriptor<CSwapSimilarMGElement>(
-            MakeSwapTile(map.get(), self, SwapSimilar::kElementClass, name, column, row, m_ElementTileSize));
-        if (element) {
-            element->m_Features.resize(features, 0);
-            element->SetOwner(self);
-        }
-        return element;
-    });
+    ResizeBoard(where, m_BoardRows, m_BoardColumns, SwapSimilar::kMaxSide, SwapSimilar::kElementClass,
+                "SwapSimilarElement_", m_ElementTileSize,
+                [features](CSwapSimilarMGElement& element) { element.m_Features.resize(features, 0); });
 }
 
 void CSwapSimilarMinigame::InitGame()
 {
-    // Emptied first: the editor collects after loading, and the framework once more at the first start.
-    m_grid.Collect(GetSelfObject(), m_BoardRows, m_BoardColumns);
     const uint32_t features =
         uint32_t(KeepFieldWithin(*this, "CSwapSimilarMinigame::InitGame", "Element features",
                                  m_ElementFeatures, 0, SwapSimilar::kMaxFeatures));
-    std::shared_ptr<CSwapSimilarMinigame> self = CastByClassDescriptor<CSwapSimilarMinigame>(GetSelf());
-    for (const ElementPtr& element : m_grid.tiles) {
-        if (!element)
-            continue;
-        element->SetOwner(self);
-        element->m_Features.resize(features, 0);
-    }
+    CollectTiles(m_BoardRows, m_BoardColumns,
+                 [features](CSwapSimilarMGElement& element) { element.m_Features.resize(features, 0); });
 }
 
 void CSwapSimilarMinigame::OnGameStarted()
@@ -222,40 +182,12 @@ bool CSwapSimilarMinigame::IsSolved() const
     return m_grid.AllCorrect(false);
 }
 
-void CSwapSimilarMinigame::PlaceAllCorrect()
-{
-    m_grid.PlaceAllCorrect();
-}
-
-void CSwapSimilarMinigame::SetSelected(const ElementPtr& element)
-{
-    m_selected = element;
-    if (element && !m_SelectSound.empty())
-        PlaySound(m_SelectSound);
-}
-
 bool CSwapSimilarMinigame::TrySwap(const ElementPtr& a, const ElementPtr& b)
 {
     if (!IsSimilar(a, b))
         return false;
-    const vec2 atA = a->Glide().resting, atB = b->Glide().resting;
-    if (m_AnimateMove) {
-        a->Glide().GlideTo(*a, atB, m_MoveSpeed);
-        b->Glide().GlideTo(*b, atA, m_MoveSpeed);
-    } else {
-        a->Glide().RestAt(*a, atB);
-        b->Glide().RestAt(*b, atA);
-        OnElementArrived();
-    }
-    if (!m_SwapSound.empty())
-        PlaySound(m_SwapSound);
+    ExchangeTiles(a, b, m_AnimateMove, m_MoveSpeed);
     return true;
-}
-
-void CSwapSimilarMinigame::OnElementArrived()
-{
-    if (IsActive() && IsSolved())
-        FinishGame();
 }
 
 CSwapSimilarMinigame::ElementPtr CSwapSimilarMinigame::FindElementAt(const vec2& point) const
@@ -277,30 +209,8 @@ void CSwapSimilarMinigame::HideSimilarEffects()
 
 void CSwapSimilarMinigame::SolveOnSkip()
 {
-    // Every tile home, glides ended, then the finish (which raises "OnFinished" once).
-    PlaceAllCorrect();
     HideSimilarEffects();
-    m_selected.reset();
-    CBaseMinigame::SolveOnSkip();
-}
-
-void CSwapSimilarMinigame::Reset()
-{
-    Shuffle();
-}
-
-bool CSwapSimilarMinigame::IsInFlight(float& remaining) const
-{
-    return m_grid.AnyMoving() || CBaseMinigame::IsInFlight(remaining);
-}
-
-void CSwapSimilarMinigame::FinishFlight()
-{
-    CBaseMinigame::FinishFlight();
-    if (!m_grid.AnyMoving())
-        return;
-    m_grid.FinishGlides();
-    OnElementArrived();
+    SolveBoardOnSkip();
 }
 
 void CSwapSimilarMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)

@@ -3,8 +3,7 @@
 // near enough and share a feature value at the same index. Every tile back on its correct location wins.
 #pragma once
 
-#include "minigames/framework/base_minigame.h"
-#include "minigames/framework/swap_board.h"
+#include "minigames/framework/swap_game.h"
 #include "minigames/framework/swap_tile.h"
 #include "reflection/reference_ptr.h"
 
@@ -39,46 +38,30 @@ public:
     bool m_ShowNeighbourDistance = false;
 };
 
-class CSwapSimilarMinigame : public CBaseMinigame {
+class CSwapSimilarMinigame : public TSwapGame<CSwapSimilarMinigame, CSwapSimilarMGElement> {
     TOVIK_CLASS(CSwapSimilarMinigame, CBaseMinigame)
 public:
-    using ElementPtr = std::shared_ptr<CSwapSimilarMGElement>;
-
     CSwapSimilarMinigame();
     ~CSwapSimilarMinigame() override;
 
     // Overrides of the bases.
-    void OnCreated(bool loading) override;
-    void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-    void DetachAll() override;
     // Collects the tiles, the grid emptied first (the editor runs it after loading as well).
     void InitGame() override;
     // The first start takes the solution, makes the markers and mixes the board; a later one resumes it.
     void OnGameStarted() override;
     void SolveOnSkip() override;
-    void Reset() override;
-    bool IsBusy() const override { return m_grid.AnyMoving(); }
-    bool IsInFlight(float& remaining) const override;
-    void FinishFlight() override;
 
     // The game's own operations.
-    virtual void BuildBoard();
-    virtual void Shuffle();
+    void BuildBoard() override;
+    void Shuffle() override;
     virtual bool IsSimilar(const ElementPtr& a, const ElementPtr& b) const;
     virtual float CellDistance(const vec2& p, const vec2& q) const;
-    virtual bool IsSolved() const;
-    virtual void PlaceAllCorrect();
-    virtual void SetSelected(const ElementPtr& element);
-    ElementPtr GetSelected() const { return m_selected; }
+    bool IsSolved() const override;
     virtual bool TrySwap(const ElementPtr& a, const ElementPtr& b);
     virtual ElementPtr FindElementAt(const vec2& point) const;
     virtual void ShowSimilarEffects(const ElementPtr& element);
     virtual void HideSimilarEffects();
-    // The win test after a tile arrived.
-    void OnElementArrived();
-
-    const std::vector<ElementPtr>& GetElements() const { return m_grid.tiles; }
 
     uint32_t m_ElementFeatures = 1;
     vec2 m_ElementTileSize{50.0f, 50.0f};
@@ -89,12 +72,6 @@ public:
     bool m_AnimateMove = true;
     float m_MoveSpeed = 200.0f;
     reference_ptr<CParticleEffect2D> m_IsSimilarFX;
-    std::string m_SelectSound;
-    std::string m_SwapSound;
-
-private:
-    TSwapGrid<CSwapSimilarMGElement> m_grid;
-    ElementPtr m_selected;
 };
 
 } // namespace Tovik

@@ -51,42 +51,9 @@ bool ReadStripCommand(const std::string& text, SStripCommand& command)
 CMosaicMGPiece::CMosaicMGPiece() = default;
 CMosaicMGPiece::~CMosaicMGPiece() = default;
 
-void CMosaicMGPiece::PlaceAt(const vec2& point)
-{
-    m_target = point;
-    SetPosition(point);
-    m_moving = false;
-    m_arrived = true;
-}
-
 void CMosaicMGPiece::GlideBy(const vec2& offset, float speed)
 {
-    m_target = m_target + offset;
-    m_speed = speed;
-    m_moving = true;
-    m_arrived = false;
-}
-
-void CMosaicMGPiece::StepMove(float seconds)
-{
-    if (!m_moving)
-        return;
-    const float step = m_speed * seconds;
-    const vec2 at = GetPosition();
-    const vec2 left = m_target - at;
-    const float distance = std::sqrt(left.x * left.x + left.y * left.y);
-    if (step >= distance) {
-        PlaceAt(m_target);
-        return;
-    }
-    m_arrived = false;
-    SetPosition(at + left * (step / distance));
-}
-
-void CMosaicMGPiece::Update(float dt)
-{
-    CGridFacePiece::Update(dt);
-    StepMove(dt);
+    GlideTo(GetTarget() + offset, speed);
 }
 
 // ---- CSwitchableMosaicMinigame: the board -------------------------------------------------------------
@@ -195,24 +162,10 @@ std::string CSwitchableMosaicMinigame::TextureName(int type, bool) const
     return TextureAtIndex(m_PieceTextures, type);
 }
 
-int CSwitchableMosaicMinigame::RandomTextureIndex() const
-{
-    return RandomTextureIndexIn(m_PieceTextures);
-}
-
-int CSwitchableMosaicMinigame::TextureIndexOf(const std::string& name) const
-{
-    return TextureIndexIn(m_PieceTextures, name);
-}
-
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::CreatePiece(int column, int row, bool big,
                                                                            int type)
 {
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    if (!map)
-        return nullptr;
-    PiecePtr piece = CastByClassDescriptor<CMosaicMGPiece>(
-        map->CreateObjectByClassName(Mosaic::kPieceName, Mosaic::kPieceClass, GetSelfObject()));
+    PiecePtr piece = MakeGridPiece<CMosaicMGPiece>(*this, Mosaic::kPieceName, Mosaic::kPieceClass);
     if (!piece)
         return nullptr;
     const vec2 size = big ? m_SizeOfBigPiece : m_SizeOfSmallPiece;
@@ -269,7 +222,7 @@ void CSwitchableMosaicMinigame::CollectPieces()
 
 void CSwitchableMosaicMinigame::RemovePieces()
 {
-    RemoveGridPieces(GetOwner().get(), m_pieces);
+    TGridLineGame::RemovePieces();
     m_strip.clear();
 }
 
@@ -280,22 +233,8 @@ void CSwitchableMosaicMinigame::LayoutPieces()
     for (const PiecePtr& piece : m_pieces) {
         const vec2 size =
             IsInActiveWindow(piece->m_GridX, piece->m_GridY) ? m_SizeOfBigPiece : m_SizeOfSmallPiece;
-        piece->SetWidth(size.x);
-        piece->SetHeight(size.y);
-        piece->m_GridW = size.x;
-        piece->m_GridH = size.y;
-        piece->PlaceAt(CellPosition(piece->m_GridX, piece->m_GridY));
+        LayGridPiece(*piece, size, size, CellPosition(piece->m_GridX, piece->m_GridY));
     }
-}
-
-bool CSwitchableMosaicMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
-{
-    return FindLinePieces(m_pieces, gridX, gridY, out);
-}
-
-CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::FindPiece(int gridX, int gridY) const
-{
-    return FirstLinePiece(m_pieces, gridX, gridY);
 }
 
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::PieceAtPoint(const vec2& point) const
@@ -307,16 +246,6 @@ CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::PieceAtPoint(cons
             return piece;
     }
     return nullptr;
-}
-
-void CSwitchableMosaicMinigame::ParseRequiredPositions()
-{
-    m_required = ReadRequiredPositions(m_RequiredPositions);
-}
-
-bool CSwitchableMosaicMinigame::CheckRequiredPositions()
-{
-    return RequiredCellsHold(m_required, m_pieces);
 }
 
 bool CSwitchableMosaicMinigame::AllWindowPiecesOneType()
@@ -339,11 +268,6 @@ bool CSwitchableMosaicMinigame::AllWindowPiecesOneType()
 }
 
 // ---- CSwitchableMosaicMinigame: the strip -------------------------------------------------------------
-
-void CSwitchableMosaicMinigame::RotatePieces(std::vector<PiecePtr>& pieces, int steps)
-{
-    RotateLine(pieces, steps);
-}
 
 void CSwitchableMosaicMinigame::BuildDragStrip(int index, bool vertical)
 {
@@ -553,12 +477,6 @@ void CSwitchableMosaicMinigame::DragEnd(SDragGestureEventInfo*)
 
 // ---- CSwitchableMosaicMinigame: the moves and the life cycle -----------------------------------------
 
-void CSwitchableMosaicMinigame::QueueMove(const SStripCommand& command)
-{
-    if (m_queue.size() < kMaxQueuedMoves)
-        m_queue.push_back(command);
-}
-
 void CSwitchableMosaicMinigame::ReceiveCustomValue(const std::string& text)
 {
     SStripCommand command;
@@ -585,21 +503,12 @@ void CSwitchableMosaicMinigame::RunNextMove()
         DragRowBy(command.amount);
 }
 
-bool CSwitchableMosaicMinigame::IsBusy() const
-{
-    if (!m_queue.empty())
-        return true;
-    return std::any_of(m_pieces.begin(), m_pieces.end(),
-                       [](const PiecePtr& piece) { return piece->IsMoving(); });
-}
-
 void CSwitchableMosaicMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
     if (IsInEditorMap() || !IsActive() || m_dragging)
         return;
-    m_busy = std::any_of(m_pieces.begin(), m_pieces.end(),
-                         [](const PiecePtr& piece) { return piece->IsMoving(); });
+    m_busy = AnyGridPieceMoving(m_pieces);
     // A piece at rest stands on its cell, in its cell's size.
     for (const PiecePtr& piece : m_pieces) {
         if (!piece->HasArrived())
@@ -624,45 +533,20 @@ void CSwitchableMosaicMinigame::Update(float dt)
         RunNextMove();
 }
 
-bool CSwitchableMosaicMinigame::IsInFlight(float& remaining) const
-{
-    return IsBusy() || CBaseMinigame::IsInFlight(remaining);
-}
-
-void CSwitchableMosaicMinigame::FinishFlight()
-{
-    CBaseMinigame::FinishFlight();
-    for (int guard = 0; IsBusy() && guard <= int(kMaxQueuedMoves); ++guard) {
-        for (const PiecePtr& piece : m_pieces)
-            if (piece->IsMoving())
-                piece->StepMove(1e9f);
-        if (m_queue.empty())
-            break;
-        RunNextMove();
-    }
-}
-
 void CSwitchableMosaicMinigame::DetachAll()
 {
-    m_pieces.clear();
-    m_fakes.clear();
     m_strip.clear();
-    CBaseMinigame::DetachAll();
+    TGridLineGame::DetachAll();
 }
 
 void CSwitchableMosaicMinigame::PostLoad()
 {
-    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
-    TakeStoredFinished(m_MosaicFinished);
-    CBaseMinigame::PostLoad();
+    LoadGridBoard();
     // The window lies on the board: no more of its rows or columns than a board has.
     m_Rows =
         int32_t(KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Rows", m_Rows, 0, kMaxSide));
     m_Columns = int32_t(
         KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Columns", m_Columns, 0, kMaxSide));
-    m_MosaicFinished = false;
-    ParseRequiredPositions();
-    CollectPieces();
     // A piece of the map or the save stands on a cell of the cross, or the board is built again.
     bool offCross = false;
     for (const PiecePtr& piece : m_pieces) {
@@ -686,9 +570,7 @@ void CSwitchableMosaicMinigame::PostLoad()
     }
     EnsureFakePieces();
     FitToBoard();
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
-    CheckRequiredPositions();
+    ShowStartFaces();
 }
 
 void CSwitchableMosaicMinigame::OnGameStarted()
@@ -696,9 +578,7 @@ void CSwitchableMosaicMinigame::OnGameStarted()
     // A drag a pause cut off is ended: its line goes back to rest.
     if (m_dragging)
         DragEnd(nullptr);
-    for (const PiecePtr& piece : m_pieces)
-        piece->SetSide(0);
-    CheckRequiredPositions();
+    ShowStartFaces();
     // The board as this load first started, cell by cell (by the pieces' cells, not where they stand).
     if (!m_startTypes.empty())
         return;
@@ -725,23 +605,6 @@ void CSwitchableMosaicMinigame::Reset()
     }
 }
 
-void CSwitchableMosaicMinigame::CompleteGame()
-{
-    m_MosaicFinished = true;
-    CBaseMinigame::FinishGame();
-}
-
-void CSwitchableMosaicMinigame::FinishOnSkip()
-{
-    if (!m_MosaicFinished)
-        FinishGame();
-}
-
-void CSwitchableMosaicMinigame::SolveOnSkip()
-{
-    FinishOnSkip();
-}
-
 void CSwitchableMosaicMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CBaseMinigame::OnPropertyChanged(field);
@@ -764,13 +627,7 @@ void CSwitchableMosaicMinigame::OnPropertyChanged(const std::shared_ptr<CClassFi
 
 TOVIK_IMPLEMENT_CLASS(CMosaicMGPiece, 8)
 {
-    bind.Field("Fake", &CMosaicMGPiece::m_Fake, FIELD_EDITOR_1);
-    bind.Field("Grid X", &CMosaicMGPiece::m_GridX, FIELD_EDITOR_1);
-    bind.Field("Grid Y", &CMosaicMGPiece::m_GridY, FIELD_EDITOR_1);
-    bind.Field("Type", &CMosaicMGPiece::m_Type, FIELD_EDITOR_1);
-    bind.Field("Grid W", &CMosaicMGPiece::m_GridW, FIELD_EDITOR_1);
-    bind.Field("Grid H", &CMosaicMGPiece::m_GridH, FIELD_EDITOR_1);
-    bind.Field("Gfx Changes", &CMosaicMGPiece::m_GfxChanges, FIELD_EDITOR_1);
+    BindGridFacePieceFields(bind);
 }
 
 TOVIK_IMPLEMENT_CLASS(CSwitchableMosaicMinigame, 0)

@@ -7,8 +7,7 @@
 // rotation and the required-cell test are the grid games' (framework/grid_face_piece.h).
 #pragma once
 
-#include "minigames/framework/base_minigame.h"
-#include "minigames/framework/grid_face_piece.h"
+#include "minigames/framework/grid_line_game.h"
 
 #include <array>
 #include <cstdint>
@@ -35,36 +34,16 @@ bool ReadStripCommand(const std::string& text, SStripCommand& command);
 class CMosaicMGPiece : public CGridFacePiece {
     TOVIK_CLASS(CMosaicMGPiece, CPanel)
 public:
-    static constexpr float kGlideSpeed = 200.0f;
-
     CMosaicMGPiece();
     ~CMosaicMGPiece() override;
 
-    void Update(float dt) override;
-
-    void StepMove(float seconds);
-    // On the point at once, at rest.
-    void PlaceAt(const vec2& point);
     // Its target moved by the offset, gliding there at the speed.
     void GlideBy(const vec2& offset, float speed);
-    bool IsMoving() const { return m_moving; }
-    bool HasArrived() const { return m_arrived; }
-    const vec2& GetTarget() const { return m_target; }
-
-private:
-    bool m_arrived = true;
-    bool m_moving = false;
-    vec2 m_target{0.0f, 0.0f};
-    float m_speed = kGlideSpeed;
 };
 
-class CSwitchableMosaicMinigame : public CBaseMinigame {
+class CSwitchableMosaicMinigame : public TGridLineGame<CMosaicMGPiece, SStripCommand> {
     TOVIK_CLASS(CSwitchableMosaicMinigame, CBaseMinigame)
 public:
-    using PiecePtr = std::shared_ptr<CMosaicMGPiece>;
-    // Boards beyond this many cells a side are refused.
-    static constexpr int32_t kMaxSide = 32;
-    static constexpr size_t kMaxQueuedMoves = 64;
     static constexpr size_t kFakeCount = 6;
     // How far the pointer moves before a drag takes its axis, and how far a line moves before it turns by
     // a cell.
@@ -79,36 +58,25 @@ public:
     // The game's own operations, in slot order.
     virtual void DragRowBy(float amount);
     virtual void DragColumnBy(float amount);
-    virtual void RotatePieces(std::vector<PiecePtr>& pieces, int steps);
     virtual void ReceiveCustomValue(const std::string& text);
     virtual void LayoutPieces();
-    virtual void CompleteGame();
-    virtual void FinishOnSkip();
-    virtual void ParseRequiredPositions();
-    virtual bool CheckRequiredPositions();
     virtual bool AllWindowPiecesOneType();
     virtual void CreatePieces();
-    virtual void CollectPieces();
-    virtual int RandomTextureIndex() const;
-    virtual int TextureIndexOf(const std::string& name) const;
+    void CollectPieces() override;
     virtual std::string TextureName(int type, bool big) const;
-    virtual void RemovePieces();
+    void RemovePieces() override;
     virtual bool IsCellShown(int column, int row) const;
     virtual bool IsInActiveWindow(int column, int row) const;
     virtual PiecePtr PieceAtPoint(const vec2& point) const;
-    virtual bool FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const;
     virtual void BuildDragStrip(int index, bool vertical);
     virtual void RelayoutStrip();
     virtual void PlaceFakePieces(const std::vector<PiecePtr>& picks, bool vertical);
     virtual void ShowFakePieces(float offset);
-    virtual PiecePtr FindPiece(int gridX, int gridY) const;
     virtual vec2 CellPosition(int column, int row) const;
     virtual PiecePtr CreatePiece(int column, int row, bool big, int type);
-    virtual void RunNextMove();
+    void RunNextMove() override;
 
     // Overrides of the bases.
-    bool IsInFlight(float& remaining) const override;
-    void FinishFlight() override;
     void Update(float dt) override;
     void DetachAll() override;
     void PostLoad() override;
@@ -119,20 +87,14 @@ public:
     void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
     void GetExpectedGestures(std::set<int>& gestures) override;
     void OnGameStarted() override;
-    void SolveOnSkip() override;
     void Reset() override;
-    // A move is queued or a piece glides.
-    bool IsBusy() const override;
 
     // The number of cells of the cross, 0 for a board of no or too many cells.
     int CrossCount() const;
     // The cell lies on the board and is shown (on the window's rows or columns).
     bool IsCellOfCross(int column, int row) const;
-    const std::vector<PiecePtr>& GetPieces() const { return m_pieces; }
-    const std::vector<PiecePtr>& GetFakePieces() const { return m_fakes; }
     const std::vector<PiecePtr>& GetStrip() const { return m_strip; }
     float GetDragOffset() const { return m_dragOffset; }
-    size_t GetQueuedMoves() const { return m_queue.size(); }
 
     vec2 m_SizeOfBigPiece{60.0f, 60.0f};
     vec2 m_SizeOfSmallPiece{40.0f, 40.0f};
@@ -154,6 +116,11 @@ public:
     bool m_MosaicFinished = false;
     std::string m_SaveString;
 
+protected:
+    bool& OwnFinished() override { return m_MosaicFinished; }
+    const std::vector<std::string>& PieceTextures() const override { return m_PieceTextures; }
+    const std::vector<std::string>& RequiredPositionsField() const override { return m_RequiredPositions; }
+
 private:
     // The board's width and height in cells, 0 when the fields ask for none or too many.
     int BoardColumns() const;
@@ -172,26 +139,19 @@ private:
     void DragLineBy(float amount, bool vertical);
     // The drag's pointer in the coordinates of the pieces' positions.
     vec2 PointerInBoard(const SDragGestureEventInfo& info);
-    void QueueMove(const SStripCommand& command);
     // The cell index of a board cell (row by row).
     size_t CellIndex(int column, int row) const
     {
         return size_t(row) * size_t(BoardColumns()) + size_t(column);
     }
 
-    std::deque<SStripCommand> m_queue;
-    std::vector<SRequiredPosition> m_required;
-    // The type of each cell at the start (row by row, -1 for a cell off the cross).
-    std::vector<int32_t> m_startTypes;
-    std::vector<PiecePtr> m_pieces;
-    std::vector<PiecePtr> m_fakes;
+    // m_startTypes holds -1 for a cell off the cross.
     std::vector<PiecePtr> m_strip;
     float m_dragOffset = 0.0f;
     vec2 m_lastDragPoint{0.0f, 0.0f};
     bool m_dragging = false;
     bool m_axisChosen = false;
     bool m_vertical = false;
-    bool m_busy = false;
 };
 
 } // namespace Tovik

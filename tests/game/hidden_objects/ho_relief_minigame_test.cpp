@@ -4,6 +4,7 @@
 #include "game/board_kit/board_save_string.h"
 #include "game/game_fixture.h"
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_relief_hall.h"
 #include "game/hidden_objects/ho_relief_minigame.h"
 #include "game/hud/hud.h"
 #include "game/scene/scene_fixture.h"
@@ -41,30 +42,11 @@ std::string G(int n)
 // A hall whose game of one key holds a relief puzzle of 400 x 300 in a frame at (100, 100).
 std::string Hall(const std::string& puzzleFields)
 {
-    const std::string game =
-        Object("Game", "CHOInstance", G(10),
-               Property("HO Scene Root", G(3)) + Property("HO Required Items count", "1") +
-                   Property("Built in location", "1") + Property("Ho Minigame", G(50)),
-               Object("Key", "CHOItem", G(11),
-                      Property("Position", "700:500") + Property("Width", "40") + Property("Height", "40") +
-                          Property("HO Item name", "KEY")));
-    const std::string puzzle =
-        Object("Relief", "CHOReliefMinigame", G(50),
-               Property("Width", "400") + Property("Height", "300") + Property("Background Object", G(60)) +
-                   puzzleFields,
-               SceneTest::LogAction("OnSelect_log", G(51)) + SceneTest::LogAction("OnDeselect_log", G(52)) +
-                   SceneTest::LogAction("OnSwap_log", G(53)));
-    const std::string frame =
-        Object("Frame", "CHoMinigameBackground", G(60),
-               Property("Position", "100:100") + Property("Width", "400") + Property("Height", "300"));
-    const std::string inventory =
-        Object("Inventory", "CHOInventory", G(30),
-               Property("Position", "0:600") + Property("Width", "800") + Property("Height", "100") +
-                   Property("Use old logic", "1") + Property("ShowVisualsOnHoItemFound", "0"));
-    return Map(Object("Hall", "CHierarchyRoot", G(1), "",
-                      Object("Scene", "CPanel", G(3), "", game) +
-                          Object("Stage", "CWidget", G(42), "", puzzle + frame) + inventory +
-                          Object("HUD", "CHUD", G(70), "")));
+    return HoReliefHall::ReliefHallMap(141, "Game", "Relief", puzzleFields,
+                                       SceneTest::LogAction("OnSelect_log", G(51)) +
+                                           SceneTest::LogAction("OnDeselect_log", G(52)) +
+                                           SceneTest::LogAction("OnSwap_log", G(53)),
+                                       "");
 }
 
 // The arrangement with the first two pieces of the default board exchanged.
