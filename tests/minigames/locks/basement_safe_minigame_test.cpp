@@ -1,9 +1,9 @@
 // The basement safe played through the real input routing: buttons wired to the eight turn functions turn
 // the wheel, and each stopped turn slides the current code field and the later ones and fixes the current
 // one; three turns enter the code, judged right or wrong; a skip, a reset, a save in the middle; a safe of no
-// letters is warned of and plays, and a wheel of no speed turns at once; a safe without code fields is logged, judges
-// nothing by itself and opens by the skip; a paused safe judges no entry. The digit mask's tiles, its wipe
-// and its counts.
+// letters is warned of and plays, and a wheel of no speed turns at once; a safe without code fields is
+// logged, judges nothing by itself and opens by the skip; a paused safe judges no entry. The digit mask's
+// tiles, its wipe and its counts.
 #include "../kit/minigame_kit.h"
 #include "../rotating/rotating_board.h"
 
