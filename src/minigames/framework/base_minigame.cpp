@@ -209,6 +209,7 @@ void CBaseMinigame::BeginGame(bool takeHUD)
     m_Active = true;
     m_startRunSinceLoad = true;
     OnGameStarted();
+    CheckStartOnce();
     FireTrigger("Minigame started");
     FireEvent("OnStart");
     ZoomToGame(true);
@@ -218,6 +219,20 @@ void CBaseMinigame::BeginGame(bool takeHUD)
     if (!m_entryReported)
         ReportEntry();
     // No progress reporter is installed in this engine, so nothing is told about the start.
+}
+
+void CBaseMinigame::CheckStartOnce()
+{
+    if (m_startChecked || IsInEditorMap())
+        return;
+    m_startChecked = true;
+    CheckStartingBoard();
+}
+
+void CBaseMinigame::CheckResumedStart()
+{
+    if (m_Active && !m_FirstTimeStarted && !m_Finished && !m_startRunSinceLoad)
+        CheckStartOnce();
 }
 
 void CBaseMinigame::DoPauseGame()
@@ -372,6 +387,7 @@ void CBaseMinigame::EnterMinigame()
         BeginGame(IsVisibleInTree());
     else if (IsActive() && IsVisibleInTree())
         AttachToHUD();
+    CheckResumedStart();
     if (IsActive() && !m_Finished && !m_entryReported)
         ReportEntry();
     if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject())) {
@@ -397,6 +413,8 @@ void CBaseMinigame::Enter()
 {
     CGameObject::Enter();
     EnsureInitialized();
+    // A game in a zoom is checked here as well: its board is set up, while its zoom may open much later.
+    CheckResumedStart();
     if (!FindZoomContentAbove())
         EnterMinigame();
 }

@@ -84,6 +84,12 @@ public:
     virtual void InitGame() {}
     // Called by StartGame right after "Active" is set.
     virtual void OnGameStarted() {}
+    // The checks of the board as it starts: a field whose value leaves the game solved before any move, or
+    // with no move to take, is warned of (WarnStartsSolved, WarnTakesNoMove: the map, the object, the
+    // field). The base runs it once a load, with the board set up: at the start (after OnGameStarted), and
+    // for a game resumed from a save (saved while it ran) at its first entry, which runs no start. None in
+    // the base.
+    virtual void CheckStartingBoard() {}
     // Puts the board into its solved state and finishes; overrides end in FinishGame (at once or when the
     // board's animations have brought it there). One that does not is finished by the base after a bounded
     // wait.
@@ -269,6 +275,10 @@ private:
     void KeepWayOutOpen(bool open);
     // The skip's wait: a skipped game its solve has not finished is finished here once the wait is over.
     void FinishStrandedSkip(float dt);
+    // CheckStartingBoard, once a load.
+    void CheckStartOnce();
+    // A game saved while it ran, entered with no start since the load: its board's checks run.
+    void CheckResumedStart();
 
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;
     float m_skipProgress = 0.0f;
@@ -282,6 +292,7 @@ private:
     bool m_entryReported = false;
     bool m_dialogHookConnected = false;
     bool m_startRunSinceLoad = false;
+    bool m_startChecked = false;
 };
 
 } // namespace Tovik
