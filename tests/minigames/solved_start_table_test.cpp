@@ -157,14 +157,15 @@ const std::vector<SSolvedStart>& SolvedStarts()
         {"SequenceFilingNoList", SequenceMap(743, "3", false), "Sequences", "", true},
         {"JigsawOfNoRealBlock", JigsawMap(735, "0"), "Not fake blocks count", "", true},
         {"ClockWindowAskingForAPictureBeyondIts", ClockWindowMap(736, "7"), "Correct texture number",
-         "Window"},
+         "Window", true},
         {"ClockWindowAskingForAPictureBelowIts", ClockWindowMap(737, "-1"), "Correct texture number",
-         "Window"},
+         "Window", true},
         {"BookcaseHugelyTurned", BookcaseMap(738, "1e9"), "Rotation", ""},
         {"BookcaseTurnedByNoNumber", BookcaseMap(739, "nan"), "Rotation", ""},
         {"SeparateDriftingInfinitelyFast", SeparateMap(740, "inf"), "", ""},
         {"SeparateDriftingAtNoNumber", SeparateMap(741, "nan"), "", ""},
         {"RingsOfNoNumberTolerance", StartBoards::RingsMap(742, "nan"), "", ""},
+        {"RingsOfAHalfTurnTolerance", StartBoards::RingsMap(744, "180"), "Ring Angle Tolerance", "", true},
     };
     return rows;
 }
