@@ -383,14 +383,23 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartWarningRowTest, ::testing::Ra
                              return std::string(Rows()[info.param].name);
                          });
 
-// The rows whose sets a save of the running board may hold as well.
-const std::vector<size_t>& FromSaveRows()
+// The rows whose sets a save of the running board may hold as well, and the values only a save holds (a
+// padlock's pieces saved open, which a map's start puts back on their initial state).
+const std::vector<SStartWarning>& ResumeRows()
 {
-    static const std::vector<size_t> rows = [] {
-        std::vector<size_t> found;
-        for (size_t i = 0; i < Rows().size(); ++i)
-            if (Rows()[i].fromSave)
-                found.push_back(i);
+    static const std::vector<SStartWarning> rows = [] {
+        std::vector<SStartWarning> found;
+        for (const SStartWarning& row : Rows())
+            if (row.fromSave)
+                found.push_back(row);
+        found.push_back({"PadlockSavedWithItsShacklesOpen",
+                         "puzzles_locks.zullmap",
+                         "PadlockHolder",
+                         {{"CPadlockPiece", "Current state", "1"}},
+                         "Shackle1",
+                         "Current state",
+                         kStartsSolved,
+                         true});
         return found;
     }();
     return rows;
@@ -402,7 +411,7 @@ class PageBoardResumeWarningRowTest : public PageBoardStartWarningsTest,
 // The same sets in a save of the running board: the game resumed from it says the same, once.
 TEST_P(PageBoardResumeWarningRowTest, SaysTheSameOnceWhenResumedFromAnEditedSave)
 {
-    const SStartWarning& row = Rows()[GetParam()];
+    const SStartWarning& row = ResumeRows()[GetParam()];
     ErrorLogCounter log(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(RunFromEditedSave(row));
     const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
@@ -410,9 +419,10 @@ TEST_P(PageBoardResumeWarningRowTest, SaysTheSameOnceWhenResumedFromAnEditedSave
     Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardResumeWarningRowTest, ::testing::ValuesIn(FromSaveRows()),
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardResumeWarningRowTest,
+                         ::testing::Range(size_t(0), ResumeRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(Rows()[info.param].name);
+                             return std::string(ResumeRows()[info.param].name);
                          });
 
 // The magnets move each crystal by the magnets in reach before they slot it in: a crystal that lies within
