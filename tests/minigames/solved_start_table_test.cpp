@@ -116,7 +116,7 @@ struct SSolvedStart {
     // from it; the fields of the game's running state the save holds beside "Active" and
     // "FirstTimeStarted".
     bool fromSave = false;
-    std::string running;
+    std::string running = "";
 };
 
 // The map as a save of its game ("Game") while it ran writes it: "Active" 1, "FirstTimeStarted" 0 and the

@@ -317,8 +317,9 @@ protected:
         ASSERT_FALSE(text.empty()) << row.map << " " << row.holder;
         std::shared_ptr<IXMLNode> document = ParseMap(text, row.map);
         ASSERT_TRUE(document);
-        if (changed)
+        if (changed) {
             ASSERT_NO_FATAL_FAILURE(ApplySets(document, row.sets));
+        }
         ASSERT_NO_FATAL_FAILURE(Open(document, row));
         StartGames(map->GetRoot());
         Frames(250);

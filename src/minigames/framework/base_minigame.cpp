@@ -332,31 +332,35 @@ void CBaseMinigame::FinishStrandedSkip(float dt)
     FinishGame();
 }
 
+std::vector<HierarchyObjectPtr> CBaseMinigame::CollectAnimatedParts(bool firstOnly) const
+{
+    std::vector<HierarchyObjectPtr> moving;
+    for (CHierarchyIterator it(GetSelfObject()); HierarchyObjectPtr object = it.Current(); it.Next()) {
+        float remaining = 0.0f;
+        if (!object->IsInFlight(remaining))
+            continue;
+        moving.push_back(object);
+        if (firstOnly)
+            break;
+    }
+    return moving;
+}
+
 HierarchyObjectPtr CBaseMinigame::FindAnimatedPart() const
 {
-    const HierarchyObjectPtr self = GetSelfObject();
-    for (CHierarchyIterator it(self); HierarchyObjectPtr object = it.Current(); it.Next()) {
-        float remaining = 0.0f;
-        if (object->IsInFlight(remaining))
-            return object;
-    }
-    return nullptr;
+    std::vector<HierarchyObjectPtr> moving = CollectAnimatedParts(true);
+    return moving.empty() ? nullptr : moving.front();
 }
 
 void CBaseMinigame::BringBoardToRest()
 {
-    const HierarchyObjectPtr self = GetSelfObject();
     for (int round = 0; round < kRestRounds; ++round) {
-        std::vector<HierarchyObjectPtr> moving;
-        for (CHierarchyIterator it(self); HierarchyObjectPtr object = it.Current(); it.Next()) {
-            float remaining = 0.0f;
-            if (object->IsInFlight(remaining))
-                moving.push_back(object);
-        }
+        const std::vector<HierarchyObjectPtr> moving = CollectAnimatedParts(false);
         if (moving.empty())
             return;
         for (const HierarchyObjectPtr& object : moving)
             object->FinishFlight();
+        // The game's own frame takes what ended (a stopped turn applies its step, which may move more).
         Update(0.0f);
     }
 }
@@ -366,7 +370,7 @@ HierarchyObjectPtr CBaseMinigame::GetObjectAt(const vec2& point, bool force, boo
     HierarchyObjectPtr hit = CGameObject::GetObjectAt(point, force, found);
     if (force || !found || !hit || !m_Finished || TakesInputWhenFinished() || IsInEditorMap())
         return hit;
-    if (hit.get() != this && IsMinigameClass(hit->GetClass()))
+    if (IsMinigameClass(hit->GetClass()))
         return nullptr; // found stays set: the press lands on the finished board and goes no further
     return hit;
 }

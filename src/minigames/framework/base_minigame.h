@@ -109,9 +109,9 @@ public:
     bool IsInFlight(float& remaining) const override;
     // Every forwarder jumps to its end, newest first, and the list empties.
     void FinishFlight() override;
-    // The hit test of the board: once the game is finished (and it takes no input then), a hit on a piece
-    // of its board (an object of a minigame class) lands on nothing, so a click, a drag or a hover after
-    // the finish changes no state of the game; the story's objects under it (items, switchers, buttons)
+    // The hit test of the board: once the game is finished (and it takes no input then), a hit on the game
+    // or a piece of its board (an object of a minigame class) lands on nothing, so a click, a drag or a hover
+    // after the finish changes no state of the game; the story's objects under it (items, switchers, buttons)
     // keep their input.
     HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
     void Update(float dt) override;
@@ -275,6 +275,8 @@ private:
     void KeepWayOutOpen(bool open);
     // The skip's wait: a skipped game its solve has not finished is finished here once the wait is over.
     void FinishStrandedSkip(float dt);
+    // The objects of the board in flight (the game itself first), or only the first of them.
+    std::vector<HierarchyObjectPtr> CollectAnimatedParts(bool firstOnly) const;
     // CheckStartingBoard, once a load.
     void CheckStartOnce();
     // A game saved while it ran, entered with no start since the load: its board's checks run.
