@@ -7,7 +7,10 @@
 #include "../kit/minigame_kit.h"
 #include "../rotating/rotating_board.h"
 
+#include "core/stream_memory.h"
+#include "core/xml.h"
 #include "gfx/gfx_image_2d.h"
+#include "hierarchy/binary_twin.h"
 #include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
 #include "support/log_counter.h"
@@ -223,6 +226,19 @@ TEST_F(BasementSafeTest, ASafeOfNoLettersIsWarnedOfAndStillPlaysAndIsFinishedByI
             ExpectSolvedAfterSkip(game, [this] { return game->IsCodeCorrect(); });
             EXPECT_EQ(log.count({"the skip left the game unfinished"}), 0) << log.last();
         }
+}
+
+// The pack tool's conversion of a map (an editor-mode load) says the same of a safe of no letters.
+TEST_F(BasementSafeTest, ThePackToolsConversionWarnsOfASafeOfNoLetters)
+{
+    const std::string text = SafeMap(Property("Letter count", "0"));
+    std::shared_ptr<IXMLNode> document =
+        LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "safe.zullmap"));
+    ASSERT_TRUE(document);
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(MakeBinaryTwin(document, "maps/safe.zullmap", bytes));
+    EXPECT_EQ(log.count({"'Game': \"Letter count\" 0 is below 1; 1 is used"}), 1) << log.last();
 }
 
 TEST_F(BasementSafeTest, AWheelOfNoSpeedTurnsAtOnce)
