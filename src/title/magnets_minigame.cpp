@@ -54,28 +54,7 @@ void CMagnetsMinigameOthers::Update(float dt)
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     if (!owner || (map && map->IsEditorMode()))
         return;
-    const float range = owner->m_distanceToPull;
-    const vec2 p = GetPosition();
-    vec2 sum = m_CorrectLocation;
-    int n = 1;
-    for (const std::shared_ptr<CMagnetsMinigameElement>& magnet : owner->GetMagnets()) {
-        vec2 d{magnet->GetPosition().x - p.x, magnet->GetPosition().y - p.y};
-        const float dist = d.Length();
-        if (!(dist < range))
-            continue;
-        d.Normalize();
-        ++n;
-        float along;
-        if (!magnet->m_isPull)
-            along = -(range - dist);
-        else if (range - dist > range * 0.5f)
-            along = dist;
-        else
-            along = range - dist;
-        sum = {sum.x + p.x + along * d.x, sum.y + p.y + along * d.y};
-    }
-    const float share = 1.0f / float(n);
-    const vec2 q{sum.x * share, sum.y * share};
+    const vec2 q = PulledPosition(*owner, GetPosition());
     SetPosition(q);
 
     std::shared_ptr<CPanel> slot = m_Slot.Lock();
@@ -101,6 +80,48 @@ void CMagnetsMinigameOthers::Update(float dt)
         owner->PlayNamedSound(*this, owner->m_CrystalMoveSound);
         m_resting = false;
     }
+}
+
+vec2 CMagnetsMinigameOthers::PulledPosition(const CMagnetsMinigame& owner, const vec2& p) const
+{
+    const float range = owner.m_distanceToPull;
+    vec2 sum = m_CorrectLocation;
+    int n = 1;
+    for (const std::shared_ptr<CMagnetsMinigameElement>& magnet : owner.GetMagnets()) {
+        vec2 d{magnet->GetPosition().x - p.x, magnet->GetPosition().y - p.y};
+        const float dist = d.Length();
+        if (!(dist < range))
+            continue;
+        d.Normalize();
+        ++n;
+        float along;
+        if (!magnet->m_isPull)
+            along = -(range - dist);
+        else if (range - dist > range * 0.5f)
+            along = dist;
+        else
+            along = range - dist;
+        sum = {sum.x + p.x + along * d.x, sum.y + p.y + along * d.y};
+    }
+    const float share = 1.0f / float(n);
+    return vec2{sum.x * share, sum.y * share};
+}
+
+bool CMagnetsMinigameOthers::SlotsInWithNoMove(const CMagnetsMinigame& owner)
+{
+    // Bounded: a crystal the pull keeps moving without coming to rest is taken as not slotting in.
+    constexpr int kFramesFollowed = 1000;
+    std::shared_ptr<CPanel> slot = m_Slot.Lock();
+    vec2 p = GetPosition();
+    for (int frame = 0; slot && frame < kFramesFollowed; ++frame) {
+        const vec2 q = PulledPosition(owner, p);
+        if (IsInReachOfSlot(slot, q, owner.m_distanceToSlotIn))
+            return true;
+        if (!((q - p).Length() > 1e-4f))
+            return false; // at rest out of reach
+        p = q;
+    }
+    return false;
 }
 
 // ---- CMagnetsMinigame ---------------------------------------------------------------------------------
@@ -142,17 +163,19 @@ void CMagnetsMinigame::OnGameStarted()
         crystal->m_CorrectLocation = crystal->GetPosition();
     for (const std::shared_ptr<CMagnetsMinigameElement>& magnet : m_magnets)
         magnet->m_CorrectLocation = magnet->GetPosition();
-    // Every crystal within reach of its slot where it starts: each slots in on its first frame.
-    bool allInReach = !m_crystals.empty();
-    for (const std::shared_ptr<CMagnetsMinigameOthers>& crystal : m_crystals) {
-        allInReach =
-            allInReach && IsInReachOfSlot(crystal->m_Slot.Lock(), crystal->GetPosition(), m_distanceToSlotIn);
-    }
-    if (allInReach)
-        WarnStartsSolved(
-            *this, "CMagnetsMinigame::OnGameStarted", "distanceToSlotIn",
-            StringPrintf("%g reaches every crystal's slot from where it starts", double(m_distanceToSlotIn)));
     Reset();
+}
+
+void CMagnetsMinigame::CheckStartingBoard()
+{
+    bool allSlotIn = !m_crystals.empty();
+    for (const std::shared_ptr<CMagnetsMinigameOthers>& crystal : m_crystals)
+        allSlotIn = allSlotIn && crystal->SlotsInWithNoMove(*this);
+    if (allSlotIn)
+        WarnStartsSolved(
+            *this, "CMagnetsMinigame::CheckStartingBoard", "distanceToSlotIn",
+            StringPrintf("%g reaches every crystal's slot where the magnets bring it with no move",
+                         double(m_distanceToSlotIn)));
 }
 
 void CMagnetsMinigame::Reset()

@@ -41,6 +41,11 @@ public:
     ~CMagnetsMinigameOthers() override;
 
     void Update(float dt) override;
+    // Where the magnets in reach bring the crystal in one frame from the point (the pull does not depend on
+    // the frame's length).
+    vec2 PulledPosition(const CMagnetsMinigame& owner, const vec2& p) const;
+    // The frames with no move of a magnet bring the crystal within reach of its slot, so that it slots in.
+    bool SlotsInWithNoMove(const CMagnetsMinigame& owner);
 
     vec2 m_CorrectLocation{0.0f, 0.0f};
     reference_ptr<CPanel> m_Slot;
@@ -62,6 +67,9 @@ public:
     // The first start records the homes, then the reset; a resume or a game loaded in play keeps its
     // homes and places.
     void OnGameStarted() override;
+    // Every crystal slots in with no move of a magnet (the frames move each by the magnets in reach first):
+    // the game starts solved, warned of.
+    void CheckStartingBoard() override;
     // Every crystal and magnet back home, then the win test.
     void Reset() override;
 

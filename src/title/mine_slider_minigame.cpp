@@ -3,7 +3,10 @@
 // binding block.
 #include "title/mine_slider_minigame.h"
 
+#include "core/string_utils.h"
+#include "hierarchy/field_warnings.h"
 #include "input/gesture_records.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "widgets/label_variants.h"
 
@@ -257,6 +260,32 @@ void CMineSliderMinigame::OnGameStarted()
         if (piece->m_isKey)
             m_key = piece;
     }
+}
+
+void CMineSliderMinigame::CheckStartingBoard()
+{
+    // The game is won by bringing the key out: a key piece on the board is needed.
+    constexpr const char* kWhere = "CMineSliderMinigame::CheckStartingBoard";
+    std::vector<std::weak_ptr<CMineSliderMinigameElement>> pieces;
+    CollectInSubtreeOfClass(GetSelfObject(), pieces);
+    std::shared_ptr<CMineSliderMinigameElement> leftOut;
+    for (const std::weak_ptr<CMineSliderMinigameElement>& entry : pieces) {
+        std::shared_ptr<CMineSliderMinigameElement> piece = entry.lock();
+        if (!piece || !piece->m_isKey)
+            continue;
+        if (piece->m_currentX >= 0 && piece->m_currentX < kRows && piece->m_currentY >= 0 &&
+            piece->m_currentY < kColumns)
+            return;
+        leftOut = piece;
+    }
+    if (!leftOut) {
+        WarnTakesNoMove(*this, kWhere, "isKey?", "is set on no piece, so no move brings the key out");
+        return;
+    }
+    const bool across = leftOut->m_currentX < 0 || leftOut->m_currentX >= kRows;
+    WarnTakesNoMove(*leftOut, kWhere, across ? "current X" : "current Y",
+                    StringPrintf("%d leaves the key off the %d x %d board",
+                                 int(across ? leftOut->m_currentX : leftOut->m_currentY), kRows, kColumns));
 }
 
 std::shared_ptr<CMineSliderMinigameOthers> CMineSliderMinigame::CellAt(int row, int column) const

@@ -84,6 +84,8 @@ public:
     void InitGame() override;
     // Builds the board from the cells' and pieces' rows and columns (a resumed game keeps its board).
     void OnGameStarted() override;
+    // No key piece on the board (none set as the key, or the key off it): the board takes no move.
+    void CheckStartingBoard() override;
     // The board is not rearranged by a reset.
     void Reset() override {}
 

@@ -105,8 +105,10 @@ std::string ReliefMap(int number, const std::string& fields)
                    "");
 }
 
-// A basement safe of one code field of the symbol count and solution given; its good code finishes it.
-std::string SafeMap(int number, const std::string& symbols, const std::string& solution)
+// A basement safe of one code field of the symbol count and solution given; its good code finishes it; more
+// fields of the game.
+std::string SafeMap(int number, const std::string& symbols, const std::string& solution,
+                    const std::string& fields = "")
 {
     std::string field = SquareAt(300, 350, 100) + Property("Symbol count", symbols) +
                         Property("Switch time", "0.2") + Property("Solution position", solution);
@@ -114,7 +116,7 @@ std::string SafeMap(int number, const std::string& symbols, const std::string& s
         field += Property("Texture " + std::to_string(n), "letter.png");
     return OneGame(number, "CBasementSafeMinigame",
                    Property("Wheel", Guid(number, 20)) + Property("Cipher parent", Guid(number, 21)) +
-                       Property("Wheel Speed", "360"),
+                       Property("Wheel Speed", "360") + fields,
                    Object("Wheel", "CPanel", Guid(number, 20), SquareAt(400, 150, 160)) +
                        Object("Code", "CWidget", Guid(number, 21), "",
                               Object("Field", "CCipherSlideField", Guid(number, 30), field)) +
@@ -286,6 +288,8 @@ const std::vector<SSkipRow>& SkipRows()
         {"BasementSafeAsMeant", SafeMap(871, "10", "3"), ""},
         {"BasementSafeSolutionOffTheStrip", SafeMap(872, "10", "15"), "Solution position", "Field"},
         {"BasementSafeOfTooManySymbols", SafeMap(873, "20", "3"), "Symbol count", "Field"},
+        // A safe of no letters still starts, so that its skip finishes it.
+        {"BasementSafeOfNoLetters", SafeMap(888, "10", "3", Property("Letter count", "0")), "Letter count"},
         {"PipesAsMeant", PipesMap(874, Property("Rotation time", "0.5")), ""},
         {"PipesTurnTimeOfNoNumber", PipesMap(875, Property("Rotation time", "nan")), "Rotation time"},
         {"PipesTurnTimeHuge", PipesMap(876, Property("Rotation time", "1e30")), "Rotation time"},

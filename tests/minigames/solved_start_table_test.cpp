@@ -1,7 +1,8 @@
 // Fields that could leave a game solved before its first move, of every collection: each row is a small
 // board of the real game class with one such field, loaded and started through the kit as a player's map is
 // and run some seconds of frames with no input. The game must then still be running, or have said that it
-// starts solved, naming its map, the object and the field (and never have finished in silence).
+// starts solved, naming its map, the object and the field (and never have finished in silence); a game
+// resumed from a save of the running game with the same field says the same.
 #include "kit/minigame_kit.h"
 #include "start_boards.h"
 
@@ -111,7 +112,28 @@ struct SSolvedStart {
     const char* warned;
     // The object that holds the field ("Game" when empty).
     const char* holder;
+    // A save of the game while it ran, with the same field, gives the same warning when the game is resumed
+    // from it; the fields of the game's running state the save holds beside "Active" and
+    // "FirstTimeStarted".
+    bool fromSave = false;
+    std::string running = "";
 };
+
+// The map as a save of its game ("Game") while it ran writes it: "Active" 1, "FirstTimeStarted" 0 and the
+// fields of its running state given.
+std::string SavedRunning(const std::string& map, const std::string& running)
+{
+    const size_t at = map.find("NAME=\"Game\"");
+    const size_t schema = at == std::string::npos ? at : map.find("<SCHEMA>", at);
+    if (schema == std::string::npos) {
+        ADD_FAILURE() << "no object named Game in the map";
+        return map;
+    }
+    std::string saved = map;
+    saved.insert(schema + std::string("<SCHEMA>").size(),
+                 Property("Active", "1") + Property("FirstTimeStarted", "0") + running);
+    return saved;
+}
 
 const std::vector<SSolvedStart>& SolvedStarts()
 {
@@ -128,19 +150,22 @@ const std::vector<SSolvedStart>& SolvedStarts()
         {"ReliefOfNoPiecesAcross", ReliefMap(730, "0", "3"), "Horizontal Pieces", ""},
         {"ReliefOfPiecesDownBelowZero", ReliefMap(731, "4", "-2"), "Vertical Pieces", ""},
         {"ReliefOfTooManyPieces", ReliefMap(732, "300", "3"), "Horizontal Pieces", ""},
-        {"SequencePlayingNoStep", SequenceMap(733, "0"), "Used Count", "Tune"},
-        {"SequencePlayingLessThanNoStep", SequenceMap(734, "-4"), "Used Count", "Tune"},
-        {"SequenceFilingNoList", SequenceMap(743, "3", false), "Sequences", ""},
-        {"JigsawOfNoRealBlock", JigsawMap(735, "0"), "Not fake blocks count", ""},
+        {"SequencePlayingNoStep", SequenceMap(733, "0"), "Used Count", "Tune", true,
+         Property("Selected Sequence", Guid(733, 6))},
+        {"SequencePlayingLessThanNoStep", SequenceMap(734, "-4"), "Used Count", "Tune", true,
+         Property("Selected Sequence", Guid(734, 6))},
+        {"SequenceFilingNoList", SequenceMap(743, "3", false), "Sequences", "", true},
+        {"JigsawOfNoRealBlock", JigsawMap(735, "0"), "Not fake blocks count", "", true},
         {"ClockWindowAskingForAPictureBeyondIts", ClockWindowMap(736, "7"), "Correct texture number",
-         "Window"},
+         "Window", true},
         {"ClockWindowAskingForAPictureBelowIts", ClockWindowMap(737, "-1"), "Correct texture number",
-         "Window"},
+         "Window", true},
         {"BookcaseHugelyTurned", BookcaseMap(738, "1e9"), "Rotation", ""},
         {"BookcaseTurnedByNoNumber", BookcaseMap(739, "nan"), "Rotation", ""},
         {"SeparateDriftingInfinitelyFast", SeparateMap(740, "inf"), "", ""},
         {"SeparateDriftingAtNoNumber", SeparateMap(741, "nan"), "", ""},
         {"RingsOfNoNumberTolerance", StartBoards::RingsMap(742, "nan"), "", ""},
+        {"RingsOfAHalfTurnTolerance", StartBoards::RingsMap(744, "180"), "Ring Angle Tolerance", "", true},
     };
     return rows;
 }
@@ -177,8 +202,50 @@ TEST_P(SolvedStartTableTest, AGameStillRunsAfterFramesWithNoInputOrSaysItStartsS
     EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
+// The same field in a save of the running game: the game resumed from the save (entered, with no start)
+// says the same, once; a game that plays right says nothing.
+// The rows a save may hold as well: those whose field a resumed game reads, and the boards that play right.
+const std::vector<size_t>& SolvedStartSavedRows()
+{
+    static const std::vector<size_t> rows = [] {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < SolvedStarts().size(); ++i)
+            if (SolvedStarts()[i].fromSave || !*SolvedStarts()[i].warned)
+                found.push_back(i);
+        return found;
+    }();
+    return rows;
+}
+
+class SolvedStartFromSaveTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SolvedStartFromSaveTableTest, AGameResumedFromASaveOfTheSameFieldSaysTheSame)
+{
+    const SSolvedStart& row = SolvedStarts()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(SolvedStartTable::SavedRunning(row.map, row.running));
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    Frames(250);
+    const std::string holder = *row.holder ? row.holder : "Game";
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + holder + "': \"" +
+                             std::string(*row.warned ? row.warned : "") + "\"",
+                         "the game starts solved"}),
+              *row.warned ? 1 : 0)
+        << log.last();
+    EXPECT_EQ(log.count({"the game starts solved"}), *row.warned ? 1 : 0) << log.last();
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryCollection, SolvedStartTableTest,
                          ::testing::Range(size_t(0), SolvedStarts().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(SolvedStarts()[info.param].name);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(EveryCollection, SolvedStartFromSaveTableTest,
+                         ::testing::ValuesIn(SolvedStartSavedRows()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(SolvedStarts()[info.param].name);
                          });

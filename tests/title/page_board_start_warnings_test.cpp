@@ -1,14 +1,17 @@
 // Boards of the demo's "Puzzles" page changed so that they start solved or take no move: each row sets
 // fields of objects of one board (by name, or every object of a class) in the map as it is read, loads it,
 // starts its games and runs some seconds of frames with no input. The load must log one warning that the
-// game starts solved (or that the board takes no move), naming the map, the object and the field it names.
-// Unchanged, none of the boards says either.
+// game starts solved (or that the board takes no move), naming the map, the object and the field it names;
+// so must a game resumed from a save of the running board with the same sets (an edited save). Unchanged,
+// none of the boards says either.
 #include "page_boards.h"
 #include "title_board.h"
 
 #include "../../fuzz/puzzle_boards.h"
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/base_minigame.h"
 #include "support/log_counter.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,9 @@ struct SStartWarning {
     const char* object;
     const char* field;
     const char* kind;
+    // The same sets in a save of the board while it ran (an edited save) give the same warning when the
+    // game is resumed from it.
+    bool fromSave = false;
 };
 
 const std::vector<SStartWarning>& Rows()
@@ -82,7 +88,8 @@ const std::vector<SStartWarning>& Rows()
          {{"Plate", "Solution number", "6"}},
          "NumberAdder",
          "Connectors",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         {"CircuitOfWiresTurnedHome", "puzzles_mazes.zullmap", "CircuitHolder",
          each("CCircuitConnector", {"rotation_state"}, "0"), "Circuit", "Target 1", kStartsSolved},
         {"MagnetsSlottingInFromAnywhere",
@@ -91,7 +98,8 @@ const std::vector<SStartWarning>& Rows()
          {{"Magnets", "distanceToSlotIn", "inf"}},
          "Magnets",
          "distanceToSlotIn",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         {"NodesOfLampsReachedFromAnywhere", "puzzles_title.zullmap", "NodesHolder",
          each("CNodesMinigameOthers", {"radius"}, "inf"), "Lamp1", "radius", kStartsSolved},
         {"PicrossOneColumnWide",
@@ -139,6 +147,61 @@ const std::vector<SStartWarning>& Rows()
          "MapWalk",
          "Fields Count Y",
          kTakesNoMove},
+        {"MapWalkOfCellsTooSmallToClick",
+         "puzzles_boards.zullmap",
+         "MapWalkHolder",
+         {{"CMapMinigame", "Fields Count Y", "1000"}},
+         "MapWalk",
+         "Fields Count Y",
+         kTakesNoMove,
+         true},
+        {"MapWalkOfTheLeastRowCount",
+         "puzzles_boards.zullmap",
+         "MapWalkHolder",
+         {{"CMapMinigame", "Fields Count Y", "-2147483648"}},
+         "MapWalk",
+         "Fields Count Y",
+         kTakesNoMove,
+         true},
+        {"MapWalkOfNoColumn",
+         "puzzles_boards.zullmap",
+         "MapWalkHolder",
+         {{"CMapMinigame", "Fields Count X", "-1"}},
+         "MapWalk",
+         "Fields Count X",
+         kTakesNoMove,
+         true},
+        {"SwapSimilarOfNoNeighbourNearEnough",
+         "puzzles_tiles.zullmap",
+         "SwapSimilarHolder",
+         {{"SwapSimilar", "Max Dist to Neighbour", "-1"}},
+         "SwapSimilar",
+         "Max Dist to Neighbour",
+         kTakesNoMove,
+         true},
+        {"BallDropOfRowsNoDragShifts",
+         "puzzles_boards.zullmap",
+         "BallDropHolder",
+         {{"BallDrop", "Max Row Shift", "-1"}},
+         "BallDrop",
+         "Max Row Shift",
+         kTakesNoMove,
+         true},
+        {"PlaceAndToggleTrayLargerThanASide",
+         "puzzles_tiles.zullmap",
+         "PlaceAndToggleHolder",
+         {{"Tray", "Rows", "100"}},
+         "Tray",
+         "Rows",
+         kTakesNoMove},
+        {"MineSliderWithTheKeyOffTheBoard",
+         "puzzles_title.zullmap",
+         "MineSliderHolder",
+         {{"Lantern", "current X", "7"}},
+         "Lantern",
+         "current X",
+         kTakesNoMove,
+         true},
         {"SortWithEveryChipInItsHalf",
          "puzzles_title.zullmap",
          "SortHolder",
@@ -254,9 +317,29 @@ protected:
         ASSERT_FALSE(text.empty()) << row.map << " " << row.holder;
         std::shared_ptr<IXMLNode> document = ParseMap(text, row.map);
         ASSERT_TRUE(document);
+        if (changed) {
+            ASSERT_NO_FATAL_FAILURE(ApplySets(document, row.sets));
+        }
+        ASSERT_NO_FATAL_FAILURE(Open(document, row));
+        StartGames(map->GetRoot());
+        Frames(250);
+    }
+    // The board unchanged, started and saved while it runs; the save changed by the sets, loaded again and
+    // entered (a game resumed from a save runs no start), and four seconds of frames with no input.
+    void RunFromEditedSave(const SStartWarning& row)
+    {
+        ASSERT_NO_FATAL_FAILURE(Run(row, false));
+        std::shared_ptr<IXMLNode> document = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
+        ASSERT_TRUE(document);
+        ASSERT_NO_FATAL_FAILURE(ApplySets(document, row.sets));
+        ASSERT_NO_FATAL_FAILURE(Open(document, row));
+        Frames(250);
+    }
+    static void ApplySets(const std::shared_ptr<IXMLNode>& document, const std::vector<SSet>& sets)
+    {
         std::vector<std::shared_ptr<IXMLNode>> objects;
         CollectObjects(document, objects);
-        for (const SSet& set : changed ? row.sets : std::vector<SSet>{}) {
+        for (const SSet& set : sets) {
             int found = 0;
             for (const std::shared_ptr<IXMLNode>& object : objects)
                 if (std::string(object->GetAttribute("NAME")) == set.target ||
@@ -266,14 +349,16 @@ protected:
                 }
             ASSERT_GT(found, 0) << set.target;
         }
+    }
+    // The map of the document in place of the one open, named after the row's map, and entered.
+    void Open(const std::shared_ptr<IXMLNode>& document, const SStartWarning& row)
+    {
         Close();
         map = CHierarchy::Create(false);
         map->SetName(MapName(row));
         map->LoadXmlDocument(document, true, row.map);
         ASSERT_TRUE(map->GetRoot());
         map->Activate();
-        StartGames(map->GetRoot());
-        Frames(250);
     }
     static std::string MapName(const SStartWarning& row) { return MapStem(row.map); }
 };
@@ -298,6 +383,73 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartWarningRowTest, ::testing::Ra
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Rows()[info.param].name);
                          });
+
+// The rows whose sets a save of the running board may hold as well, and the values only a save holds (a
+// padlock's pieces saved open, which a map's start puts back on their initial state).
+const std::vector<SStartWarning>& ResumeRows()
+{
+    static const std::vector<SStartWarning> rows = [] {
+        std::vector<SStartWarning> found;
+        for (const SStartWarning& row : Rows())
+            if (row.fromSave)
+                found.push_back(row);
+        found.push_back({"PadlockSavedWithItsShacklesOpen",
+                         "puzzles_locks.zullmap",
+                         "PadlockHolder",
+                         {{"CPadlockPiece", "Current state", "1"}},
+                         "Shackle1",
+                         "Current state",
+                         kStartsSolved,
+                         true});
+        return found;
+    }();
+    return rows;
+}
+
+class PageBoardResumeWarningRowTest : public PageBoardStartWarningsTest,
+                                      public ::testing::WithParamInterface<size_t> {};
+
+// The same sets in a save of the running board: the game resumed from it says the same, once.
+TEST_P(PageBoardResumeWarningRowTest, SaysTheSameOnceWhenResumedFromAnEditedSave)
+{
+    const SStartWarning& row = ResumeRows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(RunFromEditedSave(row));
+    const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
+    EXPECT_EQ(log.count({named, row.kind}), 1) << log.last();
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardResumeWarningRowTest,
+                         ::testing::Range(size_t(0), ResumeRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(ResumeRows()[info.param].name);
+                         });
+
+// The magnets move each crystal by the magnets in reach before they slot it in: a crystal that lies within
+// reach of its slot where it starts but is pulled away first does not start solved, and says nothing.
+TEST_F(PageBoardStartWarningsTest, MagnetsPullingEveryCrystalAwayFromItsSlotDoNotStartSolved)
+{
+    const SStartWarning row{"MagnetsPullingFromAnywhere",
+                            "puzzles_title.zullmap",
+                            "MagnetsHolder",
+                            {{"Magnets", "distanceToPull", "1e6"}, {"Magnets", "distanceToSlotIn", "699.24"}},
+                            "Magnets",
+                            "distanceToSlotIn",
+                            kStartsSolved};
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(Run(row, true));
+    EXPECT_EQ(log.count({kStartsSolved}), 0) << log.last();
+    auto games = map->FindObjectsOfClass(CBaseMinigame::GetStaticClass());
+    ASSERT_TRUE(games && games->Count() > 0);
+    for (uint32_t i = 0; i < games->Count(); ++i) {
+        auto game = CastByClassDescriptor<CBaseMinigame>(games->GetObjectAt(i));
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(game->IsActive()) << game->GetName();
+        EXPECT_FALSE(game->IsFinished()) << game->GetName();
+    }
+    Close();
+}
 
 // The boards as the demo has them say neither.
 TEST_F(PageBoardStartWarningsTest, TheBoardsAsTheDemoHasThemSayNeither)

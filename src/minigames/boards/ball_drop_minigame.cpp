@@ -4,6 +4,7 @@
 #include "minigames/boards/ball_drop_minigame.h"
 
 #include "core/math_types.h"
+#include "core/string_utils.h"
 #include "game/board_kit/layout_text.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
@@ -479,6 +480,16 @@ bool CBallDropMinigame::IsCellOpen(int rowNumber, int column, bool& occupied) co
         }
     }
     return true;
+}
+
+void CBallDropMinigame::CheckStartingBoard()
+{
+    // The buttons shift a row as far as the size of the count either way, a drag only within a count not
+    // below 0.
+    if (m_MaxRowShift == 0 || (m_MaxRowShift < 0 && m_AllowDragControll))
+        WarnTakesNoMove(*this, "CBallDropMinigame::CheckStartingBoard", "Max Row Shift",
+                        StringPrintf("%d leaves the rows no shift%s", int(m_MaxRowShift),
+                                     m_MaxRowShift < 0 ? " by a drag" : ""));
 }
 
 void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left)

@@ -128,6 +128,9 @@ public:
     void InitGame() override;
     // From the very first start until the player's first move, a win is one the board starts with.
     void OnGameStarted() override;
+    // A "Max Row Shift" that leaves no row a shift (0, or below 0 for the rows' drags): the board takes no
+    // move (warned of).
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     bool IsBusy() const override;
 

@@ -232,16 +232,6 @@ void CMapMinigame::OnGameStarted()
     }
     const vec2 start{float(MapWalkingMinigame::Trunc(m_StartPosition.x)),
                      float(MapWalkingMinigame::Trunc(m_StartPosition.y))};
-    // A figure that starts farther than a step off the grid has no cell next to it to step on.
-    const int x = int(start.x), y = int(start.y);
-    const int offX = std::abs(x - std::clamp(x, 0, m_FieldsCountX - 1));
-    const int offY = std::abs(y - std::clamp(y, 0, m_FieldsCountY - 1));
-    if (offX + offY > 1) {
-        const bool across = offX > 0;
-        WarnTakesNoMove(*this, "CMapMinigame::OnGameStarted", across ? "Fields Count X" : "Fields Count Y",
-                        StringPrintf("%d leaves the start cell (%d, %d) off the grid",
-                                     int(across ? m_FieldsCountX : m_FieldsCountY), x, y));
-    }
     m_PlayerPos = CellCenter(start);
     PlacePlayer(m_PlayerPos);
     m_DestNum = 0;
@@ -250,6 +240,41 @@ void CMapMinigame::OnGameStarted()
     m_LastPos = m_PlayerPos;
     m_StepsLeft = CellStepDistance(m_CurDest, m_StartPosition);
     ShowMoveTiles(true);
+}
+
+void CMapMinigame::CheckStartingBoard()
+{
+    constexpr const char* kWhere = "CMapMinigame::CheckStartingBoard";
+    for (const bool across : {true, false}) {
+        const int count = across ? m_FieldsCountX : m_FieldsCountY;
+        const char* field = across ? "Fields Count X" : "Fields Count Y";
+        if (count < 1) {
+            WarnTakesNoMove(*this, kWhere, field, StringPrintf("%d lays out no cell", count));
+            return;
+        }
+        // A cell smaller than a pixel takes no click of its own.
+        const float cell = (across ? GetWidth() : GetHeight()) / float(count);
+        if (!(cell >= 1.0f)) {
+            WarnTakesNoMove(
+                *this, kWhere, field,
+                StringPrintf("%d makes cells of %g pixels, too small to be clicked", count, double(cell)));
+            return;
+        }
+    }
+    // A figure that starts farther than a step off the grid has no cell next to it to step on (a resume
+    // goes on where the figure stood).
+    if (!GetFirstTimeStarted() || m_destinations.empty() || !m_PlayerPanel.Lock())
+        return;
+    const int x = MapWalkingMinigame::Trunc(m_StartPosition.x),
+              y = MapWalkingMinigame::Trunc(m_StartPosition.y);
+    const int offX = std::abs(x - std::clamp(x, 0, m_FieldsCountX - 1));
+    const int offY = std::abs(y - std::clamp(y, 0, m_FieldsCountY - 1));
+    if (offX + offY > 1) {
+        const bool across = offX > 0;
+        WarnTakesNoMove(*this, kWhere, across ? "Fields Count X" : "Fields Count Y",
+                        StringPrintf("%d leaves the start cell (%d, %d) off the grid",
+                                     int(across ? m_FieldsCountX : m_FieldsCountY), x, y));
+    }
 }
 
 void CMapMinigame::HandleMouseClick(int32_t kind, const vec2* position)

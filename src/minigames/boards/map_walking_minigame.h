@@ -58,6 +58,9 @@ public:
     // Puts the figure on the last destination and finishes; also without a figure to put there.
     void FinishGame() override;
     void OnGameStarted() override;
+    // Counts of fields that lay out no cell, or cells too small to click, and a start off the grid: the
+    // board takes no move (warned of).
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Reset() override;
 

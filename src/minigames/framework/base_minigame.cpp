@@ -17,6 +17,7 @@
 #include "input/input_service.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
+#include "minigames/framework/minigame_class_list.h"
 #include "minigames/framework/minigame_object.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -202,6 +203,7 @@ void CBaseMinigame::BeginGame(bool takeHUD)
     m_Active = true;
     m_startRunSinceLoad = true;
     OnGameStarted();
+    CheckStartOnce();
     FireTrigger("Minigame started");
     FireEvent("OnStart");
     ZoomToGame(true);
@@ -211,6 +213,20 @@ void CBaseMinigame::BeginGame(bool takeHUD)
     if (!m_entryReported)
         ReportEntry();
     // No progress reporter is installed in this engine, so nothing is told about the start.
+}
+
+void CBaseMinigame::CheckStartOnce()
+{
+    if (m_startChecked || IsInEditorMap())
+        return;
+    m_startChecked = true;
+    CheckStartingBoard();
+}
+
+void CBaseMinigame::CheckResumedStart()
+{
+    if (m_Active && !m_FirstTimeStarted && !m_Finished && !m_startRunSinceLoad)
+        CheckStartOnce();
 }
 
 void CBaseMinigame::DoPauseGame()
@@ -286,18 +302,71 @@ void CBaseMinigame::FinishStrandedSkip(float dt)
     if (!m_skipWaiting || !m_skipped || !m_Active || m_Finished || IsInEditorMap() || AwaitsSkippedParts())
         return;
     m_skipWaited += dt;
-    m_skipQuiet = m_forwarders.empty() ? m_skipQuiet + dt : 0.0f;
+    const HierarchyObjectPtr animated = FindAnimatedPart();
+    m_skipQuiet = animated ? 0.0f : m_skipQuiet + dt;
     const bool settled = m_skipWaited >= kSkipSettleTime && m_skipQuiet >= kSkipQuietTime;
     if (!settled && m_skipWaited < kSkipLongestWait)
         return;
+    std::string why = "its solve did not bring it to its finish";
+    if (animated && animated.get() == this)
+        why = StringPrintf("its animations still ran: the game's own %s",
+                           m_forwarders.empty() ? "timers" : "forwarders");
+    else if (animated)
+        why = StringPrintf("its animations still ran: '%s' (%s)", animated->GetName().c_str(),
+                           animated->GetClass() ? animated->GetClass()->GetName().c_str() : "");
     WarnOfMapObject(
         *this, "CBaseMinigame::Update",
-        StringPrintf("the skip left the game unfinished for %g s (%s); it is finished as skipped",
-                     double(m_skipWaited),
-                     settled ? "its solve did not bring it to its finish" : "its animations still ran"));
+        StringPrintf("the skip left the game unfinished for %g s (%s); it is finished as skipped, "
+                     "its board brought to rest",
+                     double(m_skipWaited), why.c_str()));
     // Once: a game whose own finish ends it its own way (a hidden-object board's) is not pressed again.
     m_skipWaiting = false;
+    // The board is left as its solve set it, at rest: nothing of it moves on after the finish.
+    BringBoardToRest();
     FinishGame();
+}
+
+std::vector<HierarchyObjectPtr> CBaseMinigame::CollectAnimatedParts(bool firstOnly) const
+{
+    std::vector<HierarchyObjectPtr> moving;
+    for (CHierarchyIterator it(GetSelfObject()); HierarchyObjectPtr object = it.Current(); it.Next()) {
+        float remaining = 0.0f;
+        if (!object->IsInFlight(remaining))
+            continue;
+        moving.push_back(object);
+        if (firstOnly)
+            break;
+    }
+    return moving;
+}
+
+HierarchyObjectPtr CBaseMinigame::FindAnimatedPart() const
+{
+    std::vector<HierarchyObjectPtr> moving = CollectAnimatedParts(true);
+    return moving.empty() ? nullptr : moving.front();
+}
+
+void CBaseMinigame::BringBoardToRest()
+{
+    for (int round = 0; round < kRestRounds; ++round) {
+        const std::vector<HierarchyObjectPtr> moving = CollectAnimatedParts(false);
+        if (moving.empty())
+            return;
+        for (const HierarchyObjectPtr& object : moving)
+            object->FinishFlight();
+        // The game's own frame takes what ended (a stopped turn applies its step, which may move more).
+        Update(0.0f);
+    }
+}
+
+HierarchyObjectPtr CBaseMinigame::GetObjectAt(const vec2& point, bool force, bool& found)
+{
+    HierarchyObjectPtr hit = CGameObject::GetObjectAt(point, force, found);
+    if (force || !found || !hit || !m_Finished || TakesInputWhenFinished() || IsInEditorMap())
+        return hit;
+    if (IsMinigameClass(hit->GetClass()))
+        return nullptr; // found stays set: the press lands on the finished board and goes no further
+    return hit;
 }
 
 void CBaseMinigame::Reset()
@@ -316,6 +385,7 @@ void CBaseMinigame::EnterMinigame()
         BeginGame(IsVisibleInTree());
     else if (IsActive() && IsVisibleInTree())
         AttachToHUD();
+    CheckResumedStart();
     if (IsActive() && !m_Finished && !m_entryReported)
         ReportEntry();
     if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject())) {
@@ -341,6 +411,8 @@ void CBaseMinigame::Enter()
 {
     CGameObject::Enter();
     EnsureInitialized();
+    // A game in a zoom is checked here as well: its board is set up, while its zoom may open much later.
+    CheckResumedStart();
     if (!FindZoomContentAbove())
         EnterMinigame();
 }

@@ -44,12 +44,15 @@ public:
     static constexpr uint32_t kKeyRightButton = 2;
     static constexpr uint32_t kKeyF1 = 82;
     static constexpr uint32_t kKeyS = 54;
-    // A skipped game always finishes: once its skip has waited kSkipSettleTime seconds and no animation of
-    // the base has run for kSkipQuietTime, or kSkipLongestWait seconds whatever runs, a game its own solve
-    // has not finished is finished as skipped, with a warning.
+    // A skipped game always finishes: once its skip has waited kSkipSettleTime seconds and nothing of its
+    // board has animated for kSkipQuietTime (FindAnimatedPart), or kSkipLongestWait seconds whatever runs,
+    // a game its own solve has not finished is brought to rest and finished as skipped, with a warning that
+    // says what still animated.
     static constexpr float kSkipSettleTime = 10.0f;
     static constexpr float kSkipQuietTime = 1.0f;
     static constexpr float kSkipLongestWait = 120.0f;
+    // The rounds BringBoardToRest runs at most.
+    static constexpr int kRestRounds = 16;
 
     CBaseMinigame();
     ~CBaseMinigame() override;
@@ -76,6 +79,12 @@ public:
     virtual void InitGame() {}
     // Called by StartGame right after "Active" is set.
     virtual void OnGameStarted() {}
+    // The checks of the board as it starts: a field whose value leaves the game solved before any move, or
+    // with no move to take, is warned of (WarnStartsSolved, WarnTakesNoMove: the map, the object, the
+    // field). The base runs it once a load, with the board set up: at the start (after OnGameStarted), and
+    // for a game resumed from a save (saved while it ran) at its first entry, which runs no start. None in
+    // the base.
+    virtual void CheckStartingBoard() {}
     // Puts the board into its solved state and finishes; overrides end in FinishGame (at once or when the
     // board's animations have brought it there). One that does not is finished by the base after a bounded
     // wait.
@@ -84,6 +93,9 @@ public:
     virtual void Reset();
     // While true the game ignores the player's input (a move plays); never in the base.
     virtual bool IsBusy() const { return false; }
+    // Whether the pieces of the board still take the player's input once the game is finished; a
+    // finished game takes none (see GetObjectAt) unless a game answers true.
+    virtual bool TakesInputWhenFinished() const { return false; }
     // Whether the hint may point at the game: active, unfinished, shown by the HUD, its parent active.
     virtual bool CanBeHinted() const;
 
@@ -92,6 +104,11 @@ public:
     bool IsInFlight(float& remaining) const override;
     // Every forwarder jumps to its end, newest first, and the list empties.
     void FinishFlight() override;
+    // The hit test of the board: once the game is finished (and it takes no input then), a hit on the game
+    // or a piece of its board (an object of a minigame class) lands on nothing, so a click, a drag or a hover
+    // after the finish changes no state of the game; the story's objects under it (items, switchers, buttons)
+    // keep their input.
+    HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
     void Update(float dt) override;
     bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
                           std::string& extraCharacters) override;
@@ -134,6 +151,13 @@ public:
     void LeaveMinigame();
 
     bool IsIdle() const { return m_forwarders.empty(); }
+    // What of the board still animates: the game itself (its forwarders, or timers of its own, which a game
+    // answers through IsInFlight) or else the first object of its subtree in flight (a piece sliding,
+    // fading, flying); empty when the whole board rests.
+    HierarchyObjectPtr FindAnimatedPart() const;
+    // Every animation of the board jumps to its end, round after round (the game's own frame taking what
+    // ended, so that a stopped turn applies its step), until the board rests or the rounds run out.
+    void BringBoardToRest();
     // The skip time for the current profile's difficulty.
     float GetMinigameTime() const;
     std::shared_ptr<CHUD> GetHUD() const;
@@ -246,6 +270,12 @@ private:
     void KeepWayOutOpen(bool open);
     // The skip's wait: a skipped game its solve has not finished is finished here once the wait is over.
     void FinishStrandedSkip(float dt);
+    // The objects of the board in flight (the game itself first), or only the first of them.
+    std::vector<HierarchyObjectPtr> CollectAnimatedParts(bool firstOnly) const;
+    // CheckStartingBoard, once a load.
+    void CheckStartOnce();
+    // A game saved while it ran, entered with no start since the load: its board's checks run.
+    void CheckResumedStart();
 
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;
     float m_skipProgress = 0.0f;
@@ -259,6 +289,7 @@ private:
     bool m_entryReported = false;
     bool m_dialogHookConnected = false;
     bool m_startRunSinceLoad = false;
+    bool m_startChecked = false;
 };
 
 } // namespace Tovik

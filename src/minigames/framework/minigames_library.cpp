@@ -3,6 +3,8 @@
 
 #include "core/zull.h"
 
+#include <set>
+
 namespace Tovik {
 
 namespace {
@@ -60,10 +62,26 @@ std::shared_ptr<CRttiClass> FindMinigameObjectByGuid(const ZULL_GUID& key)
     return core ? core->FindObjectByGuid(key) : nullptr;
 }
 
+namespace {
+
+// The class records TouchMinigameClassList was handed, filled at registration on the main thread.
+std::set<const CClassTypeInfo*>& NotedMinigameClasses()
+{
+    static std::set<const CClassTypeInfo*> classes;
+    return classes;
+}
+
+} // namespace
+
 void TouchMinigameClassList(std::span<const MinigameClassGetter> classes)
 {
     for (MinigameClassGetter getter : classes)
-        getter();
+        NotedMinigameClasses().insert(getter().get());
+}
+
+bool IsMinigameClass(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    return cls && NotedMinigameClasses().count(cls.get()) > 0;
 }
 
 void TovikMinigamesObjectsLibrary::TouchMinigameClasses(std::span<const SMinigameCollection> collections)

@@ -1,10 +1,11 @@
 // The basement safe: the wheel turns and their sounds, the step each stopped turn applies to the code
-// fields, the judgement of a complete entry, the skip and the reset, the refusal of a safe of no letters;
+// fields, the judgement of a complete entry, the skip and the reset, a safe of no letters kept playable;
 // and the digit mask's grid of tiles and its diagonal wipe. The binding blocks of both.
 #include "minigames/locks/basement_safe_minigame.h"
 
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
+#include "hierarchy/field_warnings.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/cipher_slide_field.h"
@@ -29,15 +30,14 @@ constexpr float kPi = 3.14159265f;
 CBasementSafeMinigame::CBasementSafeMinigame() = default;
 CBasementSafeMinigame::~CBasementSafeMinigame() = default;
 
-void CBasementSafeMinigame::StartGame()
+void CBasementSafeMinigame::PostLoad()
 {
-    if (m_LetterCount < 1) {
-        TOVIK_LOG(this, LOG_ERROR, "CBasementSafeMinigame::StartGame",
-                  "safe \"%s\": \"Letter count\" is 0, so no step turns the wheel; the game is not started",
-                  GetName().c_str());
-        return;
-    }
-    CBaseMinigame::StartGame();
+    CBaseMinigame::PostLoad();
+    // A wheel of no letters (0, or a number that is none, read as 0) would turn by an infinite angle and
+    // never let a turn end: it is read as a wheel of one letter, whose every step is a whole turn, so the
+    // game still starts, plays and is finished by its skip. The load (and so the pack tool) says so.
+    m_LetterCount = uint32_t(KeepFieldWithin(*this, "CBasementSafeMinigame::PostLoad", "Letter count",
+                                             m_LetterCount, 1, UINT32_MAX));
 }
 
 void CBasementSafeMinigame::InitGame()

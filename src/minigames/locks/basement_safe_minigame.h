@@ -29,8 +29,8 @@ public:
     CBasementSafeMinigame();
     ~CBasementSafeMinigame() override;
 
-    // A safe of no letters cannot turn: its start is refused (logged).
-    void StartGame() override;
+    // A "Letter count" of 0 from a map or a save is read as 1 (warned), so that every safe can start.
+    void PostLoad() override;
     // The wheel's stop applies the turn to the fields; an entry of every field is judged once they rest.
     void Update(float dt) override;
     // The code fields of the "Cipher parent" subtree, hidden at the very first set-up.

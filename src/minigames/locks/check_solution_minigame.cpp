@@ -21,13 +21,12 @@ bool CCheckSolutionMinigame::AllConnectorsSolved()
     return true;
 }
 
-void CCheckSolutionMinigame::OnGameStarted()
+void CCheckSolutionMinigame::CheckStartingBoard()
 {
-    CBaseMinigame::OnGameStarted();
-    if (!GetFirstTimeStarted() || !AllConnectorsSolved())
+    if (!AllConnectorsSolved())
         return;
     // An empty list finishes as well; the list names what does.
-    WarnStartsSolved(*this, "CCheckSolutionMinigame::OnGameStarted", "Connectors",
+    WarnStartsSolved(*this, "CCheckSolutionMinigame::CheckStartingBoard", "Connectors",
                      m_Connectors.empty() ? std::string("is empty")
                                           : std::string("stand in their solved state before any move"));
 }

@@ -18,8 +18,8 @@ public:
     CCheckSolutionMinigame();
     ~CCheckSolutionMinigame() override;
 
-    // At the first start, a board whose connectors all stand solved before any move is warned of.
-    void OnGameStarted() override;
+    // A board whose connectors all stand solved before any move (from a map or a save) is warned of.
+    void CheckStartingBoard() override;
     // The framework's update, then the test of every connector while the game runs.
     void Update(float dt) override;
     // Every connector put into its solved state, then the game finished whatever they answer.

@@ -247,9 +247,8 @@ void CGearsAndStoryMinigame::InitGame()
     CollectInMapOfClass(*this, m_storyParts);
 }
 
-void CGearsAndStoryMinigame::OnGameStarted()
+void CGearsAndStoryMinigame::CheckStartingBoard()
 {
-    CBaseMinigame::OnGameStarted();
     std::shared_ptr<CStoryPartGAS> first;
     for (const std::weak_ptr<CStoryPartGAS>& entry : m_storyParts)
         if (std::shared_ptr<CStoryPartGAS> part = entry.lock()) {
@@ -259,7 +258,7 @@ void CGearsAndStoryMinigame::OnGameStarted()
                 first = part;
         }
     if (first)
-        WarnStartsSolved(*first, "CGearsAndStoryMinigame::OnGameStarted", "Correct texture number",
+        WarnStartsSolved(*first, "CGearsAndStoryMinigame::CheckStartingBoard", "Correct texture number",
                          std::to_string(first->m_CorrectTextureNumber) +
                              " is the picture it starts on, and every story part stands on its correct one");
 }

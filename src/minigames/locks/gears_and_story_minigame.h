@@ -129,8 +129,9 @@ public:
     void DetachAll() override;
     // The map's story parts.
     void InitGame() override;
-    // Story parts that all stand on their correct pictures already are logged: the game finishes at once.
-    void OnGameStarted() override;
+    // Story parts that all stand on their correct pictures already (from a map or a save) are warned of: the
+    // game finishes at once.
+    void CheckStartingBoard() override;
     // Every story part on its correct picture at once, then the finish.
     void SolveOnSkip() override;
 

@@ -212,15 +212,20 @@ void CPadlockMinigame::OnGameStarted()
                   "'%s': padlock '%s' has \"Pieces count\" %d but %u pieces; its buttons do nothing",
                   GetName().c_str(), padlock->GetName().c_str(), int(padlock->m_PiecesCount),
                   unsigned(padlock->GetPieces().size()));
+}
+
+void CPadlockMinigame::CheckStartingBoard()
+{
     // Every piece open before any turn (or none to open): the first frame finishes the game.
-    if (GetFirstTimeStarted() && padlock->AllPiecesOpen()) {
-        if (padlock->GetPieces().empty())
-            WarnStartsSolved(*padlock, "CPadlockMinigame::OnGameStarted", "Pieces count",
-                             std::to_string(padlock->m_PiecesCount) + ": the map holds no piece to open");
-        else
-            WarnStartsSolved(*padlock->GetPieces().front(), "CPadlockMinigame::OnGameStarted",
-                             "Current state", "of every piece is 1, open");
-    }
+    std::shared_ptr<CPadlockObject> padlock = m_Padlock.Lock();
+    if (!padlock || !padlock->AllPiecesOpen())
+        return;
+    if (padlock->GetPieces().empty())
+        WarnStartsSolved(*padlock, "CPadlockMinigame::CheckStartingBoard", "Pieces count",
+                         std::to_string(padlock->m_PiecesCount) + ": the map holds no piece to open");
+    else
+        WarnStartsSolved(*padlock->GetPieces().front(), "CPadlockMinigame::CheckStartingBoard",
+                         "Current state", "of every piece is 1, open");
 }
 
 void CPadlockMinigame::PadlockButtonPressed(const SEventCallInfo& info)

@@ -109,6 +109,8 @@ public:
     // Binds the map's first padlock, wires every padlock button's "OnClick" and collects the pieces; a
     // padlock that cannot turn is logged.
     void OnGameStarted() override;
+    // Every piece of the padlock open (or none to open), from a map or a save: the game starts solved.
+    void CheckStartingBoard() override;
     // Every piece open at once, then the finish.
     void SolveOnSkip() override;
 

@@ -172,6 +172,21 @@ void CRingsMinigame::OnGameStarted()
             ring->SetOverCursor(CMinigameObject::kCursorHand);
 }
 
+void CRingsMinigame::CheckStartingBoard()
+{
+    // Rings within "Ring Angle Tolerance" of the solution snap home before they are played: a random start
+    // that no turn could take out of it, or rings a save left within it.
+    constexpr const char* kWhere = "CRingsMinigame::CheckStartingBoard";
+    if (m_randomStartSolved)
+        WarnStartsSolved(
+            *this, kWhere, "Ring Angle Tolerance",
+            StringPrintf("%g: every turn of every ring stays within it", double(m_RingAngleTolerance)));
+    else if (!GetFirstTimeStarted() && !m_rings.empty() &&
+             AreRingsAligned(std::max(m_RingAngleTolerance, 0.5f)))
+        WarnStartsSolved(*this, kWhere, "Ring Angle Tolerance",
+                         StringPrintf("%g: the rings stand within it", double(m_RingAngleTolerance)));
+}
+
 void CRingsMinigame::FinishGame()
 {
     for (const SRing& entry : m_rings)
@@ -263,10 +278,7 @@ void CRingsMinigame::Randomize(float duration)
         }
     };
     draw();
-    if (!KeepRandomStartUnsolved(draw, solved, nudge))
-        WarnStartsSolved(
-            *this, "CRingsMinigame::Randomize", "Ring Angle Tolerance",
-            StringPrintf("%g: every turn of every ring stays within it", double(m_RingAngleTolerance)));
+    m_randomStartSolved = !KeepRandomStartUnsolved(draw, solved, nudge);
     for (size_t i = 0; i < m_rings.size(); ++i)
         TurnRing(m_rings[i].ring.lock(), turns[i], duration);
 }

@@ -43,6 +43,9 @@ public:
     void InitGame() override;
     // Every ring shows the hand over it.
     void OnGameStarted() override;
+    // A start within "Ring Angle Tolerance" of the solution (a random start no turn takes out of it, or
+    // rings a save left within it): the game starts solved (warned of).
+    void CheckStartingBoard() override;
     // The ring in hand follows the pointer round its centre; without one, a scramble's time runs out, a
     // pending skip snaps, and aligned rings snap and then finish.
     void Update(float dt) override;
@@ -105,6 +108,8 @@ private:
     vec2 m_previousPointer;
     float m_soundTimer = 0.0f;
     bool m_autoSolving = false;
+    // The random start could not be kept out of the tolerance.
+    bool m_randomStartSolved = false;
 };
 
 } // namespace Tovik

@@ -100,10 +100,10 @@ void SSickleLockBoard::KeepReachableFinalAngles(const CBaseMinigame& game, const
                                                 FinalAngles& finals, float factor) const
 {
     // The hand turns a sickle at most half a turn from where it took it, and the sickle docks at factor
-    // times its final angle.
+    // times its final angle, whatever the factor's sign (the docking test compares sizes).
     float reach = 360.0f;
-    if (std::isfinite(factor) && factor > 0.0f)
-        reach = std::min(reach, 180.0f / factor);
+    if (std::isfinite(factor) && factor != 0.0f)
+        reach = std::min(reach, 180.0f / std::fabs(factor));
     for (size_t k = 0; k < images.size() && k < size_t(kMaxSickles); ++k) {
         const std::string field = "Sickle Final Angle " + std::to_string(k + 1);
         float& angle = finals[k];

@@ -66,18 +66,19 @@ void CSequenceMinigame::AttachSelectedSequence()
     }
 }
 
+std::shared_ptr<CHierarchyObjectCollection> CSequenceMinigame::FiledSequenceLists()
+{
+    std::shared_ptr<CClassField> field = GetStaticClass()->FindFieldByName(SequenceGame::kSequences, "");
+    return CollectFieldObjects(GetSelfObject(), field);
+}
+
 void CSequenceMinigame::OnGameStarted()
 {
     m_widgets.clear();
     m_scenarios.clear();
-    std::shared_ptr<CClassField> field = GetStaticClass()->FindFieldByName(SequenceGame::kSequences, "");
-    std::shared_ptr<CHierarchyObjectCollection> found = CollectFieldObjects(GetSelfObject(), field);
-    if (found->Count() == 0) {
-        // No sequence has no step: the game is won at its first frame.
-        WarnStartsSolved(*this, "CSequenceMinigame::OnGameStarted", SequenceGame::kSequences,
-                         "files no sequence list");
-        return;
-    }
+    std::shared_ptr<CHierarchyObjectCollection> found = FiledSequenceLists();
+    if (found->Count() == 0)
+        return; // no sequence has no step: the game is won at its first frame
     const int drawn = BoardRandomIndex(int(found->Count()));
     m_SelectedSequence = CastByClassDescriptor<CSequenceList>(found->GetObjectAt(uint32_t(drawn)));
     if (!m_SelectedSequence.Lock()) {
@@ -85,21 +86,29 @@ void CSequenceMinigame::OnGameStarted()
         return;
     }
     AttachSelectedSequence();
-    // The game is won once the step reaches the count played or the widgets' end: at step 0 it starts won.
-    if (std::shared_ptr<CSequenceList> sequence = m_SelectedSequence.Lock(); sequence && IsActive()) {
-        if (sequence->m_UsedCount <= 0)
-            WarnStartsSolved(*sequence, "CSequenceMinigame::OnGameStarted", "Used Count",
-                             std::to_string(sequence->m_UsedCount) + " plays no step of the sequence");
-        else if (m_widgets.empty())
-            WarnStartsSolved(*sequence, "CSequenceMinigame::OnGameStarted", "Sequence",
-                             "names no widget, so the sequence has no step");
-    }
     if (m_widgets.size() != m_scenarios.size())
         return;
     if (m_SequenceShowDelay == 0.0f)
         ShowSequence();
     else
         m_delayTimer = m_SequenceShowDelay;
+}
+
+void CSequenceMinigame::CheckStartingBoard()
+{
+    constexpr const char* kWhere = "CSequenceMinigame::CheckStartingBoard";
+    std::shared_ptr<CSequenceList> sequence = m_SelectedSequence.Lock();
+    if (!sequence) {
+        if (FiledSequenceLists()->Count() == 0)
+            WarnStartsSolved(*this, kWhere, SequenceGame::kSequences, "files no sequence list");
+        return;
+    }
+    // The game is won once the step reaches the count played or the widgets' end: at step 0 it starts won.
+    if (sequence->m_UsedCount <= 0)
+        WarnStartsSolved(*sequence, kWhere, "Used Count",
+                         std::to_string(sequence->m_UsedCount) + " plays no step of the sequence");
+    else if (m_widgets.empty())
+        WarnStartsSolved(*sequence, kWhere, "Sequence", "names no widget, so the sequence has no step");
 }
 
 void CSequenceMinigame::PostLoad()

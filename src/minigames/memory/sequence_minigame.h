@@ -13,6 +13,7 @@
 
 namespace Tovik {
 
+class CHierarchyObjectCollection;
 class CScenario;
 class CWidget;
 
@@ -44,6 +45,8 @@ public:
     void FinishGame() override;
     // Draws a sequence, attaches it and shows it (at once or after "Sequence Show Delay").
     void OnGameStarted() override;
+    // No sequence list filed, or the drawn one playing no step: the game starts won (warned of).
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     // Rewinds the animations and restarts the attempt, showing the sequence again when so configured.
     void Reset() override;
@@ -60,6 +63,8 @@ public:
     reference_ptr<CSequenceList> m_SelectedSequence;
 
 private:
+    // The sequence lists filed under "Sequences".
+    std::shared_ptr<CHierarchyObjectCollection> FiledSequenceLists();
     void AttachSelectedSequence();
     void SetSequenceNoInput(bool on);
     void RewindScenarios();

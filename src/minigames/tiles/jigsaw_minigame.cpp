@@ -134,13 +134,17 @@ vec2 CJigsawMinigame::GetStartPosition(size_t index) const
     return HomeStripPoint(index, m_blocks.size(), m_homes, true);
 }
 
+void CJigsawMinigame::CheckStartingBoard()
+{
+    // Only the first "Not fake blocks count" blocks are asked for their places: none asked, none out.
+    if (m_NotFakeBlocksCount == 0)
+        WarnStartsSolved(*this, "CJigsawMinigame::CheckStartingBoard", "Not fake blocks count",
+                         "0 asks no block for its place");
+}
+
 void CJigsawMinigame::OnGameStarted()
 {
     CBaseMinigame::OnGameStarted();
-    // Only the first "Not fake blocks count" blocks are asked for their places: none asked, none out.
-    if (m_NotFakeBlocksCount == 0)
-        WarnStartsSolved(*this, "CJigsawMinigame::OnGameStarted", "Not fake blocks count",
-                         "0 asks no block for its place");
     for (const std::shared_ptr<CMinigameObject>& block : m_blocks)
         block->SetNoInput(false);
     SetObjectsOverCursor(m_blocks, true);

@@ -40,6 +40,8 @@ public:
     void FinishGame() override;
     void InitGame() override;
     void OnGameStarted() override;
+    // "Not fake blocks count" 0 asks no block for its place: warned of, from a map and from a save.
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     // The skip's flights of the pieces count as the game's own, and end with it; a board that is solved
     // then finishes at once.

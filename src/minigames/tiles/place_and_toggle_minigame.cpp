@@ -3,6 +3,7 @@
 // the pieces' drags, and the binding blocks.
 #include "minigames/tiles/place_and_toggle_minigame.h"
 
+#include "core/string_utils.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "hierarchy/hierarchy.h"
@@ -120,10 +121,13 @@ void CPlaceAndToggleMinigameElContainer::BuildContents(const std::weak_ptr<CPlac
         return;
     const vec2 size = game->GetFieldSize();
     const bool inPlay = !map->IsEditorMode();
+    // A tray larger than the side's limit makes none; in play the game's start check says so, naming the
+    // field.
     if (m_Rows > CPlaceAndToggleMinigame::kMaxSide || m_Columns > CPlaceAndToggleMinigame::kMaxSide) {
-        TOVIK_LOG(this, LOG_ERROR, "CPlaceAndToggleMinigameElContainer::BuildContents",
-                  "'%s': a tray of %d x %d pieces is larger than %d a side; it makes none", GetName().c_str(),
-                  m_Rows, m_Columns, CPlaceAndToggleMinigame::kMaxSide);
+        if (!inPlay)
+            TOVIK_LOG(this, LOG_ERROR, "CPlaceAndToggleMinigameElContainer::BuildContents",
+                      "'%s': a tray of %d x %d pieces is larger than %d a side; it makes none",
+                      GetName().c_str(), m_Rows, m_Columns, CPlaceAndToggleMinigame::kMaxSide);
         return;
     }
     int number = 0;
@@ -418,6 +422,24 @@ void CPlaceAndToggleMinigame::PostLoad()
         piece->SetMinigame(self);
 }
 
+void CPlaceAndToggleMinigame::CheckStartingBoard()
+{
+    // No tray made a piece: nothing can be placed, and only a skip finishes the board.
+    if (!CollectPieces().empty())
+        return;
+    std::vector<std::weak_ptr<CPlaceAndToggleMinigameElContainer>> trays;
+    CollectInSubtreeOfClass(GetSelfObject(), trays);
+    const auto makesNone = [](int32_t count) { return count < 1 || count > kMaxSide; };
+    for (const auto& entry : trays)
+        if (auto tray = entry.lock(); tray && (makesNone(tray->m_Rows) || makesNone(tray->m_Columns))) {
+            const bool rows = makesNone(tray->m_Rows);
+            WarnTakesNoMove(*tray, "CPlaceAndToggleMinigame::CheckStartingBoard", rows ? "Rows" : "Columns",
+                            StringPrintf("%d makes no piece (a tray holds 1 .. %d a side)",
+                                         int(rows ? tray->m_Rows : tray->m_Columns), int(kMaxSide)));
+            return;
+        }
+}
+
 void CPlaceAndToggleMinigame::OnGameStarted()
 {
     std::shared_ptr<CPlaceAndToggleMinigame> self = CastByClassDescriptor<CPlaceAndToggleMinigame>(GetSelf());
@@ -433,16 +455,6 @@ void CPlaceAndToggleMinigame::OnGameStarted()
         for (const auto& entry : trays)
             if (auto tray = entry.lock())
                 tray->BuildContents(self);
-        // No tray made a piece: nothing can be placed, and only a skip finishes the board.
-        if (CollectPieces().empty())
-            for (const auto& entry : trays)
-                if (auto tray = entry.lock(); tray && (tray->m_Rows < 1 || tray->m_Columns < 1)) {
-                    const bool rows = tray->m_Rows < 1;
-                    WarnTakesNoMove(
-                        *tray, "CPlaceAndToggleMinigame::OnGameStarted", rows ? "Rows" : "Columns",
-                        std::to_string(rows ? tray->m_Rows : tray->m_Columns) + " makes no piece");
-                    break;
-                }
     }
     for (const auto& piece : CollectPieces()) {
         piece->SetMinigame(self);

@@ -111,6 +111,9 @@ public:
     // The board is built in its starting layout and the trays make their pieces once; a start after a
     // pause, or after a load that restored the board, resumes it.
     void OnGameStarted() override;
+    // No tray made a piece (a count of rows or columns below 1 or above kMaxSide): the board takes no
+    // move (warned of).
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Reset() override;
     void DetachAll() override;

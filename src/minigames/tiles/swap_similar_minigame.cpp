@@ -3,6 +3,7 @@
 // win test, the skip and reset, and the binding block.
 #include "minigames/tiles/swap_similar_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "effects/particle_effect.h"
 #include "gfx/gfx_renderer.h"
@@ -163,6 +164,13 @@ float CSwapSimilarMinigame::CellDistance(const vec2& p, const vec2& q) const
         return 10000.0f;
     const float dx = (q.x - p.x) / m_ElementTileSize.x, dy = (q.y - p.y) / m_ElementTileSize.y;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+void CSwapSimilarMinigame::CheckStartingBoard()
+{
+    if (m_MaxDistToNeighbour < 0.0f)
+        WarnTakesNoMove(*this, "CSwapSimilarMinigame::CheckStartingBoard", "Max Dist to Neighbour",
+                        StringPrintf("%g lets no two tiles trade places", double(m_MaxDistToNeighbour)));
 }
 
 bool CSwapSimilarMinigame::IsSimilar(const ElementPtr& a, const ElementPtr& b) const

@@ -48,6 +48,8 @@ public:
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     // Collects the tiles, the grid emptied first (the editor runs it after loading as well).
     void InitGame() override;
+    // A "Max Dist to Neighbour" below 0 lets no two tiles trade places: the board takes no move (warned).
+    void CheckStartingBoard() override;
     // The first start takes the solution, makes the markers and mixes the board; a later one resumes it.
     void OnGameStarted() override;
     void SolveOnSkip() override;

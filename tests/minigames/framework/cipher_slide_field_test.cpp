@@ -96,6 +96,26 @@ TEST_F(CipherSlideFieldTest, ATapAboveTheCentreLineSlidesDownAndOneBelowSlidesUp
     EXPECT_EQ(Raised("OnSlideUp"), 2);
 }
 
+// A finished game takes no input on the pieces of its board: a tap on the reel, which slides it while the
+// game runs, lands on nothing once the game is finished, and the reel keeps the symbol the finish left.
+TEST_F(CipherSlideFieldTest, AFinishedGamesReelTakesNoTap)
+{
+    TapAbove();
+    Settle();
+    ASSERT_EQ(reel->m_Current, 9);
+    game->SkipGame();
+    ASSERT_TRUE(game->IsFinished());
+    for (int i = 0; i < 3; ++i) {
+        TapAbove();
+        TapBelow();
+    }
+    Frames(30);
+    EXPECT_EQ(reel->GetSlideState(), CCipherSlideField::kIdle);
+    EXPECT_EQ(reel->m_Current, 9);
+    EXPECT_EQ(Raised("OnSlideDown"), 1);
+    EXPECT_EQ(Raised("OnSlideUp"), 0);
+}
+
 TEST_F(CipherSlideFieldTest, APointerOnTheCentreLineCountsAsAbove)
 {
     Tap(vec2{400.0f, 275.0f});

@@ -1,7 +1,8 @@
 // A skipped game always finishes: a game whose own solve leaves it unfinished is finished by the base, as
 // skipped, once the skip's wait is over (its animations at an end, or the longest wait whatever runs), with a
-// warning that names the map, the game and why; the wait counts only while the game runs, and a stage
-// minigame waits for its skipped stage, however long that one's wait.
+// warning that names the map, the game and why (and what of its board still animated); the wait counts every
+// animation of the board and only while the game runs, the board is left at rest, and a stage minigame waits
+// for its skipped stage, however long that one's wait.
 #include "../kit/minigame_kit.h"
 #include "../start_boards.h"
 #include "minigame_fixture.h"
@@ -10,6 +11,7 @@
 #include "minigames/framework/stage_minigame.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +47,9 @@ class SkipFinishTest : public MinigameKit {
 protected:
     std::shared_ptr<CTestMinigame> game;
 
-    void OpenStranded()
+    void OpenStranded(const std::string& children = "")
     {
-        Load(StartBoards::OneGame(kStrandedGame, "CTestMinigame", "", ""));
+        Load(StartBoards::OneGame(kStrandedGame, "CTestMinigame", "", children));
         game = Find<CTestMinigame>("Board.Game");
         ASSERT_TRUE(game);
         game->strandsOnSkip = true;
@@ -91,6 +93,48 @@ TEST_F(SkipFinishTest, AGameItsSolveLeavesUnfinishedIsFinishedAsSkippedOnceItsWa
         EXPECT_FALSE(game->IsActive());
         EXPECT_EQ(Raised("OnSkipped"), 1);
         EXPECT_EQ(Raised("OnFinished"), 1);
+        EXPECT_EQ(log.count({"map '" + map->GetName() + "', 'Game': " + SkipFinish::kUnfinished, c.because,
+                             "it is finished as skipped"}),
+                  1)
+            << log.last();
+    }
+}
+
+// The wait counts every animation of the board, not only the base's forwarders: a piece fading on its own
+// holds it (the game is not cut while its board still moves), and a board the base finishes is left at
+// rest, the warning naming what still ran.
+TEST_F(SkipFinishTest, APieceAnimatingOnItsOwnHoldsTheWaitAndAForcedFinishLeavesTheBoardAtRest)
+{
+    const struct {
+        const char* what;
+        float fade;          // seconds the piece fades over, from the skip on
+        float stillRunning;  // seconds after the skip at which the game still runs
+        float finishedBy;    // seconds after the skip by which it is finished
+        const char* because; // what the warning says of why
+    } cases[] = {
+        {"a fade longer than the wait's settle time", CBaseMinigame::kSkipSettleTime + 5.0f,
+         CBaseMinigame::kSkipSettleTime + 4.0f,
+         CBaseMinigame::kSkipSettleTime + 5.0f + CBaseMinigame::kSkipQuietTime + 0.5f,
+         "its solve did not bring it to its finish"},
+        {"a fade longer than the longest wait", 10.0f * CBaseMinigame::kSkipLongestWait,
+         CBaseMinigame::kSkipLongestWait - 1.0f, CBaseMinigame::kSkipLongestWait + 0.5f,
+         "its animations still ran: 'Piece' (CWidget)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        ASSERT_NO_FATAL_FAILURE(OpenStranded(Object("Piece", "CWidget", Guid(kStrandedGame, 10),
+                                                    SquareAt(300, 300) + Property("No Input", "1"))));
+        auto piece = Find<CWidget>("Board.Game.Piece");
+        ASSERT_TRUE(piece);
+        piece->FadeOut(c.fade);
+        game->RequestSkip();
+        Run(c.stillRunning);
+        EXPECT_FALSE(game->IsFinished()) << "cut while its board still moved";
+        Run(c.finishedBy - c.stillRunning);
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_FALSE(piece->IsFading()) << "the board moves on after its finish";
+        EXPECT_FALSE(game->FindAnimatedPart());
         EXPECT_EQ(log.count({"map '" + map->GetName() + "', 'Game': " + SkipFinish::kUnfinished, c.because,
                              "it is finished as skipped"}),
                   1)

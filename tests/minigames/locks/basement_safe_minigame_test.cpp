@@ -1,13 +1,16 @@
 // The basement safe played through the real input routing: buttons wired to the eight turn functions turn
 // the wheel, and each stopped turn slides the current code field and the later ones and fixes the current
 // one; three turns enter the code, judged right or wrong; a skip, a reset, a save in the middle; a safe of no
-// letters is refused and a wheel of no speed turns at once; a safe without code fields is logged, judges
-// nothing by itself and opens by the skip; a paused safe judges no entry. The digit mask's tiles, its wipe
-// and its counts.
+// letters is warned of and plays, and a wheel of no speed turns at once; a safe without code fields is
+// logged, judges nothing by itself and opens by the skip; a paused safe judges no entry. The digit mask's
+// tiles, its wipe and its counts.
 #include "../kit/minigame_kit.h"
 #include "../rotating/rotating_board.h"
 
+#include "core/stream_memory.h"
+#include "core/xml.h"
 #include "gfx/gfx_image_2d.h"
+#include "hierarchy/binary_twin.h"
 #include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
 #include "support/log_counter.h"
@@ -203,13 +206,39 @@ TEST_F(BasementSafeTest, ASaveInTheMiddleLoadsIntoTheSameEntry)
     EXPECT_TRUE(game->IsFinished());
 }
 
-TEST_F(BasementSafeTest, ASafeOfNoLettersIsNotStarted)
+// A "Letter count" of 0 (or a number that is none, read as 0), from a map and from a save of a running
+// safe: warned once at load, naming the map, the game and the field; the safe runs, a turn ends and enters
+// a field, and the skip finishes it.
+TEST_F(BasementSafeTest, ASafeOfNoLettersIsWarnedOfAndStillPlaysAndIsFinishedByItsSkip)
 {
-    Open(SafeMap(Property("Letter count", "0")));
-    EXPECT_FALSE(game->IsActive());
-    Turn("Rotate3Right");
-    EXPECT_EQ(wheel->GetRotation(), 0.0f);
-    EXPECT_EQ(game->m_CurrentDigitIndex, 0u);
+    const std::string running = Property("Active", "1") + Property("FirstTimeStarted", "0");
+    for (const char* letters : {"0", "nan", "inf", "-inf"})
+        for (bool fromSave : {false, true}) {
+            SCOPED_TRACE(std::string(letters) + (fromSave ? " from a save" : " from a map"));
+            ErrorLogCounter log(nullptr, LOG_WARNING);
+            Open(SafeMap(Property("Letter count", letters) + (fromSave ? running : "")));
+            EXPECT_EQ(log.count({"map '" + map->GetName() + "', 'Game': \"Letter count\""}), 1) << log.last();
+            EXPECT_EQ(game->m_LetterCount, 1u);
+            ASSERT_TRUE(game->IsActive());
+            Turn("Rotate3Right");
+            EXPECT_TRUE(std::isfinite(wheel->GetRotation()));
+            EXPECT_EQ(game->m_CurrentDigitIndex, 1u);
+            ExpectSolvedAfterSkip(game, [this] { return game->IsCodeCorrect(); });
+            EXPECT_EQ(log.count({"the skip left the game unfinished"}), 0) << log.last();
+        }
+}
+
+// The pack tool's conversion of a map (an editor-mode load) says the same of a safe of no letters.
+TEST_F(BasementSafeTest, ThePackToolsConversionWarnsOfASafeOfNoLetters)
+{
+    const std::string text = SafeMap(Property("Letter count", "0"));
+    std::shared_ptr<IXMLNode> document =
+        LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "safe.zullmap"));
+    ASSERT_TRUE(document);
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(MakeBinaryTwin(document, "maps/safe.zullmap", bytes));
+    EXPECT_EQ(log.count({"'Game': \"Letter count\" 0 is below 1; 1 is used"}), 1) << log.last();
 }
 
 TEST_F(BasementSafeTest, AWheelOfNoSpeedTurnsAtOnce)

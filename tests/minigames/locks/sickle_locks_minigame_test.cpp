@@ -173,6 +173,23 @@ TEST_P(SickleLocksTest, ASickleLetGoEarlySpringsBackAndOneTurnedTheWrongWayStays
     Frame();
 }
 
+// The docking test compares sizes: a "Minimum Angle factor" far below 0 puts every dock beyond the half turn
+// a hand gives, as one far above 0 does, and the load says so of each final angle it brings within reach.
+TEST_P(SickleLocksTest, ADockingFactorFarBelowZeroIsTakenByItsSize)
+{
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    std::string text = SickleMap(GetParam(), {120, -90});
+    const std::string schema = "<SCHEMA>";
+    text.insert(text.find(schema, text.find("NAME=\"Game\"")) + schema.size(),
+                Property("Minimum Angle factor", "-65536"));
+    Open(text);
+    for (const char* field : {"Sickle Final Angle 1", "Sickle Final Angle 2"})
+        EXPECT_EQ(log.count({"map '" + map->GetName() + "', 'Game': \"" + field + "\"",
+                             "degrees a sickle turns to"}),
+                  1)
+            << field << ": " << log.last();
+}
+
 TEST_P(SickleLocksTest, ASkipGlidesEverySickleToItsFinalAngleAndFinishes)
 {
     Open(SickleMap(GetParam(), {120, -90}));
