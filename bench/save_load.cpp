@@ -3,6 +3,8 @@
 // syncing the same number of bytes with plain file calls, and reading them back. Then saves once more
 // through the saving screen's background job and prints the longest frame of the frame loop meanwhile.
 // Optional arguments set the number of objects and of timed rounds (more rounds for a profiler).
+#include "bench_save_game.h"
+
 #include "core/zull.h"
 #include "engine/register_classes.h"
 #include "filesystem/package.h"
@@ -51,36 +53,22 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Every object has an identifier of its own, as in a real map: the number goes into the two 16-bit words
-// (the bytes of the text form's last eight places would wrap after 255 objects).
 std::string Guid(int map, int n)
 {
-    return std::to_string(9100 + map) + ":" + std::to_string(n % 65536) + ":" +
-           std::to_string(1 + n / 65536) + ":0:0:0:0:0:0:0:1";
+    return TovikBench::SaveBenchGuid(map, n);
 }
 
 std::string Switcher(int map, int n, const std::string& name, const std::string& target)
 {
-    return TovikTest::NoFadeSwitcher(name, Guid(map, n), target, "10");
+    return TovikBench::SaveBenchSwitcher(map, n, name, target);
 }
 
 // A location of `count` panels in groups of 50, each with a few fields set.
 std::string BigMap(int count, const std::string& saving)
 {
-    std::string groups;
-    int n = 10;
-    for (int first = 0; first < count; first += 50) {
-        std::string panels;
-        for (int i = first; i < std::min(count, first + 50); ++i)
-            panels += Object("Item" + std::to_string(i), "CPanel", Guid(2, n++),
-                             Property("Position", std::to_string(i % 1024) + ":" + std::to_string(i % 768)) +
-                                 Property("Width", "32") + Property("Height", "32") +
-                                 Property("Color", "1:0.5:0.25:1"));
-        groups += Object("Group" + std::to_string(first), "CHierarchyObject2D", Guid(2, n++), "", panels);
-    }
-    return Map(
-        Object("Root", "CHierarchyRoot", Guid(2, 1), "",
-               Object("Scene", "CScene2D", Guid(2, 2), "", Switcher(2, 3, "ToSaving", saving) + groups)));
+    return Map(Object("Root", "CHierarchyRoot", Guid(2, 1), "",
+                      Object("Scene", "CScene2D", Guid(2, 2), "",
+                             Switcher(2, 3, "ToSaving", saving) + TovikBench::SaveBenchPanels(2, count))));
 }
 
 // Writes and syncs `bytes` bytes into a fresh file with plain calls: what saving them can cost at least. The
