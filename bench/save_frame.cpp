@@ -135,11 +135,18 @@ bool Switch(CProject& game, const std::string& name)
     return game.GetCurrentNode() != before;
 }
 
-// Every map of the current part serialised as the save serialises it, on this thread.
-double Serialise(CProject& game)
+// Every map of the current part serialised as the save serialises it, on this thread; the part's separate
+// HUD map (in its XML form) timed alone into `hud` when asked for.
+double Serialise(CProject& game, double* hud = nullptr)
 {
-    const auto t0 = Clock::now();
     auto content = game.GetGameContent();
+    if (std::shared_ptr<CHierarchy> hudMap = content->GetHudMap(); hudMap && hud) {
+        const auto h0 = Clock::now();
+        std::vector<unsigned char> bytes;
+        hudMap->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(bytes));
+        *hud = Ms(h0, Clock::now());
+    }
+    const auto t0 = Clock::now();
     for (const auto& [node, entry] : content->GetHierarchyTable())
         if (entry.contentEntry && entry.map) {
             std::vector<unsigned char> bytes;
@@ -387,7 +394,7 @@ int Demo()
     {
         DemoRun run(demo);
         constexpr int kSaves = 13;
-        std::vector<double> quiet, longest;
+        std::vector<double> quiet, longest, serialised, huds;
         int written = 0;
         if (run.Start() && run.RunUntil("MainMenu", 30.0)) {
             run.RunFor(1.0);
@@ -416,6 +423,9 @@ int Demo()
                     }
                     written += !project->IsStorySaveDue();
                     longest.push_back(most);
+                    double hud = 0;
+                    serialised.push_back(Serialise(*project, &hud));
+                    huds.push_back(hud);
                 }
             }
         }
@@ -425,6 +435,10 @@ int Demo()
             int over = 0;
             for (double ms : longest)
                 over += ms > 16.7;
+            std::printf(
+                "demo, the garden: the maps of the part serialised %.2f ms, its HUD map's XML form %.2f ms "
+                "(medians)\n",
+                Median(serialised), Median(huds));
             std::printf(
                 "demo, the garden: %d progress saves, the longest frame of each %.2f-%.2f ms (median %.2f) "
                 "beside the quiet frames' median %.3f ms (%.1fx); %d over 16.7 ms (goal none)\n",
