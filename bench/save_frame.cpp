@@ -6,6 +6,8 @@
 // and clock, its draws reaching no rasteriser (the game's own work): the longest frame of each of 13 progress
 // saves in the garden beside the quiet frames before it. Goals: the main thread's part under 8 ms at 20,000
 // objects, no save frame over 16.7 ms in the demo, and the waiting check far under a frame.
+#include "bench_demo.h"
+#include "bench_runs.h"
 #include "bench_save_game.h"
 
 #include "core/stream_memory.h"
@@ -51,20 +53,10 @@ using TovikTest::Property;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TovikBench::SaveBenchClock;
+using TovikBench::Ms;
 
-double Ms(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using TovikBench::Median;
 
 double Max(const std::vector<double>& values)
 {
@@ -236,34 +228,9 @@ SSizeFigures MeasureSize(CProject& game, int objects)
 int GeneratedLocation(int objects)
 {
     const fs::path dir = fs::temp_directory_path() / ("tovik-save-frame-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "staging");
-    CPackageCreator creator;
-    for (const auto& [name, bytes] : GameFiles(objects)) {
-        const fs::path source = dir / "staging" / name;
-        std::ofstream(source, std::ios::binary) << bytes;
-        creator.GetFiles().push_back(
-            std::make_shared<CPackageFileInfo>(source.string(), name, uint32_t(bytes.size())));
-    }
-    if (!creator.Save((dir / "Game").string()))
-        return 1;
-    std::ofstream(dir / "bench.zull") << "<CONFIG/>";
-    const std::string folder = (dir / "profile").string() + "/";
-    const std::string configPath = (dir / "bench").string(), rootPaths = (dir / "Game").string();
-    SEngineStartParams params;
-    params.configPath = configPath.c_str();
-    params.rootPaths = rootPaths.c_str();
-    params.rendererType = "Null";
-    IZull* engine = CreateEngine(params);
-    if (!engine)
-        return 1;
-    UseFixedTestProfile().SetFolder(folder);
-    auto game = LoadProject(*engine, "bench.zullproject", 0, false);
+    auto game = TovikBench::StartSaveBenchGame(dir, GameFiles(objects));
     if (!game)
         return 1;
-    game->Start();
-    game->LoadStartup();
-    while (game->HasStartupJob())
-        game->Update(0.0);
     int status = 0;
     const SSizeFigures f = MeasureSize(*game, objects);
     if (!f.saved) {
@@ -297,37 +264,23 @@ Win32::LParam Point(int x, int y)
     return Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
 }
 
-class DemoRun {
+class DemoRun : public TovikBench::DemoShell {
 public:
-    explicit DemoRun(const std::string& demo) : m_config(demo + "/tovik"), m_roots(demo + "/Game")
+    using DemoShell::DemoShell;
+    // The draws reach no rasteriser, and the frames are not held for the display's refresh.
+    bool StartUndrawn()
     {
-        SEngineStartParams params;
-        params.configPath = m_config.c_str();
-        params.rootPaths = m_roots.c_str();
-        m_game.SetStartOverrides(params);
-    }
-    ~DemoRun()
-    {
-        m_app.reset();
-        Win32::ShutdownWindowing();
-    }
-    bool Start()
-    {
-        m_app = std::make_unique<Application>(m_game);
-        if (!m_app->Init(nullptr, u""))
+        if (!Start())
             return false;
-        Win32::ShowAppWindow(m_app->GetWindow(), Win32::SHOW_NORMAL);
         D3D9::Controls().waitForRefresh = false;
         D3D9::Controls().skipDraws = true;
-        m_game.ResetTimer();
         return true;
     }
     // One turn of the loop, timed; false when the loop ended.
     bool Turn(double* ms = nullptr)
     {
-        Win32::Message message{};
         const auto t0 = Clock::now();
-        const bool running = m_app->RunTurn(message);
+        const bool running = RunTurn();
         if (ms)
             *ms = Ms(t0, Clock::now());
         // The frames follow the real clock at about 60 a second, as the display would pace them.
@@ -336,7 +289,7 @@ public:
     }
     std::string Node() const
     {
-        auto project = m_game.GetProject();
+        auto project = Game().GetProject();
         auto node = project ? project->GetCurrentNode() : nullptr;
         return node ? node->GetName() : std::string();
     }
@@ -356,19 +309,12 @@ public:
     }
     void Click(int x, int y)
     {
-        Win32::HWindow w = m_app->GetWindow();
-        Win32::PostWindowMessage(w, Win32::MSG_MOUSEMOVE, 0, Point(x, y));
-        Win32::PostWindowMessage(w, Win32::MSG_LBUTTONDOWN, Win32::MOUSE_KEY_LBUTTON, Point(x, y));
+        Win32::PostWindowMessage(Window(), Win32::MSG_MOUSEMOVE, 0, Point(x, y));
+        Win32::PostWindowMessage(Window(), Win32::MSG_LBUTTONDOWN, Win32::MOUSE_KEY_LBUTTON, Point(x, y));
         RunFor(0.05);
-        Win32::PostWindowMessage(w, Win32::MSG_LBUTTONUP, 0, Point(x, y));
+        Win32::PostWindowMessage(Window(), Win32::MSG_LBUTTONUP, 0, Point(x, y));
         RunFor(0.05);
     }
-    std::shared_ptr<CProject> Project() const { return m_game.GetProject(); }
-
-private:
-    std::string m_config, m_roots;
-    CGameServices m_game;
-    std::unique_ptr<Application> m_app;
 };
 
 int Demo()
@@ -383,26 +329,23 @@ int Demo()
     setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
     const std::string demo = GetExecutableDirectory() + "/../demo";
     int status = 1;
-    {
-        DemoRun run(demo);
-        auto profiles = run.Start() ? CProfileManager::GetInstance() : nullptr;
-        if (profiles) {
-            profiles->SelectProfile(profiles->CreateProfile("Bench"));
-            profiles->Save();
-        }
+    if (!TovikBench::MakeDemoPlayer(demo)) {
+        std::printf("demo: the demo did not start\n");
+        fs::remove_all(scratch);
+        return 1;
     }
     {
         DemoRun run(demo);
         constexpr int kSaves = 13;
         std::vector<double> quiet, longest, serialised, huds;
         int written = 0;
-        if (run.Start() && run.RunUntil("MainMenu", 30.0)) {
+        if (run.StartUndrawn() && run.RunUntil("MainMenu", 30.0)) {
             run.RunFor(1.0);
             // The menu's start button, into the garden.
             run.Click(712 + 120, 300 + 40);
             if (run.RunUntil("Garden", 20.0)) {
                 run.RunFor(3.0);
-                std::shared_ptr<CProject> project = run.Project();
+                std::shared_ptr<CProject> project = run.Game().GetProject();
                 for (int save = 0; save < kSaves; ++save) {
                     for (int i = 0; i < 60; ++i) {
                         double ms = 0;
