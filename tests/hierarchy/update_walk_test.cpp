@@ -117,10 +117,11 @@ TEST_F(HierarchyTest, TheInFlightCheckFindsTheSameObjectAndAsksNoRestingObject)
                 CHTSleeper::s_flightChecks = 0;
                 HierarchyObjectPtr flying = map->FindObjectInFlight(CHierarchy::kSaveInPlaceQuery);
                 // Every object walked, the crowd is asked when nothing before its end flies.
-                if (passingBy)
+                if (passingBy) {
                     EXPECT_LT(CHTSleeper::s_flightChecks, 10) << "resting sleepers asked";
-                else if (!flying)
+                } else if (!flying) {
                     EXPECT_GT(CHTSleeper::s_flightChecks, kCrowd);
+                }
                 return flying ? flying->GetFullName() : std::string("none");
             };
             if (path) {
