@@ -1119,17 +1119,19 @@ bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
     // The identifiers of the objects, in the order their blocks follow, go ahead of them: gathered while the
     // blocks are written (one walk of the tree) and put in before them after.
     const uint32_t guidsAt = writer.Tell();
-    // Room for as many objects as the last map this thread wrote: a game writes the same maps again and
-    // again. Most objects take well under this many bytes; the room they leave is never touched.
-    thread_local uint32_t t_lastCount = 0;
+    // Room for as many objects as this map had when this thread last wrote it: a game writes the same maps
+    // again and again (a map met anew, or whose memory another took, only takes its room as it grows). Most
+    // objects take well under this many bytes; the room they leave is never touched.
+    thread_local std::unordered_map<const CHierarchy*, uint32_t> t_lastCounts;
+    uint32_t& lastCount = t_lastCounts[this];
     std::vector<unsigned char> guids;
-    guids.reserve(size_t(t_lastCount) * 16);
-    writer.Reserve(t_lastCount * kRoomPerObject);
+    guids.reserve(size_t(lastCount) * 16);
+    writer.Reserve(lastCount * kRoomPerObject);
     writer.WriteU32(1);
     if (root)
         WriteObjectBlocks(writer, *root, true, &guids);
     const auto count = uint32_t(guids.size() / 16);
-    t_lastCount = count;
+    lastCount = count;
     writer.InsertAt(guidsAt, guids.data(), uint32_t(guids.size()));
     writer.WriteU32At(count, countAt);
     writer.EndBlock();
