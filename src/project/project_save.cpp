@@ -253,8 +253,8 @@ void CProject::SaveProgressInPlace(float seconds)
     // A write of the part still under way ends before this one.
     if (m_currentContent->IsJobRunning())
         return;
-    // The change's own sequence plays out first, as for a win. Asked last: it walks the objects that have
-    // work (not those at rest), which the waits above, asked every frame, spare.
+    // The change's own sequence plays out first, as for a win. Asked last: it walks the whole map, which
+    // the waits above, asked every frame, spare.
     if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
         return;
     m_savePending = false;
