@@ -4,6 +4,7 @@
 // turned off shows what the wait saves. Every turn waits until its frame is drawn, so that a second's
 // share holds the drawing of the frames it presented. Runs on SDL's offscreen driver unless a video driver is
 // named.
+#include "bench_demo.h"
 #include "frame_wait.h"
 
 #include "engine/game_services.h"
@@ -44,65 +45,25 @@ struct SIdle {
     double drawnPerSecond = 0.0; // presented frames that were drawn, not left on screen as repeats
 };
 
-class DemoRun {
+// The shell's turns for the seconds, or until the main menu is current when untilMenu is set, each waited for
+// until its frame is drawn.
+class DemoRun : public TovikBench::DemoShell {
 public:
-    explicit DemoRun(const std::string& demo) : m_config(demo + "/tovik"), m_roots(demo + "/Game")
-    {
-        SEngineStartParams params;
-        params.configPath = m_config.c_str();
-        params.rootPaths = m_roots.c_str();
-        m_game.SetStartOverrides(params);
-    }
-    ~DemoRun()
-    {
-        m_app.reset();
-        Win32::ShutdownWindowing();
-    }
-    bool Start()
-    {
-        m_app = std::make_unique<Application>(m_game);
-        if (!m_app->Init(nullptr, u""))
-            return false;
-        Win32::ShowAppWindow(m_app->GetWindow(), Win32::SHOW_NORMAL);
-        m_game.ResetTimer();
-        return true;
-    }
-    // Turns of the loop for the seconds, or until the main menu is current when untilMenu is set.
+    using DemoShell::DemoShell;
     bool RunFor(double seconds, bool untilMenu)
     {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        Win32::Message message{};
         while (Clock::now() < end) {
-            if (!m_app->RunTurn(message))
+            if (!RunTurn())
                 return false;
             TovikBench::WaitForFrame();
-            message = Win32::Message{};
-            auto node = m_game.GetProject() ? m_game.GetProject()->GetCurrentNode() : nullptr;
+            auto node = Game().GetProject() ? Game().GetProject()->GetCurrentNode() : nullptr;
             if (untilMenu && node && node->IsMainMenu())
                 return true;
         }
         return !untilMenu;
     }
-    CGameServices& Game() { return m_game; }
-
-private:
-    std::string m_config, m_roots;
-    CGameServices m_game;
-    std::unique_ptr<Application> m_app;
 };
-
-// A player of its own, so that the splash leads to the menu rather than to the screen asking for a name.
-bool MakePlayer(const std::string& demo)
-{
-    DemoRun run(demo);
-    if (!run.Start())
-        return false;
-    auto profiles = CProfileManager::GetInstance();
-    if (!profiles)
-        return false;
-    profiles->SelectProfile(profiles->CreateProfile("Bench"));
-    return profiles->Save();
-}
 
 SIdle IdleAtTheMenu(const std::string& demo, bool waitForRefresh, double seconds)
 {
@@ -150,7 +111,7 @@ int main()
 
     const std::string demo = GetExecutableDirectory() + "/../demo";
     int status = 0;
-    if (!MakePlayer(demo)) {
+    if (!TovikBench::MakeDemoPlayer(demo)) {
         std::printf("the demo did not start\n");
         status = 1;
     } else {

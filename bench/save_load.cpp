@@ -3,6 +3,9 @@
 // syncing the same number of bytes with plain file calls, and reading them back. Then saves once more
 // through the saving screen's background job and prints the longest frame of the frame loop meanwhile.
 // Optional arguments set the number of objects and of timed rounds (more rounds for a profiler).
+#include "bench_runs.h"
+#include "bench_save_game.h"
+
 #include "core/zull.h"
 #include "engine/register_classes.h"
 #include "filesystem/package.h"
@@ -38,49 +41,27 @@ using TovikTest::Property;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TovikBench::SaveBenchClock;
+using TovikBench::Ms;
 
-double Ms(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+using TovikBench::Median;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Every object has an identifier of its own, as in a real map: the number goes into the two 16-bit words
-// (the bytes of the text form's last eight places would wrap after 255 objects).
 std::string Guid(int map, int n)
 {
-    return std::to_string(9100 + map) + ":" + std::to_string(n % 65536) + ":" +
-           std::to_string(1 + n / 65536) + ":0:0:0:0:0:0:0:1";
+    return TovikBench::SaveBenchGuid(map, n);
 }
 
 std::string Switcher(int map, int n, const std::string& name, const std::string& target)
 {
-    return TovikTest::NoFadeSwitcher(name, Guid(map, n), target, "10");
+    return TovikBench::SaveBenchSwitcher(map, n, name, target);
 }
 
 // A location of `count` panels in groups of 50, each with a few fields set.
 std::string BigMap(int count, const std::string& saving)
 {
-    std::string groups;
-    int n = 10;
-    for (int first = 0; first < count; first += 50) {
-        std::string panels;
-        for (int i = first; i < std::min(count, first + 50); ++i)
-            panels += Object("Item" + std::to_string(i), "CPanel", Guid(2, n++),
-                             Property("Position", std::to_string(i % 1024) + ":" + std::to_string(i % 768)) +
-                                 Property("Width", "32") + Property("Height", "32") +
-                                 Property("Color", "1:0.5:0.25:1"));
-        groups += Object("Group" + std::to_string(first), "CHierarchyObject2D", Guid(2, n++), "", panels);
-    }
-    return Map(
-        Object("Root", "CHierarchyRoot", Guid(2, 1), "",
-               Object("Scene", "CScene2D", Guid(2, 2), "", Switcher(2, 3, "ToSaving", saving) + groups)));
+    return Map(Object("Root", "CHierarchyRoot", Guid(2, 1), "",
+                      Object("Scene", "CScene2D", Guid(2, 2), "",
+                             Switcher(2, 3, "ToSaving", saving) + TovikBench::SaveBenchPanels(2, count))));
 }
 
 // Writes and syncs `bytes` bytes into a fresh file with plain calls: what saving them can cost at least. The
@@ -127,7 +108,6 @@ int main(int argc, char** argv)
 {
     const int objects = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 5000;
     const fs::path dir = fs::temp_directory_path() / ("tovik-save-load-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "staging");
     const std::string menu = Guid(0, 2), saving = Guid(0, 3), big = Guid(0, 5);
     const std::string project =
         Map(Object("Bench", "CProject", Guid(0, 1), Property("StartUp Hierarchy", menu),
@@ -148,35 +128,10 @@ int main(int argc, char** argv)
          Map(Object("Root", "CHierarchyRoot", Guid(3, 1), "",
                     Object("Scene", "CScene2D", Guid(3, 2), "", Switcher(3, 3, "ToBig", Guid(0, 5)))))},
         {"big.zullmap", BigMap(objects, saving)}};
-    CPackageCreator creator;
-    for (const auto& [name, bytes] : files) {
-        const fs::path source = dir / "staging" / name;
-        std::ofstream(source, std::ios::binary) << bytes;
-        creator.GetFiles().push_back(
-            std::make_shared<CPackageFileInfo>(source.string(), name, uint32_t(bytes.size())));
-    }
-    if (!creator.Save((dir / "Game").string()))
-        return 1;
-    std::ofstream(dir / "bench.zull") << "<CONFIG/>";
-
     const std::string folder = (dir / "profile").string() + "/";
-    const std::string configPath = (dir / "bench").string(), rootPaths = (dir / "Game").string();
-    SEngineStartParams params;
-    params.configPath = configPath.c_str();
-    params.rootPaths = rootPaths.c_str();
-    params.rendererType = "Null";
-    IZull* engine = CreateEngine(params);
-    if (!engine)
-        return 1;
-    // The fixed test profile keeps the slots in the scratch folder, away from the player's own.
-    UseFixedTestProfile().SetFolder(folder);
-    auto game = LoadProject(*engine, "bench.zullproject", 0, false);
+    auto game = TovikBench::StartSaveBenchGame(dir, files);
     if (!game)
         return 1;
-    game->Start();
-    game->LoadStartup();
-    while (game->HasStartupJob())
-        game->Update(0.0);
     auto click = [&](const std::string& name) {
         auto switcher = CastByClassDescriptor<CHierarchySwitcher>(
             game->GetActiveMap()->FindObjectByPath("Scene." + name));

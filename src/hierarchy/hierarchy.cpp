@@ -936,21 +936,36 @@ void CHierarchy::FinishAllFlights(int argument)
     m_FinishingFlights = false;
 }
 
+namespace {
+
+// The first object of the subtree, in preorder, that is in flight. An object in flight has work in its update
+// (a class whose flight check reads state its base's rest check does not answers for it in a rest check of
+// its own), so a subtree the update walk passes by holds none and is not walked: the check costs the objects
+// that have work, as a frame's update does, not a walk of the whole map.
+HierarchyObjectPtr FindInFlightBelow(const HierarchyObjectPtr& object)
+{
+    float remaining = 0;
+    if (object->IsInFlight(remaining))
+        return object;
+    for (unsigned i = 0; i < object->GetChildCount(); ++i) {
+        const HierarchyObjectPtr& child = object->GetChildObject(i);
+        if (!child || child->IsPassedByInUpdate())
+            continue;
+        if (HierarchyObjectPtr found = FindInFlightBelow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 HierarchyObjectPtr CHierarchy::FindObjectInFlight(int argument)
 {
     // The argument is what the objects read while they answer; no pass runs, so none of them lands.
     const int32_t previous = m_FinishFlightsArgument;
     m_FinishFlightsArgument = argument;
-    std::vector<HierarchyObjectPtr> all;
-    CollectObjects(all);
-    HierarchyObjectPtr found;
-    for (const HierarchyObjectPtr& object : all) {
-        float remaining = 0;
-        if (object && object->IsInFlight(remaining)) {
-            found = object;
-            break;
-        }
-    }
+    HierarchyObjectPtr root = GetRoot();
+    HierarchyObjectPtr found = root && !root->IsPassedByInUpdate() ? FindInFlightBelow(root) : nullptr;
     m_FinishFlightsArgument = previous;
     return found;
 }

@@ -1084,15 +1084,23 @@ void CHierarchy::ReadBinaryChildren(CBlockReader& reader, const HierarchyObjectP
 }
 
 namespace {
-// The identifiers of the object and its subtree, depth first as the objects follow, read in place.
-void WriteSubtreeGuids(CBlockWriter& writer, const CHierarchyObject& object, uint32_t& count)
+// The block of an object and, with its subtree, those of its children in turn; with a list, the 16 bytes of
+// each object's identifier appended to it as its block is written (depth first, as the blocks follow).
+void WriteObjectBlocks(CBlockWriter& writer, CHierarchyObject& object, bool withSubtree,
+                       std::vector<unsigned char>* guids)
 {
-    writer.WriteGuid(*object.GetGuid());
-    ++count;
-    const unsigned children = object.GetChildCount();
+    if (guids) {
+        const auto* key = reinterpret_cast<const unsigned char*>(object.GetGuid());
+        guids->insert(guids->end(), key, key + 16);
+    }
+    writer.BeginBlock(kTagObject, 1);
+    writer.WriteObjectHead(object.GetClass(), object.GetName(), *object.GetGuid(), object.IsHidden() ? 1 : 0);
+    object.WriteBinaryBlocks(writer);
+    const unsigned children = withSubtree ? object.GetChildCount() : 0;
+    writer.WriteU16(uint16_t(children));
     for (unsigned i = 0; i < children; ++i)
-        if (const HierarchyObjectPtr& child = object.GetChildObject(i))
-            WriteSubtreeGuids(writer, *child, count);
+        WriteObjectBlocks(writer, *object.GetChildObject(i), true, guids);
+    writer.EndBlock();
 }
 } // namespace
 
@@ -1108,13 +1116,23 @@ bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
     writer.BeginBlock(kTagMap, 1);
     const uint32_t countAt = writer.Tell();
     writer.WriteU32(0);
-    uint32_t count = 0;
-    if (root)
-        WriteSubtreeGuids(writer, *root, count);
-    // Most objects take well under this many bytes; the room they leave is never touched.
-    writer.Reserve(count * kRoomPerObject);
+    // The identifiers of the objects, in the order their blocks follow, go ahead of them: gathered while the
+    // blocks are written (one walk of the tree) and put in before them after.
+    const uint32_t guidsAt = writer.Tell();
+    // Room for as many objects as this map had when this thread last wrote it: a game writes the same maps
+    // again and again (a map met anew, or whose memory another took, only takes its room as it grows). Most
+    // objects take well under this many bytes; the room they leave is never touched.
+    thread_local std::unordered_map<const CHierarchy*, uint32_t> t_lastCounts;
+    uint32_t& lastCount = t_lastCounts[this];
+    std::vector<unsigned char> guids;
+    guids.reserve(size_t(lastCount) * 16);
+    writer.Reserve(lastCount * kRoomPerObject);
     writer.WriteU32(1);
-    WriteBinaryObject(writer, root, true);
+    if (root)
+        WriteObjectBlocks(writer, *root, true, &guids);
+    const auto count = uint32_t(guids.size() / 16);
+    lastCount = count;
+    writer.InsertAt(guidsAt, guids.data(), uint32_t(guids.size()));
     writer.WriteU32At(count, countAt);
     writer.EndBlock();
     const bool refused = writer.HasRefusedBlocks();
@@ -1149,15 +1167,7 @@ bool IsSavingAsPlayed(const CHierarchy* map)
 
 void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)
 {
-    writer.BeginBlock(kTagObject, 1);
-    writer.WriteObjectHead(object->GetClass(), object->GetName(), *object->GetGuid(),
-                           object->IsHidden() ? 1 : 0);
-    object->WriteBinaryBlocks(writer);
-    const unsigned children = withSubtree ? object->GetChildCount() : 0;
-    writer.WriteU16(uint16_t(children));
-    for (unsigned i = 0; i < children; ++i)
-        WriteBinaryObject(writer, object->GetChildObject(i), true);
-    writer.EndBlock();
+    WriteObjectBlocks(writer, *object, withSubtree, nullptr);
 }
 
 // Raw form

@@ -65,6 +65,20 @@ void CBlockBuffer::Grow(uint32_t size)
     m_bytes.resize(std::min(m_bytes.capacity(), std::max(needed, m_bytes.size() + kBufferSlice)));
 }
 
+void CBlockBuffer::Insert(uint32_t position, const void* data, uint32_t size)
+{
+    if (size == 0 || position < m_base || position - m_base > m_used) {
+        if (size != 0)
+            RefuseWriteAt(size, position);
+        return;
+    }
+    const uint32_t at = position - m_base;
+    const uint32_t after = m_used - at;
+    Extend(size);
+    std::memmove(m_bytes.data() + at + size, m_bytes.data() + at, after);
+    std::memcpy(m_bytes.data() + at, data, size);
+}
+
 unsigned int CBlockBuffer::Write(const void* data, unsigned int size)
 {
     if (data == nullptr || size == 0)

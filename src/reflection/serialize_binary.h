@@ -66,6 +66,9 @@ public:
     uint32_t Position() const { return m_base + m_used; }
     // Takes back the last `size` bytes written (no more than were written), as if they never were.
     void Unwrite(uint32_t size) { m_used -= size; }
+    // Puts `size` bytes in at `position` (one of the bytes written, or the end): what follows moves on by
+    // `size`, so a position taken after it is no longer where it was.
+    void Insert(uint32_t position, const void* data, uint32_t size);
     // Overwrites a value written earlier at `position` (one the container's own writes keep, so it is not
     // checked).
     template <class V> void Patch(V value, uint32_t position)
@@ -145,6 +148,13 @@ public:
     void WriteGuid(const ZULL_GUID& key) { Put(&key, 16); }
     bool WriteU32At(uint32_t value, uint32_t position);
     bool WriteU16At(uint16_t value, uint32_t position);
+    // Puts bytes in at a position written before, inside the open blocks: the blocks still open take them in
+    // their sizes; a block closed after the position, or a position kept for a later patch, would not.
+    void InsertAt(uint32_t position, const void* data, uint32_t size)
+    {
+        if (m_stream)
+            m_buffer.Insert(position, data, size);
+    }
     uint32_t Tell() const { return m_stream ? m_buffer.Position() : 0; }
     void WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls);
     // The head of an object block of a map in one step: the class reference, the name, the 16 identifier

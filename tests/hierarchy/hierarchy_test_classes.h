@@ -160,11 +160,18 @@ public:
 
 // An object with work for a number of its updates ("Work", one unit an update, written to the hook log as
 // "work:name:left") and at rest without: the rest check reads the field, which a write by name or
-// GiveWork sets.
+// GiveWork sets. It is in flight while it has work; the flight checks asked of sleepers are counted.
 class CHTSleeper : public CVisibleObject {
     TOVIK_CLASS(CHTSleeper, CVisibleObject)
 public:
+    static inline int s_flightChecks = 0;
     int m_work = 0;
+    bool IsInFlight(float& remaining) const override
+    {
+        ++s_flightChecks;
+        remaining = float(m_work);
+        return m_work > 0;
+    }
     void GiveWork(int units)
     {
         m_work = units;

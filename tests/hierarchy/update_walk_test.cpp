@@ -83,4 +83,66 @@ TEST_F(HierarchyTest, AnObjectGivenWorkDoesItOnTheSameFramesWhetherRestingObject
         }
 }
 
+// The check a save waiting for the map to rest asks every frame: it finds the same object in flight (or
+// none) whether resting objects are passed by or not, and with them passed by it asks none of a crowd of
+// resting objects.
+TEST_F(HierarchyTest, TheInFlightCheckFindsTheSameObjectAndAsksNoRestingObject)
+{
+    constexpr int kCrowd = 1000;
+    auto make = [] {
+        std::shared_ptr<CHierarchy> map = MakeSleepers();
+        auto crowd = map->CreateObjectByClassName("Crowd", "CVisibleObject", nullptr);
+        for (int group = 0; group < kCrowd / 50; ++group) {
+            auto holder =
+                map->CreateObjectByClassName("Group" + std::to_string(group), "CVisibleObject", crowd);
+            for (int i = 0; i < 50; ++i)
+                map->CreateObjectByClassName("Sleeper" + std::to_string(i), "CHTSleeper", holder);
+        }
+        return map;
+    };
+    // nullptr: nothing is given work.
+    std::vector<const char*> flyers(std::begin(kSleepers), std::end(kSleepers));
+    flyers.push_back("Crowd.Group19.Sleeper49");
+    flyers.push_back(nullptr);
+    for (const char* path : flyers) {
+        SCOPED_TRACE(path ? path : "nothing in flight");
+        std::string found[2][3];
+        for (int walk = 0; walk < 2; ++walk) {
+            const bool passingBy = walk == 0;
+            const ScopedUpdateWalk setting(passingBy);
+            std::shared_ptr<CHierarchy> map = make();
+            for (int frame = 0; frame < 3; ++frame)
+                map->Update(0.1f);
+            auto ask = [&] {
+                CHTSleeper::s_flightChecks = 0;
+                HierarchyObjectPtr flying = map->FindObjectInFlight(CHierarchy::kSaveInPlaceQuery);
+                // Every object walked, the crowd is asked when nothing before its end flies.
+                if (passingBy) {
+                    EXPECT_LT(CHTSleeper::s_flightChecks, 10) << "resting sleepers asked";
+                } else if (!flying) {
+                    EXPECT_GT(CHTSleeper::s_flightChecks, kCrowd);
+                }
+                return flying ? flying->GetFullName() : std::string("none");
+            };
+            if (path) {
+                auto sleeper = CastByClassDescriptor<CHTSleeper>(map->FindObjectByPath(path));
+                ASSERT_NE(sleeper, nullptr);
+                sleeper->GiveWork(2);
+            }
+            // Right after the wake, a frame later while the work goes on, and once it is done.
+            found[walk][0] = ask();
+            map->Update(0.1f);
+            found[walk][1] = ask();
+            map->Update(0.1f);
+            map->Update(0.1f);
+            found[walk][2] = ask();
+            map->Shutdown();
+        }
+        for (int when = 0; when < 3; ++when) {
+            EXPECT_EQ(found[0][when], found[1][when]) << "asked at " << when;
+            EXPECT_EQ(found[1][when] != "none", path && when < 2) << found[1][when] << " at " << when;
+        }
+    }
+}
+
 } // namespace UpdateWalkTest

@@ -97,6 +97,12 @@ class CDiaryTab : public CWidget {
 public:
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // Never at rest while its quit actions are still to run (it is in flight then, once shown): the
+    // widget's answer otherwise.
+    bool IsAtRest() const override
+    {
+        return (m_quitActionsDone || m_QuitActions.IsNull()) && CWidget::IsAtRest();
+    }
     void Enter() override;
     void PostLoad() override;
 

@@ -289,6 +289,7 @@ void CZoomScene::SetSceneVisible(bool visible)
                     m_content = std::static_pointer_cast<CZoomContent>(child);
             }
             if (m_content) {
+                WakeInUpdate();
                 holder = ParentOf(node);
                 break;
             }
@@ -420,6 +421,7 @@ void CZoomScene::SetContent(const std::shared_ptr<CZoomContent>& content)
         m_content->Reparent(showNext, false);
         SetVisibleField(showNext->GetParentObject(), true);
         m_content = content;
+        WakeInUpdate();
         return;
     }
     // 4. A full zoom over another with nowhere to stack it stays closed: the game maker learns why.
@@ -429,6 +431,7 @@ void CZoomScene::SetContent(const std::shared_ptr<CZoomContent>& content)
                   content->GetName().c_str(), m_content->GetName().c_str(), GetName().c_str());
     if (IsExactlyPopUpContent(*content) || IsExactlyMiniZoomContent(*content) || !m_content)
         m_content = content;
+    WakeInUpdate();
 }
 
 // ---- opening ---------------------------------------------------------------------------------------------

@@ -52,6 +52,9 @@ public:
     // panel's answer.
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // Never at rest with a current content, which a finish pass may close (the walks that pass resting
+    // objects by must ask it): the panel's answer otherwise.
+    bool IsAtRest() const override { return !m_content && CPanel::IsAtRest(); }
     // Drops the current content and "Content Node", then the 2D object's detaching.
     void DetachAll() override;
     // The panel's post-load, then the scene joins the process-wide list.

@@ -107,8 +107,10 @@ void CNewObjectPanel::PostLoad()
         return;
     for (unsigned i = 0; i < slot->GetChildCount(); ++i)
         if (std::shared_ptr<CItem> item = CastByClass<CItem>(slot->GetChildObject(i));
-            item && !IsWaiting(*item))
+            item && !IsWaiting(*item)) {
             m_waiting.push_back({item, SItemPickInfo()});
+            WakeInUpdate();
+        }
 }
 
 void CNewObjectPanel::Enter()
@@ -160,6 +162,7 @@ bool CNewObjectPanel::Present(const std::shared_ptr<CItem>& item, const SItemPic
     if (!m_AllowMultipleObjects && !m_waiting.empty())
         return false;
     m_waiting.push_back({item, info});
+    WakeInUpdate();
     const std::string picture =
         (info.flags & SItemPickInfo::kCustomTexture) != 0 ? info.texture : item->GetTextureName();
     const vec2 place = slot->GetWorldPosition();
@@ -215,6 +218,7 @@ void CNewObjectPanel::DropToInventory()
     }
     refused.insert(refused.end(), m_waiting.begin(), m_waiting.end());
     m_waiting.swap(refused);
+    WakeInUpdate();
     OnLeaveItemArea();
     if (std::shared_ptr<CPanel> panel = GetItemSlot())
         panel->SetTextureName("");

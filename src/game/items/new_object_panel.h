@@ -51,6 +51,8 @@ public:
     // While items wait (but never during a finish pass whose reason has bit 4 and not bit 1, as a map
     // switch's has), else the panel's answer.
     bool IsInFlight(float& remaining) const override;
+    // Never at rest while items wait (it is in flight then): the panel's answer otherwise.
+    bool IsAtRest() const override { return m_waiting.empty() && CPanel::IsAtRest(); }
     // The panel's finishing; then, when items wait, the window drops them and turns transparent and hidden.
     void FinishFlight() override;
     // "Uncollected" followed by one digit 0 to 7 in older files.

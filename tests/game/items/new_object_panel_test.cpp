@@ -301,6 +301,38 @@ TEST_F(NewObjectPanelTest, FinishPassDropsTheItemsExceptForAMapSwitch)
     EXPECT_FALSE(window->IsInFlight(remaining));
 }
 
+// A save waiting for the map to rest asks it each frame whether anything is in flight, passing resting
+// objects by: the window is in flight while items wait, however long after its fade-in, and at rest once they
+// are dropped.
+TEST_F(NewObjectPanelTest, TheWaitingSaveFindsTheWindowInFlightWhileItemsWait)
+{
+    // The window's scenarios (which never rest) stand beside it, and it has no name label (which does not
+    // rest without a renderer), so that nothing but its waiting items keeps it from resting.
+    Load(Map(Object("Root", "CHierarchyRoot", Guid(71, 1), "",
+                    Object("Window", "CNewObjectPanel", Guid(71, 2),
+                           Property("Item slot", Guid(71, 3)) + Property("Fade In Scenario", Guid(71, 5)) +
+                               Property("Fade Out Scenario", Guid(71, 6)),
+                           Object("Slot", "CPanel", Guid(71, 3), Property("Position", "300:200"))) +
+                        Object("FadeIn", "CScenario", Guid(71, 5), "") +
+                        Object("FadeOut", "CScenario", Guid(71, 6), "") +
+                        Object("Key", "CItem", Guid(71, 10),
+                               Property("Texture Name", "key.png") + Property("Width", "40") +
+                                   Property("Height", "20") + Property("Item name", "ITEM_Key")))));
+    constexpr int kSaveQuery = 8 | CHierarchy::kSaveInPlaceQuery;
+    auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame)
+            map->Update(0.1f);
+    };
+    frames(50);
+    EXPECT_EQ(map->FindObjectInFlight(kSaveQuery), nullptr);
+    ASSERT_TRUE(window->Present(Item("Key"), SItemPickInfo()));
+    frames(100);
+    EXPECT_EQ(map->FindObjectInFlight(kSaveQuery), window);
+    map->FinishAllFlights(5);
+    frames(50);
+    EXPECT_EQ(map->FindObjectInFlight(kSaveQuery), nullptr);
+}
+
 TEST_F(NewObjectPanelTest, ItemsShownWhenTheGameWasSavedReachTheInventoryAtTheNextActivation)
 {
     for (const bool binary : {false, true}) {
