@@ -292,19 +292,29 @@ void COptionsDialog::OnCancelClick()
     Hide(true, kFade);
 }
 
+COptionsDialog::SProfileSettings COptionsDialog::SnapshotProfileSettings() const
+{
+    return {m_SnapshotMusic,      m_SnapshotSound,     m_SnapshotVoiceover,  m_SnapshotCursor,
+            m_SnapshotDifficulty, m_SnapshotTutorials, m_SnapshotLeftHanded, m_SnapshotVoiceovers};
+}
+
+void COptionsDialog::WriteProfileSettings(IProfile& profile, const SProfileSettings& settings)
+{
+    profile.SetMusicVolume(settings.music);
+    profile.SetSoundVolume(settings.sound);
+    profile.SetVoiceoversVolume(settings.voiceover);
+    profile.SetCustomCursor(settings.cursor);
+    if (!m_ChangeDifficultyButton.Lock())
+        profile.SetDifficulty(settings.difficulty);
+    profile.SetTutorialEnabled(settings.tutorials);
+    profile.SetLeftHandedMode(settings.leftHanded);
+    profile.SetVoiceoversEnabled(settings.voiceovers);
+}
+
 void COptionsDialog::Cancel()
 {
-    if (auto profile = CurrentProfile()) {
-        profile->SetMusicVolume(m_SnapshotMusic);
-        profile->SetSoundVolume(m_SnapshotSound);
-        profile->SetVoiceoversVolume(m_SnapshotVoiceover);
-        profile->SetCustomCursor(m_SnapshotCursor);
-        if (!m_ChangeDifficultyButton.Lock())
-            profile->SetDifficulty(m_SnapshotDifficulty);
-        profile->SetTutorialEnabled(m_SnapshotTutorials);
-        profile->SetLeftHandedMode(m_SnapshotLeftHanded);
-        profile->SetVoiceoversEnabled(m_SnapshotVoiceovers);
-    }
+    if (auto profile = CurrentProfile())
+        WriteProfileSettings(*profile, SnapshotProfileSettings());
     if (auto music = CMusicManager::GetInstance())
         music->SetVolume(m_SnapshotMusic);
     if (auto sounds = CSoundManager::GetInstance()) {
@@ -328,6 +338,35 @@ void COptionsDialog::OnCancelled()
     // Every way of cancelling (Escape, the exit widget, a hide action) puts the snapshot back, not only
     // the Cancel widget; a second restore after the Cancel widget's own changes nothing.
     Cancel();
+}
+
+void COptionsDialog::OnDismissed()
+{
+    Cancel();
+}
+
+void COptionsDialog::OnSetAsideForWrite(bool aside)
+{
+    if (aside) {
+        m_WriteProfile = CurrentProfile();
+        if (!m_WriteProfile)
+            return;
+        const IProfile& live = *m_WriteProfile;
+        m_LiveSettings = {live.GetMusicVolume(),   live.GetSoundVolume(),     live.GetVoiceoversVolume(),
+                          live.GetCustomCursor(),  live.GetDifficulty(),      live.IsTutorialEnabled(),
+                          live.IsLeftHandedMode(), live.IsVoiceoversEnabled()};
+        // Without a profile at the snapshot its switches were never read: the write keeps the profile's.
+        SProfileSettings written = SnapshotProfileSettings();
+        if (!m_SnapshotHasProfile) {
+            written.tutorials = m_LiveSettings.tutorials;
+            written.leftHanded = m_LiveSettings.leftHanded;
+            written.voiceovers = m_LiveSettings.voiceovers;
+            written.difficulty = m_LiveSettings.difficulty;
+        }
+        WriteProfileSettings(*m_WriteProfile, written);
+    } else if (std::shared_ptr<IProfile> profile = std::move(m_WriteProfile)) {
+        WriteProfileSettings(*profile, m_LiveSettings);
+    }
 }
 
 void COptionsDialog::Update(float dt)

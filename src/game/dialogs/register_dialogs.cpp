@@ -39,6 +39,14 @@ public:
         if (std::shared_ptr<IProjectPlay> project = ProjectPlay(answers ? object->GetProject() : nullptr))
             project->RequestSave();
     }
+    // No answer: nothing of the story changes, so nothing asks a save.
+    void DismissDialog(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        if (IProjectDialog* dialog = AsProjectDialog(object))
+            dialog->Dismiss();
+        else if (auto widget = CastByClassDescriptor<CWidget>(object))
+            widget->FadeOut(0.0f);
+    }
 };
 
 } // namespace
