@@ -530,15 +530,21 @@ TEST_F(DemoDialogsTest, OptionsLeftOpenKeepNothingTheirOkDidNotConfirm)
     EXPECT_NEAR(CMusicManager::GetInstance()->GetVolume(), before, 0.01f);
 
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    // The first entry's greeting and the lantern's highlight pass first: the save waits for what is in
+    // flight.
+    Play(6.0);
     PressKey(Win32::VKEY_ESCAPE);
     Play(0.5);
     Click(392 + 120, 370 + 40);
     Play(0.5);
     ASSERT_EQ(TopDialog(), "Options");
     TurnTheMusicDown(*this);
+    const auto saved = TovikTest::ReadFolderFiles(TovikTest::DemoProfileFolder(userData.Path()));
     Project()->RequestSave();
     Play(4.0);
     ASSERT_EQ(TopDialog(), "Options");
+    ASSERT_NE(TovikTest::ReadFolderFiles(TovikTest::DemoProfileFolder(userData.Path())), saved)
+        << "no save was taken while the options stood open";
     ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
     EXPECT_NEAR(CMusicManager::GetInstance()->GetVolume(), before, 0.01f);
     EXPECT_TRUE(Quit());

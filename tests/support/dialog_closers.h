@@ -37,8 +37,8 @@ inline std::vector<SDialogCloser> DialogClosers()
          }},
         {"TheFocusLost",
          [](DemoPlayer& game) {
+             // The loop of a game without the focus waits for the next message: the close.
              game.LoseTheFocus();
-             game.Play(1.0);
              ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
          }},
         {"TheWayToTheMenu",

@@ -390,7 +390,6 @@ void DemoPlayer::PressCtrlAltB()
 void DemoPlayer::LoseTheFocus()
 {
     Tovik::Win32::PostWindowMessage(m_app->GetWindow(), Tovik::Win32::MSG_ACTIVATEAPP, 0, 0);
-    Play(0.05);
 }
 
 void DemoPlayer::GiveName(const std::string& name)

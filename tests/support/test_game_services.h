@@ -107,7 +107,8 @@ public:
     // each with short turns between the presses.
     void PressCtrlM();
     void PressCtrlAltB();
-    // The window's activation lost, as when another window takes the focus, then one short turn.
+    // Posts the loss of the window's activation, as when another window takes the focus; the loop then waits
+    // for messages, and the frame clock stands still, until it comes back.
     void LoseTheFocus();
     // On the name screen (the new-profile dialog): types the name and accepts it.
     void GiveName(const std::string& name);

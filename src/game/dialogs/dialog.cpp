@@ -163,9 +163,14 @@ void CDialog::Hide(bool cancel, float fade)
         FireTrigger("OnDialogHide");
 }
 
+bool CDialog::IsClosingOnAnAnswer() const
+{
+    return m_Fade && m_Fade->IsRunning() && !m_Fade->IsFadeIn();
+}
+
 void CDialog::Dismiss()
 {
-    if (IsFading() && m_Fade && !m_Fade->IsFadeIn()) {
+    if (IsClosingOnAnAnswer()) {
         StopFade();
         return;
     }
@@ -194,7 +199,10 @@ void CDialog::SetAsideForWrite(bool aside)
         if (m_SetAside || !IsOnStack())
             return;
         m_SetAside = true;
-        OnSetAsideForWrite(true);
+        // A dialog closing on the player's answer has nothing unconfirmed left to keep out.
+        m_AsideAnswered = IsClosingOnAnAnswer();
+        if (!m_AsideAnswered)
+            OnSetAsideForWrite(true);
         // Only the tree changes, and back again before anything else runs: no leave, no enter, no drawables
         // released, as a write sees none of them.
         m_AsideVisible = IsVisible();
@@ -227,7 +235,8 @@ void CDialog::SetAsideForWrite(bool aside)
     m_AsideIndex = -1;
     if (m_AsideVisible)
         SetObjectWord(GetObjectWord() | kVisible);
-    OnSetAsideForWrite(false);
+    if (!m_AsideAnswered)
+        OnSetAsideForWrite(false);
 }
 
 void CDialog::FadeOut(float seconds)

@@ -97,6 +97,9 @@ protected:
     void WireButton(const std::shared_ptr<CWidget>& widget, const std::string& function);
 
 private:
+    // True while the fade-out of a close on an answer runs.
+    bool IsClosingOnAnAnswer() const;
+
     std::weak_ptr<CHierarchy> m_HomeHierarchy;
     bool m_Away = false;
     std::shared_ptr<IGfxImage2D> m_Backdrop;
@@ -105,6 +108,7 @@ private:
     // While set aside for a write: set, with the parent and place it is taken from (none when it stays in
     // its own map) and its visible flag.
     bool m_SetAside = false;
+    bool m_AsideAnswered = false;
     HierarchyObjectPtr m_AsideParent;
     int m_AsideIndex = -1;
     bool m_AsideVisible = false;
