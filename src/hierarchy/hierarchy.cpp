@@ -1067,9 +1067,10 @@ void CHierarchy::DismissDialogs()
         HierarchyObjectPtr dialog = m_Dialogs[pos].lock();
         if (!dialog)
             continue;
-        if (IHierarchyDialogs* dialogs = HierarchyDialogs())
-            dialogs->DismissDialog(dialog);
-        else if (IHierarchyWidgets* widgets = HierarchyWidgets())
+        IHierarchyDialogs* dialogs = HierarchyDialogs();
+        if (dialogs && dialogs->DismissDialog(dialog))
+            continue;
+        if (IHierarchyWidgets* widgets = HierarchyWidgets())
             widgets->FadeOut(dialog, 0.0f);
     }
 }

@@ -88,7 +88,8 @@ class IHierarchyDialogs {
 public:
     virtual ~IHierarchyDialogs() = default;
     virtual void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& dialog, bool cancel) = 0;
-    virtual void DismissDialog(const std::shared_ptr<CHierarchyObject>& dialog) = 0;
+    // False for an object on the stack that is no dialog of the room: the map closes it as a widget.
+    virtual bool DismissDialog(const std::shared_ptr<CHierarchyObject>& dialog) = 0;
 };
 // What a map asks of the engine's folders above this one, one interface a folder, each installed by its
 // folder's registration (the texts by the composition root while the engine lives); without it the step is

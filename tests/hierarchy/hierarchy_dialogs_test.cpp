@@ -19,11 +19,12 @@ public:
     {
         m_log.push_back(std::string(cancel ? "cancel:" : "accept:") + d->GetName());
     }
-    void DismissDialog(const HierarchyObjectPtr& d) override
+    bool DismissDialog(const HierarchyObjectPtr& d) override
     {
         m_log.push_back("dismiss:" + d->GetName());
         if (std::shared_ptr<CHierarchy> owner = d->GetOwner())
             owner->RemoveDialog(d);
+        return true;
     }
 
 private:

@@ -40,12 +40,12 @@ public:
             project->RequestSave();
     }
     // No answer: nothing of the story changes, so nothing asks a save.
-    void DismissDialog(const std::shared_ptr<CHierarchyObject>& object) override
+    bool DismissDialog(const std::shared_ptr<CHierarchyObject>& object) override
     {
-        if (IProjectDialog* dialog = AsProjectDialog(object))
+        IProjectDialog* dialog = AsProjectDialog(object);
+        if (dialog)
             dialog->Dismiss();
-        else if (auto widget = CastByClassDescriptor<CWidget>(object))
-            widget->FadeOut(0.0f);
+        return dialog != nullptr;
     }
 };
 
