@@ -870,9 +870,9 @@ void CHierarchy::Deactivate()
     if (!m_Active)
         return;
     // Nobody answered what stands open when the map is left (a switch, a save's settling, a quit, the way
-    // to the menu): every dialog closes as cancelled, so no "OnAccept" list gives what the player never
-    // accepted.
-    CloseTopDialogs(nullptr, true, 0.125f);
+    // to the menu): every dialog is dismissed, so neither its "OnAccept" nor its "OnCancel" list gives or
+    // takes what the player never chose, and the next visit asks it again.
+    DismissDialogs();
     if (auto hovered = m_HoveredObject.lock())
         if (IHierarchyWidgets* widgets = HierarchyWidgets())
             widgets->MouseLeave(hovered);
@@ -1071,6 +1071,22 @@ void CHierarchy::CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, 
         if (dialog && dialog == stopAt)
             break;
         fadeTime = 0;
+    }
+}
+
+void CHierarchy::DismissDialogs()
+{
+    for (size_t pos = m_Dialogs.size(); pos-- > 0;) {
+        if (pos >= m_Dialogs.size())
+            continue; // dismissing shortened the stack
+        HierarchyObjectPtr dialog = m_Dialogs[pos].lock();
+        if (!dialog)
+            continue;
+        IHierarchyDialogs* dialogs = HierarchyDialogs();
+        if (dialogs && dialogs->DismissDialog(dialog))
+            continue;
+        if (IHierarchyWidgets* widgets = HierarchyWidgets())
+            widgets->FadeOut(dialog, 0.0f);
     }
 }
 

@@ -206,9 +206,17 @@ public:
     void RemoveDialog(const HierarchyObjectPtr& dialog);
     HierarchyObjectPtr GetTopDialog() const;
     void CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, float fadeTime);
+    // Closes every dialog of the stack at once, top first, as nobody's answer (the map left, the way to the
+    // menu, the game's end): no "OnAccept" or "OnCancel" fires or runs, and each dialog goes home.
+    void DismissDialogs();
     void CollectDialogsFrom(const std::string& className, bool exactClass,
                             std::vector<HierarchyObjectPtr>& out);
     unsigned GetDialogCount() const { return unsigned(m_Dialogs.size()); }
+    // The dialog at that place of the stack (0: the bottom), or empty.
+    HierarchyObjectPtr GetDialogAt(unsigned index) const
+    {
+        return index < m_Dialogs.size() ? m_Dialogs[index].lock() : nullptr;
+    }
     // True when the object stands on the dialog stack.
     bool HasDialog(const HierarchyObjectPtr& dialog) const;
 

@@ -82,11 +82,14 @@ public:
     virtual void PauseLipsyncComment() = 0;
 };
 // The dialogs room: a dialog closed from the stack runs its own accept or cancel, between the trigger and
-// the event list.
+// the event list; a dialog dismissed (closed by no answer of the player's) goes home at once answering
+// nothing.
 class IHierarchyDialogs {
 public:
     virtual ~IHierarchyDialogs() = default;
     virtual void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& dialog, bool cancel) = 0;
+    // False for an object on the stack that is no dialog of the room: the map closes it as a widget.
+    virtual bool DismissDialog(const std::shared_ptr<CHierarchyObject>& dialog) = 0;
 };
 // What a map asks of the engine's folders above this one, one interface a folder, each installed by its
 // folder's registration (the texts by the composition root while the engine lives); without it the step is

@@ -488,7 +488,7 @@ void CProject::ForceMainMenu()
     if (m_currentContent)
         m_currentContent->WaitForJobs();
     if (m_activeMap)
-        m_activeMap->CloseTopDialogs(nullptr, true, 0.0f); // nobody answered them
+        m_activeMap->DismissDialogs(); // nobody answered them
     m_mainMenuRequested = true;
 }
 

@@ -165,6 +165,9 @@ public:
     // The save's writing: the profiles with the played time, the current part's pack, the achievements.
     // With packInBackground the pack's maps are taken now and written by a job of the part.
     void WriteSave(bool inBackground, bool packInBackground = false);
+    // The open dialogs of the active map stand aside for a write (true) and come back after it (false): the
+    // write holds the game as it stands under them.
+    void SetOpenDialogsAside(bool aside);
     void UnloadGameContent();
     bool IsContentLoaded() const { return m_contentLoaded; }
     void AttachHud(bool create, bool restore);

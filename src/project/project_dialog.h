@@ -20,6 +20,12 @@ public:
     virtual bool ClosesOnEnter() const { return false; }
     virtual bool ClosesOnEscape() const { return true; }
     virtual bool PausesGame() const { return false; }
+    // Closes the dialog as nobody's answer (the way to the menu, the game's end, a suspend): no answer of
+    // it runs, and it goes home at once.
+    virtual void Dismiss() {}
+    // Around a write of the maps while the dialog stands open (true before it, false after it): the maps
+    // and the player's files are written as they stand under the dialog, which then stands as before.
+    virtual void SetAsideForWrite(bool) {}
 };
 
 // The object as a dialog; null when it is none.

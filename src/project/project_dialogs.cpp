@@ -226,6 +226,9 @@ void CProject::SuspendGame(bool showMenu)
         while (!dialogs.empty() && !AsProjectDialog(dialogs.back())->IsShown())
             dialogs.pop_back();
         m_recordedDialogs.assign(dialogs.begin(), dialogs.end());
+        // The suspend is no answer: the dialogs close answering nothing, the save holds what they showed
+        // unconfirmed as it was, and the resume shows them again.
+        m_activeMap->DismissDialogs();
     }
     if (showMenu && m_recordedDialogs.empty()) {
         // The menu is on screen before the game stops.
@@ -258,6 +261,17 @@ void CProject::ResumeGame(bool showMenu)
     if (showMenu && !recorded)
         ShowInGameMenu(false);
     m_recordedDialogs.clear();
+}
+
+void CProject::SetOpenDialogsAside(bool aside)
+{
+    if (!m_activeMap)
+        return;
+    // Set aside from the bottom up and brought back from the top down, so that each comes back to its place.
+    const unsigned count = m_activeMap->GetDialogCount();
+    for (unsigned i = 0; i < count; ++i)
+        if (IProjectDialog* dialog = AsProjectDialog(m_activeMap->GetDialogAt(aside ? i : count - 1 - i)))
+            dialog->SetAsideForWrite(aside);
 }
 
 void CProject::ShowBadScreenSizeDialog()

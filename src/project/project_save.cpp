@@ -163,6 +163,9 @@ void CProject::WriteSave(bool inBackground, bool packInBackground)
     m_winSavePending = false;
     m_progressSaveDue = false;
     IProjectProfiles& profiles = GetProjectProfiles();
+    // A dialog open over the place is no part of the save: the place and the player's files are written as
+    // they stand under it.
+    SetOpenDialogsAside(true);
     // The profiles written with the save carry its played time.
     if (m_currentContent)
         m_currentContent->StorePlayedTime();
@@ -182,6 +185,7 @@ void CProject::WriteSave(bool inBackground, bool packInBackground)
     }
     if (std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
         achievements->SaveProgress();
+    SetOpenDialogsAside(false);
 }
 
 bool CProject::IsSwitchQueued()
@@ -232,9 +236,6 @@ void CProject::SaveProgressInPlace(float seconds)
         m_progressSaveDue = false;
         return;
     }
-    // A dialog shown over the place stands in its map until it goes home: the save waits for it to close.
-    if (m_activeMap->GetTopDialog())
-        return;
     // An item in hand is saved once it is put down or used.
     if (ILogicItems* items = LogicItems();
         items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
@@ -275,6 +276,10 @@ void CProject::SaveState()
 
 void CProject::Shutdown(bool)
 {
+    // The game's end answers no dialog: what stands open closes before anything is written, so that what it
+    // shows unconfirmed is put back first.
+    if (m_activeMap)
+        m_activeMap->DismissDialogs();
     IZull* engine = GetEngine();
     if (auto input = engine ? engine->GetInput() : nullptr)
         input->Reset(false);

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_types.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
+#include "support/dialog_closers.h"
 #include "support/log_counter.h"
 
 #include <cmath>
@@ -481,5 +482,100 @@ INSTANTIATE_TEST_SUITE_P(DemoDialogs, DemoSharpEyesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "AHintAsked" : "NoHint");
                          });
+
+} // namespace DemoTest
+
+namespace DemoTest {
+
+// The music bar's left arrow, pressed twice: the music 0.2 lower while the options stand open.
+void TurnTheMusicDown(DemoDialogsTest& game)
+{
+    for (int press = 0; press < 2; ++press) {
+        game.Click(482 + 16, 250 + 16);
+        game.Play(0.1);
+    }
+}
+
+// The closers of any game, and a run of the game by itself, which stops at the open options.
+std::vector<TovikTest::SDialogCloser> OptionsClosers()
+{
+    std::vector<TovikTest::SDialogCloser> closers = TovikTest::DialogClosers();
+    closers.push_back({"ARun", [](TovikTest::DemoPlayer& game) {
+                           game.Project()->StartSeededPlay(-1);
+                           for (int frame = 0; frame < 600 && game.Project()->IsFastForwarding(); ++frame)
+                               game.Play(1.0 / 60);
+                           EXPECT_FALSE(game.Project()->IsFastForwarding());
+                           ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
+                       }});
+    return closers;
+}
+
+struct DemoOptionsLeftOpenTest : DemoDialogsTest, ::testing::WithParamInterface<TovikTest::SDialogCloser> {};
+
+// The options opened over the garden from the in-game menu, the music turned down, and the options left by
+// each closer: only OK keeps what the player changed, so after a restart the music is at its old volume, in
+// the music manager and in the player's profile.
+TEST_P(DemoOptionsLeftOpenTest, KeepTheOldVolume)
+{
+    const float before = CMusicManager::GetInstance()->GetVolume();
+    ASSERT_GT(before, 0.25f);
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+    Click(392 + 120, 370 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "Options");
+    TurnTheMusicDown(*this);
+    ASSERT_NEAR(CMusicManager::GetInstance()->GetVolume(), before - 0.2f, 0.01f);
+    ASSERT_NO_FATAL_FAILURE(GetParam().close(*this));
+
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    EXPECT_NEAR(CMusicManager::GetInstance()->GetVolume(), before, 0.01f);
+    std::shared_ptr<IProfile> profile = CProfileManager::GetInstance()->GetCurrentProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_NEAR(profile->GetMusicVolume(), before, 0.01f) << "the player's own setting";
+    EXPECT_TRUE(Quit());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoDialogs, DemoOptionsLeftOpenTest, ::testing::ValuesIn(OptionsClosers()),
+                         [](const ::testing::TestParamInfo<TovikTest::SDialogCloser>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The options over the main menu, the music turned down and the window closed: the restart has the old
+// volume. A progress save while they stand open over the garden writes the player's profile without what
+// they show: a kill then keeps the old volume too.
+TEST_F(DemoDialogsTest, OptionsLeftOpenKeepNothingTheirOkDidNotConfirm)
+{
+    const float before = CMusicManager::GetInstance()->GetVolume();
+    Click(kMenuX, kOptionsY);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "Options");
+    TurnTheMusicDown(*this);
+    ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    EXPECT_NEAR(CMusicManager::GetInstance()->GetVolume(), before, 0.01f);
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    // The first entry's greeting and the lantern's highlight pass first: the save waits for what is in
+    // flight.
+    Play(6.0);
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    Click(392 + 120, 370 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "Options");
+    TurnTheMusicDown(*this);
+    const auto saved = TovikTest::ReadFolderFiles(TovikTest::DemoProfileFolder(userData.Path()));
+    Project()->RequestSave();
+    Play(4.0);
+    ASSERT_EQ(TopDialog(), "Options");
+    ASSERT_NE(TovikTest::ReadFolderFiles(TovikTest::DemoProfileFolder(userData.Path())), saved)
+        << "no save was taken while the options stood open";
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_NEAR(CMusicManager::GetInstance()->GetVolume(), before, 0.01f);
+    EXPECT_TRUE(Quit());
+}
 
 } // namespace DemoTest

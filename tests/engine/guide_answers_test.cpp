@@ -1,32 +1,31 @@
 // The guide's small game (tests/engine/guide_game) played through the real shell on SDL's offscreen driver,
-// for what only the player answers: the yard's pedlar offers his ring in a question whose "Yes" gives it,
-// and neither a window closed, a SIGTERM, the way to the menu nor a run of the cheat player's F3 answers it;
-// after a restart nothing was given and the question is answered again. The tower keeper's chat left open
-// when the player leaves the tower closes, keeps its state and goes on from there; Escape opens the game's
-// in-game menu.
+// for what only the player answers: the yard's pedlar offers his ring in a question whose "Yes" gives it and
+// whose "No" sends him away, and neither a window closed, a SIGTERM, the focus lost, the way to the menu, a
+// suspend nor a run of the cheat player's F3 answers it; after a restart nothing was given, he is there and
+// asks again. The player's own "No" sends him away for good; a step taken just before the question opens is
+// kept by a kill with it open. The tower keeper's chat left open when the player leaves the tower closes,
+// keeps its state and goes on from there; Escape opens the game's in-game menu.
 #include "guide_player.h"
 
+#include "game/dialogs/message_dialogs.h"
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
-#include "platform/win32/win32_internal.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "platform/win32/win32_types.h"
-#include "platform/win32/win32_window.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
+#include "support/dialog_closers.h"
 #include "support/test_game_services.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
-#include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace GuideAnswersTest {
 
@@ -48,6 +47,22 @@ public:
         return top ? top->GetName() : std::string();
     }
     std::shared_ptr<CItem> Ring() const { return InPlace<CItem>("Yard", "YardScene.Yard.Items.PedlarRing"); }
+    // The questions (CQuestionDialog) the yard's map holds.
+    size_t QuestionsInTheYard() const
+    {
+        HierarchyObjectPtr story = Project()->FindChild("Story");
+        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild("Yard") : nullptr);
+        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
+        auto found = map && map->GetRoot()
+                         ? map->GetRoot()->FindObjectsOfClass(CQuestionDialog::GetStaticClass())
+                         : nullptr;
+        return found ? found->Count() : 0;
+    }
+    bool ThePedlarIsThere() const
+    {
+        auto pedlar = InPlace<CActiveElement>("Yard", "YardScene.Yard.Pedlar");
+        return pedlar && pedlar->IsVisible();
+    }
     bool HoldsTheRing() const
     {
         std::shared_ptr<CItem> ring = Ring();
@@ -57,30 +72,6 @@ public:
     {
         ClickAndWait(60, 500); // the pedlar
         ASSERT_EQ(TopDialog(), "Offer");
-    }
-    // Ctrl+M, the developer's way to the main menu, as the keyboard gives it: the modifier is read from the
-    // keyboard's state, which only the system's key events set.
-    void PressCtrlM()
-    {
-        Win32::HWindow window = App().GetWindow();
-        ASSERT_TRUE(window);
-        auto push = [window](SDL_Scancode scancode, SDL_Keycode sym, bool down) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.windowID = window->sdlId;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = scancode;
-            e.key.keysym.sym = sym;
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        };
-        push(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-        Play(0.05);
-        push(SDL_SCANCODE_M, SDLK_m, true);
-        Play(0.05);
-        push(SDL_SCANCODE_M, SDLK_m, false);
-        Play(0.05);
-        push(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-        Play(0.05);
     }
     // F3, then frames while the run lasts.
     void RunTheCheatPlayersF3()
@@ -103,60 +94,42 @@ public:
 
 // ---- the question the player alone answers
 
-struct SCloser {
-    const char* name;
-    // Leaves the game (or the yard) with the pedlar's question open; the game ends closed.
-    std::function<void(GuideAnswers&)> close;
-};
-
-void PrintTo(const SCloser& closer, std::ostream* out)
+// The closers of any game, and a run of the cheat player's F3, which takes no step under the question: it
+// stops at once in the yard, names the question, and leaves it open for the player.
+std::vector<TovikTest::SDialogCloser> Closers()
 {
-    *out << closer.name;
+    std::vector<TovikTest::SDialogCloser> closers = TovikTest::DialogClosers();
+    closers.push_back(
+        {"F3", [](TovikTest::DemoPlayer& player) {
+             auto& game = static_cast<GuideAnswers&>(player);
+             game.Play(1.0);
+             const size_t warned = game.warnings.lines().size();
+             game.RunTheCheatPlayersF3();
+             EXPECT_EQ(game.CurrentNode(), "Yard");
+             EXPECT_EQ(game.TopDialog(), "Offer");
+             ASSERT_EQ(game.warnings.lines().size(), warned + 1);
+             const std::string& stop = game.warnings.lines().back();
+             EXPECT_NE(stop.find("fast-forward stopped: the dialog 'Offer' (CQuestionDialog) shown "
+                                 "over yard waits for an answer; a run and the hint choose no chat "
+                                 "option and answer no dialog"),
+                       std::string::npos)
+                 << stop;
+             EXPECT_NE(stop.find("the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens "
+                                 "'Notice', 'yard.YardScene.Yard.Pedlar' opens 'Offer'"),
+                       std::string::npos)
+                 << stop;
+             ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
+         }});
+    return closers;
 }
 
-const SCloser kClosers[] = {
-    {"TheWindowClosed", [](GuideAnswers& game) { ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow()); }},
-    {"SIGTERM",
-     [](GuideAnswers& game) {
-         ASSERT_EQ(std::raise(SIGTERM), 0);
-         ASSERT_NO_FATAL_FAILURE(game.RunToTheEnd());
-     }},
-    {"TheWayToTheMenu",
-     [](GuideAnswers& game) {
-         game.PressCtrlM();
-         game.Play(1.5);
-         ASSERT_EQ(game.CurrentNode(), "MainMenu");
-         EXPECT_FALSE(game.HoldsTheRing());
-         ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
-     }},
-    {"F3",
-     [](GuideAnswers& game) {
-         // The run takes no step under the question: it stops at once in the yard, names the question, and
-         // leaves it open for the player.
-         game.Play(1.0);
-         const size_t warned = game.warnings.lines().size();
-         game.RunTheCheatPlayersF3();
-         EXPECT_EQ(game.CurrentNode(), "Yard");
-         EXPECT_EQ(game.TopDialog(), "Offer");
-         EXPECT_FALSE(game.HoldsTheRing());
-         ASSERT_EQ(game.warnings.lines().size(), warned + 1);
-         const std::string& stop = game.warnings.lines().back();
-         EXPECT_NE(
-             stop.find("fast-forward stopped: the dialog 'Offer' (CQuestionDialog) shown over yard waits "
-                       "for an answer; a run and the hint choose no chat option and answer no dialog"),
-             std::string::npos)
-             << stop;
-         EXPECT_NE(stop.find("the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
-                             "'yard.YardScene.Yard.Pedlar' opens 'Offer'"),
-                   std::string::npos)
-             << stop;
-         ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow());
-     }},
-};
+class AQuestionLeftOpen
+    : public GuideGame::GuideGameCase<GuideAnswers, std::tuple<const char*, TovikTest::SDialogCloser>> {};
 
-class AQuestionLeftOpen : public GuideGame::GuideGameCase<GuideAnswers, std::tuple<const char*, SCloser>> {};
-
-TEST_P(AQuestionLeftOpen, GivesNothingAndIsAskedAgainAfterARestart)
+// The pedlar's question, whose "Yes" gives his ring and whose "No" sends him away, left open by each closer:
+// neither answer is given, and after a restart he stands in the yard and asks again; then "Yes" gives the
+// ring.
+TEST_P(AQuestionLeftOpen, GivesNothingTakesNothingAndIsAskedAgainAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
     ASSERT_NO_FATAL_FAILURE(AskThePedlar());
@@ -168,7 +141,8 @@ TEST_P(AQuestionLeftOpen, GivesNothingAndIsAskedAgainAfterARestart)
 
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
-    EXPECT_FALSE(HoldsTheRing()) << "nobody answered the question";
+    EXPECT_FALSE(HoldsTheRing()) << "nobody said yes";
+    EXPECT_TRUE(ThePedlarIsThere()) << "nobody said no";
     EXPECT_EQ(TopDialog(), "");
     ASSERT_NO_FATAL_FAILURE(AskThePedlar());
     const size_t answered = warnings.lines().size();
@@ -176,11 +150,62 @@ TEST_P(AQuestionLeftOpen, GivesNothingAndIsAskedAgainAfterARestart)
     EXPECT_EQ(TopDialog(), "");
     ClickAndWait(512, 300, 2.0); // the new-item window sends the ring into the bar
     EXPECT_TRUE(HoldsTheRing());
+    EXPECT_TRUE(ThePedlarIsThere());
     ExpectNoWarningSince(answered);
 }
 
+class GuideQuestionTest : public GuideGame::GuideGameCase<GuideAnswers> {
+protected:
+    // Ends the game as a crash or a kill -9 does (the player's files as they are on disk), then starts it
+    // again into the yard.
+    void KillAndStartAgainInTheYard()
+    {
+        TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    }
+};
+
+// The player's own "No" is an answer: the pedlar leaves, and a restart after a kill finds him gone.
+TEST_P(GuideQuestionTest, ThePlayersNoSendsThePedlarAwayForGood)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    ASSERT_NO_FATAL_FAILURE(AskThePedlar());
+    ClickAndWait(632, 430, 4.0); // "No"
+    EXPECT_EQ(TopDialog(), "");
+    EXPECT_FALSE(ThePedlarIsThere());
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainInTheYard());
+    EXPECT_FALSE(ThePedlarIsThere()) << "the answer was saved soon after it";
+    EXPECT_FALSE(HoldsTheRing());
+    ExpectNoWarningSince(0);
+}
+
+// The rope taken and the pedlar asked at once: the save after the step is not held up by the question, which
+// it leaves out, so a kill with the question open keeps the rope, and the restart finds the pedlar there, no
+// question open, and asks again.
+TEST_P(GuideQuestionTest, AStepJustBeforeTheQuestionIsKeptByAKillWithItOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    ClickAndWait(230, 614, 0.6); // the rope on the ground, shown in the new-item window
+    ClickAndWait(512, 300, 0.3); // which a click sends into the bar
+    ASSERT_NO_FATAL_FAILURE(AskThePedlar());
+    Play(4.0);
+    ASSERT_EQ(TopDialog(), "Offer");
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainInTheYard());
+    auto rope = InPlace<CItem>("Yard", "YardScene.Yard.Items.RopeItem");
+    ASSERT_TRUE(rope);
+    EXPECT_EQ(rope->GetObjectState(), CItem::kStateInInventory) << "the step before the question is lost";
+    EXPECT_TRUE(ThePedlarIsThere());
+    EXPECT_EQ(TopDialog(), "");
+    EXPECT_EQ(QuestionsInTheYard(), 0u) << "the question was saved in the yard";
+    ASSERT_NO_FATAL_FAILURE(AskThePedlar());
+    ExpectNoWarningSince(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideQuestionTest, ::testing::Values("xml", "bin"));
+
 INSTANTIATE_TEST_SUITE_P(BothMapForms, AQuestionLeftOpen,
-                         ::testing::Combine(::testing::Values("xml", "bin"), ::testing::ValuesIn(kClosers)),
+                         ::testing::Combine(::testing::Values("xml", "bin"), ::testing::ValuesIn(Closers())),
                          [](const ::testing::TestParamInfo<AQuestionLeftOpen::ParamType>& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });

@@ -285,9 +285,9 @@ private:
 
 // The story kept to one place, as in a game of one place: each kind of step (an item taken, a dialog
 // answered, a chat answered with its gift, an item used that earns an achievement, a cutscene played out)
-// is saved within seconds, without a switch, a win or a quit, so a kill after it keeps it; a burst of
-// changes costs one write of the slot; and a kill before that save loses the step and its achievement
-// alike, so that after the restart the two agree.
+// is saved within seconds, without a switch, a win or a quit, so a kill after it keeps it; a dialog open
+// holds no such save up; and a kill before that save loses the step and its achievement alike, so that
+// after the restart the two agree.
 TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAchievement)
 {
     CPackWritesCounted counted(GetDurableFileLayer());
@@ -310,17 +310,16 @@ TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAc
 
     ClickAndWait(512, 380); // Start
     ASSERT_EQ(CurrentNode(), "Yard");
-    // A burst in the yard: the rope taken, and the notice board's notice shown and answered. The open
-    // dialog holds the save up (shown, it stands in the yard's map); once it is answered, the burst is
-    // written once.
+    // The rope taken, and the notice board's notice shown at once: the open dialog does not hold the save
+    // up, which holds the yard as it stands under it; once the notice is answered, the answer is saved.
     const int before = counted.packs;
     ClickAndWait(230, 614, 0.4);   // the rope, shown in the new-item window
     ClickAndWait(512, 300, 0.4);   // sent into the bar
     ClickAndWait(340, 490, kSoon); // the notice board's notice, left open
     ASSERT_TRUE(Project()->GetActiveMap()->GetTopDialog());
-    EXPECT_EQ(counted.packs - before, 0) << "a save while the notice is open";
+    EXPECT_EQ(counted.packs - before, 1) << "the rope is saved while the notice is open";
     ClickAndWait(512, 430, kSoon); // its OK takes the notice down
-    EXPECT_EQ(counted.packs - before, 1) << "the burst is written once";
+    EXPECT_EQ(counted.packs - before, 2) << "the answer is saved after it";
     ASSERT_NO_FATAL_FAILURE(killAndGoOn("Yard"));
     EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory) << "an item taken";
     EXPECT_FALSE(InYard<CActiveElement>("NoticeBoard")->IsVisible()) << "a dialog answered";

@@ -10,13 +10,21 @@ using namespace TovikTest;
 
 namespace {
 
-// The dialogs room as the stack sees it: each accept or cancel is logged.
+// The dialogs room as the stack sees it: each accept, cancel or dismissal is logged; a dismissed dialog goes
+// home at once, as the dialogs room has it do.
 class CLoggedDialogClose : public IHierarchyDialogs {
 public:
     explicit CLoggedDialogClose(std::vector<std::string>& log) : m_log(log) {}
     void HandleDialogClose(const HierarchyObjectPtr& d, bool cancel) override
     {
         m_log.push_back(std::string(cancel ? "cancel:" : "accept:") + d->GetName());
+    }
+    bool DismissDialog(const HierarchyObjectPtr& d) override
+    {
+        m_log.push_back("dismiss:" + d->GetName());
+        if (std::shared_ptr<CHierarchy> owner = d->GetOwner())
+            owner->RemoveDialog(d);
+        return true;
     }
 
 private:
@@ -113,9 +121,9 @@ TEST_F(DialogTest, CloseTopDialogsStopsAtTheGivenDialog)
     }
 }
 
-// Nobody answered the dialogs open when the map is left: each closes as cancelled, the top one first, and
-// none as accepted.
-TEST_F(DialogTest, DeactivateCancelsOpenDialogsTopFirst)
+// Nobody answered the dialogs open when the map is left: each is dismissed, the top one first, and none
+// closes as accepted or cancelled, so neither of its answer lists runs.
+TEST_F(DialogTest, DeactivateDismissesOpenDialogsTopFirstAnsweringNone)
 {
     auto a = Dialog("A");
     auto b = Dialog("B");
@@ -126,9 +134,9 @@ TEST_F(DialogTest, DeactivateCancelsOpenDialogsTopFirst)
     h->Deactivate();
     std::vector<std::string> closed;
     for (const auto& e : log)
-        if (e.rfind("accept:", 0) == 0 || e.rfind("cancel:", 0) == 0)
+        if (e.rfind("accept:", 0) == 0 || e.rfind("cancel:", 0) == 0 || e.rfind("dismiss:", 0) == 0)
             closed.push_back(e);
-    EXPECT_EQ(closed, (std::vector<std::string>{"cancel:B", "cancel:A"}));
+    EXPECT_EQ(closed, (std::vector<std::string>{"dismiss:B", "dismiss:A"}));
     EXPECT_EQ(h->GetDialogCount(), 0u);
 }
 

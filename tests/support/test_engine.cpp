@@ -14,6 +14,7 @@
 #include "hierarchy/io_manager.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
+#include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
@@ -24,9 +25,12 @@
 #include "scenario/hierarchy_switcher.h"
 #include "support/zull_pack.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
+#include <iterator>
 #include <thread>
 
 namespace TovikTest {
@@ -342,6 +346,50 @@ void DemoPlayer::PressKey(unsigned key)
     PostWindowMessage(w, MSG_KEYDOWN, WParam(key), 0);
     PostWindowMessage(w, MSG_KEYUP, WParam(key), 0);
     Play(0.05);
+}
+
+namespace {
+
+// Key events as the system gives them, the keys pressed in order and released in the reverse order.
+void PressChord(DemoPlayer& player, std::initializer_list<std::pair<SDL_Scancode, SDL_Keycode>> keys)
+{
+    Tovik::Win32::HWindow window = player.App().GetWindow();
+    ASSERT_TRUE(window);
+    auto push = [window](const std::pair<SDL_Scancode, SDL_Keycode>& key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = window->sdlId;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key.first;
+        e.key.keysym.sym = key.second;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    for (const auto& key : keys) {
+        ASSERT_NO_FATAL_FAILURE(push(key, true));
+        player.Play(0.05);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        ASSERT_NO_FATAL_FAILURE(push(*key, false));
+        player.Play(0.05);
+    }
+}
+
+} // namespace
+
+void DemoPlayer::PressCtrlM()
+{
+    PressChord(*this, {{SDL_SCANCODE_LCTRL, SDLK_LCTRL}, {SDL_SCANCODE_M, SDLK_m}});
+}
+
+void DemoPlayer::PressCtrlAltB()
+{
+    PressChord(*this,
+               {{SDL_SCANCODE_LCTRL, SDLK_LCTRL}, {SDL_SCANCODE_LALT, SDLK_LALT}, {SDL_SCANCODE_B, SDLK_b}});
+}
+
+void DemoPlayer::LoseTheFocus()
+{
+    Tovik::Win32::PostWindowMessage(m_app->GetWindow(), Tovik::Win32::MSG_ACTIVATEAPP, 0, 0);
 }
 
 void DemoPlayer::GiveName(const std::string& name)

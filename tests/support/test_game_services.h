@@ -102,6 +102,14 @@ public:
     void Type(const std::string& text);
     // Presses and releases a key (a virtual-key code), then one short turn.
     void PressKey(unsigned key);
+    // Ctrl+M, the developer's way to the main menu, and Ctrl+Alt+B, its suspend and resume, as the keyboard
+    // gives them (the modifiers are read from the keyboard's state, which only the system's key events set),
+    // each with short turns between the presses.
+    void PressCtrlM();
+    void PressCtrlAltB();
+    // Posts the loss of the window's activation, as when another window takes the focus; the loop then waits
+    // for messages, and the frame clock stands still, until it comes back.
+    void LoseTheFocus();
     // On the name screen (the new-profile dialog): types the name and accepts it.
     void GiveName(const std::string& name);
     // On a first run: the splash leads to the name screen; the name given leads to the menu.

@@ -163,6 +163,82 @@ void CDialog::Hide(bool cancel, float fade)
         FireTrigger("OnDialogHide");
 }
 
+bool CDialog::IsClosingOnAnAnswer() const
+{
+    return m_Fade && m_Fade->IsRunning() && !m_Fade->IsFadeIn();
+}
+
+void CDialog::Dismiss()
+{
+    if (IsClosingOnAnAnswer()) {
+        StopFade();
+        return;
+    }
+    if (!IsOnStack())
+        return;
+    OnDismissed();
+    FadeOut(0.0f);
+}
+
+namespace {
+
+// Links the object and everything below it to the map (the owner link only, as a move between maps does).
+void LinkSubtreeTo(const HierarchyObjectPtr& object, const std::shared_ptr<CHierarchy>& map)
+{
+    CHierarchyIterator it(object);
+    for (HierarchyObjectPtr o = it.Current(); o; it.Next(), o = it.Current())
+        o->SetHierarchyLink(map);
+}
+
+} // namespace
+
+void CDialog::SetAsideForWrite(bool aside)
+{
+    HierarchyObjectPtr self = GetSelfObject();
+    if (aside) {
+        if (m_SetAside || !IsOnStack())
+            return;
+        m_SetAside = true;
+        // A dialog closing on the player's answer has nothing unconfirmed left to keep out.
+        m_AsideAnswered = IsClosingOnAnAnswer();
+        if (!m_AsideAnswered)
+            OnSetAsideForWrite(true);
+        // Only the tree changes, and back again before anything else runs: no leave, no enter, no drawables
+        // released, as a write sees none of them.
+        m_AsideVisible = IsVisible();
+        SetObjectWord(GetObjectWord() & ~kVisible);
+        std::shared_ptr<CHierarchy> home = m_Away ? m_HomeHierarchy.lock() : nullptr;
+        HierarchyObjectPtr homeRoot = home ? home->GetRoot() : nullptr;
+        HierarchyObjectPtr parent = GetParentObject();
+        const int index = parent ? parent->GetChildIndex(self) : -1;
+        if (homeRoot && index >= 0) {
+            m_AsideParent = parent;
+            m_AsideIndex = index;
+            parent->RemoveChildAt(unsigned(index));
+            homeRoot->AddChild(self);
+            LinkSubtreeTo(self, home);
+        }
+        return;
+    }
+    if (!m_SetAside)
+        return;
+    m_SetAside = false;
+    if (HierarchyObjectPtr parent = std::move(m_AsideParent)) {
+        if (std::shared_ptr<CHierarchy> home = GetOwner())
+            if (HierarchyObjectPtr homeRoot = home->GetRoot())
+                homeRoot->RemoveChild(self);
+        parent->AddChild(self);
+        for (int at = int(parent->GetChildCount()) - 1; at > m_AsideIndex; --at)
+            parent->MoveChildUp(self);
+        LinkSubtreeTo(self, parent->GetOwner());
+    }
+    m_AsideIndex = -1;
+    if (m_AsideVisible)
+        SetObjectWord(GetObjectWord() | kVisible);
+    if (!m_AsideAnswered)
+        OnSetAsideForWrite(false);
+}
+
 void CDialog::FadeOut(float seconds)
 {
     CPanel::FadeOut(seconds);

@@ -48,6 +48,11 @@ public:
     virtual bool IsPausing() const { return false; }
     virtual void OnCancelled() {}
     virtual void OnAccepted() {}
+    // A dismissal puts back what the dialog shows and the player never confirmed; nothing here.
+    virtual void OnDismissed() {}
+    // A write of the maps under the open dialog begins (true) or has ended (false): what the dialog shows
+    // unconfirmed is kept out of the write; nothing here.
+    virtual void OnSetAsideForWrite(bool) {}
     virtual void OnExitClick();
     virtual void OnWidgetOver();
 
@@ -56,6 +61,14 @@ public:
     bool ClosesOnEnter() const override { return const_cast<CDialog*>(this)->CanAcceptByKey(); }
     bool ClosesOnEscape() const override { return const_cast<CDialog*>(this)->CanCancelByKey(); }
     bool PausesGame() const override { return IsPausing(); }
+    // Closed by no answer of the player's (the map left, the way to the menu, the game's end, a suspend):
+    // neither answer fires nor runs, what it shows unconfirmed is put back (OnDismissed), and it goes home
+    // at once. A dialog already closing on an answer only finishes its close.
+    void Dismiss() override;
+    // For the write, an open dialog stands hidden at home: out of the map it covers, which is so written as
+    // it stands under it, and in its home map's root as a closed dialog stands; afterwards it stands where
+    // it stood.
+    void SetAsideForWrite(bool aside) override;
 
     // Creates, updates or drops the backdrop by "Screen Background".
     void UpdateScreenBackground();
@@ -84,11 +97,21 @@ protected:
     void WireButton(const std::shared_ptr<CWidget>& widget, const std::string& function);
 
 private:
+    // True while the fade-out of a close on an answer runs.
+    bool IsClosingOnAnAnswer() const;
+
     std::weak_ptr<CHierarchy> m_HomeHierarchy;
     bool m_Away = false;
     std::shared_ptr<IGfxImage2D> m_Backdrop;
     vec2 m_ShownPosition;
     vec2 m_ShownScale{1.0f, 1.0f};
+    // While set aside for a write: set, with the parent and place it is taken from (none when it stays in
+    // its own map) and its visible flag.
+    bool m_SetAside = false;
+    bool m_AsideAnswered = false;
+    HierarchyObjectPtr m_AsideParent;
+    int m_AsideIndex = -1;
+    bool m_AsideVisible = false;
 };
 
 // The object as a dialog of the game; empty when it is none.

@@ -100,37 +100,37 @@ void COptionsDialog::MakeVisible()
 void COptionsDialog::LoadCurrentSettings()
 {
     if (auto music = CMusicManager::GetInstance())
-        m_SnapshotMusic = music->GetVolume();
+        m_Snapshot.music = music->GetVolume();
     if (auto sounds = CSoundManager::GetInstance()) {
-        m_SnapshotSound = sounds->GetSoundVolume();
-        m_SnapshotVoiceover = sounds->GetVoiceOverVolume();
+        m_Snapshot.sound = sounds->GetSoundVolume();
+        m_Snapshot.voiceover = sounds->GetVoiceOverVolume();
     }
     if (auto cursor = EngineCursor())
-        m_SnapshotCursor = cursor->IsCustomPresetUsed();
+        m_Snapshot.cursor = cursor->IsCustomPresetUsed();
     std::shared_ptr<IProfile> profile = CurrentProfile();
-    m_SnapshotDifficulty = profile ? profile->GetDifficulty() : 0;
-    m_SnapshotVoiceovers = true;
+    m_Snapshot.difficulty = profile ? profile->GetDifficulty() : 0;
+    m_Snapshot.voiceovers = true;
     std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     m_SnapshotFullScreen = project && project->IsFullScreen();
     m_SnapshotAspectCorrection = project && project->IsAspectCorrectionOn();
-    m_SnapshotTutorials = true;
-    m_SnapshotLeftHanded = false;
-    SetBarValue(m_MusicBar.Lock(), m_SnapshotMusic);
-    SetBarValue(m_SoundBar.Lock(), m_SnapshotSound);
-    SetBarValue(m_VoiceoverBar.Lock(), m_SnapshotVoiceover);
-    SetBoxQuietly(m_CursorBox.Lock(), m_SnapshotCursor);
+    m_Snapshot.tutorials = true;
+    m_Snapshot.leftHanded = false;
+    SetBarValue(m_MusicBar.Lock(), m_Snapshot.music);
+    SetBarValue(m_SoundBar.Lock(), m_Snapshot.sound);
+    SetBarValue(m_VoiceoverBar.Lock(), m_Snapshot.voiceover);
+    SetBoxQuietly(m_CursorBox.Lock(), m_Snapshot.cursor);
     SetBoxQuietly(m_FullScreenBox.Lock(), m_SnapshotFullScreen);
     SetBoxQuietly(m_AspectCorrectionBox.Lock(), m_SnapshotAspectCorrection);
     m_SnapshotHasProfile = profile != nullptr;
     if (profile) {
         UpdateDifficulty();
-        SetBoxQuietly(m_ExpertModeBox.Lock(), m_SnapshotDifficulty == 2);
-        m_SnapshotVoiceovers = profile->IsVoiceoversEnabled();
-        SetBoxQuietly(m_VoiceoversBox.Lock(), m_SnapshotVoiceovers);
-        m_SnapshotTutorials = profile->IsTutorialEnabled();
-        SetBoxQuietly(m_TutorialBox.Lock(), m_SnapshotTutorials);
-        m_SnapshotLeftHanded = profile->IsLeftHandedMode();
-        SetBoxQuietly(m_LeftHandedBox.Lock(), m_SnapshotLeftHanded);
+        SetBoxQuietly(m_ExpertModeBox.Lock(), m_Snapshot.difficulty == 2);
+        m_Snapshot.voiceovers = profile->IsVoiceoversEnabled();
+        SetBoxQuietly(m_VoiceoversBox.Lock(), m_Snapshot.voiceovers);
+        m_Snapshot.tutorials = profile->IsTutorialEnabled();
+        SetBoxQuietly(m_TutorialBox.Lock(), m_Snapshot.tutorials);
+        m_Snapshot.leftHanded = profile->IsLeftHandedMode();
+        SetBoxQuietly(m_LeftHandedBox.Lock(), m_Snapshot.leftHanded);
     }
     UpdateAspectCorrectionParent();
 }
@@ -292,27 +292,31 @@ void COptionsDialog::OnCancelClick()
     Hide(true, kFade);
 }
 
+void COptionsDialog::WriteProfileSettings(IProfile& profile, const SProfileSettings& settings)
+{
+    profile.SetMusicVolume(settings.music);
+    profile.SetSoundVolume(settings.sound);
+    profile.SetVoiceoversVolume(settings.voiceover);
+    profile.SetCustomCursor(settings.cursor);
+    if (!m_ChangeDifficultyButton.Lock())
+        profile.SetDifficulty(settings.difficulty);
+    profile.SetTutorialEnabled(settings.tutorials);
+    profile.SetLeftHandedMode(settings.leftHanded);
+    profile.SetVoiceoversEnabled(settings.voiceovers);
+}
+
 void COptionsDialog::Cancel()
 {
-    if (auto profile = CurrentProfile()) {
-        profile->SetMusicVolume(m_SnapshotMusic);
-        profile->SetSoundVolume(m_SnapshotSound);
-        profile->SetVoiceoversVolume(m_SnapshotVoiceover);
-        profile->SetCustomCursor(m_SnapshotCursor);
-        if (!m_ChangeDifficultyButton.Lock())
-            profile->SetDifficulty(m_SnapshotDifficulty);
-        profile->SetTutorialEnabled(m_SnapshotTutorials);
-        profile->SetLeftHandedMode(m_SnapshotLeftHanded);
-        profile->SetVoiceoversEnabled(m_SnapshotVoiceovers);
-    }
+    if (auto profile = CurrentProfile())
+        WriteProfileSettings(*profile, m_Snapshot);
     if (auto music = CMusicManager::GetInstance())
-        music->SetVolume(m_SnapshotMusic);
+        music->SetVolume(m_Snapshot.music);
     if (auto sounds = CSoundManager::GetInstance()) {
-        sounds->SetSoundVolume(m_SnapshotSound);
-        sounds->SetVoiceOverVolume(m_SnapshotVoiceover);
+        sounds->SetSoundVolume(m_Snapshot.sound);
+        sounds->SetVoiceOverVolume(m_Snapshot.voiceover);
     }
     if (auto cursor = EngineCursor())
-        cursor->UseCustomPreset(m_SnapshotCursor);
+        cursor->UseCustomPreset(m_Snapshot.cursor);
     if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
         project->SetAspectCorrection(m_SnapshotAspectCorrection);
         project->SetFullScreen(m_SnapshotFullScreen);
@@ -320,7 +324,7 @@ void COptionsDialog::Cancel()
     // Without a profile at the snapshot the voice-over switch was never read, so it is left as it is
     // rather than switched on.
     if (m_SnapshotHasProfile)
-        SetGlobalVoiceovers(m_SnapshotVoiceovers);
+        SetGlobalVoiceovers(m_Snapshot.voiceovers);
 }
 
 void COptionsDialog::OnCancelled()
@@ -328,6 +332,35 @@ void COptionsDialog::OnCancelled()
     // Every way of cancelling (Escape, the exit widget, a hide action) puts the snapshot back, not only
     // the Cancel widget; a second restore after the Cancel widget's own changes nothing.
     Cancel();
+}
+
+void COptionsDialog::OnDismissed()
+{
+    Cancel();
+}
+
+void COptionsDialog::OnSetAsideForWrite(bool aside)
+{
+    if (aside) {
+        m_WriteProfile = CurrentProfile();
+        if (!m_WriteProfile)
+            return;
+        const IProfile& live = *m_WriteProfile;
+        m_LiveSettings = {live.GetMusicVolume(),   live.GetSoundVolume(),     live.GetVoiceoversVolume(),
+                          live.GetCustomCursor(),  live.GetDifficulty(),      live.IsTutorialEnabled(),
+                          live.IsLeftHandedMode(), live.IsVoiceoversEnabled()};
+        // Without a profile at the snapshot its switches were never read: the write keeps the profile's.
+        SProfileSettings written = m_Snapshot;
+        if (!m_SnapshotHasProfile) {
+            written.tutorials = m_LiveSettings.tutorials;
+            written.leftHanded = m_LiveSettings.leftHanded;
+            written.voiceovers = m_LiveSettings.voiceovers;
+            written.difficulty = m_LiveSettings.difficulty;
+        }
+        WriteProfileSettings(*m_WriteProfile, written);
+    } else if (std::shared_ptr<IProfile> profile = std::move(m_WriteProfile)) {
+        WriteProfileSettings(*profile, m_LiveSettings);
+    }
 }
 
 void COptionsDialog::Update(float dt)

@@ -11,6 +11,7 @@
 namespace Tovik {
 
 class CScrollBar;
+class IProfile;
 
 class COptionsDialog : public CDialog {
     TOVIK_CLASS(COptionsDialog, CDialog)
@@ -25,6 +26,10 @@ public:
     bool CanAcceptByKey() override { return true; }
     // Every cancel path restores the snapshot.
     void OnCancelled() override;
+    // So does a close that is no answer of the player's: only OK keeps what the player changed.
+    void OnDismissed() override;
+    // The player's files are written with the snapshot's settings while the dialog stands open.
+    void OnSetAsideForWrite(bool aside) override;
 
     virtual void Cancel();
     virtual void OnCancelClick();
@@ -66,23 +71,35 @@ public:
     std::string m_ExpertText;
 
 protected:
+    // What the dialog changes in the current profile, with its snapshot's defaults.
+    struct SProfileSettings {
+        float music = 0.0f;
+        float sound = 0.0f;
+        float voiceover = 0.0f;
+        bool cursor = false;
+        int difficulty = 1;
+        bool tutorials = false;
+        bool leftHanded = false;
+        bool voiceovers = false;
+    };
+    // Writes the settings into the profile; the difficulty only where the dialog sets it at once (without
+    // a change difficulty button).
+    void WriteProfileSettings(IProfile& profile, const SProfileSettings& settings);
+
     void LoadCurrentSettings();
     void UpdateAspectCorrectionParent();
 
 private:
-    float m_SnapshotMusic = 0.0f;
-    float m_SnapshotSound = 0.0f;
-    float m_SnapshotVoiceover = 0.0f;
-    bool m_SnapshotCursor = false;
-    bool m_SnapshotVoiceovers = false;
-    int m_SnapshotDifficulty = 1;
+    // The settings when the dialog was last shown.
+    SProfileSettings m_Snapshot;
     int m_PendingDifficulty = 1;
     bool m_SnapshotFullScreen = false;
     bool m_SnapshotAspectCorrection = false;
-    bool m_SnapshotTutorials = false;
-    bool m_SnapshotLeftHanded = false;
     // A current profile was there when the snapshot was taken, so its switches are the profile's.
     bool m_SnapshotHasProfile = false;
+    // The profile's settings as the player left them, while a write holds the snapshot's.
+    std::shared_ptr<IProfile> m_WriteProfile;
+    SProfileSettings m_LiveSettings;
 };
 
 // Sets a check box or toggle button without raising its events.

@@ -39,6 +39,14 @@ public:
         if (std::shared_ptr<IProjectPlay> project = ProjectPlay(answers ? object->GetProject() : nullptr))
             project->RequestSave();
     }
+    // No answer: nothing of the story changes, so nothing asks a save.
+    bool DismissDialog(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        IProjectDialog* dialog = AsProjectDialog(object);
+        if (dialog)
+            dialog->Dismiss();
+        return dialog != nullptr;
+    }
 };
 
 } // namespace

@@ -175,7 +175,9 @@ TEST_F(DialogsTest, OptionsVolumesActLiveAndEveryCancelPathPutsTheSnapshotBack)
         const char* path;
         bool restores;
     };
-    const Case cases[] = {{"Cancel", true}, {"Escape", true}, {"OK", false}, {"Return", false}};
+    // "Dismissed": closed by no answer of the player's (the map left, the game's end).
+    const Case cases[] = {
+        {"Cancel", true}, {"Escape", true}, {"OK", false}, {"Return", false}, {"Dismissed", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         music->SetVolume(0.8f);
@@ -206,6 +208,8 @@ TEST_F(DialogsTest, OptionsVolumesActLiveAndEveryCancelPathPutsTheSnapshotBack)
         const std::string path = c.path;
         if (path == "Cancel" || path == "OK")
             Click(options->FindChild(path));
+        else if (path == "Dismissed")
+            Menu()->DismissDialogs();
         else
             Press(path == "Escape" ? kEscape : kEnter);
         Frames(12);
@@ -217,6 +221,45 @@ TEST_F(DialogsTest, OptionsVolumesActLiveAndEveryCancelPathPutsTheSnapshotBack)
         EXPECT_FLOAT_EQ(profile->GetSoundVolume(), c.restores ? 0.6f : 0.2f);
         EXPECT_EQ(profile->IsTutorialEnabled(), c.restores);
     }
+}
+
+// A write of the maps and the player's files while the options stand open: for it the dialog stands hidden
+// at home, out of the map it covers, and the profile holds the snapshot; afterwards everything stands as the
+// player left it, the dialog open in its place.
+TEST_F(DialogsTest, OptionsStandAsideForAWriteAndComeBackAsTheyWere)
+{
+    ASSERT_TRUE(CMusicManager::GetInstance());
+    CMusicManager::GetInstance()->SetVolume(0.8f);
+    profile->SetMusicVolume(0.8f);
+    auto options = Options();
+    ASSERT_TRUE(options);
+    std::shared_ptr<CHierarchy> home = options->GetOwner();
+    ShowOpen(options);
+    HierarchyObjectPtr parent = options->GetParentObject();
+    ASSERT_TRUE(parent);
+    ASSERT_EQ(options->GetOwner(), Menu());
+    const int place = parent->GetChildIndex(options);
+    CastByClassDescriptor<CScrollBar>(options->FindChild("Music"))->SetValue(0.3f);
+    ASSERT_FLOAT_EQ(profile->GetMusicVolume(), 0.3f);
+
+    options->SetAsideForWrite(true);
+    EXPECT_EQ(parent->GetChildIndex(options), -1) << "the covered map is written with the dialog in it";
+    EXPECT_EQ(options->GetOwner(), home);
+    EXPECT_EQ(home->GetRoot()->GetChildIndex(options), int(home->GetRoot()->GetChildCount()) - 1);
+    EXPECT_EQ(options->FindChild("Music")->GetOwner(), home);
+    EXPECT_FALSE(options->IsVisible());
+    EXPECT_FLOAT_EQ(profile->GetMusicVolume(), 0.8f);
+
+    options->SetAsideForWrite(false);
+    EXPECT_EQ(parent->GetChildIndex(options), place);
+    EXPECT_EQ(home->GetRoot()->GetChildIndex(options), -1);
+    EXPECT_EQ(options->GetOwner(), Menu());
+    EXPECT_EQ(options->FindChild("Music")->GetOwner(), Menu());
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_FLOAT_EQ(profile->GetMusicVolume(), 0.3f);
+    Click(options->FindChild("OK"));
+    Frames(12);
+    EXPECT_FLOAT_EQ(profile->GetMusicVolume(), 0.3f);
 }
 
 TEST_F(DialogsTest, ALevelChosenInTheDifficultyDialogWaitsForTheOptionsOK)
