@@ -54,6 +54,7 @@ void RegisterDialogClasses()
     CInfoBadProfileNameDialog::GetStaticClass();
     CInfoNoProfileSelectedDialog::GetStaticClass();
     CInfoBadScreenSizeDialog::GetStaticClass();
+    CInfoSaveFailedDialog::GetStaticClass();
     CInfoNoSoundCardDialog::GetStaticClass();
     CQuestionDialog::GetStaticClass();
     CQuestionQuitDialog::GetStaticClass();
