@@ -77,13 +77,22 @@ public:
     }
     bool Rename(const std::string& from, const std::string& to) override
     {
-        return Before(kOther) && m_real.Rename(from, to);
+        if (!Before(kOther))
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_renamesMutex);
+            ++renames[fs::path(to).filename().string()];
+        }
+        return m_real.Rename(from, to);
     }
     bool Remove(const std::string& path) override { return Before(kOther) && m_real.Remove(path); }
     bool SyncFolder(const std::string& folder) override
     {
         return Before(kOther) && m_real.SyncFolder(folder);
     }
+
+    // The files put in place, by name, with the times each was.
+    std::map<std::string, int> renames;
 
 protected:
     enum ECall { kCreate, kWrite, kOther };
@@ -92,6 +101,7 @@ protected:
 
 private:
     IDurableFileLayer& m_real;
+    std::mutex m_renamesMutex;
 };
 
 // A kill -9 at each file event: before each call of the durable writes, the player's data folder as the
@@ -250,6 +260,17 @@ TEST_P(GuideSaveTest, AKillAtAnyFileEventOfASaveKeepsTheAchievementExactlyWithIt
     ASSERT_GE(kills.events, 18) << "the pack, the achievements and the player files, each made, written, "
                                    "synced, closed, renamed and its folder synced";
     ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+    // Each file of the unit is written once: the pack, the progress file, the player files, each with its
+    // backup.
+    const std::string player = CurrentPlayer();
+    std::map<std::string, int> once;
+    for (const std::string& file :
+         {std::string("Save_01.zul"), std::string("Save_01_bak.zul"),
+          CProject_Achievements::GetProgressFileName(player),
+          CProject_Achievements::GetProgressBackupFileName(player), std::string("GlobalProfile.prf"),
+          std::string("Profile_01.prf"), std::string("Profile_01_bak.prf")})
+        once[file] = 1;
+    EXPECT_EQ(kills.renames, once);
 
     int both = 0, neither = 0;
     for (size_t i = 0; i < kills.states.size(); ++i) {

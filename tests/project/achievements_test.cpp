@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Tovik;
 using TovikTest::ProfileEngineTest;
 
@@ -247,6 +249,53 @@ TEST_F(AchievementsTest, ADamagedOrForeignProgressFileIsKeptAsideAndNeverReplace
         manager->SelectProfile(ann);
         node->ProcessGameEvents();
         EXPECT_FLOAT_EQ(Progress("First"), 0.5f);
+    }
+}
+
+// The progress file written with its backup; the file damaged (set aside) or deleted, the progress is read
+// from the backup and the log names both; with the backup damaged too, the damage of each is logged and the
+// player starts from the node's own map.
+TEST_F(AchievementsTest, ADamagedOrDeletedProgressFileIsReadFromItsBackupAndLogged)
+{
+    Start();
+    auto manager = Manager();
+    auto ann = manager->CreateProfile("Ann");
+    auto bob = manager->CreateProfile("Bob");
+    Collect(2);
+    node->SaveProgress();
+    ASSERT_TRUE(Exists("416E6E.ach"));
+    ASSERT_TRUE(Exists("416E6E_bak.ach"));
+    const std::string whole = TovikTest::ReadFile(Folder() + "416E6E.ach");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "416E6E_bak.ach"), whole);
+    struct Case {
+        const char* what;
+        const char* bytes; // null: the file deleted
+        bool backupDamaged;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"damaged", "garbage", false, "read from its backup"},
+        {"deleted", nullptr, false, "read from its backup"},
+        {"damaged with its backup", "garbage", true, "backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->SelectProfile(bob);
+        node->ProcessGameEvents();
+        TovikTest::WriteFile(Folder() + "416E6E_bak.ach", c.backupDamaged ? "garbage" : whole);
+        if (c.bytes)
+            TovikTest::WriteFile(Folder() + "416E6E.ach", c.bytes);
+        else
+            std::filesystem::remove(Folder() + "416E6E.ach");
+        TovikTest::LogLineCapture log;
+        manager->SelectProfile(ann);
+        node->ProcessGameEvents();
+        EXPECT_TRUE(log.Has({"416E6E", c.logged})) << "the log names the file and what was done";
+        EXPECT_FLOAT_EQ(Progress("First"), c.backupDamaged ? 0.0f : 0.5f);
+        if (c.bytes)
+            EXPECT_TRUE(Exists("416E6E.ach.damaged")) << "the damaged file is kept aside";
+        std::filesystem::remove(Folder() + "416E6E.ach.damaged");
+        std::filesystem::remove(Folder() + "416E6E_bak.ach.damaged");
     }
 }
 
