@@ -96,8 +96,8 @@ def question(name, cls, n, text, extra=""):
 def save_failed():
     # The box that tells the player the game could not be saved: the game puts why into its text.
     n = 200
-    body = dim(n + 1) + plate(n + 2, "212:230", "600", "300")
-    body += label("Text", G(n + 3), "242:262", "540", "140", "SAVE_FAILED")
+    body = dim(n + 1) + plate(n + 2, "187:214", "650", "320")
+    body += label("Text", G(n + 3), "217:244", "590", "160", "SAVE_FAILED", font="Comment")
     body += button("SaveFailedOK", n + 4, "392:420", "PROFILE_OK")
     return dialog("SaveFailed", "CInfoSaveFailedDialog", n, [("OK Widget", G(n + 4)), ("Reason Label", G(n + 3))],
                   body)
