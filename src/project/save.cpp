@@ -53,16 +53,31 @@ ESaveFailure ClassifySaveFailure(int error)
     }
 }
 
-const char* GetSaveFailureTextKey(ESaveFailure failure)
+namespace {
+
+// What the player is told of each failure (its text key) and what the log says.
+struct SFailureWords {
+    const char* textKey;
+    const char* logged;
+};
+
+SFailureWords WordsOf(ESaveFailure failure)
 {
     switch (failure) {
     case ESaveFailure::kDiskFull:
-        return "SAVE_FAILED_DISK_FULL";
+        return {"SAVE_FAILED_DISK_FULL", "the disk is full"};
     case ESaveFailure::kReadOnly:
-        return "SAVE_FAILED_READ_ONLY";
+        return {"SAVE_FAILED_READ_ONLY", "the player's folder may not be written"};
     default:
-        return "SAVE_FAILED";
+        return {"SAVE_FAILED", "the disk refused a write"};
     }
+}
+
+} // namespace
+
+const char* GetSaveFailureTextKey(ESaveFailure failure)
+{
+    return WordsOf(failure).textKey;
 }
 
 namespace {
@@ -72,18 +87,6 @@ bool IsNodeSavedByItsEnd(const std::shared_ptr<CProject_Hierarchy>& node)
 {
     const std::string kind = node ? node->GetClassName() : std::string();
     return kind == "CProject_MiniGame" || kind == "CProject_HOGame" || kind == "CProject_CutScene";
-}
-
-const char* DescribeFailure(ESaveFailure failure)
-{
-    switch (failure) {
-    case ESaveFailure::kDiskFull:
-        return "the disk is full";
-    case ESaveFailure::kReadOnly:
-        return "the player's folder may not be written";
-    default:
-        return "the disk refused a write";
-    }
 }
 
 } // namespace
@@ -345,7 +348,7 @@ void CSave::TakeJobResult()
     }
     m_failure = ClassifySaveFailure(job->error);
     TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game could not be saved: %s; the last save is kept and %s",
-              DescribeFailure(m_failure), "the save is tried again");
+              WordsOf(m_failure).logged, "the save is tried again");
     // Tried again as progress made where the player is, once nothing holds it.
     m_pending = true;
     m_progressDue = true;

@@ -169,19 +169,6 @@ private:
 
 class GuideSave : public GuideGame::GuidePlayer {
 public:
-    template <class T> std::shared_ptr<T> InTower(const std::string& path) const
-    {
-        return InPlace<T>("Tower", "TowerScene.Tower." + path);
-    }
-    bool HatchEarned() const
-    {
-        std::shared_ptr<CProject_Achievements> achievements = Project()->GetAchievements();
-        std::shared_ptr<CHierarchy> map = achievements ? achievements->GetAchievementMap() : nullptr;
-        auto hatch = map ? CastByClassDescriptor<CAchievement>(map->FindObjectByPath("Container.HatchOpened"))
-                         : nullptr;
-        EXPECT_TRUE(hatch) << "the hatch's achievement";
-        return hatch && hatch->IsCompleted();
-    }
     bool HatchOpen() const
     {
         std::shared_ptr<CActiveElement> hatch = InTower<CActiveElement>("Hatch");
@@ -192,22 +179,6 @@ public:
         std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
-    }
-    // The item taken out of its slot of the bar, carried to the point and used there by a click.
-    void UseItem(const std::shared_ptr<CItem>& item, int x, int y)
-    {
-        ASSERT_TRUE(item);
-        auto slot = CastByClassDescriptor<CInventorySlot>(item->GetOwnerSlotObject());
-        ASSERT_TRUE(slot) << item->GetName() << " lies in no slot of the bar";
-        MovePointer(int(slot->GetWorldPosition().x), 740);
-        Play(0.8);
-        const vec2 at = slot->GetWorldPosition();
-        Click(int(at.x), int(at.y));
-        Play(0.1);
-        ASSERT_EQ(item->GetObjectState(), CItem::kStateInHand);
-        for (int step = 1; step <= 10; ++step)
-            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        ClickAndWait(x, y, 1.0);
     }
     // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved.
     void UpToTheTowerWithTheOilCan()
