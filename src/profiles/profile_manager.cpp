@@ -669,6 +669,9 @@ bool CProfileManager::DeleteSave(const std::shared_ptr<IProfile>& profile, int p
 {
     if (!profile)
         return false;
+    // A save of the game still writing the slot lands first, so that the deletion is the last word.
+    if (const std::function<void()>& gate = WriteGate())
+        gate();
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnSaveSlotDeleted(profile, part); });
     auto files = EngineFiles();
     if (!files)

@@ -176,7 +176,7 @@ bool CSave::IsDueAtArrival() const
 void CSave::Update(float seconds)
 {
     if (m_job && !(m_job->task && m_job->task->IsRunning()))
-        TakeJobResult();
+        TakeJobResult(true);
     if (m_winDue)
         WriteWinInPlace();
     else if (m_progressDue)
@@ -265,9 +265,10 @@ void CSave::Write()
     m_pending = false;
     m_winDue = false;
     m_progressDue = false;
+    // The last save's result is taken first; this save is its retry, and tells of its own failure.
     WaitForJob();
     if (m_job)
-        TakeJobResult();
+        TakeJobResult(false);
     auto unit = std::make_shared<SUnit>();
     std::shared_ptr<CProject_GameContent> content = m_project.GetGameContent();
     // The profiles written with the save carry its played time.
@@ -336,7 +337,7 @@ bool CSave::IsJobRunning() const
 // ---- a failed save
 // ------------------------------------------------------------------------------------------
 
-void CSave::TakeJobResult()
+void CSave::TakeJobResult(bool retryAndTell)
 {
     std::shared_ptr<SJob> job = std::move(m_job);
     if (job->written) {
@@ -349,6 +350,8 @@ void CSave::TakeJobResult()
     m_failure = ClassifySaveFailure(job->error);
     TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game could not be saved: %s; the last save is kept and %s",
               WordsOf(m_failure).logged, "the save is tried again");
+    if (!retryAndTell)
+        return;
     // Tried again as progress made where the player is, once nothing holds it.
     m_pending = true;
     m_progressDue = true;

@@ -113,8 +113,9 @@ private:
     // the sequence of the change itself still playing: an object of the map in flight. Asked last: it walks
     // the whole map, which the waits above spare.
     bool IsHeldByFlight() const;
-    // Main thread: the finished job's result.
-    void TakeJobResult();
+    // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
+    // being written now (retryAndTell false), which is its retry.
+    void TakeJobResult(bool retryAndTell);
     // Tells the player once that the game could not be saved, and why.
     void TellFailure();
     // The job: the pack, then the achievements once the pack is in place, then the player files.
