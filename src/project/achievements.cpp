@@ -234,6 +234,7 @@ void CProject_Achievements::LoadProgress()
     const std::string backup = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
     const bool listed = IsFileListed(path), backupListed = IsFileListed(backup);
     if (!listed && !backupListed) {
+        // A new player's (a save of the story carries its own copy, read back as it loads).
         LoadDefaultMap();
         return;
     }
@@ -332,8 +333,10 @@ void CProject_Achievements::OnProfileDeleted(const std::shared_ptr<IProfile>& pr
     if (!profile)
         return;
     const std::string name = profile->GetName();
-    if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr)
+    if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr) {
         files->RemoveFile(ProfileFolder() + GetProgressFileName(name));
+        files->RemoveFile(ProfileFolder() + GetProgressBackupFileName(name));
+    }
     if (name == m_profileKey) {
         m_profileKey.clear();
         ClearMap();

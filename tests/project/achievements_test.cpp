@@ -190,15 +190,18 @@ TEST_F(AchievementsTest, DeletingTheLoadedProfileDeletesItsFileAndLoadsTheNextOn
     manager->SelectProfile(ann);
     Collect(1);
     ASSERT_TRUE(Exists("426F62.ach"));
-    // Deleting a profile that is not loaded removes its file and leaves the loaded progress.
+    ASSERT_TRUE(Exists("426F62_bak.ach"));
+    // Deleting a profile that is not loaded removes its file (and its backup) and leaves the loaded progress.
     ASSERT_TRUE(manager->DeleteProfile(bob));
     EXPECT_FALSE(Exists("426F62.ach"));
+    EXPECT_FALSE(Exists("426F62_bak.ach")) << "a new player of that name would be given the old progress";
     EXPECT_FLOAT_EQ(Progress("First"), 0.25f);
     manager->CreateProfile("Cid");
     // Deleting the loaded (current) profile: its file goes and is not written again by the save that
     // follows the deletion; the next frame loads the profile that is current then.
     ASSERT_TRUE(manager->DeleteProfile(ann));
     EXPECT_FALSE(Exists("416E6E.ach"));
+    EXPECT_FALSE(Exists("416E6E_bak.ach"));
     node->ProcessGameEvents();
     EXPECT_EQ(node->GetLoadedProfileName(), "Cid");
     EXPECT_FLOAT_EQ(Progress("First"), 0.0f);
