@@ -96,6 +96,16 @@ def question(name, cls, n, text, extra=""):
     return dialog(name, cls, n, [("OK Widget", G(n + 4)), ("Cancel Widget", G(n + 6))], body + extra)
 
 
+def save_failed():
+    # The box that tells the player the game could not be saved: the game puts why into its text.
+    n = 200
+    body = dim(n + 1) + plate(n + 2, "187:214", "650", "320")
+    body += label("Text", G(n + 3), "217:244", "590", "160", "SAVE_FAILED", font="Comment")
+    body += button("SaveFailedOK", n + 4, "392:420", "PROFILE_OK")
+    return dialog("SaveFailed", "CInfoSaveFailedDialog", n, [("OK Widget", G(n + 4)), ("Reason Label", G(n + 3))],
+                  body)
+
+
 def switch_to_menu(n, conditions=""):
     # A hidden switcher to the main menu and the accept action that uses it.
     switcher = obj("ToMenu", "CHierarchySwitcher", G(n), [("Visible", "0"), ("No Input", "1"), ("Target", MAIN_MENU)])
@@ -272,6 +282,7 @@ def dialogs_map():
     root += in_game_menu()
     root += question("BackQuestion", "CQuestionBackToMenuDialog", 60, "BACK_QUESTION", switch_to_menu(68))
     root += options() + difficulty() + achievements_screen()
+    root += save_failed()
     text = '<?xml version="1.0"?>\n'
     text += """<!-- The demo's dialogs, found by the game by their classes: the name screen of a first player and the
      players' list behind it with its boxes (a refused name, a full list, no player marked, the delete

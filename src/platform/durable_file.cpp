@@ -227,10 +227,14 @@ std::string FolderOf(const std::string& osPath)
     return osPath.substr(0, slash);
 }
 
+thread_local int t_lastWriteError = 0;
+
 // Logs why a step on `path` failed, with the system's reason, stores it in `error` when given; false.
 bool ReportFailure(const void* sender, int level, const char* function, const std::string& path,
                    const char* what, std::string* error)
 {
+    if (level != LOG_WARNING)
+        t_lastWriteError = errno;
     const std::string reason = std::string(what) + " (" + std::strerror(errno) + ")";
     TOVIK_LOG(sender, level, function, "'%s': %s", path.c_str(), reason.c_str());
     if (error)
@@ -244,6 +248,16 @@ bool Fail(const std::string& path, const char* what, std::string* error)
 }
 
 } // namespace
+
+int GetLastDurableWriteError()
+{
+    return t_lastWriteError;
+}
+
+void ClearLastDurableWriteError()
+{
+    t_lastWriteError = 0;
+}
 
 int IDurableFileLayer::Hold(const std::string&)
 {

@@ -61,6 +61,11 @@ std::string DurableTemporaryPath(const std::string& path);
 // A reader can remove a leftover one.
 bool IsDurableTemporaryName(const std::string& name, std::string& target);
 
+// The system's error number (errno) of the last step of a durable write that failed on this thread, 0 when
+// none failed since the last clear; a caller tells a full disk from a folder it may not write by it.
+int GetLastDurableWriteError();
+void ClearLastDurableWriteError();
+
 // A durable file written piece by piece: it takes the place of the old one only once it is complete. The
 // bytes go to the temporary file, every write is checked, and Commit syncs the file, renames it over the
 // target and syncs the folder. A writer dropped without Commit, or one whose write failed, removes its

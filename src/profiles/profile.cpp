@@ -193,30 +193,43 @@ std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
     return root;
 }
 
-bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path,
-                         const std::string& copyPath)
+std::string XmlFileBytes(const std::shared_ptr<IXMLNode>& tree)
 {
-    if (!tree)
-        return false;
     auto stream = std::make_shared<CMemoryStreamWriter>();
-    tree->Save(stream);
+    if (tree)
+        tree->Save(stream);
     const std::vector<unsigned char>& bytes = stream->GetData();
-    const size_t cut = path.find_last_of("/\\");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteDurableFile(const SDurableFile& file)
+{
+    const size_t cut = file.path.find_last_of("/\\");
     if (cut != std::string::npos)
-        CreateDirectoryRecursive(MapProgramDataPath(path.substr(0, cut + 1)));
+        CreateDirectoryRecursive(MapProgramDataPath(file.path.substr(0, cut + 1)));
     std::string error;
-    CDurableFileWriter writer(path);
+    CDurableFileWriter writer(file.path);
     bool written = writer.Open(&error);
-    if (written && !copyPath.empty() && !writer.AddCopy(copyPath))
+    if (written && !file.copyPath.empty() && !writer.AddCopy(file.copyPath))
         TOVIK_LOG(nullptr, LOG_WARNING, "WriteXmlFileDurably", "the backup '%s' of '%s' could not be started",
-                  copyPath.c_str(), path.c_str());
-    written = written && writer.Write(bytes.data(), bytes.size()) && writer.Commit(&error);
+                  file.copyPath.c_str(), file.path.c_str());
+    written = written && writer.Write(file.bytes.data(), file.bytes.size()) && writer.Commit(&error);
     if (!written) {
-        TOVIK_LOG(nullptr, LOG_ERROR, "WriteXmlFileDurably", "'%s' was not written: %s", path.c_str(),
+        TOVIK_LOG(nullptr, LOG_ERROR, "WriteXmlFileDurably", "'%s' was not written: %s", file.path.c_str(),
                   error.c_str());
         return false;
     }
+    if (!file.staleCopy.empty())
+        if (IZull* engine = GetEngine())
+            if (auto files = engine->GetFileSystem())
+                files->RemoveFile(file.staleCopy);
     return true;
+}
+
+bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path,
+                         const std::string& copyPath)
+{
+    return tree && WriteDurableFile({path, copyPath, XmlFileBytes(tree)});
 }
 
 std::string FindPlayerNameIn(const std::string& bytes)

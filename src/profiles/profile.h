@@ -181,6 +181,20 @@ std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
 // with the file and put in place after it; a backup that fails is logged and leaves the old one.
 bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path,
                          const std::string& copyPath = std::string());
+// A file of the player's as a save writes it: its whole bytes, its path and its backup's path (empty: no
+// backup), taken on the main thread and written later, on any thread, by WriteDurableFile.
+struct SDurableFile {
+    std::string path;
+    std::string copyPath;
+    std::string bytes;
+    // An old backup removed once the file is written (backups turned off), so that it never stands in for
+    // the newer file.
+    std::string staleCopy;
+};
+// The XML tree's bytes as its file holds them.
+std::string XmlFileBytes(const std::shared_ptr<IXMLNode>& tree);
+// Writes the file durably, its backup with it as WriteXmlFileDurably does; false with a logged error.
+bool WriteDurableFile(const SDurableFile& file);
 // The player's name as the start of a profile file holds it, for a file that no longer parses whole (cut
 // short after its first key); empty when the bytes hold no whole name.
 std::string FindPlayerNameIn(const std::string& bytes);

@@ -68,7 +68,8 @@ bool HasEnding(const std::string& name, const std::string& ending)
 }
 
 // Whether the name is one the game gives the files of its profile folder: the global profile, a profile
-// file, a save-slot pack or its backup, or a progress file (a profile name in upper-case hexadecimal).
+// file, a save-slot pack or its backup, or a progress file (a profile name in upper-case hexadecimal) or its
+// backup.
 bool IsProfileFolderFileName(const std::string& name)
 {
     if (name == kGlobalProfile)
@@ -86,8 +87,10 @@ bool IsProfileFolderFileName(const std::string& name)
             end -= 4;
         return IsDigitsBetween(name, start.size(), end);
     }
-    if (HasEnding(name, ".ach") && name.size() > 4 && (name.size() - 4) % 2 == 0) {
-        for (size_t i = 0; i + 4 < name.size(); ++i)
+    // A progress file's backup is the name with "_bak" before ".ach".
+    const size_t hexEnd = HasEnding(name, "_bak.ach") ? name.size() - 8 : name.size() - 4;
+    if (HasEnding(name, ".ach") && hexEnd > 0 && hexEnd % 2 == 0 && hexEnd < name.size()) {
+        for (size_t i = 0; i < hexEnd; ++i)
             if (!std::isdigit(static_cast<unsigned char>(name[i])) && (name[i] < 'A' || name[i] > 'F'))
                 return false;
         return true;
@@ -403,7 +406,22 @@ std::shared_ptr<CProfile> CProfileManager::ReadProfileFile(int number, const std
     return nullptr;
 }
 
-bool CProfileManager::Save()
+namespace {
+
+std::function<void()>& WriteGate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+
+} // namespace
+
+void CProfileManager::SetWriteGate(std::function<void()> gate)
+{
+    WriteGate() = std::move(gate);
+}
+
+bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
 {
     std::shared_ptr<IProfileOwner> owner = m_owner.lock();
     if (!owner)
@@ -414,7 +432,7 @@ bool CProfileManager::Save()
     for (const auto& profile : m_profiles)
         highest = std::max(highest, profile->GetFileNumber());
 
-    bool written = true;
+    bool whole = true;
     IZull* engine = GetEngine();
     std::shared_ptr<IXMLNode> root = engine ? engine->CreateXmlNode() : nullptr;
     if (root) {
@@ -425,9 +443,9 @@ bool CProfileManager::Save()
         AddProfileKey(*root, "Active_profile_index",
                       FormatInt(m_currentProfile ? m_currentProfile->GetFileNumber() - 1 : -1));
         AddProfileKey(*root, "Profiles_count", FormatInt(highest));
-        written = WriteXmlFileDurably(root, folder + kGlobalProfile);
+        out.push_back({folder + kGlobalProfile, std::string(), XmlFileBytes(root), std::string()});
     } else {
-        written = false;
+        whole = false;
     }
     // Without backups an old one goes, so that it never stands in for a newer file; the folder is listed
     // once for all the profiles (writing a profile file alone adds no backup).
@@ -438,13 +456,26 @@ bool CProfileManager::Save()
         const int number = profile->GetFileNumber();
         if (profile->IsCorrupted() || number <= 0)
             continue;
-        const std::string backup = GetProfileBackupFileName(number);
-        written = profile->WriteToTree(GetProfileFileName(number), folder, m_backupsEnabled ? backup : "") &&
-                  written;
-        if (present.count(backup) != 0)
-            if (auto files = EngineFiles())
-                files->RemoveFile(folder + backup);
+        const std::string backup = folder + GetProfileBackupFileName(number);
+        SDurableFile file{folder + GetProfileFileName(number), m_backupsEnabled ? backup : std::string(),
+                          XmlFileBytes(profile->BuildTree()), std::string()};
+        if (present.count(GetProfileBackupFileName(number)) != 0)
+            file.staleCopy = backup;
+        out.push_back(std::move(file));
     }
+    return whole;
+}
+
+bool CProfileManager::Save()
+{
+    std::vector<SDurableFile> files;
+    if (!m_owner.lock())
+        return false;
+    if (const std::function<void()>& gate = WriteGate())
+        gate();
+    bool written = CollectFiles(files);
+    for (const SDurableFile& file : files)
+        written = WriteDurableFile(file) && written;
     NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
     return written;
 }
@@ -648,6 +679,9 @@ bool CProfileManager::DeleteSave(const std::shared_ptr<IProfile>& profile, int p
 {
     if (!profile)
         return false;
+    // A save of the game still writing the slot lands first, so that the deletion is the last word.
+    if (const std::function<void()>& gate = WriteGate())
+        gate();
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnSaveSlotDeleted(profile, part); });
     auto files = EngineFiles();
     if (!files)

@@ -124,6 +124,14 @@ public:
 
     bool Load() override;
     bool Save() override;
+    // The files Save writes, taken now and written later by the caller (a save of the game writes them on
+    // its background job, after its story pack); false when the global profile's tree cannot be made.
+    // It tells the monitors nothing: the caller's save writes what they would.
+    bool CollectFiles(std::vector<SDurableFile>& files);
+    // Called before Save writes anything and before DeleteSave removes a slot: a save of the game still
+    // writing the player's files on its job is waited for, so that the newer files (or the deletion) land
+    // last. Empty: none.
+    static void SetWriteGate(std::function<void()> gate);
     std::shared_ptr<IProfile> CreateProfile(const std::string& name) override;
     void SelectProfile(const std::shared_ptr<IProfile>& profile) override;
     int GetProfileCount() const override { return int(m_profiles.size()); }

@@ -5,6 +5,7 @@
 #include "project/achievements.h"
 
 #include "core/config.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
@@ -16,6 +17,7 @@
 #include "reflection/class_field.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace Tovik {
@@ -52,6 +54,7 @@ void Append(char (&buffer)[N], size_t& used, const char* format, Args... args)
 } // namespace
 
 const char* const CProject_Achievements::kNoProfileKey = "{D806BBBF-0272-46A4-AC0D-28B70379B9F4}";
+const char* const CProject_Achievements::kSaveStampAttribute = "SAVE_STAMP";
 
 CProject_Achievements::CProject_Achievements() = default;
 CProject_Achievements::~CProject_Achievements() = default;
@@ -166,25 +169,72 @@ bool CProject_Achievements::IsAcceptableProgress(const IXMLNode& document, std::
     return true;
 }
 
-void CProject_Achievements::SaveProgress()
+std::string CProject_Achievements::GetProgressBackupFileName(const std::string& profileName)
+{
+    std::string name = GetProgressFileName(profileName);
+    return name.insert(name.size() - 4, "_bak");
+}
+
+bool CProject_Achievements::CollectProgressFile(SDurableFile& file)
 {
     if (!IsSavingEnabled() || m_profileKey.empty() || m_profileKey == kNoProfileKey || !m_container || !m_map)
-        return;
+        return false;
     IZull* engine = GetEngine();
     std::shared_ptr<IXMLNode> document = engine ? engine->CreateXmlNode() : nullptr;
     HierarchyObjectPtr root = m_map->GetRoot();
     if (!document || !root)
-        return;
+        return false;
     m_map->SaveObjectXml(document, root, true);
-    WriteXmlFileDurably(document, ProfileFolder() + GetProgressFileName(m_profileKey));
+    // Each write is one save later than the last: a save pack carrying a later copy than the file holds
+    // was put in place by a save whose progress file a crash cut off.
+    document->SetAttribute(kSaveStampAttribute, std::to_string(++m_saveStamp));
+    file.path = ProfileFolder() + GetProgressFileName(m_profileKey);
+    file.copyPath = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
+    file.bytes = XmlFileBytes(document);
+    return true;
+}
+
+void CProject_Achievements::SaveProgress()
+{
+    // A save of the game may still be writing this file on its job: its older bytes land first.
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->WaitForSaveJob();
+    SDurableFile file;
+    if (CollectProgressFile(file))
+        WriteDurableFile(file);
+}
+
+uint32_t CProject_Achievements::ReadSaveStamp(const IXMLNode& document)
+{
+    const char* stamp = document.GetAttribute(kSaveStampAttribute);
+    return stamp ? uint32_t(std::strtoul(stamp, nullptr, 10)) : 0u;
+}
+
+bool CProject_Achievements::ReadProgressFile(const std::string& path, std::string& reason)
+{
+    reason = "it cannot be read whole";
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    reason = "it is not an XML map";
+    std::shared_ptr<IXMLNode> document = ReadXmlFile(path);
+    if (!document || !IsAcceptableProgress(*document, reason))
+        return false;
+    m_map->LoadXmlDocument(document, true);
+    m_saveStamp = ReadSaveStamp(*document);
+    return true;
 }
 
 void CProject_Achievements::LoadProgress()
 {
     if (m_profileKey.empty() || !m_map)
         return;
+    m_saveStamp = 0;
     const std::string path = ProfileFolder() + GetProgressFileName(m_profileKey);
-    if (!IsFileListed(path)) {
+    const std::string backup = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
+    const bool listed = IsFileListed(path), backupListed = IsFileListed(backup);
+    if (!listed && !backupListed) {
+        // A new player's (a save of the story carries its own copy, read back as it loads).
         LoadDefaultMap();
         return;
     }
@@ -192,21 +242,58 @@ void CProject_Achievements::LoadProgress()
         // The classes a progress file may name are those of the node's own map.
         LoadDefaultMap();
     }
-    std::string reason = "it cannot be read whole";
-    std::string bytes;
-    if (ReadWholeFile(path, bytes)) {
-        reason = "it is not an XML map";
-        std::shared_ptr<IXMLNode> document = ReadXmlFile(path);
-        if (document && IsAcceptableProgress(*document, reason)) {
-            m_map->LoadXmlDocument(document, true);
-            return;
-        }
+    std::string reason = "it is missing";
+    if (listed && ReadProgressFile(path, reason))
+        return;
+    // The file is kept under a name of its own and never replaced, nor is an earlier damaged one.
+    if (listed)
+        SetDamagedFileAside(path, "progress file: " + reason, "CProject_Achievements::LoadProgress");
+    std::string backupReason = "it is missing";
+    if (backupListed && ReadProgressFile(backup, backupReason)) {
+        TOVIK_LOG(this, LOG_WARNING, "CProject_Achievements::LoadProgress",
+                  "the progress file '%s' %s: the achievements are read from its backup '%s'", path.c_str(),
+                  reason.c_str(), backup.c_str());
+        return;
     }
-    // The file is kept under a name of its own and never replaced, nor is an earlier damaged one; the
-    // progress the map holds stays, and a map emptied for the switch starts from the node's own map.
-    SetDamagedFileAside(path, "progress file: " + reason, "CProject_Achievements::LoadProgress");
+    if (backupListed) {
+        SetDamagedFileAside(backup, "progress file's backup: " + backupReason,
+                            "CProject_Achievements::LoadProgress");
+    } else if (!listed) {
+        TOVIK_LOG(this, LOG_WARNING, "CProject_Achievements::LoadProgress",
+                  "the progress file '%s' is missing and so is its backup", path.c_str());
+    }
+    // The progress the map holds stays, and a map emptied for the switch starts from the node's own map.
     if (m_map->GetRoot()->GetChildCount() == 0)
         LoadDefaultMap();
+}
+
+bool CProject_Achievements::AdoptSavedCopy(const std::string& bytes, const std::string& pack)
+{
+    if (bytes.empty())
+        return false;
+    // The pack is the current player's: their progress is the one it is compared with.
+    SyncWithCurrentProfile();
+    IZull* engine = GetEngine();
+    if (bytes.empty() || !engine || !m_map || m_profileKey.empty() || m_profileKey == kNoProfileKey)
+        return false;
+    auto stream = std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), pack.c_str());
+    std::shared_ptr<IXMLNode> document = engine->LoadXml(stream);
+    std::string reason;
+    if (!document || ReadSaveStamp(*document) <= m_saveStamp)
+        return false;
+    if (!IsAcceptableProgress(*document, reason)) {
+        TOVIK_LOG(this, LOG_WARNING, "CProject_Achievements::AdoptSavedCopy",
+                  "the achievements the save '%s' carries are not read: %s", pack.c_str(), reason.c_str());
+        return false;
+    }
+    TOVIK_LOG(this, LOG_WARNING, "CProject_Achievements::AdoptSavedCopy",
+              "the progress file '%s' is older than the save '%s': the achievements are read from the save",
+              (ProfileFolder() + GetProgressFileName(m_profileKey)).c_str(), pack.c_str());
+    m_map->LoadXmlDocument(document, true);
+    m_saveStamp = ReadSaveStamp(*document);
+    if (m_container)
+        m_container->Refresh();
+    return true;
 }
 
 void CProject_Achievements::LoadDefaultMap()
@@ -246,8 +333,10 @@ void CProject_Achievements::OnProfileDeleted(const std::shared_ptr<IProfile>& pr
     if (!profile)
         return;
     const std::string name = profile->GetName();
-    if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr)
+    if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr) {
         files->RemoveFile(ProfileFolder() + GetProgressFileName(name));
+        files->RemoveFile(ProfileFolder() + GetProgressBackupFileName(name));
+    }
     if (name == m_profileKey) {
         m_profileKey.clear();
         ClearMap();

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "core/name_tables.h"
+#include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project_nodes.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -56,6 +58,8 @@ public:
     // The key of the progress kept while no profile (or a profile without a name) is current; nothing is
     // ever saved under it.
     static const char* const kNoProfileKey;
+    // The attribute of a progress file's document that counts the saves it was written by.
+    static const char* const kSaveStampAttribute;
     // The size of the buffer a trace line of a game event is formatted into.
     static constexpr size_t kTraceBufferSize = 1028;
 
@@ -72,10 +76,23 @@ public:
     const std::string& GetLoadedProfileName() const { return m_profileKey; }
     // The progress file's name: the name's bytes as upper-case hexadecimal, then ".ach".
     static std::string GetProgressFileName(const std::string& profileName);
+    // Its backup's name: "_bak" before ".ach".
+    static std::string GetProgressBackupFileName(const std::string& profileName);
 
     void SyncWithCurrentProfile();
+    // Writes the progress file (and its backup) now, outside a save of the game.
     void SaveProgress();
+    // The progress file a save of the game writes after its story pack, stamped one save later than the
+    // last; false when nothing is saved (no profile, saving off, no container).
+    bool CollectProgressFile(SDurableFile& file);
+    // Reads the progress file, or its backup when the file is damaged or missing (logged), else starts
+    // from the node's own map.
     void LoadProgress();
+    // The copy of the achievements a save pack carries, read as the pack's part loads: taken in place of the
+    // progress when it is later than the file's (a crash cut the file's write off after the pack was put in
+    // place), logged; true when it was.
+    bool AdoptSavedCopy(const std::string& bytes, const std::string& pack);
+    uint32_t GetSaveStamp() const { return m_saveStamp; }
     void LoadDefaultMap();
     void CreateProfileMonitor();
     void OnProfileGameStarted(const std::shared_ptr<IProfile>& profile, int part);
@@ -104,6 +121,9 @@ private:
     // Whether every object of the document is of an allowed class.
     bool IsAcceptableProgress(const IXMLNode& document, std::string& reason) const;
     float CurrentPlayedSeconds() const;
+    // Reads a progress file into the map; false with the reason when it does not serve.
+    bool ReadProgressFile(const std::string& path, std::string& reason);
+    static uint32_t ReadSaveStamp(const IXMLNode& document);
 
     int m_appliedPrimaryType = 0;
     std::shared_ptr<CHierarchy> m_map;
@@ -112,6 +132,7 @@ private:
     std::string m_profileKey;
     std::shared_ptr<ProfileMonitor> m_monitor;
     std::set<std::string> m_allowedClasses;
+    uint32_t m_saveStamp = 0;
 };
 
 } // namespace Tovik

@@ -19,10 +19,12 @@
 #include "hierarchy/save_as_played.h"
 #include "platform/log.h"
 #include "profiles/profile.h"
+#include "project/achievements.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_zoom_scene.h"
+#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -92,6 +94,18 @@ bool SerializeMap(const std::shared_ptr<CHierarchy>& map, bool xml, std::vector<
     return !bytes.empty();
 }
 
+// The whole bytes of a file of the mounted packs; empty when there is none.
+std::string ReadPackedFile(const std::string& name)
+{
+    std::shared_ptr<IFileSystem> files = Files();
+    std::shared_ptr<IStreamReader> reader =
+        files && files->FileExists(name) ? files->OpenFile(name, true) : nullptr;
+    std::string bytes(reader ? reader->GetSize() : 0u, '\0');
+    if (!bytes.empty() && reader->Read(bytes.data(), unsigned(bytes.size())) != bytes.size())
+        bytes.clear();
+    return bytes;
+}
+
 // Keeps a copy of a save slot that does not load: it is unmounted and set aside beside itself under a free
 // name ("<pack>.zul.damaged", "<pack>.zul.damaged-2", ...), so that no later save writes over it. False when
 // it could not be renamed (it is then still in its place).
@@ -135,20 +149,8 @@ struct CProject_GameContent::SLoadResult {
     bool hudSceneRead = false;
     std::string hudFilePath;
     std::shared_ptr<CHierarchy> hudMap;
-};
-
-// Where a save goes: the profile folder, the save and backup names, and whether a backup is kept.
-struct CProject_GameContent::SSaveSlot {
-    std::string folder;
-    std::string saveName;
-    std::string backupName;
-    bool backups = true;
-};
-
-// A map of the save: its name in the pack and its bytes.
-struct CProject_GameContent::SSaveEntry {
-    std::string name;
-    std::vector<unsigned char> bytes;
+    // The copy of the player's achievements the mounted copy carries (empty in an older save).
+    std::string achievementsCopy;
 };
 
 CProject_GameContent::CProject_GameContent() : m_clockMark(NowMilliseconds()) {}
@@ -359,6 +361,8 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
         progress += step;
         m_loadProgress = progress;
     }
+    if (result.restored && result.refusedMap.empty())
+        result.achievementsCopy = ReadPackedFile(result.prefix + kAchievementsEntry);
     // A copy that holds none of the part's maps was not written for this part: it is refused.
     if (result.restored && result.refusedMap.empty() && result.mapsFromCopy == 0 &&
         !result.firstFreshMap.empty())
@@ -388,6 +392,10 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& r
         if (std::shared_ptr<IFileSystem> files = Files())
             files->ReleasePackBytes(result.mountedPack);
     std::shared_ptr<CProject> project = result.project.lock();
+    // The save carries the achievements it was written with: a later copy than the progress file's is the
+    // one that goes with the story read back.
+    if (std::shared_ptr<CProject_Achievements> achievements = project ? project->GetAchievements() : nullptr)
+        achievements->AdoptSavedCopy(result.achievementsCopy, result.mountedPack);
     for (SLoadResult::Map& loaded : result.maps) {
         auto it = m_table.find(loaded.node);
         if (it == m_table.end() || it->second.map)
@@ -610,25 +618,6 @@ void CollectZoomContents(const HierarchyObjectPtr& object, std::vector<Hierarchy
 // ---- saving
 // -------------------------------------------------------------------------------------------------
 
-namespace {
-
-// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
-bool StartJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
-{
-    IZull* engine = GetEngine();
-    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
-    task = io ? io->CreateTask() : nullptr;
-    if (!task)
-        return false;
-    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
-    if (task->Start(0))
-        return true;
-    task.reset();
-    return false;
-}
-
-} // namespace
-
 void CProject_GameContent::StorePlayedTime()
 {
     IProjectProfiles& profiles = GetProjectProfiles();
@@ -686,7 +675,8 @@ bool CProject_GameContent::CollectSaveEntries(const SSaveSlot& slot, std::vector
     return whole;
 }
 
-bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot, const std::vector<SSaveEntry>& entries)
+bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot,
+                                            const std::vector<SSaveEntry>& entries) const
 {
     std::shared_ptr<IFileSystem> files = Files();
     if (!files)
@@ -743,27 +733,10 @@ void CProject_GameContent::Save(bool inBackground)
         WriteSavePack(slot);
 }
 
-void CProject_GameContent::SaveInBackground()
-{
-    StorePlayedTime();
-    JoinBackgroundSave();
-    auto slot = std::make_shared<SSaveSlot>();
-    if (!IsPackSaved() || !ResolveSaveSlot(*slot))
-        return;
-    auto entries = std::make_shared<std::vector<SSaveEntry>>();
-    if (!CollectSaveEntries(*slot, *entries))
-        return;
-    // The job owns what it writes; the part waits for it before it touches the slot again.
-    if (!StartJob(m_backgroundSaveTask, [this, slot, entries] { WriteSaveEntries(*slot, *entries); }))
-        WriteSaveEntries(*slot, *entries);
-}
-
 void CProject_GameContent::JoinBackgroundSave()
 {
-    if (!m_backgroundSaveTask)
-        return;
-    m_backgroundSaveTask->Wait();
-    m_backgroundSaveTask.reset();
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->WaitForSaveJob();
 }
 
 void CProject_GameContent::MarkFinished()
@@ -845,8 +818,8 @@ void CProject_GameContent::ResetPlayedTime()
 
 bool CProject_GameContent::IsJobRunning() const
 {
-    return (m_loadTask && m_loadTask->IsRunning()) || (m_saveTask && m_saveTask->IsRunning()) ||
-           (m_backgroundSaveTask && m_backgroundSaveTask->IsRunning());
+    std::shared_ptr<CProject> project = GetProject();
+    return (m_loadTask && m_loadTask->IsRunning()) || (project && project->IsSaveJobRunning());
 }
 
 void CProject_GameContent::WaitForJobs()
@@ -854,8 +827,6 @@ void CProject_GameContent::WaitForJobs()
     JoinBackgroundSave();
     if (m_loadTask && m_loadTask->IsRunning())
         m_loadTask->Wait();
-    else if (m_saveTask && m_saveTask->IsRunning())
-        m_saveTask->Wait();
 }
 
 void CProject_GameContent::FinishJob(const char* poll)
@@ -876,7 +847,7 @@ void CProject_GameContent::PollAsyncLoading()
             SLoadResult* pending = result.get();
             m_pendingLoad = std::move(result);
             // The destructor waits for a running job, so the job may use the part itself.
-            if (!StartJob(m_loadTask, [this, pending] { LoadMaps(*pending); }))
+            if (!StartIOJob(m_loadTask, [this, pending] { LoadMaps(*pending); }))
                 LoadMaps(*pending);
         }
     }
@@ -888,7 +859,7 @@ void CProject_GameContent::PollAsyncLoading()
     if (m_pendingLoad && RefuseLoadedCopy(*m_pendingLoad)) {
         // The next copy (or the fresh maps) load in a job of their own; a later poll sees it end.
         SLoadResult* pending = m_pendingLoad.get();
-        if (!StartJob(m_loadTask, [this, pending] { LoadMaps(*pending); }))
+        if (!StartIOJob(m_loadTask, [this, pending] { LoadMaps(*pending); }))
             LoadMaps(*pending);
         return;
     }
@@ -899,22 +870,12 @@ void CProject_GameContent::PollAsyncLoading()
 
 void CProject_GameContent::PollAsyncSaving()
 {
-    if (!m_saveTask) {
-        StorePlayedTime();
-        JoinBackgroundSave();
-        auto slot = std::make_shared<SSaveSlot>();
-        if (IsPackSaved() && ResolveSaveSlot(*slot)) {
-            if (!StartJob(m_saveTask, [this, slot] { WriteSavePack(*slot); }))
-                WriteSavePack(*slot);
-        }
-    }
-    if (m_saveTask && m_saveTask->IsRunning())
+    // The switch to the saving screen wrote the save: its job writes the pack while the screen shows.
+    std::shared_ptr<CProject> project = GetProject();
+    if (project && project->IsSaveJobRunning())
         return;
-    if (m_saveTask)
-        m_saveTask->Wait();
-    m_saveTask.reset();
     FinishJob("PollAsyncSaving");
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (project)
         project->UnloadGameContent();
 }
 

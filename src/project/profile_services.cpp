@@ -89,6 +89,11 @@ public:
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         return manager && manager->Save();
     }
+    bool CollectProfileFiles(std::vector<SDurableFile>& files) override
+    {
+        std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+        return manager && manager->CollectFiles(files);
+    }
 };
 
 struct SProjectProfilesSlot {
@@ -146,6 +151,12 @@ void CFixedTestProfile::ClearGameStarted(int type)
 }
 
 bool CFixedTestProfile::SaveProfiles()
+{
+    ++m_profileSaves;
+    return true;
+}
+
+bool CFixedTestProfile::CollectProfileFiles(std::vector<SDurableFile>&)
 {
     ++m_profileSaves;
     return true;

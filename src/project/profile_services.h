@@ -5,6 +5,8 @@
 // "developer", save index 1, kept in memory).
 #pragma once
 
+#include "profiles/profile.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,7 +18,8 @@ class CProject;
 
 // The folder of the profile files and save packs, ending in "/"; the current profile's save name of a
 // content part, or its backup name (makes sure a profile exists); backups; the played time and the started
-// flags; and the writing of every profile file (false when that failed).
+// flags; and the writing of every profile file (false when that failed), or the files taken for a save of the
+// game to write on its job.
 class IProjectProfiles {
 public:
     virtual ~IProjectProfiles() = default;
@@ -30,6 +33,7 @@ public:
     virtual void SetGameStarted(int contentType) = 0;
     virtual void ClearGameStarted(int contentType) = 0;
     virtual bool SaveProfiles() = 0;
+    virtual bool CollectProfileFiles(std::vector<SDurableFile>& files) = 0;
 };
 
 // The fixed test profile: the played time and started flags of the two content parts in memory, the
@@ -51,6 +55,8 @@ public:
     void SetGameStarted(int contentType) override;
     void ClearGameStarted(int contentType) override;
     bool SaveProfiles() override;
+    // Counted as a profile save; the fixed profile keeps no file.
+    bool CollectProfileFiles(std::vector<SDurableFile>& files) override;
 
 private:
     static constexpr int kSaveIndex = 1;

@@ -22,6 +22,7 @@
 #include "project/project_hints.h"
 #include "project/project_nodes.h"
 #include "project/project_zoom_scene.h"
+#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -81,7 +82,7 @@ std::shared_ptr<CProject> CProject::GetProjectInstance()
     return g_runningProject.lock();
 }
 
-CProject::CProject() = default;
+CProject::CProject() : m_save(std::make_unique<CSave>(*this)) {}
 CProject::~CProject() = default;
 
 std::shared_ptr<CProject_Hierarchy> CProject::GetStartupNode() const
@@ -424,10 +425,7 @@ void CProject::Update(double dt)
     // After a fast-forward step every flight of the active map completes at once.
     if (m_fastForward && FastForwardStep() && m_activeMap)
         m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
-    if (m_winSavePending)
-        SaveWinInPlace();
-    else if (m_progressSaveDue)
-        SaveProgressInPlace(float(dt));
+    m_save->Update(float(dt));
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();

@@ -31,6 +31,7 @@ class CProject_Achievements;
 class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_TapSettings;
+class CSave;
 class CWidget;
 class IAsyncTask;
 class IGfxChart2D;
@@ -119,7 +120,7 @@ public:
     bool IsSceneDeformationOverridden() const override { return m_overrideSceneDeformation; }
     bool IsGamePaused() const override { return m_paused; }
     bool IsSwitching() const { return m_switching; }
-    bool IsSavePending() const { return m_savePending; }
+    bool IsSavePending() const;
     bool IsSavingDisabled() const { return m_savesDisabled; }
     bool IsMainMenuRequested() const { return m_mainMenuRequested; }
     float GetStartupCountdown() const { return m_startupCountdown; }
@@ -143,28 +144,31 @@ public:
     void ShowInGameMenu(bool immediate);
     void Shutdown(bool openSurvey);
 
-    // ---- saving and content parts (project_save.cpp) ----
+    // ---- saving and content parts (project_save.cpp; the save itself is CSave, project/save.h) ----
+    // The save of a switch or a quit: the switches already queued played through (unless skipSettle), the
+    // sounds faded out, then the save written. The pack is written on the save's job either way;
+    // inBackground (the saving screen's switch) leaves the unload to the screen's job poll.
     void SaveGame(bool skipSettle, bool inBackground);
-    // A won game's save, written where the player is once the win's sequence has played out (no object of
-    // the map in flight) and no switch is asked for (that switch saves): the maps as they stand, without the
-    // settle of a switch and without fading the sounds out. Asked again each frame until it is written.
-    void SaveWinInPlace();
-    // The save of progress made where the player is (an item taken or used, a dialog answered, a cutscene
-    // finished, an achievement earned): written once the first change of a burst is kProgressSaveDelay
-    // seconds old, so that the burst costs one write, then as the win's save is (nothing in flight, no
-    // switch asked for, which saves itself), once no dialog is open, no item is in hand and no round or
-    // minigame is under way, its pack in the background. Asked again each frame until it is written.
-    void SaveProgressInPlace(float seconds);
-    // Whether progress made in the story is to be written by such a save soon (another progress of the
+    // Whether progress made in the story is to be written by a save soon (another progress of the
     // player's, as the achievements', is then written with it, so that a crash keeps both or neither).
     bool IsStorySaveDue() const;
-    static constexpr float kProgressSaveDelay = 2.0f;
     // A switch that saves is asked for: under way, its fade-out begun, a jump asked for, or a switcher of
     // the active map activated and waiting to be taken.
     bool IsSwitchQueued();
-    // The save's writing: the profiles with the played time, the current part's pack, the achievements.
-    // With packInBackground the pack's maps are taken now and written by a job of the part.
-    void WriteSave(bool inBackground, bool packInBackground = false);
+    // The save's writing, now: the pack of the current part, the achievements, the profiles, as one unit on
+    // the save's job.
+    void WriteSave(bool inBackground = false);
+    // The save of the game: when it may be taken, what it holds, its writer.
+    CSave& GetSave() { return *m_save; }
+    const CSave& GetSave() const { return *m_save; }
+    // Waits for the save's job still writing the last save (a load, the unload, the end of the story and
+    // every other write of the player's files come after it).
+    void WaitForSaveJob();
+    bool IsSaveJobRunning() const;
+    // Shows the box that tells the player the game could not be saved, its text the localisation key;
+    // false when the game has no such box (the failure is still logged) or no map to show it over.
+    bool ShowSaveFailedBox(const std::string& textKey);
+    bool HasCursorObject() const { return !m_cursorObject.expired(); }
     // The open dialogs of the active map stand aside for a write (true) and come back after it (false): the
     // write holds the game as it stands under them.
     void SetOpenDialogsAside(bool aside);
@@ -487,12 +491,7 @@ private:
     std::vector<std::weak_ptr<CHierarchy>> m_fastForwardPlaces;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
-    bool m_savePending = false;
-    // A win asked for its save: written at the end of the frame, not at the next switch.
-    bool m_winSavePending = false;
-    // Progress asked for its save where the player is, and the seconds left before it is written.
-    bool m_progressSaveDue = false;
-    float m_progressSaveWait = 0.0f;
+    std::unique_ptr<CSave> m_save;
     std::shared_ptr<CHierarchyObject> m_achievements;
     bool m_achievementsConnected = false;
     bool m_inMainMenu = false;

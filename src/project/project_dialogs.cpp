@@ -13,6 +13,8 @@
 #include "platform/log.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
+#include "project/save.h"
+#include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "widgets/active_widgets_filter.h"
 
@@ -272,6 +274,23 @@ void CProject::SetOpenDialogsAside(bool aside)
     for (unsigned i = 0; i < count; ++i)
         if (IProjectDialog* dialog = AsProjectDialog(m_activeMap->GetDialogAt(aside ? i : count - 1 - i)))
             dialog->SetAsideForWrite(aside);
+}
+
+bool CProject::ShowSaveFailedBox(const std::string& textKey)
+{
+    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    IProjectDialog* dialog = AsProjectDialog(box);
+    if (!dialog || !m_activeMap) {
+        TOVIK_LOG(this, LOG_WARNING, "CProject::ShowSaveFailedBox",
+                  "the player is not told that the game could not be saved: %s",
+                  dialog ? "no map is shown" : "the game's dialogs hold no CInfoSaveFailedDialog");
+        return false;
+    }
+    if (std::shared_ptr<IProperty> text = box->FindProperty(CSave::kFailureBoxTextField, ""))
+        text->SetString(textKey);
+    if (!dialog->IsShown())
+        dialog->Show(m_activeMap, kDialogFade);
+    return true;
 }
 
 void CProject::ShowBadScreenSizeDialog()

@@ -215,10 +215,32 @@ public:
     // save pack (and its backup) durably. A map that cannot be written whole writes nothing: the slot and
     // its backup stay as they were.
     void Save(bool inBackground);
-    // The same save with its pack written by a job of the part: the maps are taken as they stand now, on
-    // the calling thread, and the job writes them while the game goes on. Every other use of the slot (a
-    // save, a load, the unload, the end of the story) waits for that job first.
-    void SaveInBackground();
+    // Where a save goes: the profile folder, the save and backup names, and whether a backup is kept.
+    struct SSaveSlot {
+        std::string folder;
+        std::string saveName;
+        std::string backupName;
+        bool backups = true;
+    };
+    // A file of the save pack: its name in the pack and its bytes.
+    struct SSaveEntry {
+        std::string name;
+        std::vector<unsigned char> bytes;
+    };
+    // The name in the pack of the copy of the player's achievements a save carries.
+    static constexpr const char* kAchievementsEntry = "achievements.xml";
+    // Whether a save writes the pack: not for a finished part, one marked "Save Disabled", nor while the
+    // project's saving is off ("USE_SAVE" 0).
+    bool IsPackSaved() const;
+    // The current profile's slot; false (logged) when there is none or its folder cannot be made.
+    bool ResolveSaveSlot(SSaveSlot& slot) const;
+    // The maps of the save as bytes, each under its name in the pack, taken on the calling thread; false
+    // (logged) when one cannot be written.
+    bool CollectSaveEntries(const SSaveSlot& slot, std::vector<SSaveEntry>& entries);
+    // The pack written from the entries' bytes on any thread (it touches only files): a temporary file that
+    // replaces the slot only when whole. Every other use of the slot (a save, a load, the unload, the end
+    // of the story) waits for the game's save job first.
+    bool WriteSaveEntries(const SSaveSlot& slot, const std::vector<SSaveEntry>& entries) const;
     // Stores the played time in the current profile (before the profiles are written with a save).
     void StorePlayedTime();
     void Unload();
@@ -229,7 +251,7 @@ public:
     // The job polls, connected to the project's "UpdateWorkingThread" by a cut-scene worker.
     void PollAsyncLoading();
     void PollAsyncSaving();
-    // Waits for a running load or save job (and for a pack written in the background).
+    // Waits for a running load job and for the game's save job.
     void WaitForJobs();
     bool IsJobRunning() const;
 
@@ -276,7 +298,6 @@ public:
 
 private:
     struct SLoadResult;
-    struct SSaveSlot;
     bool BeginLoad(bool fromSave, SLoadResult& result);
     void LoadMaps(SLoadResult& result);
     std::shared_ptr<CProject_Hierarchy> EndLoad(SLoadResult& result);
@@ -286,18 +307,8 @@ private:
     // After the maps' load: when it refused the mounted copy, sets the copy aside and readies the result
     // for the next copy (or a fresh load); false when nothing was refused.
     bool RefuseLoadedCopy(SLoadResult& result);
-    // Whether a save writes the pack: not for a finished part, one marked "Save Disabled", nor while the
-    // project's saving is off ("USE_SAVE" 0).
-    bool IsPackSaved() const;
-    struct SSaveEntry;
-    bool ResolveSaveSlot(SSaveSlot& slot) const;
     bool WriteSavePack(const SSaveSlot& slot);
-    // The maps of the save as bytes, each under its name in the pack; false (logged) when one cannot be
-    // written.
-    bool CollectSaveEntries(const SSaveSlot& slot, std::vector<SSaveEntry>& entries);
-    // The pack written from the maps' bytes: a temporary file that replaces the slot only when whole.
-    bool WriteSaveEntries(const SSaveSlot& slot, const std::vector<SSaveEntry>& entries);
-    // Waits for the pack being written in the background, if one is.
+    // Waits for the save of the game being written on its job, if one is.
     void JoinBackgroundSave();
     void FinishJob(const char* poll);
 
@@ -317,8 +328,6 @@ private:
     std::weak_ptr<CHierarchyObject> m_hudScene;
     std::shared_ptr<CProject_Hierarchy> m_hudNode;
     std::shared_ptr<IAsyncTask> m_loadTask;
-    std::shared_ptr<IAsyncTask> m_saveTask;
-    std::shared_ptr<IAsyncTask> m_backgroundSaveTask;
     std::unique_ptr<SLoadResult> m_pendingLoad;
     std::atomic<float> m_loadProgress{0.0f};
     std::shared_ptr<CHierarchy> m_hudMap;

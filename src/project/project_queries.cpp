@@ -6,6 +6,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "project/project_nodes.h"
 #include "project/project_zoom_scene.h"
+#include "project/save.h"
 #include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
 
@@ -160,23 +161,12 @@ std::shared_ptr<CHierarchyObject> CProject::FindTopScene2D(const std::shared_ptr
 
 void CProject::RequestSave()
 {
-    if (GetGameContentType() == 2 || m_fastForward)
-        return;
-    m_savePending = true;
-    // The first change of a burst sets the time of the save where the player is; the later ones join it.
-    if (!m_progressSaveDue) {
-        m_progressSaveDue = true;
-        m_progressSaveWait = kProgressSaveDelay;
-    }
+    m_save->Request();
 }
 
 void CProject::RequestSaveOfWin()
 {
-    // The extras part asks no save for its other progress, but a won game is the progress it keeps.
-    if (m_fastForward)
-        return;
-    m_savePending = true;
-    m_winSavePending = true;
+    m_save->RequestWin();
 }
 
 void CProject::MarkCurrentContentFinished()

@@ -1,5 +1,5 @@
 // CProject's saving and shutdown: the settle loop that plays queued switches through before a save, the
-// save of profiles, content part and achievements, unloading the content part, the shared HUD scene of a
+// project's side of the save (CSave writes it), unloading the content part, the shared HUD scene of a
 // content part's maps, the save names and binary twins, and the shutdown that waits for running jobs.
 #include "project/project.h"
 
@@ -16,6 +16,7 @@
 #include "project/profile_services.h"
 #include "project/project_hints.h"
 #include "project/project_nodes.h"
+#include "project/save.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
@@ -106,10 +107,8 @@ void CProject::RestoreHudVisibility()
 // ---- saving
 // -------------------------------------------------------------------------------------------------
 
-void CProject::SaveGame(bool skipSettle, bool inBackground)
+void CProject::SaveGame(bool skipSettle, bool)
 {
-    m_savePending = false;
-    m_progressSaveDue = false;
     const bool finished = m_currentContent && m_currentContent->IsFinished();
     if (m_activeMap && !skipSettle && !finished) {
         // Settle: the switches already queued are played through, so that the save shows the place where
@@ -155,37 +154,32 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
     }
     if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
         sounds->FadeOutAllSounds();
-    WriteSave(inBackground);
+    WriteSave();
 }
 
-void CProject::WriteSave(bool inBackground, bool packInBackground)
+void CProject::WriteSave(bool)
 {
-    m_winSavePending = false;
-    m_progressSaveDue = false;
-    IProjectProfiles& profiles = GetProjectProfiles();
-    // A dialog open over the place is no part of the save: the place and the player's files are written as
-    // they stand under it.
-    SetOpenDialogsAside(true);
-    // The profiles written with the save carry its played time.
-    if (m_currentContent)
-        m_currentContent->StorePlayedTime();
-    profiles.SaveProfiles();
-    if (m_currentContent) {
-        // The cursor object belongs to the running game, not to the player's: it leaves the active map
-        // while the maps are written, or every resume would add one more to the saved map.
-        const bool cursorShown = !inBackground && !m_cursorObject.expired();
-        if (cursorShown)
-            ReleaseCursorObject(m_activeMap);
-        if (packInBackground)
-            m_currentContent->SaveInBackground();
-        else
-            m_currentContent->Save(inBackground);
-        if (cursorShown && m_activeMap)
-            AttachCursorObject(m_activeMap);
-    }
-    if (std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
-        achievements->SaveProgress();
-    SetOpenDialogsAside(false);
+    m_save->Write();
+}
+
+void CProject::WaitForSaveJob()
+{
+    m_save->WaitForJob();
+}
+
+bool CProject::IsSaveJobRunning() const
+{
+    return m_save->IsJobRunning();
+}
+
+bool CProject::IsSavePending() const
+{
+    return m_save->IsPending();
+}
+
+bool CProject::IsStorySaveDue() const
+{
+    return m_save->IsStoryDue();
 }
 
 bool CProject::IsSwitchQueued()
@@ -200,75 +194,13 @@ bool CProject::IsSwitchQueued()
     return false;
 }
 
-void CProject::SaveWinInPlace()
-{
-    // A switch asked for, queued or under way writes the save itself, where it leads.
-    if (IsSwitchQueued())
-        return;
-    if (!m_activeMap || m_savesDisabled || m_fastForward || !m_currentNode ||
-        !IsInsideGameContent(m_currentNode)) {
-        m_winSavePending = false;
-        return;
-    }
-    // The win's own sequence plays out first: its found window taken, its flights landed, the switch its end
-    // may ask for. The save holds the state after it, which a restart goes on from; one written in the
-    // middle of it would keep what nothing finishes after a load. (Its remark may still show and its
-    // scenarios play: a load reads a remark back hidden and plays a scenario again. A zoom left open is
-    // shown again by the restore, and closes as any other.)
-    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
-        return;
-    m_savePending = false;
-    WriteSave(false);
-}
-
-bool CProject::IsStorySaveDue() const
-{
-    return m_progressSaveDue && !m_savesDisabled && !m_fastForward && m_currentContent &&
-           !m_currentContent->IsFinished() && m_currentNode && IsInsideGameContent(m_currentNode);
-}
-
-void CProject::SaveProgressInPlace(float seconds)
-{
-    m_progressSaveWait -= seconds;
-    if (m_progressSaveWait > 0.0f || IsSwitchQueued())
-        return;
-    if (!IsStorySaveDue() || !m_activeMap) {
-        m_progressSaveDue = false;
-        return;
-    }
-    // An item in hand is saved once it is put down or used.
-    if (ILogicItems* items = LogicItems();
-        items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
-        return;
-    // A minigame or a hidden-object round under way is saved by its win, or by the switch that leaves it: a
-    // save in its middle would keep a board that nothing finishes after a load. A cut-scene node is saved
-    // by the switch that ends it.
-    if (HasClassName(m_currentNode, "CProject_MiniGame") || HasClassName(m_currentNode, "CProject_HOGame") ||
-        HasClassName(m_currentNode, "CProject_CutScene"))
-        return;
-    if (ILogicHiddenObjects* rounds = LogicHiddenObjects()) {
-        std::shared_ptr<CHierarchyObject> round = rounds->GetRunningInstance();
-        if (round && !rounds->IsInstancePassed(round))
-            return;
-    }
-    // A write of the part still under way ends before this one.
-    if (m_currentContent->IsJobRunning())
-        return;
-    // The change's own sequence plays out first, as for a win. Asked last: it walks the whole map, which
-    // the waits above, asked every frame, spare.
-    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
-        return;
-    m_savePending = false;
-    WriteSave(false, true);
-}
-
 void CProject::SaveState()
 {
+    // The save writes the profiles with the story; outside the story they are written alone.
     if (m_currentNode && IsInsideGameContent(m_currentNode))
         SaveGame(false, false);
-    IProjectProfiles& profiles = GetProjectProfiles();
-    if (!m_hierarchyTable.empty())
-        profiles.SaveProfiles();
+    else if (!m_hierarchyTable.empty())
+        GetProjectProfiles().SaveProfiles();
 }
 
 // ---- shutdown
@@ -294,7 +226,10 @@ void CProject::Shutdown(bool)
     const bool inContent = m_currentNode && IsInsideGameContent(m_currentNode);
     if (inContent)
         m_currentNode->ReportGameEvent(kGameEventCategoryLevel, kGameEventLeave, m_currentNode, -1.0f);
+    // The save writes the profiles with the story; without one they are written alone.
+    bool saved = false;
     if (inContent && !m_savesDisabled) {
+        saved = true;
         SaveGame(false, false);
         if (m_currentContent)
             m_currentContent->Unload();
@@ -304,18 +239,19 @@ void CProject::Shutdown(bool)
                 jobs->RemoveConnection(0);
         if (auto io = engine ? engine->GetIOManager() : nullptr)
             io->WaitUntilIdle();
+        saved = true;
         SaveGame(true, false);
         if (m_currentContent)
             m_currentContent->Unload();
     } else if (m_savesDisabled && m_contentLoaded && m_currentContent) {
         m_currentContent->Unload();
     }
+    m_save->WaitForJob();
     m_currentContent.reset();
     m_contentLoaded = false;
     m_currentNode.reset();
-    IProjectProfiles& profiles = GetProjectProfiles();
-    if (!m_hierarchyTable.empty())
-        profiles.SaveProfiles();
+    if (!saved && !m_hierarchyTable.empty())
+        GetProjectProfiles().SaveProfiles();
 
     if (m_activeMap) {
         m_activeMap->Deactivate();

@@ -19,6 +19,7 @@
 #include "project/project_nodes.h"
 #include "project/project_tutorial.h"
 #include "project/project_zoom_scene.h"
+#include "project/save.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -413,10 +414,8 @@ void CProject::DoSwitchMap()
         ApplyBackTarget();
         if (IsInMap(requester))
             requester->FireTrigger("AfterEnterTarget");
-        if (!m_savesDisabled && m_savePending && !m_fastForward) {
+        if (m_save->IsDueAtArrival())
             SaveGame(true, false);
-            m_savePending = false;
-        }
         MarkWorkerForReload(target);
         m_activeMap->Activate();
         target->OnEnter(m_currentContent);

@@ -71,27 +71,6 @@ protected:
         EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit candle stops the run";
     }
     void PlayTheShelfUnderAHudAsLargeAsTheScreen(const std::function<void()>& win);
-    template <class T> std::shared_ptr<T> InTower(const std::string& path) const
-    {
-        return InPlace<T>("Tower", "TowerScene.Tower." + path);
-    }
-    // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
-    // there by a click.
-    void UseItem(const std::shared_ptr<CItem>& item, int x, int y)
-    {
-        ASSERT_TRUE(item);
-        auto slot = CastByClassDescriptor<CInventorySlot>(item->GetOwnerSlotObject());
-        ASSERT_TRUE(slot) << item->GetName() << " lies in no slot of the bar";
-        MovePointer(int(slot->GetWorldPosition().x), 740);
-        Play(0.8);
-        const vec2 at = slot->GetWorldPosition();
-        Click(int(at.x), int(at.y));
-        Play(0.1);
-        ASSERT_EQ(item->GetObjectState(), CItem::kStateInHand);
-        for (int step = 1; step <= 10; ++step)
-            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        ClickAndWait(x, y, 1.0);
-    }
     void ExpectTheYardAsLeft()
     {
         ASSERT_EQ(CurrentNode(), "Yard");
@@ -298,14 +277,7 @@ TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAc
         ClickAndWait(512, 380); // Start goes on where the player was
         ASSERT_EQ(CurrentNode(), place);
     };
-    auto hatchEarned = [this] {
-        std::shared_ptr<CProject_Achievements> achievements = Project()->GetAchievements();
-        std::shared_ptr<CHierarchy> map = achievements ? achievements->GetAchievementMap() : nullptr;
-        auto hatch = map ? CastByClassDescriptor<CAchievement>(map->FindObjectByPath("Container.HatchOpened"))
-                         : nullptr;
-        EXPECT_TRUE(hatch) << "the hatch's achievement";
-        return hatch && hatch->IsCompleted();
-    };
+    auto hatchEarned = [this] { return HatchEarned(); };
     const double kSoon = 3.0;
 
     ClickAndWait(512, 380); // Start

@@ -5,7 +5,10 @@
 // this.
 #pragma once
 
+#include "game/diary/achievement.h"
 #include "game/hud/hud.h"
+#include "game/items/inventory_slot.h"
+#include "game/items/item.h"
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
 #include "hierarchy/hierarchy.h"
@@ -13,6 +16,7 @@
 #include "platform/platform_files.h"
 #include "platform/win32/win32_types.h"
 #include "profiles/profile_manager.h"
+#include "project/achievements.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
@@ -113,6 +117,39 @@ public:
                                                                                   : nullptr);
         std::shared_ptr<Tovik::CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
         return map ? Tovik::CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
+    }
+    template <class T> std::shared_ptr<T> InTower(const std::string& path) const
+    {
+        return InPlace<T>("Tower", "TowerScene.Tower." + path);
+    }
+    // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
+    // there by a click.
+    void UseItem(const std::shared_ptr<Tovik::CItem>& item, int x, int y)
+    {
+        ASSERT_TRUE(item);
+        auto slot = Tovik::CastByClassDescriptor<Tovik::CInventorySlot>(item->GetOwnerSlotObject());
+        ASSERT_TRUE(slot) << item->GetName() << " lies in no slot of the bar";
+        MovePointer(int(slot->GetWorldPosition().x), 740);
+        Play(0.8);
+        const Tovik::vec2 at = slot->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(0.1);
+        ASSERT_EQ(item->GetObjectState(), Tovik::CItem::kStateInHand);
+        for (int step = 1; step <= 10; ++step)
+            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
+        Click(x, y);
+        Play(1.0);
+    }
+    // Whether the tower hatch's achievement is earned (a failure when the game has none).
+    bool HatchEarned() const
+    {
+        std::shared_ptr<Tovik::CProject_Achievements> achievements = Project()->GetAchievements();
+        std::shared_ptr<Tovik::CHierarchy> map = achievements ? achievements->GetAchievementMap() : nullptr;
+        auto hatch = map ? Tovik::CastByClassDescriptor<Tovik::CAchievement>(
+                               map->FindObjectByPath("Container.HatchOpened"))
+                         : nullptr;
+        EXPECT_TRUE(hatch) << "the hatch's achievement";
+        return hatch && hatch->IsCompleted();
     }
     // The name of the chat running on the chat panel; empty when none is.
     static std::string OpenChat()

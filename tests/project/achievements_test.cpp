@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Tovik;
 using TovikTest::ProfileEngineTest;
 
@@ -188,15 +190,18 @@ TEST_F(AchievementsTest, DeletingTheLoadedProfileDeletesItsFileAndLoadsTheNextOn
     manager->SelectProfile(ann);
     Collect(1);
     ASSERT_TRUE(Exists("426F62.ach"));
-    // Deleting a profile that is not loaded removes its file and leaves the loaded progress.
+    ASSERT_TRUE(Exists("426F62_bak.ach"));
+    // Deleting a profile that is not loaded removes its file (and its backup) and leaves the loaded progress.
     ASSERT_TRUE(manager->DeleteProfile(bob));
     EXPECT_FALSE(Exists("426F62.ach"));
+    EXPECT_FALSE(Exists("426F62_bak.ach")) << "a new player of that name would be given the old progress";
     EXPECT_FLOAT_EQ(Progress("First"), 0.25f);
     manager->CreateProfile("Cid");
     // Deleting the loaded (current) profile: its file goes and is not written again by the save that
     // follows the deletion; the next frame loads the profile that is current then.
     ASSERT_TRUE(manager->DeleteProfile(ann));
     EXPECT_FALSE(Exists("416E6E.ach"));
+    EXPECT_FALSE(Exists("416E6E_bak.ach"));
     node->ProcessGameEvents();
     EXPECT_EQ(node->GetLoadedProfileName(), "Cid");
     EXPECT_FLOAT_EQ(Progress("First"), 0.0f);
@@ -247,6 +252,53 @@ TEST_F(AchievementsTest, ADamagedOrForeignProgressFileIsKeptAsideAndNeverReplace
         manager->SelectProfile(ann);
         node->ProcessGameEvents();
         EXPECT_FLOAT_EQ(Progress("First"), 0.5f);
+    }
+}
+
+// The progress file written with its backup; the file damaged (set aside) or deleted, the progress is read
+// from the backup and the log names both; with the backup damaged too, the damage of each is logged and the
+// player starts from the node's own map.
+TEST_F(AchievementsTest, ADamagedOrDeletedProgressFileIsReadFromItsBackupAndLogged)
+{
+    Start();
+    auto manager = Manager();
+    auto ann = manager->CreateProfile("Ann");
+    auto bob = manager->CreateProfile("Bob");
+    Collect(2);
+    node->SaveProgress();
+    ASSERT_TRUE(Exists("416E6E.ach"));
+    ASSERT_TRUE(Exists("416E6E_bak.ach"));
+    const std::string whole = TovikTest::ReadFile(Folder() + "416E6E.ach");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "416E6E_bak.ach"), whole);
+    struct Case {
+        const char* what;
+        const char* bytes; // null: the file deleted
+        bool backupDamaged;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"damaged", "garbage", false, "read from its backup"},
+        {"deleted", nullptr, false, "read from its backup"},
+        {"damaged with its backup", "garbage", true, "backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->SelectProfile(bob);
+        node->ProcessGameEvents();
+        TovikTest::WriteFile(Folder() + "416E6E_bak.ach", c.backupDamaged ? "garbage" : whole);
+        if (c.bytes)
+            TovikTest::WriteFile(Folder() + "416E6E.ach", c.bytes);
+        else
+            std::filesystem::remove(Folder() + "416E6E.ach");
+        TovikTest::LogLineCapture log;
+        manager->SelectProfile(ann);
+        node->ProcessGameEvents();
+        EXPECT_TRUE(log.Has({"416E6E", c.logged})) << "the log names the file and what was done";
+        EXPECT_FLOAT_EQ(Progress("First"), c.backupDamaged ? 0.0f : 0.5f);
+        if (c.bytes)
+            EXPECT_TRUE(Exists("416E6E.ach.damaged")) << "the damaged file is kept aside";
+        std::filesystem::remove(Folder() + "416E6E.ach.damaged");
+        std::filesystem::remove(Folder() + "416E6E_bak.ach.damaged");
     }
 }
 

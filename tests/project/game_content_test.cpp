@@ -776,6 +776,7 @@ TEST_F(GameContentFixture, ASaveFromALocationPlaysAQueuedCutSceneThroughFirst)
     project->SaveGame(false, false);
     EXPECT_EQ(Current(), "Movie");
     EXPECT_EQ(project->GetActiveMap(), MapOf("Movie"));
+    project->WaitForSaveJob();
     EXPECT_TRUE(fs::exists(SlotFile("Save_01")));
 
     // A finished part is not settled (nor saved).

@@ -39,10 +39,12 @@ namespace {
 
 using FolderFiles = std::map<std::string, std::string>;
 
-// The progress files of the two players (their names in upper-case hexadecimal), which a game with an
-// achievements node writes beside their profiles.
+// The progress files of the two players (their names in upper-case hexadecimal) and their backups, which a
+// game with an achievements node writes beside their profiles.
 constexpr const char kAnnProgress[] = "416E6E.ach";
 constexpr const char kBobProgress[] = "426F62.ach";
+constexpr const char kAnnProgressBackup[] = "416E6E_bak.ach";
+constexpr const char kBobProgressBackup[] = "426F62_bak.ach";
 
 // The fixture plays the demo as its player does (DemoPlayer's clicks, typing and ways through the game).
 struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
@@ -317,9 +319,11 @@ std::string FlipMiddle(const std::string& bytes)
 }
 
 const std::vector<std::string> kAnnPlays = {"GlobalProfile.prf", "Profile_01.prf",  "Profile_01_bak.prf",
-                                            "Save_01.zul",       "Save_01_bak.zul", kAnnProgress};
+                                            "Save_01.zul",       "Save_01_bak.zul", kAnnProgress,
+                                            kAnnProgressBackup};
 const std::vector<std::string> kBobPlays = {"GlobalProfile.prf", "Profile_02.prf",  "Profile_02_bak.prf",
-                                            "Save_02.zul",       "Save_02_bak.zul", kBobProgress};
+                                            "Save_02.zul",       "Save_02_bak.zul", kBobProgress,
+                                            kBobProgressBackup};
 
 // A case's name for its test: the words of what it does, each capitalised, without the spaces.
 std::string CaseName(const testing::TestParamInfo<PlayerFilesTest::Case>& info)
@@ -471,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(PlayerFiles, ALostSaveIndexOrLeftoversOfCutShortWrites,
                                                                  NoSaveIndex,
                                                                  "Ann",
                                                                  {"GlobalProfile.prf", "Profile_01.prf",
-                                                                  "Profile_01_bak.prf", kAnnProgress},
+                                                                  "Profile_01_bak.prf", kAnnProgress,
+                                                                  kAnnProgressBackup},
                                                                  {}},
                                            PlayerFilesTest::Case{"leftovers",
                                                                  "letter.tmp",

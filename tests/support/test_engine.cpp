@@ -277,6 +277,9 @@ void DemoPlayer::Play(double seconds)
         }
         m_message = Message{};
     }
+    // The work the last frame started (a save's job) ends before the test looks, as it ends before the
+    // next frame.
+    WaitForTheBackgroundWork();
 }
 
 double DemoPlayer::PlayedSeconds() const

@@ -86,7 +86,7 @@ public:
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
     // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
-    // save), which so takes no time on the frame clock.
+    // save), which so takes no time on the frame clock, and so does the return for the last frame's.
     void Play(double seconds);
     // The time on the frame clock, in seconds: how long the game has been played, counted over restarts.
     double PlayedSeconds() const;

@@ -58,6 +58,30 @@ TOVIK_IMPLEMENT_CLASS(CInfoListFullDialog, 0) {}
 TOVIK_IMPLEMENT_CLASS(CInfoBadProfileNameDialog, 0) {}
 TOVIK_IMPLEMENT_CLASS(CInfoNoProfileSelectedDialog, 0) {}
 TOVIK_IMPLEMENT_CLASS(CInfoBadScreenSizeDialog, 0) {}
+
+void CInfoSaveFailedDialog::Show(const std::shared_ptr<CHierarchy>& target, float fade)
+{
+    if (std::shared_ptr<CLabel> label = m_ReasonLabel.Lock())
+        label->SetTextKey(m_ReasonText);
+    CInfoDialog::Show(target, fade);
+}
+
+void CInfoSaveFailedDialog::CollectFontUsage(std::vector<FontUsageRecord>& records)
+{
+    CInfoDialog::CollectFontUsage(records);
+    if (std::shared_ptr<CLabel> label = m_ReasonLabel.Lock())
+        for (const char* key : {"SAVE_FAILED", "SAVE_FAILED_DISK_FULL", "SAVE_FAILED_READ_ONLY"})
+            records.emplace_back(label->GetFontName(), key);
+}
+
+TOVIK_IMPLEMENT_CLASS(CInfoSaveFailedDialog, 0)
+{
+    bind.Field("Reason Label", &CInfoSaveFailedDialog::m_ReasonLabel)
+        .Description("The Label that shows why the game could not be saved.");
+    bind.Field("Reason Text", &CInfoSaveFailedDialog::m_ReasonText)
+        .Description(
+            "The text key of why the game could not be saved; the game sets it before it shows the box.");
+}
 TOVIK_IMPLEMENT_CLASS(CInfoNoSoundCardDialog, 0) {}
 TOVIK_IMPLEMENT_CLASS(CQuestionQuitDialog, 0) {}
 TOVIK_IMPLEMENT_CLASS(CQuestionBackToMenuDialog, 0) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/dialogs/dialog.h"
+#include "widgets/label_variants.h"
 
 namespace Tovik {
 
@@ -41,6 +42,19 @@ class CInfoNoProfileSelectedDialog : public CInfoDialog {
 };
 class CInfoBadScreenSizeDialog : public CInfoDialog {
     TOVIK_CLASS(CInfoBadScreenSizeDialog, CInfoDialog)
+};
+// The box that tells the player the game could not be saved: the project sets "Reason Text" to the
+// localisation key of why (the disk full, the folder read-only) and shows it; showing puts the key in the
+// "Reason Label".
+class CInfoSaveFailedDialog : public CInfoDialog {
+    TOVIK_CLASS(CInfoSaveFailedDialog, CInfoDialog)
+public:
+    void Show(const std::shared_ptr<CHierarchy>& target, float fade) override;
+    using CInfoDialog::Show;
+    void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
+
+    reference_ptr<CLabel> m_ReasonLabel;
+    std::string m_ReasonText = "SAVE_FAILED";
 };
 class CInfoNoSoundCardDialog : public CInfoDialog {
     TOVIK_CLASS(CInfoNoSoundCardDialog, CInfoDialog)

@@ -62,6 +62,7 @@ void RegisterDialogClasses()
     CInfoBadProfileNameDialog::GetStaticClass();
     CInfoNoProfileSelectedDialog::GetStaticClass();
     CInfoBadScreenSizeDialog::GetStaticClass();
+    CInfoSaveFailedDialog::GetStaticClass();
     CInfoNoSoundCardDialog::GetStaticClass();
     CQuestionDialog::GetStaticClass();
     CQuestionQuitDialog::GetStaticClass();

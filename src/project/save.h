@@ -1,0 +1,133 @@
+// CSave, the save of the game: the one place that decides when a save may be taken and what it holds, and
+// the one writer of it. A save is one unit: the story pack of the current part (carrying a copy of the
+// player's achievements), then the achievements' progress file, then the player files, each written once,
+// all of them on a background job from bytes taken on the main thread. A crash at any moment leaves the
+// old save or the new one: the achievements are written after the pack that shows their steps, and a pack
+// carrying later achievements than the progress file's gives them back at its load. A save that fails is
+// told to the player once, in words, and tried again.
+#pragma once
+
+#include "profiles/profile.h"
+#include "project/project_nodes.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CProject;
+class IAsyncTask;
+
+// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
+bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work);
+
+// Why a save could not be written, as the player is told.
+enum class ESaveFailure {
+    kNone,
+    // No room is left on the disk (or in the player's quota).
+    kDiskFull,
+    // The player's folder may not be written.
+    kReadOnly,
+    // Any other failure of the disk.
+    kOther,
+};
+
+// The failure a write's system error number means.
+ESaveFailure ClassifySaveFailure(int error);
+// The localisation key of the message the player is told for a failure ("SAVE_FAILED_DISK_FULL",
+// "SAVE_FAILED_READ_ONLY", "SAVE_FAILED").
+const char* GetSaveFailureTextKey(ESaveFailure failure);
+
+class CSave {
+public:
+    explicit CSave(CProject& project);
+    ~CSave();
+    CSave(const CSave&) = delete;
+    CSave& operator=(const CSave&) = delete;
+
+    // The seconds the first change of a burst waits before its save, and a failed save before it is tried
+    // again.
+    static constexpr float kProgressDelay = 2.0f;
+    static constexpr float kRetryDelay = 5.0f;
+    // The class of the box that tells the player a save failed, and its text field set to the reason's key.
+    static constexpr const char* kFailureBoxClass = "CInfoSaveFailedDialog";
+    static constexpr const char* kFailureBoxTextField = "Reason Text";
+
+    // ---- what asks a save ----
+    // Progress made where the player is (an item taken or used, a dialog answered, a cutscene finished, an
+    // achievement earned, a place left): written once the first change of a burst is kProgressDelay seconds
+    // old, so that the burst costs one write, once nothing holds it (IsProgressSaveHeld); the next switch
+    // writes it too. Not in the extras part, nor while fast-forwarding.
+    void Request();
+    // A won game's save, written where the player is once the win's sequence has played out and no switch is
+    // asked for (that switch saves). The extras part keeps its won games.
+    void RequestWin();
+    // A save is asked for and not written yet.
+    bool IsPending() const { return m_pending; }
+    // Whether progress made in the story is to be written by a save soon (another progress of the
+    // player's, as the achievements', is then written with it).
+    bool IsStoryDue() const;
+    // Whether the switch that arrives in a place writes the save asked for (not while saving is off nor
+    // while fast-forwarding).
+    bool IsDueAtArrival() const;
+
+    // ---- once a frame ----
+    // Takes the result of a finished job (a failure is told once and the save tried again later), then
+    // writes the win's save or the progress save when it may be written now.
+    void Update(float seconds);
+
+    // ---- the writer ----
+    // Takes the unit now (the played time stored, the pack's maps, the achievements, the player files) and
+    // starts the job that writes it; a job still writing the last one is waited for first.
+    void Write();
+    // Waits for the job writing the last save, and takes its result.
+    void WaitForJob();
+    bool IsJobRunning() const;
+
+    // ---- a failed save ----
+    // The last save written failed, and why; it is tried again until one is written.
+    bool HasFailed() const { return m_failure != ESaveFailure::kNone; }
+    ESaveFailure GetFailure() const { return m_failure; }
+    // The player has been told of the failure (once until a save is written again).
+    bool IsFailureTold() const { return m_failureTold; }
+
+private:
+    struct SUnit;
+    struct SJob;
+
+    // The win's save where the player is.
+    void WriteWinInPlace();
+    // The progress save where the player is.
+    void WriteProgressInPlace(float seconds);
+    // Whether something the player is in the middle of holds the progress save (asked every frame):
+    bool IsProgressSaveHeld() const;
+    // (a dialog shown over the place holds nothing: the save sets it aside while it takes the place);
+    // an item in hand (saved once it is put down or used);
+    bool IsHeldByItemInHand() const;
+    // a minigame, a hidden-object round or a cut-scene node under way (saved by its win or by the switch
+    // that leaves it: a save in its middle keeps what nothing finishes after a load);
+    bool IsHeldByRoundUnderWay() const;
+    // the sequence of the change itself still playing: an object of the map in flight (the walk passes
+    // resting subtrees by).
+    bool IsHeldByFlight() const;
+    // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
+    // being written now (retryAndTell false), which is its retry.
+    void TakeJobResult(bool retryAndTell);
+    // Tells the player once that the game could not be saved, and why.
+    void TellFailure();
+    // The job: the pack, then the achievements once the pack is in place, then the player files.
+    static void WriteUnit(SUnit& unit, SJob& job);
+
+    CProject& m_project;
+    bool m_pending = false;
+    bool m_winDue = false;
+    bool m_progressDue = false;
+    float m_progressWait = 0.0f;
+    std::shared_ptr<SJob> m_job;
+    ESaveFailure m_failure = ESaveFailure::kNone;
+    bool m_failureTold = false;
+};
+
+} // namespace Tovik

@@ -1,0 +1,338 @@
+// The guide's small game (tests/engine/guide_game) played through the real shell on SDL's offscreen driver,
+// for the save as one unit: a kill -9 at any file event of the save that follows the tower hatch opened by
+// the oil can leaves the hatch's achievement earned exactly when the hatch is open after a restart; and a
+// save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
+// save, and is written by a try after room is made, so that a kill then keeps the step.
+#include "guide_player.h"
+
+#include "core/zull.h"
+#include "filesystem/locale_system.h"
+#include "game/diary/achievement.h"
+#include "game/items/inventory_slot.h"
+#include "game/items/item.h"
+#include "game/scene/active_element.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/durable_file.h"
+#include "project/achievements.h"
+#include "project/project.h"
+#include "project/save.h"
+#include "reflection/cast.h"
+#include "support/test_game_services.h"
+#include "widgets/label_variants.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace GuideSaveTest {
+
+using namespace Tovik;
+namespace fs = std::filesystem;
+
+// Every file under a folder by its path below it, with its bytes.
+using FolderState = std::map<std::string, std::string>;
+
+FolderState ReadTree(const fs::path& folder)
+{
+    FolderState files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error))
+            files[fs::relative(it->path(), folder).string()] = TovikTest::ReadFile(it->path().string());
+    return files;
+}
+
+void WriteTree(const fs::path& folder, const FolderState& files)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((folder / name).parent_path());
+        TovikTest::WriteFile((folder / name).string(), bytes);
+    }
+}
+
+// The durable writes passed on to the real layer; the calls made before each is passed on can be changed
+// by the test (Before), and the layer's calls are counted.
+class CForwardingLayer : public IDurableFileLayer {
+public:
+    explicit CForwardingLayer(IDurableFileLayer& real) : m_real(real) {}
+    int Create(const std::string& path) override { return Before(kCreate) ? m_real.Create(path) : -1; }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        return Before(kWrite) && m_real.Write(handle, data, size);
+    }
+    bool Sync(int handle) override { return Before(kOther) && m_real.Sync(handle); }
+    bool Close(int handle) override
+    {
+        const bool go = Before(kOther);
+        return m_real.Close(handle) && go;
+    }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        if (!Before(kOther))
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_renamesMutex);
+            ++renames[fs::path(to).filename().string()];
+        }
+        return m_real.Rename(from, to);
+    }
+    bool Remove(const std::string& path) override { return Before(kOther) && m_real.Remove(path); }
+    bool SyncFolder(const std::string& folder) override
+    {
+        return Before(kOther) && m_real.SyncFolder(folder);
+    }
+
+    // The files put in place, by name, with the times each was.
+    std::map<std::string, int> renames;
+
+protected:
+    enum ECall { kCreate, kWrite, kOther };
+    // Called before each call is passed on; false fails the call (errno set by the test's layer).
+    virtual bool Before(ECall call) = 0;
+
+private:
+    IDurableFileLayer& m_real;
+    std::mutex m_renamesMutex;
+};
+
+// A kill -9 at each file event: before each call of the durable writes, the player's data folder as the
+// calls made so far left it (a kill keeps every call that returned). Folders that hold the same files but
+// for the temporary files of the writes under way are taken once.
+class CFolderAtEachFileEvent final : public CForwardingLayer {
+public:
+    CFolderAtEachFileEvent(IDurableFileLayer& real, fs::path folder)
+        : CForwardingLayer(real), m_folder(folder)
+    {
+    }
+    std::vector<FolderState> states;
+    int events = 0;
+
+    void TakeNow()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        FolderState now = ReadTree(m_folder);
+        if (states.empty() || Named(states.back()) != Named(now))
+            states.push_back(std::move(now));
+    }
+
+private:
+    bool Before(ECall) override
+    {
+        TakeNow();
+        ++events;
+        return true;
+    }
+    // The files a restart reads: the folder without the writes' temporary files.
+    static FolderState Named(const FolderState& state)
+    {
+        static const std::string suffix = DurableTemporaryPath("");
+        FolderState named;
+        for (const auto& [name, bytes] : state)
+            if (name.size() < suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+                named.emplace(name, bytes);
+        return named;
+    }
+
+    fs::path m_folder;
+    std::mutex m_mutex;
+};
+
+// A disk that refuses the player's files while `failing`: a full disk fails each write with ENOSPC, a
+// read-only folder each file's creation with EROFS.
+class CFailingDisk final : public CForwardingLayer {
+public:
+    CFailingDisk(IDurableFileLayer& real, int error) : CForwardingLayer(real), m_error(error) {}
+    std::atomic<bool> failing{true};
+    std::atomic<int> refused{0};
+
+private:
+    bool Before(ECall call) override
+    {
+        if (!failing || call != (m_error == ENOSPC ? kWrite : kCreate))
+            return true;
+        ++refused;
+        errno = m_error;
+        return false;
+    }
+    int m_error;
+};
+
+class GuideSave : public GuideGame::GuidePlayer {
+public:
+    bool HatchOpen() const
+    {
+        std::shared_ptr<CActiveElement> hatch = InTower<CActiveElement>("Hatch");
+        return hatch && hatch->GetCurrentState() == "Open";
+    }
+    std::string TopDialog() const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
+        return top ? top->GetName() : std::string();
+    }
+    // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved.
+    void UpToTheTowerWithTheOilCan()
+    {
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Yard");
+        ClickAndWait(670, 200); // up the stairs
+        ASSERT_EQ(CurrentNode(), "Tower");
+        ClickAndWait(140, 460);      // the keeper
+        ClickAndWait(400, 130, 1.0); // "I will help."
+        ClickAndWait(512, 300, 2.0); // the new-item window
+        ClickAndWait(400, 130, 1.0); // "Goodbye."
+        Play(kSoon);
+        ASSERT_EQ(InTower<CItem>("Items.OilCan")->GetObjectState(), CItem::kStateInInventory);
+    }
+    // A restart over the folder as it is (the game closed first), then Start, which goes on in the tower.
+    void RestartInTheTower(const FolderState* folder)
+    {
+        Close();
+        if (folder)
+            WriteTree(userData.Path(), *folder);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380);
+        ASSERT_EQ(CurrentNode(), "Tower");
+    }
+    static constexpr double kSoon = 3.0;
+};
+
+using GuideSaveTest = GuideGame::GuideGameCase<GuideSave>;
+
+// The oil can used on the hatch earns its achievement; the save that follows writes the story pack, the
+// achievements and the player files. Killed before any call of its writes, after each, or once it is
+// written, the game comes back with the hatch open exactly when its achievement is earned: neither before
+// the pack is in place, both after it, and both once the save is whole.
+TEST_P(GuideSaveTest, AKillAtAnyFileEventOfASaveKeepsTheAchievementExactlyWithItsStep)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    ASSERT_FALSE(HatchEarned());
+
+    CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
+    ASSERT_TRUE(HatchOpen());
+    ASSERT_TRUE(HatchEarned());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    ASSERT_GE(kills.events, 18) << "the pack, the achievements and the player files, each made, written, "
+                                   "synced, closed, renamed and its folder synced";
+    ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+    // Each file of the unit is written once: the pack, the progress file, the player files, each with its
+    // backup.
+    const std::string player = CurrentPlayer();
+    std::map<std::string, int> once;
+    for (const std::string& file :
+         {std::string("Save_01.zul"), std::string("Save_01_bak.zul"),
+          CProject_Achievements::GetProgressFileName(player),
+          CProject_Achievements::GetProgressBackupFileName(player), std::string("GlobalProfile.prf"),
+          std::string("Profile_01.prf"), std::string("Profile_01_bak.prf")})
+        once[file] = 1;
+    EXPECT_EQ(kills.renames, once);
+
+    int both = 0, neither = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&kills.states[i]));
+        const bool open = HatchOpen();
+        EXPECT_EQ(HatchEarned(), open) << "the achievement is held exactly when its step is";
+        (open ? both : neither)++;
+    }
+    EXPECT_GE(neither, 1) << "a kill before the pack is in place keeps neither";
+    EXPECT_GE(both, 2) << "a kill after it keeps both";
+    EXPECT_TRUE(HatchOpen()) << "the whole save";
+}
+
+// The kinds of a failing disk: its error, the box's text, and the player's folder kept as it was.
+struct SFailingDisk {
+    const char* what;
+    int error;
+    // The box's text key, and words of its text in the game's language.
+    const char* key;
+    const char* words;
+};
+
+std::ostream& operator<<(std::ostream& out, const SFailingDisk& disk)
+{
+    return out << disk.what;
+}
+
+class AFailingDisk : public GuideGame::GuideGameCase<GuideSave, std::tuple<const char*, SFailingDisk>> {};
+
+// The hatch opened on a failing disk: the save fails, the box tells why once (not again at each try), the
+// last save stays whole on disk (a kill then comes back with the hatch shut and its achievement not
+// earned), and once room is made the next try writes it, so that a kill keeps both.
+TEST_P(AFailingDisk, IsToldOnceKeepsTheLastSaveAndATryAfterRoomIsMadeKeepsTheStep)
+{
+    const SFailingDisk& disk = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    const FolderState before = ReadTree(userData.Path());
+
+    CFailingDisk failing(GetDurableFileLayer(), disk.error);
+    SetDurableFileLayer(&failing);
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
+    ASSERT_TRUE(HatchOpen());
+    Play(kSoon);
+    EXPECT_GT(failing.refused, 0);
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    auto box = CastByClassDescriptor<CHierarchyObject>(Project()->GetActiveMap()->GetTopDialog());
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), disk.key);
+    std::string words;
+    ASSERT_TRUE(GetEngine()->GetLocaleSystem()->GetText(disk.key, words));
+    EXPECT_NE(words.find(disk.words), std::string::npos) << words;
+    EXPECT_EQ(ReadTree(userData.Path()), before) << "nothing saved before is lost";
+    ClickAndWait(512, 460); // the box's OK
+    EXPECT_EQ(TopDialog(), "");
+    // Tried again and failing again: the player is not told twice.
+    const int refused = failing.refused;
+    Play(2 * CSave::kRetryDelay + 1.0);
+    EXPECT_GT(failing.refused, refused) << "the save is tried again";
+    EXPECT_EQ(TopDialog(), "") << "the failure is told once";
+    EXPECT_EQ(ReadTree(userData.Path()), before);
+
+    // Killed now: the last save, whole, without the hatch or its achievement.
+    const FolderState killed = ReadTree(userData.Path());
+    // Room made: the next try writes the save.
+    failing.failing = false;
+    Play(CSave::kRetryDelay + 1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    const FolderState saved = ReadTree(userData.Path());
+    SetDurableFileLayer(nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&killed));
+    EXPECT_FALSE(HatchOpen());
+    EXPECT_FALSE(HatchEarned());
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&saved));
+    EXPECT_TRUE(HatchOpen()) << "the step is kept";
+    EXPECT_TRUE(HatchEarned());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideSaveTest, ::testing::Values("xml", "bin"));
+INSTANTIATE_TEST_SUITE_P(
+    BothKinds, AFailingDisk,
+    ::testing::Combine(
+        ::testing::Values("bin"),
+        ::testing::Values(SFailingDisk{"DiskFull", ENOSPC, "SAVE_FAILED_DISK_FULL", "the disk is full"},
+                          SFailingDisk{"ReadOnly", EROFS, "SAVE_FAILED_READ_ONLY", "cannot be written"})),
+    [](const testing::TestParamInfo<AFailingDisk::ParamType>& info) {
+        return std::string(std::get<1>(info.param).what);
+    });
+
+} // namespace GuideSaveTest
