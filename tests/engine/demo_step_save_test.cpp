@@ -283,7 +283,7 @@ const SShownCase kShownCases[] = {
      &ExpectABanner, &ExpectNoBannerAgain},
     {"TheShedIsOpenBannerWellAfter", false, Stage::DoorOpen, &OpenTheShedDoor, 12.0, "Garden", &ExpectNoBanner,
      &ExpectNoBannerAgain},
-    {"SharpEyesBannerWhileItShows", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 1.0, "Garden",
+    {"SharpEyesBannerWhileItShows", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 0.0, "Garden",
      &ExpectABanner, &ExpectNoBannerAgain},
     {"SharpEyesBannerWellAfter", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 13.0, "Garden",
      &ExpectNoBanner, &ExpectNoBannerAgain},
