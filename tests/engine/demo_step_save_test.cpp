@@ -6,9 +6,11 @@
 #include "demo_fixture.h"
 
 #include "game/hud/highlight.h"
+#include "platform/platform_files.h"
 #include "scenario/scenario.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Tovik;
@@ -19,6 +21,13 @@ namespace {
 constexpr double kSoon = 3.0;
 
 struct DemoStepSaveTest : DemoTest::DemoFixture {
+    // The demo played from its source folders, maps in XML (the build links them beside the test programs),
+    // instead of its packs; its fonts from the packed demo's root folder.
+    void UseTheDemoInXml()
+    {
+        const std::string here = GetExecutableDirectory();
+        UseGameFolder(here + "/demo_xml", here + "/../demo/Game");
+    }
     // The game killed (its files left as they are on disk), started again, and the menu's Start, which goes
     // on in the node.
     void KillAndGoOnAt(const std::string& node)
@@ -166,11 +175,20 @@ const SStepCase kStepCases[] = {
      }},
 };
 
-struct DemoStepSaveCaseTest : DemoStepSaveTest, ::testing::WithParamInterface<SStepCase> {};
+// A step of the table, in one map form of the demo ("bin": its packs, "xml": its source folders).
+struct DemoStepSaveCaseTest : DemoStepSaveTest,
+                              ::testing::WithParamInterface<std::tuple<SStepCase, const char*>> {
+    void SetUp() override
+    {
+        if (std::string(std::get<1>(GetParam())) == "xml")
+            UseTheDemoInXml();
+        DemoStepSaveTest::SetUp();
+    }
+};
 
 TEST_P(DemoStepSaveCaseTest, AStepIsKeptByAKillSecondsAfterIt)
 {
-    const SStepCase& c = GetParam();
+    const SStepCase& c = std::get<0>(GetParam());
     if (c.fromStage) {
         ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
     }
@@ -182,8 +200,11 @@ TEST_P(DemoStepSaveCaseTest, AStepIsKeptByAKillSecondsAfterIt)
     ASSERT_NO_FATAL_FAILURE(c.check(*this));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, DemoStepSaveCaseTest, ::testing::ValuesIn(kStepCases),
-                         [](const ::testing::TestParamInfo<SStepCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Steps, DemoStepSaveCaseTest,
+                         ::testing::Combine(::testing::ValuesIn(kStepCases), ::testing::Values("bin", "xml")),
+                         [](const ::testing::TestParamInfo<std::tuple<SStepCase, const char*>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
 
 // ---- what the player has been shown, killed while it shows and after it
 
