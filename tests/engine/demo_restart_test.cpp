@@ -458,7 +458,10 @@ void HangTheGlowJar(DemoRestartTest& test, bool kept)
 {
     if (!kept) {
         EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
-        ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+        // The flowerbed's close-up opened before the round is a step of its own, kept open by the save.
+        if (test.ZoomScene()->GetContent() != test.FlowerbedZoom()) {
+            ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+        }
         ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
     }
     ASSERT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);

@@ -15,7 +15,7 @@
 
 using namespace Tovik;
 
-namespace {
+namespace DemoStepSaves {
 
 // What a player sees within seconds after a step: the kill comes within this time.
 constexpr double kSoon = 3.0;
@@ -302,8 +302,8 @@ void Nothing(DemoStepSaveTest&) {}
 const SShownCase kShownCases[] = {
     {"TheShedIsOpenBannerWhileItShows", false, Stage::DoorOpen, &OpenTheShedDoor, kSoon, "Garden",
      &ExpectABanner, &ExpectNoBannerAgain},
-    {"TheShedIsOpenBannerWellAfter", false, Stage::DoorOpen, &OpenTheShedDoor, 12.0, "Garden", &ExpectNoBanner,
-     &ExpectNoBannerAgain},
+    {"TheShedIsOpenBannerWellAfter", false, Stage::DoorOpen, &OpenTheShedDoor, 12.0, "Garden",
+     &ExpectNoBanner, &ExpectNoBannerAgain},
     {"SharpEyesBannerWhileItShows", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 0.0, "Garden",
      &ExpectABanner, &ExpectNoBannerAgain},
     {"SharpEyesBannerWellAfter", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 13.0, "Garden",
@@ -354,4 +354,4 @@ TEST_P(DemoShownOnceTest, WhatThePlayerWasShownIsNotShownAgainAfterAKill)
 INSTANTIATE_TEST_SUITE_P(Presentations, DemoShownOnceTest, ::testing::ValuesIn(kShownCases),
                          [](const ::testing::TestParamInfo<SShownCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace DemoStepSaves

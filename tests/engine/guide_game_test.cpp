@@ -77,8 +77,8 @@ protected:
         return InPlace<T>("Tower", "TowerScene.Tower." + path);
     }
     // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
-    // there by a click.
-    void UseItem(const std::shared_ptr<CItem>& item, int x, int y)
+    // there by a click, and the seconds after it.
+    void UseItem(const std::shared_ptr<CItem>& item, int x, int y, double settle = 1.0)
     {
         ASSERT_TRUE(item);
         auto slot = CastByClassDescriptor<CInventorySlot>(item->GetOwnerSlotObject());
@@ -91,7 +91,7 @@ protected:
         ASSERT_EQ(item->GetObjectState(), CItem::kStateInHand);
         for (int step = 1; step <= 10; ++step)
             MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        ClickAndWait(x, y, 1.0);
+        ClickAndWait(x, y, settle);
     }
     void ExpectTheYardAsLeft()
     {
@@ -368,8 +368,9 @@ TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAc
     ASSERT_EQ(oilCan->GetObjectState(), CItem::kStateInInventory) << "a chat's gift";
 
     // The oil can used on the hatch earns the achievement. Killed at once, neither is kept; killed seconds
-    // later, both are.
-    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
+    // later, both are. (The bar slid up on the way to the slot asks a save too, written a moment after the
+    // use: the kill comes first.)
+    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208, 0.1));
     ASSERT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
     EXPECT_TRUE(hatchEarned());
     ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));
