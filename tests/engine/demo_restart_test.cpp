@@ -167,9 +167,7 @@ void ReachTheGarden(DemoRestartTest& test)
 
 void ReachTheShed(DemoRestartTest& test)
 {
-    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
-    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheShedDoorInANewGame());
     ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
 }
 
@@ -266,9 +264,7 @@ struct SCrashCase {
 
 void TakeTheKeyAndOpenTheDoor(DemoRestartTest& test)
 {
-    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
-    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheShedDoorInANewGame());
 }
 
 void ExpectTheDoorOpen(DemoRestartTest& test)

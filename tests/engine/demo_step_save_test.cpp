@@ -93,6 +93,17 @@ void IntoTheGarden(DemoStepSaveTest& test)
     test.Play(6.0);
 }
 
+void OpenTheShedDoor(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheShedDoorInANewGame());
+}
+
+void CatchTheGlowwormsWithoutAHint(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
+}
+
 const SStepCase kStepCases[] = {
     {"TheKeyTaken", false, Stage::DoorOpen,
      [](DemoStepSaveTest& test) {
@@ -101,13 +112,7 @@ const SStepCase kStepCases[] = {
      },
      "Garden",
      [](DemoStepSaveTest& test) { EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory); }},
-    {"TheDoorOpened", false, Stage::DoorOpen,
-     [](DemoStepSaveTest& test) {
-         ASSERT_NO_FATAL_FAILURE(IntoTheGarden(test));
-         ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
-         ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
-     },
-     "Garden",
+    {"TheDoorOpened", false, Stage::DoorOpen, &OpenTheShedDoor, "Garden",
      [](DemoStepSaveTest& test) {
          EXPECT_EQ(test.Door()->GetCurrentState(), "Open");
          EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateUsedUp);
@@ -128,12 +133,7 @@ const SStepCase kStepCases[] = {
      [](DemoStepSaveTest& test) {
          EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
      }},
-    {"TheGlowwormsCaught", true, Stage::JarInTheBar,
-     [](DemoStepSaveTest& test) {
-         ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
-         ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
-     },
-     "Garden",
+    {"TheGlowwormsCaught", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, "Garden",
      [](DemoStepSaveTest& test) {
          EXPECT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
      }},
@@ -222,19 +222,6 @@ struct SShownCase {
     void (*before)(DemoStepSaveTest&);
     void (*after)(DemoStepSaveTest&);
 };
-
-void OpenTheShedDoor(DemoStepSaveTest& test)
-{
-    ASSERT_NO_FATAL_FAILURE(IntoTheGarden(test));
-    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
-}
-
-void CatchTheGlowwormsWithoutAHint(DemoStepSaveTest& test)
-{
-    ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
-    ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
-}
 
 void ExpectABanner(DemoStepSaveTest& test)
 {
