@@ -3,10 +3,13 @@
 #include "logic_fixture.h"
 
 #include "logic/actions/state_actions.h"
+#include "logic/logic_project.h"
 #include "reflection/property.h"
 #include "widgets/edit_box.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -95,6 +98,61 @@ TEST_F(StateActionsTest, HideFallsBackToTheOwnerWhenNoTargetResolvesButShowDoesN
     show->m_Targets.clear();
     EXPECT_TRUE(show->Fire());
     EXPECT_TRUE(logic->IsVisible());
+}
+
+// The running project, with the saves asked of it counted and the content part it runs.
+class CSaveCountingProject final : public ILogicProject {
+public:
+    int content = 0;
+    int saves = 0;
+
+    int GetGameContentType() const override { return content; }
+    int GetCurrentSceneType() const override { return 0; }
+    std::shared_ptr<CHierarchyObject> GetCurrentMapNode() const override { return nullptr; }
+    std::shared_ptr<CHierarchy> GetActiveMap() const override { return nullptr; }
+    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>&) const override
+    {
+        return nullptr;
+    }
+    bool IsOpenedFromMainMenu() const override { return false; }
+    bool IsGamePaused() const override { return false; }
+    bool IsFastForwarding() const override { return false; }
+    bool FastForwardUntil(const std::shared_ptr<CHierarchyObject>&, bool) override { return false; }
+    float GetFaderDuration(int, int) const override { return 0.5f; }
+    int GetSceneWidth() const override { return 1024; }
+    bool IsCE() const override { return false; }
+    void RequestSave() override { ++saves; }
+    void ReturnToMainMenuNow() override {}
+    void QuitGame() override {}
+    void NotifyHostCutscene(bool) override {}
+};
+
+// An action that did its work is a change the story saves, whatever fired it: it asks the save. One that did
+// nothing (its target gone), a hint's probe, and any action while no story runs (the menu) ask none.
+TEST_F(StateActionsTest, AnActionThatDidItsWorkAsksTheSaveWhileAStoryRuns)
+{
+    auto project = std::make_shared<CSaveCountingProject>();
+    SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    auto logic = Widget("Logic", nullptr, "CTestLogicObject");
+    auto hide = StateAction<CHideAction>("CHideAction", logic);
+    auto show = StateAction<CShowAction>("CShowAction", logic);
+    auto gone = Widget("Gone");
+    show->m_Targets.emplace_back(gone);
+    h->DeleteObject(gone);
+    gone.reset();
+
+    EXPECT_TRUE(hide->Fire());
+    EXPECT_EQ(project->saves, 1);
+    EXPECT_FALSE(show->Fire());
+    EXPECT_EQ(project->saves, 1) << "an action that did nothing";
+    SetHintProbeMode(true);
+    hide->Fire();
+    SetHintProbeMode(false);
+    EXPECT_EQ(project->saves, 1) << "a hint's probe";
+    project->content = 4;
+    EXPECT_TRUE(hide->Fire());
+    EXPECT_EQ(project->saves, 1) << "no story runs";
+    SetLogicProjectLookup(nullptr);
 }
 
 TEST_F(StateActionsTest, ShowWithFadeStartsHiddenWidgetsFromTransparent)
