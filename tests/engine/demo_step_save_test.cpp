@@ -1,8 +1,9 @@
-// The demo's story steps against a crash: every step of the walkthrough is kept by a kill -9 a few seconds
-// after it, without a switch, a win or a quit in between (the jar on the shed's hook and the candle in the
-// lantern's holder among them, which go into item boxes); and what the player has been shown (an
-// achievement's banner, a place's first-visit lines and highlight, the hint button's tutorial) is never
-// shown again by the next start, whether the kill came while it showed or after it.
+// The demo's story steps against a crash, in both map forms (its packs, and its source folders in XML):
+// every step of the walkthrough is kept by a kill -9 a few seconds after it, without a switch, a win or a quit
+// in between (the jar on the shed's hook and the candle in the lantern's holder among them, which go into
+// item boxes); and what the player has been shown (an achievement's banner, a place's first-visit lines and
+// highlight, the hint button's tutorial) is never shown again by the next start, whether the kill came while
+// it showed or after it.
 #include "demo_fixture.h"
 
 #include "game/hud/highlight.h"
@@ -175,16 +176,22 @@ const SStepCase kStepCases[] = {
      }},
 };
 
-// A step of the table, in one map form of the demo ("bin": its packs, "xml": its source folders).
-struct DemoStepSaveCaseTest : DemoStepSaveTest,
-                              ::testing::WithParamInterface<std::tuple<SStepCase, const char*>> {
+// A case of a table, in one map form of the demo ("bin": its packs, "xml": its source folders).
+template <class Case>
+struct DemoInBothFormsTest : DemoStepSaveTest, ::testing::WithParamInterface<std::tuple<Case, const char*>> {
     void SetUp() override
     {
-        if (std::string(std::get<1>(GetParam())) == "xml")
+        if (std::string(std::get<1>(this->GetParam())) == "xml")
             UseTheDemoInXml();
         DemoStepSaveTest::SetUp();
     }
+    static std::string Name(const ::testing::TestParamInfo<std::tuple<Case, const char*>>& info)
+    {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    }
 };
+
+struct DemoStepSaveCaseTest : DemoInBothFormsTest<SStepCase> {};
 
 TEST_P(DemoStepSaveCaseTest, AStepIsKeptByAKillSecondsAfterIt)
 {
@@ -202,9 +209,7 @@ TEST_P(DemoStepSaveCaseTest, AStepIsKeptByAKillSecondsAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(Steps, DemoStepSaveCaseTest,
                          ::testing::Combine(::testing::ValuesIn(kStepCases), ::testing::Values("bin", "xml")),
-                         [](const ::testing::TestParamInfo<std::tuple<SStepCase, const char*>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
-                         });
+                         &DemoStepSaveCaseTest::Name);
 
 // ---- what the player has been shown, killed while it shows and after it
 
@@ -322,11 +327,11 @@ const SShownCase kShownCases[] = {
      kSoon, "Garden", &Nothing, &ExpectTheTutorialNotShown},
 };
 
-struct DemoShownOnceTest : DemoStepSaveTest, ::testing::WithParamInterface<SShownCase> {};
+struct DemoShownOnceTest : DemoInBothFormsTest<SShownCase> {};
 
 TEST_P(DemoShownOnceTest, WhatThePlayerWasShownIsNotShownAgainAfterAKill)
 {
-    const SShownCase& c = GetParam();
+    const SShownCase& c = std::get<0>(GetParam());
     if (c.fromStage) {
         ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
     }
@@ -338,7 +343,9 @@ TEST_P(DemoShownOnceTest, WhatThePlayerWasShownIsNotShownAgainAfterAKill)
     ASSERT_NO_FATAL_FAILURE(c.after(*this));
 }
 
-INSTANTIATE_TEST_SUITE_P(Presentations, DemoShownOnceTest, ::testing::ValuesIn(kShownCases),
-                         [](const ::testing::TestParamInfo<SShownCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Presentations, DemoShownOnceTest,
+                         ::testing::Combine(::testing::ValuesIn(kShownCases),
+                                            ::testing::Values("bin", "xml")),
+                         &DemoShownOnceTest::Name);
 
 } // namespace DemoStepSaves
