@@ -1,9 +1,9 @@
 // The demo's story steps against a crash, in both map forms (its packs, and its source folders in XML):
-// every step of the walkthrough is kept by a kill -9 a few seconds after it, without a switch, a win or a quit
-// in between (the jar on the shed's hook and the candle in the lantern's holder among them, which go into
-// item boxes); and what the player has been shown (an achievement's banner, a place's first-visit lines and
-// highlight, the hint button's tutorial) is never shown again by the next start, whether the kill came while
-// it showed or after it.
+// every step of the walkthrough is kept by a kill -9 a few seconds after it, without a switch, a win or a
+// quit in between (the jar on the shed's hook and the candle in the lantern's holder among them, which go
+// into item boxes); and what the player has been shown (an achievement's banner, a place's first-visit lines
+// and highlight, the hint button's tutorial) is never shown again by the next start, whether the kill came
+// while it showed or after it.
 #include "demo_fixture.h"
 
 #include "game/hud/highlight.h"
