@@ -580,9 +580,12 @@ void CHighLight::OnInputGestureRecognized(const std::shared_ptr<CWidget>& /*widg
 
 bool CHighLight::IsInFlight(float& remaining) const
 {
-    // A save of the maps as they stand need not wait for a highlight: one read back shown is ended at once.
+    // A save of the maps as they stand need not wait for a highlight of a place being played: read back
+    // shown from it, the highlight is ended at once (PostLoad).
     std::shared_ptr<CHierarchy> map = GetOwner();
-    if (map && (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0)
+    auto root = map ? CastByClassDescriptor<CHierarchyRoot>(map->GetRoot()) : nullptr;
+    if (root && root->IsFirstEnterPassed() &&
+        (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0)
         return CLogicObject::IsInFlight(remaining);
     if (IsActive() && (!m_FollowTheCursor || m_fadingOut)) {
         remaining = 1000.0f;
