@@ -185,6 +185,14 @@ struct DemoInBothFormsTest : DemoStepSaveTest, ::testing::WithParamInterface<std
             UseTheDemoInXml();
         DemoStepSaveTest::SetUp();
     }
+    // The case's own start: its saved stage of the story, or the new game the fixture began.
+    const Case& BeginTheCase()
+    {
+        const Case& c = std::get<0>(this->GetParam());
+        if (c.fromStage)
+            StartFrom(c.stage);
+        return c;
+    }
     static std::string Name(const ::testing::TestParamInfo<std::tuple<Case, const char*>>& info)
     {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
@@ -195,10 +203,8 @@ struct DemoStepSaveCaseTest : DemoInBothFormsTest<SStepCase> {};
 
 TEST_P(DemoStepSaveCaseTest, AStepIsKeptByAKillSecondsAfterIt)
 {
-    const SStepCase& c = std::get<0>(GetParam());
-    if (c.fromStage) {
-        ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
-    }
+    const SStepCase& c = BeginTheCase();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(c.step(*this));
     ASSERT_EQ(CurrentNode(), c.node);
     ASSERT_NO_FATAL_FAILURE(c.check(*this)) << "as played";
@@ -331,10 +337,8 @@ struct DemoShownOnceTest : DemoInBothFormsTest<SShownCase> {};
 
 TEST_P(DemoShownOnceTest, WhatThePlayerWasShownIsNotShownAgainAfterAKill)
 {
-    const SShownCase& c = std::get<0>(GetParam());
-    if (c.fromStage) {
-        ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
-    }
+    const SShownCase& c = BeginTheCase();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(c.start(*this));
     Play(c.untilTheKill);
     ASSERT_EQ(CurrentNode(), c.node);

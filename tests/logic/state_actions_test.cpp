@@ -3,13 +3,10 @@
 #include "logic_fixture.h"
 
 #include "logic/actions/state_actions.h"
-#include "logic/logic_project.h"
 #include "reflection/property.h"
 #include "widgets/edit_box.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -100,38 +97,11 @@ TEST_F(StateActionsTest, HideFallsBackToTheOwnerWhenNoTargetResolvesButShowDoesN
     EXPECT_TRUE(logic->IsVisible());
 }
 
-// The running project, with the saves asked of it counted and the content part it runs.
-class CSaveCountingProject final : public ILogicProject {
-public:
-    int content = 0;
-    int saves = 0;
-
-    int GetGameContentType() const override { return content; }
-    int GetCurrentSceneType() const override { return 0; }
-    std::shared_ptr<CHierarchyObject> GetCurrentMapNode() const override { return nullptr; }
-    std::shared_ptr<CHierarchy> GetActiveMap() const override { return nullptr; }
-    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>&) const override
-    {
-        return nullptr;
-    }
-    bool IsOpenedFromMainMenu() const override { return false; }
-    bool IsGamePaused() const override { return false; }
-    bool IsFastForwarding() const override { return false; }
-    bool FastForwardUntil(const std::shared_ptr<CHierarchyObject>&, bool) override { return false; }
-    float GetFaderDuration(int, int) const override { return 0.5f; }
-    int GetSceneWidth() const override { return 1024; }
-    bool IsCE() const override { return false; }
-    void RequestSave() override { ++saves; }
-    void ReturnToMainMenuNow() override {}
-    void QuitGame() override {}
-    void NotifyHostCutscene(bool) override {}
-};
-
 // An action that did its work is a change the story saves, whatever fired it: it asks the save. One that did
 // nothing (its target gone), a hint's probe, and any action while no story runs (the menu) ask none.
 TEST_F(StateActionsTest, AnActionThatDidItsWorkAsksTheSaveWhileAStoryRuns)
 {
-    auto project = std::make_shared<CSaveCountingProject>();
+    auto project = std::make_shared<CFakeLogicProject>();
     SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
     auto logic = Widget("Logic", nullptr, "CTestLogicObject");
     auto hide = StateAction<CHideAction>("CHideAction", logic);
