@@ -6,6 +6,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/save_as_played.h"
 #include "hierarchy/visible_object.h"
 #include "platform/thread.h"
 #include "reflection/class_binder.h"
@@ -737,6 +738,15 @@ bool CHierarchyObject::IsHierarchyFirstEnter() const
         return false;
     auto root = CastByClassDescriptor<CHierarchyRoot>(h->GetRoot());
     return root && root->IsFirstEnter();
+}
+
+bool IsReadBackFromPlay(const CHierarchyObject& object)
+{
+    std::shared_ptr<CHierarchy> h = object.GetOwner();
+    if (!h || h->IsActive() || !h->HasRoot())
+        return false;
+    auto root = CastByClassDescriptor<CHierarchyRoot>(h->GetRoot());
+    return root && root->IsFirstEnterPassed();
 }
 
 bool CHierarchyObject::CollectFontNames(const std::string&, int, std::vector<std::string>& fonts,

@@ -6,6 +6,7 @@
 namespace Tovik {
 
 class CHierarchy;
+class CHierarchyObject;
 class IStreamWriter;
 
 // Writes the map in its binary form (the answer is SaveBinary's) leaving every object in place: tracks keep
@@ -16,5 +17,10 @@ bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& s
 // True while this thread writes the map through SaveBinaryAsPlayed: its objects then write themselves
 // without changing.
 bool IsSavingAsPlayed(const CHierarchy* map);
+
+// True while the object's map is not being played and its root is marked entered ("FirstEnterPassed"): the
+// map was written while it was being played, as a save where the player stands writes it, and is being read
+// back. What it shows under way (a presentation, a first visit's lines) the player has already been shown.
+bool IsReadBackFromPlay(const CHierarchyObject& object);
 
 } // namespace Tovik

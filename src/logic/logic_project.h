@@ -64,4 +64,9 @@ bool HasLogicProjectLookup();
 // requests ignored) when there is none. Never empty.
 std::shared_ptr<ILogicProject> GetLogicProject(const CHierarchyObject& object);
 
+// Something the story saves changed by the object (an action's work, an item box's content): the project
+// of its map is asked for the save soon after, while a game content part runs (the menu and the maps
+// outside a story ask nothing; the project itself ignores the extras part and a run of the game by itself).
+void NoteStoryChange(const CHierarchyObject& object);
+
 } // namespace Tovik

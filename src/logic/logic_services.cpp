@@ -65,6 +65,14 @@ std::shared_ptr<ILogicProject> GetLogicProject(const CHierarchyObject& object)
     return project ? project : none;
 }
 
+void NoteStoryChange(const CHierarchyObject& object)
+{
+    constexpr int kNoContent = 4;
+    std::shared_ptr<ILogicProject> project = GetLogicProject(object);
+    if (project->GetGameContentType() != kNoContent)
+        project->RequestSave();
+}
+
 void RegisterLogicObjectClass(const std::shared_ptr<CClassTypeInfo>& cls)
 {
     if (!cls)

@@ -69,11 +69,20 @@ void CScenario::DetachAll()
 void CScenario::PostLoad()
 {
     CHierarchyObject::PostLoad();
-    // A scenario stored or cloned while playing restarts from its beginning.
-    if (IsPlaying()) {
-        SetWordBit(kPlaying, false);
-        Play();
+    if (!IsPlaying())
+        return;
+    SetWordBit(kPlaying, false);
+    // A one-shot copy made to present something (an achievement's banner, which deletes itself at its
+    // end) that a save caught while it played has been shown: read back into a map that is not being
+    // played, it is ended at its first update, its end state set and its end raised, never played again.
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    if (HasWordBit(kAutoDelete) && !IsAutoLoop() && map && !map->IsActive()) {
+        SetWordBit(kPlaying, true);
+        m_endOnUpdate = true;
+        return;
     }
+    // Any other scenario stored or cloned while playing restarts from its beginning.
+    Play();
 }
 
 void CScenario::Enter()
@@ -243,6 +252,12 @@ void CScenario::Update(float dt)
     // Held for the whole step: the end events or the auto delete may drop the last other owner.
     std::shared_ptr<CRttiClass> self = GetSelf();
     CHierarchyObject::Update(dt);
+    if (m_endOnUpdate) {
+        m_endOnUpdate = false;
+        if (IsPlaying())
+            EndAtOnce();
+        return;
+    }
     if (!IsPlaying() || m_Paused)
         return;
     bool forward = IsForward();
@@ -343,8 +358,12 @@ bool CScenario::IsInFlight(float& remaining) const
 
 void CScenario::FinishFlight()
 {
-    if (!GetRemainingTime(nullptr))
-        return;
+    if (GetRemainingTime(nullptr))
+        EndAtOnce();
+}
+
+void CScenario::EndAtOnce()
+{
     std::shared_ptr<CRttiClass> self = GetSelf();
     float end;
     int mode;

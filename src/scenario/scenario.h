@@ -107,11 +107,16 @@ private:
     void StartTracks(float time, bool forward);
     void RaiseEndOrLoop(bool looped);
     void DeleteSelf();
+    // Puts every track at the end of the timeline, stops, raises "OnEnd" and, with "Auto delete", deletes
+    // the scenario.
+    void EndAtOnce();
     bool IsForward() const { return HasWordBit(kForward); }
 
     std::vector<std::shared_ptr<CTrack>> m_Tracks;
     bool m_Paused = false;
     bool m_SkipOnlyWhenForced = false;
+    // A presentation read back playing from a save: the next update ends it instead of playing it.
+    bool m_endOnUpdate = false;
     float m_Time = 0.0f;
     float m_Duration = 0.0f;
     float m_TimeIndicator = 0.0f;

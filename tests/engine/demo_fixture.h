@@ -480,6 +480,15 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         Play(0.5);
     }
     void UseTheKeyOn(int x, int y) { Use(Key(), x, y); }
+    // From the menu of a new game: into the garden, its first moments played, the rusty key picked up and the
+    // shed door opened with it.
+    void OpenTheShedDoorInANewGame()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        Play(6.0);
+        ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    }
     // Through the open shed door into the shed (its fade-out and fade-in), and back out of its doorway.
     void EnterTheShed()
     {

@@ -167,9 +167,7 @@ void ReachTheGarden(DemoRestartTest& test)
 
 void ReachTheShed(DemoRestartTest& test)
 {
-    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
-    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheShedDoorInANewGame());
     ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
 }
 
@@ -266,9 +264,7 @@ struct SCrashCase {
 
 void TakeTheKeyAndOpenTheDoor(DemoRestartTest& test)
 {
-    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
-    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheShedDoorInANewGame());
 }
 
 void ExpectTheDoorOpen(DemoRestartTest& test)
@@ -458,7 +454,10 @@ void HangTheGlowJar(DemoRestartTest& test, bool kept)
 {
     if (!kept) {
         EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
-        ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+        // The flowerbed's close-up opened before the round is a step of its own, kept open by the save.
+        if (test.ZoomScene()->GetContent() != test.FlowerbedZoom()) {
+            ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+        }
         ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
     }
     ASSERT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);

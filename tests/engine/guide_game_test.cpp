@@ -19,6 +19,7 @@
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
+#include "game/items/item_box.h"
 #include "game/scene/active_element.h"
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
@@ -224,6 +225,31 @@ TEST_P(GuideGameTest, APlaceLeftIsSavedWhereThePlayerArrivesAndAKillLosesNoStep)
     EXPECT_EQ(CurrentNode(), "Chimes");
 }
 
+// An item put into an item box (the rope hung on the yard's hook) asks the save as every other step does: a
+// kill seconds after it keeps it.
+TEST_P(GuideGameTest, AnItemPutIntoABoxIsKeptByAKillSecondsAfterIt)
+{
+    auto killAndGoOn = [this] {
+        TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380); // Start goes on where the player was
+        ASSERT_EQ(CurrentNode(), "Yard");
+    };
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ClickAndWait(230, 614, 0.6); // the rope, shown in the new-item window
+    ClickAndWait(512, 300, 3.0); // sent into the bar
+    auto rope = InYard<CItem>("Items.RopeItem");
+    ASSERT_EQ(rope->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_NO_FATAL_FAILURE(UseItem(rope, 932, 232));
+    ASSERT_EQ(InYard<CItemBox>("RopeHook")->GetInsertedItem(), rope) << "the rope hangs on the hook";
+    Play(3.0);
+    ASSERT_NO_FATAL_FAILURE(killAndGoOn());
+    rope = InYard<CItem>("Items.RopeItem");
+    EXPECT_EQ(InYard<CItemBox>("RopeHook")->GetInsertedItem(), rope) << "the rope on its hook is kept";
+    EXPECT_NE(rope->GetObjectState(), CItem::kStateInInventory);
+}
+
 // The durable writes of the game's files passed on to the real layer, with the story's save packs put in
 // place counted.
 class CPackWritesCounted final : public IDurableFileLayer {
@@ -313,8 +339,9 @@ TEST_P(GuideGameTest, EachStepInOnePlaceIsSavedSoonAfterAndAKillKeepsItWithItsAc
     ASSERT_EQ(oilCan->GetObjectState(), CItem::kStateInInventory) << "a chat's gift";
 
     // The oil can used on the hatch earns the achievement. Killed at once, neither is kept; killed seconds
-    // later, both are.
-    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208));
+    // later, both are. (The bar slid up on the way to the slot asks a save too, written a moment after the
+    // use: the kill comes first.)
+    ASSERT_NO_FATAL_FAILURE(UseItem(oilCan, 500, 208, 0.1));
     ASSERT_EQ(InTower<CActiveElement>("Hatch")->GetCurrentState(), "Open");
     EXPECT_TRUE(hatchEarned());
     ASSERT_NO_FATAL_FAILURE(killAndGoOn("Tower"));

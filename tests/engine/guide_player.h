@@ -123,8 +123,8 @@ public:
         return InPlace<T>("Tower", "TowerScene.Tower." + path);
     }
     // The item taken out of its slot of the bar (brought up by the pointer), carried to the point and used
-    // there by a click.
-    void UseItem(const std::shared_ptr<Tovik::CItem>& item, int x, int y)
+    // there by a click, and the seconds after it.
+    void UseItem(const std::shared_ptr<Tovik::CItem>& item, int x, int y, double settle = 1.0)
     {
         ASSERT_TRUE(item);
         auto slot = Tovik::CastByClassDescriptor<Tovik::CInventorySlot>(item->GetOwnerSlotObject());
@@ -137,8 +137,7 @@ public:
         ASSERT_EQ(item->GetObjectState(), Tovik::CItem::kStateInHand);
         for (int step = 1; step <= 10; ++step)
             MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        Click(x, y);
-        Play(1.0);
+        ClickAndWait(x, y, settle);
     }
     // Whether the tower hatch's achievement is earned (a failure when the game has none).
     bool HatchEarned() const

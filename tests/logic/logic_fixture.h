@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/action_logic.h"
 #include "logic/conditions/condition.h"
+#include "logic/logic_project.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,37 @@ public:
     // tree).
     std::function<void()> onExecute;
     std::function<void()> onProbe;
+};
+
+// A running project for the actions and conditions that ask one: the content part it runs (0, the main game,
+// unless the test sets another), one map loaded for one node, and the saves asked of it counted.
+class CFakeLogicProject final : public Tovik::ILogicProject {
+public:
+    int content = 0;
+    int saves = 0;
+    Tovik::HierarchyObjectPtr node;
+    std::shared_ptr<Tovik::CHierarchy> map;
+
+    int GetGameContentType() const override { return content; }
+    int GetCurrentSceneType() const override { return 0; }
+    std::shared_ptr<Tovik::CHierarchyObject> GetCurrentMapNode() const override { return nullptr; }
+    std::shared_ptr<Tovik::CHierarchy> GetActiveMap() const override { return nullptr; }
+    std::shared_ptr<Tovik::CHierarchy>
+    GetNodeHierarchy(const std::shared_ptr<Tovik::CHierarchyObject>& n) const override
+    {
+        return n == node ? map : nullptr;
+    }
+    bool IsOpenedFromMainMenu() const override { return false; }
+    bool IsGamePaused() const override { return false; }
+    bool IsFastForwarding() const override { return false; }
+    bool FastForwardUntil(const std::shared_ptr<Tovik::CHierarchyObject>&, bool) override { return false; }
+    float GetFaderDuration(int, int) const override { return 0.5f; }
+    int GetSceneWidth() const override { return 1024; }
+    bool IsCE() const override { return false; }
+    void RequestSave() override { ++saves; }
+    void ReturnToMainMenuNow() override {}
+    void QuitGame() override {}
+    void NotifyHostCutscene(bool) override {}
 };
 
 // A condition with a set answer that counts its evaluations.

@@ -97,6 +97,34 @@ TEST_F(StateActionsTest, HideFallsBackToTheOwnerWhenNoTargetResolvesButShowDoesN
     EXPECT_TRUE(logic->IsVisible());
 }
 
+// An action that did its work is a change the story saves, whatever fired it: it asks the save. One that did
+// nothing (its target gone), a hint's probe, and any action while no story runs (the menu) ask none.
+TEST_F(StateActionsTest, AnActionThatDidItsWorkAsksTheSaveWhileAStoryRuns)
+{
+    auto project = std::make_shared<CFakeLogicProject>();
+    SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    auto logic = Widget("Logic", nullptr, "CTestLogicObject");
+    auto hide = StateAction<CHideAction>("CHideAction", logic);
+    auto show = StateAction<CShowAction>("CShowAction", logic);
+    auto gone = Widget("Gone");
+    show->m_Targets.emplace_back(gone);
+    h->DeleteObject(gone);
+    gone.reset();
+
+    EXPECT_TRUE(hide->Fire());
+    EXPECT_EQ(project->saves, 1);
+    EXPECT_FALSE(show->Fire());
+    EXPECT_EQ(project->saves, 1) << "an action that did nothing";
+    SetHintProbeMode(true);
+    hide->Fire();
+    SetHintProbeMode(false);
+    EXPECT_EQ(project->saves, 1) << "a hint's probe";
+    project->content = 4;
+    EXPECT_TRUE(hide->Fire());
+    EXPECT_EQ(project->saves, 1) << "no story runs";
+    SetLogicProjectLookup(nullptr);
+}
+
 TEST_F(StateActionsTest, ShowWithFadeStartsHiddenWidgetsFromTransparent)
 {
     auto hidden = Widget("Hidden");

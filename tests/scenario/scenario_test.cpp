@@ -443,6 +443,37 @@ TEST_F(ScenarioTest, AutostartOnEnterAndRestartAfterLoad)
     EXPECT_FLOAT_EQ(scenario->GetTime(), 0.0f);
 }
 
+// A presentation's copy (a scenario that deletes itself at its end, as an achievement's banner) read back
+// playing from a save into a map not being played has been shown: its first update puts it at its end and
+// raises its end, it plays nothing again. Copied into a map being played, it restarts as any other.
+TEST_F(ScenarioTest, AnAutoDeletingScenarioReadBackPlayingEndsAtItsFirstUpdate)
+{
+    MakeTrack({{0.0f, 0.0f}, {2.0f, 10.0f}});
+    scenario->SetAutoDelete(true);
+    scenario->Play();
+    scenario->Update(0.5f);
+    log.clear();
+    ASSERT_FALSE(h->IsActive());
+    scenario->PostLoad();
+    EXPECT_TRUE(log.empty()) << "it plays again";
+    scenario->Update(0.01f);
+    EXPECT_FLOAT_EQ(target->m_Value, 10.0f) << "its end is set";
+    EXPECT_EQ(log, (Log{"ProbeOnEnd", "OnEnd_a"}));
+    EXPECT_TRUE(IsDeleted());
+
+    scenario = MakeScenario("Shown");
+    MakeTrack({{0.0f, 0.0f}, {2.0f, 10.0f}});
+    scenario->SetAutoDelete(true);
+    h->Activate();
+    scenario->Play();
+    scenario->Update(0.5f);
+    scenario->PostLoad();
+    EXPECT_TRUE(scenario->IsPlaying()) << "a copy in the played map restarts";
+    EXPECT_FLOAT_EQ(scenario->GetTime(), 0.0f);
+    scenario->Update(0.5f);
+    EXPECT_FLOAT_EQ(scenario->GetTime(), 0.5f);
+}
+
 TEST_F(ScenarioTest, OldLoopNameIsReadIntoAutoLoop)
 {
     bool whole = false;

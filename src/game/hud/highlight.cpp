@@ -13,6 +13,7 @@
 #include "gfx/gfx_custom_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/save_as_played.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "project/project_parts.h"
@@ -247,6 +248,12 @@ void CHighLight::Show()
 void CHighLight::Update(float dt)
 {
     CLogicObject::Update(dt);
+    if (m_endOnUpdate) {
+        m_endOnUpdate = false;
+        if (m_HLActive)
+            Finish(true);
+        return;
+    }
     if (dt == 0.0f)
         return;
     Step(dt);
@@ -573,6 +580,13 @@ void CHighLight::OnInputGestureRecognized(const std::shared_ptr<CWidget>& /*widg
 
 bool CHighLight::IsInFlight(float& remaining) const
 {
+    // A save of the maps as they stand need not wait for a highlight of a place being played: read back
+    // shown from it, the highlight is ended at once (PostLoad).
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    auto root = map ? CastByClassDescriptor<CHierarchyRoot>(map->GetRoot()) : nullptr;
+    if (root && root->IsFirstEnterPassed() &&
+        (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0)
+        return CLogicObject::IsInFlight(remaining);
     if (IsActive() && (!m_FollowTheCursor || m_fadingOut)) {
         remaining = 1000.0f;
         return true;
@@ -667,6 +681,10 @@ void CHighLight::PostLoad()
     RecreateMesh();
     if (!m_HLActive && !InEditor())
         Hide();
+    // Caught by a save while it was shown: the player has seen it, so it is not shown again; the first
+    // update ends it as its own end does, with "OnHLFinished".
+    if (m_HLActive && IsReadBackFromPlay(*this))
+        m_endOnUpdate = true;
     EnsureLabel();
 }
 

@@ -155,6 +155,8 @@ private:
     std::shared_ptr<IGfxCustom2D> m_mesh;
     STextureRect m_backgroundRect;
     bool m_listening = false;
+    // Read back shown from a save: the next update ends the highlight.
+    bool m_endOnUpdate = false;
     std::weak_ptr<CBaseScene2D> m_blockedScene;
     // Label settings of files of an older layout.
     std::string m_legacyTextKey;

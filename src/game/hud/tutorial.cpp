@@ -6,6 +6,7 @@
 #include "game/hud/hud_hidden_objects.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/save_as_played.h"
 #include "logic/logic_binding.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -278,6 +279,12 @@ void CTutorialObject::PostLoad()
 {
     CWidget::PostLoad();
     SetNoInput(true);
+    // A step a save where the player stood caught open has been shown: it is read back hidden and done,
+    // so the next start neither shows it again nor waits on it.
+    if (!m_TutorialFinished && IsVisible() && IsReadBackFromPlay(*this)) {
+        m_TutorialFinished = true;
+        SetVisible(false);
+    }
 }
 
 std::shared_ptr<CClassField> CTutorialObject::FindLegacyProperty(const std::string& name,

@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
+#include "logic/logic_project.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -241,7 +242,7 @@ bool CItemBox::DoInsertItem(const std::shared_ptr<CItem>& item)
         panel->SetPosition(vec2{-panel->GetWidth() / 2.0f, -panel->GetHeight() / 2.0f});
         panel->SetColor(MultiplyItemBoxColors(GetColor(), item->GetColor()));
     }
-    m_InsertedItem = reference_ptr<CItem>(item);
+    StoreInsertedItem(item);
     RefreshDisplay();
     if (MatchesGoodPattern(item))
         FireEvent("Good Item Inserted");
@@ -250,6 +251,15 @@ bool CItemBox::DoInsertItem(const std::shared_ptr<CItem>& item)
         while (MoveDown()) {
         }
     return true;
+}
+
+void CItemBox::StoreInsertedItem(const std::shared_ptr<CItem>& item)
+{
+    if (item)
+        m_InsertedItem = reference_ptr<CItem>(item);
+    else
+        m_InsertedItem.Reset();
+    NoteStoryChange(*this);
 }
 
 void CItemBox::InsertItem(const std::shared_ptr<CHierarchyObject>& item)
@@ -268,7 +278,7 @@ bool CItemBox::TakeItemBack()
     std::shared_ptr<IItemInventory> inventory = GetItemInventory();
     if (!inventory || !inventory->HoldStaticItem(item))
         return false;
-    m_InsertedItem.Reset();
+    StoreInsertedItem(nullptr);
     RefreshDisplay();
     FireEvent("Item Removed");
     return true;

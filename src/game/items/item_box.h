@@ -103,6 +103,9 @@ public:
     reference_ptr<CPanel> m_DisplayPanel;
 
 private:
+    // The one place the box's content changes in play: the story saves it, so the save is asked.
+    void StoreInsertedItem(const std::shared_ptr<CItem>& item);
+
     bool m_pointerOver = false;
 };
 

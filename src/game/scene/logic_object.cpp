@@ -6,6 +6,7 @@
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/save_as_played.h"
 #include "logic/actions/action_logic.h"
 #include "logic/logic_game.h"
 #include "reflection/class_binder.h"
@@ -31,7 +32,12 @@ void CLogicObject::Enter()
     CPanel::Enter();
     if (IsFirstEnterLeave()) {
         MarkOwnerEntered();
-        FireEvent("OnFirstEnter");
+        // The enter a save where the player stood was written after has shown the first-time list
+        // already; it is not played again for the same visit.
+        if (m_firstEnterShown)
+            m_firstEnterShown = false;
+        else
+            FireEvent("OnFirstEnter");
     }
     FireEvent("OnEnter");
 }
@@ -54,6 +60,10 @@ void CLogicObject::PostLoad()
     CPanel::PostLoad();
     if (!IsFirstEnterLeave())
         MarkOwnerEntered();
+    else
+        // Saved during the first visit, before any leave cleared the mark: the visit's enter ran
+        // "OnFirstEnter" before the save.
+        m_firstEnterShown = IsReadBackFromPlay(*this);
 }
 
 bool CLogicObject::IsInCurrentScene() const

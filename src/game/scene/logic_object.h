@@ -22,7 +22,8 @@ public:
     ~CLogicObject() override;
 
     // The panel's activation, then "OnFirstEnter" (marking the map entered) while the mark is set, then
-    // "OnEnter"; the mark stays set until the first leave.
+    // "OnEnter"; the mark stays set until the first leave. The first enter after a load of a map saved
+    // during the first visit runs no "OnFirstEnter": the player was shown it before the save.
     void Enter() override;
     // "OnFirstLeave" and the mark cleared (announced like an edit) while it is set, then "OnLeave".
     void Leave() override;
@@ -43,6 +44,10 @@ public:
 
 protected:
     void MarkOwnerEntered() const;
+
+private:
+    // Read back from a map saved during the first visit: the next enter has shown "OnFirstEnter".
+    bool m_firstEnterShown = false;
 };
 
 class CGameObject : public CLogicObject {

@@ -7,6 +7,7 @@
 #include "logic/actions/probe_state.h"
 #include "logic/conditions/condition.h"
 #include "logic/logic_binding.h"
+#include "logic/logic_project.h"
 #include "logic/logic_services.h"
 #include "widgets/widget.h"
 
@@ -48,7 +49,12 @@ bool CActionLogic::Fire()
             m_ReferencesLookedAt = true;
             WarnOfReferencesToNoObject(*this, "CActionLogic::Fire");
         }
-        return Execute();
+        // Every change the story's logic makes runs through an action's work: one that did its work is a
+        // step the save must keep, whatever made it fire (a click, an item used, an enter, a timer).
+        if (!Execute())
+            return false;
+        NoteStoryChange(*this);
+        return true;
     }
     if (probe.hit)
         return true;

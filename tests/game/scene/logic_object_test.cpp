@@ -92,12 +92,27 @@ TEST_F(LogicObjectTest, FirstTimeListsRunUntilTheFirstLeaveAndNeverAfterASaveAnd
     EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a", "OnLeave_a"}));
 }
 
-TEST_F(LogicObjectTest, ASaveBeforeTheFirstLeaveKeepsTheFirstTimeLists)
+// A save during the first visit (the map entered, not yet left, as a save where the player stands writes it):
+// the enter before the save showed the first-enter list, so the reload's enter runs only "OnEnter"; the first
+// leave still runs its list and clears the mark for good.
+TEST_F(LogicObjectTest, ASaveBeforeTheFirstLeaveRunsTheFirstEnterListOnceAndKeepsTheFirstLeave)
 {
     map->Activate();
     TakeLog();
     restarted = SceneTest::CopyThroughBinary(map);
     EXPECT_FALSE(restarted->WasEntered());
+    restarted->Activate();
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a"}));
+    restarted->Deactivate();
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstLeave_a", "OnLeave_a"}));
+    restarted->Activate();
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a"}));
+}
+
+// A map saved before it was ever entered runs the first-time lists at the enter after its load.
+TEST_F(LogicObjectTest, ASaveBeforeTheFirstEnterKeepsTheFirstTimeLists)
+{
+    restarted = SceneTest::CopyThroughBinary(map);
     restarted->Activate();
     EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
 }

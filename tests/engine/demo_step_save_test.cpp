@@ -1,0 +1,355 @@
+// The demo's story steps against a crash, in both map forms (its packs, and its source folders in XML):
+// every step of the walkthrough is kept by a kill -9 a few seconds after it, without a switch, a win or a
+// quit in between (the jar on the shed's hook and the candle in the lantern's holder among them, which go
+// into item boxes); and what the player has been shown (an achievement's banner, a place's first-visit lines
+// and highlight, the hint button's tutorial) is never shown again by the next start, whether the kill came
+// while it showed or after it.
+#include "demo_fixture.h"
+
+#include "game/hud/highlight.h"
+#include "platform/platform_files.h"
+#include "scenario/scenario.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Tovik;
+
+namespace DemoStepSaves {
+
+// What a player sees within seconds after a step: the kill comes within this time.
+constexpr double kSoon = 3.0;
+
+struct DemoStepSaveTest : DemoTest::DemoFixture {
+    // The demo played from its source folders, maps in XML (the build links them beside the test programs),
+    // instead of its packs; its fonts from the packed demo's root folder.
+    void UseTheDemoInXml()
+    {
+        const std::string here = GetExecutableDirectory();
+        UseGameFolder(here + "/demo_xml", here + "/../demo/Game");
+    }
+    // The game killed (its files left as they are on disk), started again, and the menu's Start, which goes
+    // on in the node.
+    void KillAndGoOnAt(const std::string& node)
+    {
+        ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+        ASSERT_NO_FATAL_FAILURE(StartAt(node));
+    }
+    // The first object of the active map of that name, empty when there is none.
+    HierarchyObjectPtr Named(const std::string& name) const
+    {
+        std::vector<HierarchyObjectPtr> all;
+        if (std::shared_ptr<CHierarchy> map = Project()->GetActiveMap())
+            map->CollectObjects(all);
+        for (const HierarchyObjectPtr& object : all)
+            if (object->GetName() == name)
+                return object;
+        return nullptr;
+    }
+    // The achievement banners under way: the copies of the presentation's scenario under its place in the
+    // HUD (each deletes itself at its end).
+    int BannersPlaying() const
+    {
+        HierarchyObjectPtr place = Named("AchievementPlace");
+        int playing = 0;
+        for (unsigned i = 0; place && i < place->GetChildCount(); ++i)
+            if (auto banner = CastByClassDescriptor<CScenario>(place->GetChildObject(i)))
+                playing += banner->IsPlaying();
+        return playing;
+    }
+    // Frames for the seconds, with every remark's text key shown on some frame collected.
+    std::vector<std::string> RemarksWhilePlaying(double seconds)
+    {
+        std::vector<std::string> keys;
+        for (int frame = 0; frame < int(seconds * 30); ++frame) {
+            Play(1.0 / 30);
+            const std::string key = RemarkKey();
+            if (!key.empty() && (keys.empty() || keys.back() != key))
+                keys.push_back(key);
+        }
+        return keys;
+    }
+    std::shared_ptr<CHighLight> LanternHighlight() const { return InGarden<CHighLight>("LanternHighlight"); }
+};
+
+// ---- every step of the walkthrough, kept by a kill soon after it
+
+struct SStepCase {
+    const char* name;
+    // Where the step is played from: a saved stage of the story, or a new game from the menu.
+    bool fromStage;
+    DemoTest::DemoFixture::Stage stage;
+    void (*step)(DemoStepSaveTest&);
+    // The node the player is in after the step, where the next start goes on.
+    const char* node;
+    void (*check)(DemoStepSaveTest&);
+};
+
+using Stage = DemoTest::DemoFixture::Stage;
+
+void IntoTheGarden(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheGarden());
+    test.Play(6.0);
+}
+
+void OpenTheShedDoor(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheShedDoorInANewGame());
+}
+
+void CatchTheGlowwormsWithoutAHint(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
+}
+
+const SStepCase kStepCases[] = {
+    {"TheKeyTaken", false, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(IntoTheGarden(test));
+         ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
+     },
+     "Garden",
+     [](DemoStepSaveTest& test) { EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory); }},
+    {"TheDoorOpened", false, Stage::DoorOpen, &OpenTheShedDoor, "Garden",
+     [](DemoStepSaveTest& test) {
+         EXPECT_EQ(test.Door()->GetCurrentState(), "Open");
+         EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateUsedUp);
+     }},
+    {"TheMatchesTaken", true, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.PickUpTheMatches()); }, "Garden",
+     [](DemoStepSaveTest& test) {
+         EXPECT_EQ(test.Item("Matches")->GetObjectState(), CItem::kStateInInventory);
+         EXPECT_TRUE(test.PadlockGame()->IsFinished());
+     }},
+    {"TheJarTaken", true, Stage::MatchesInTheBar,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.PickUpElement("EmptyJar", test.InShed<CActiveElement>("JarOnTheShelf"),
+                                                    300, 266, "ITEM_JAR_EMPTY"));
+     },
+     "Shed",
+     [](DemoStepSaveTest& test) {
+         EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
+     }},
+    {"TheGlowwormsCaught", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, "Garden",
+     [](DemoStepSaveTest& test) {
+         EXPECT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+     }},
+    // An item put into a box: the jar hangs on the hook, which lights the shed.
+    {"TheJarHungOnTheHook", true, Stage::GlowJarInTheBar,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+     },
+     "Shed",
+     [](DemoStepSaveTest& test) {
+         EXPECT_FALSE(test.InShed<CWidget>("Darkness")->IsVisible()) << "the shed is lit";
+         EXPECT_NE(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory)
+             << "the jar hangs on its hook";
+     }},
+    {"TheCandleWon", true, Stage::GlowJarInTheBar,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+         ASSERT_NO_FATAL_FAILURE(test.TakeTheCandleFromTheWorkbench());
+     },
+     "Shed",
+     [](DemoStepSaveTest& test) {
+         EXPECT_EQ(test.Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+     }},
+    {"TheCagePutRight", true, Stage::CandleInTheBar,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.PutTheCageRight()); }, "Garden",
+     [](DemoStepSaveTest& test) {
+         EXPECT_TRUE(test.CageGame()->IsFinished());
+         EXPECT_FALSE(test.Cage()->IsVisible());
+     }},
+    // An item put into a box: the candle stands in the lantern's holder.
+    {"TheCandleInTheLantern", true, Stage::CageOpen,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.Use(test.Item("Candle"), 480, 495)); },
+     "Garden",
+     [](DemoStepSaveTest& test) {
+         EXPECT_EQ(test.Item("Candle")->GetObjectState(), CItem::kStateInScene) << "the candle in its holder";
+         EXPECT_TRUE(test.Holder()->GetInsertedItem());
+     }},
+};
+
+// A case of a table, in one map form of the demo ("bin": its packs, "xml": its source folders).
+template <class Case>
+struct DemoInBothFormsTest : DemoStepSaveTest, ::testing::WithParamInterface<std::tuple<Case, const char*>> {
+    void SetUp() override
+    {
+        if (std::string(std::get<1>(this->GetParam())) == "xml")
+            UseTheDemoInXml();
+        DemoStepSaveTest::SetUp();
+    }
+    // The case's own start: its saved stage of the story, or the new game the fixture began.
+    const Case& BeginTheCase()
+    {
+        const Case& c = std::get<0>(this->GetParam());
+        if (c.fromStage)
+            StartFrom(c.stage);
+        return c;
+    }
+    static std::string Name(const ::testing::TestParamInfo<std::tuple<Case, const char*>>& info)
+    {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    }
+};
+
+struct DemoStepSaveCaseTest : DemoInBothFormsTest<SStepCase> {};
+
+TEST_P(DemoStepSaveCaseTest, AStepIsKeptByAKillSecondsAfterIt)
+{
+    const SStepCase& c = BeginTheCase();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(c.step(*this));
+    ASSERT_EQ(CurrentNode(), c.node);
+    ASSERT_NO_FATAL_FAILURE(c.check(*this)) << "as played";
+    Play(kSoon);
+    ASSERT_NO_FATAL_FAILURE(KillAndGoOnAt(c.node));
+    ASSERT_NO_FATAL_FAILURE(c.check(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DemoStepSaveCaseTest,
+                         ::testing::Combine(::testing::ValuesIn(kStepCases), ::testing::Values("bin", "xml")),
+                         &DemoStepSaveCaseTest::Name);
+
+// ---- what the player has been shown, killed while it shows and after it
+
+struct SShownCase {
+    const char* name;
+    bool fromStage;
+    Stage stage;
+    // Up to the moment the presentation starts.
+    void (*start)(DemoStepSaveTest&);
+    // Seconds played from there to the kill: while it shows, or well after it ended.
+    double untilTheKill;
+    const char* node;
+    // Asserted before the kill (that it shows, or has ended), then after the next start (that it does not
+    // show again).
+    void (*before)(DemoStepSaveTest&);
+    void (*after)(DemoStepSaveTest&);
+};
+
+void ExpectABanner(DemoStepSaveTest& test)
+{
+    EXPECT_EQ(test.BannersPlaying(), 1) << "the banner shows";
+}
+
+void ExpectNoBanner(DemoStepSaveTest& test)
+{
+    EXPECT_EQ(test.BannersPlaying(), 0) << "the banner shows";
+    test.Play(1.0);
+    EXPECT_EQ(test.BannersPlaying(), 0) << "the banner shows";
+}
+
+void ExpectNoBannerAgain(DemoStepSaveTest& test)
+{
+    for (int frame = 0; frame < 90; ++frame) {
+        ASSERT_EQ(test.BannersPlaying(), 0) << "the banner plays again, frame " << frame;
+        test.Play(1.0 / 30);
+    }
+}
+
+void ExpectTheTutorialOpen(DemoStepSaveTest& test)
+{
+    EXPECT_TRUE(test.HintTutorial()->IsShown());
+}
+
+void ExpectTheTutorialNotShown(DemoStepSaveTest& test)
+{
+    test.Play(1.0);
+    EXPECT_FALSE(test.HintTutorial()->IsShown()) << "the tutorial is shown again";
+    EXPECT_FALSE(CTutorialObject::GetInstance()) << "a tutorial holds the clicks";
+    EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory);
+}
+
+// The remarks of the first visits of the garden and of the shed.
+constexpr char kGardenWelcome[] = "GARDEN_WELCOME";
+constexpr char kShedWelcome[] = "SHED_WELCOME";
+
+template <const char* Key> void ExpectTheLinesShown(DemoStepSaveTest& test)
+{
+    EXPECT_EQ(test.RemarkKey(), Key);
+}
+
+template <const char* Key> void ExpectTheLinesNotAgain(DemoStepSaveTest& test)
+{
+    const std::vector<std::string> shown = test.RemarksWhilePlaying(4.0);
+    for (const std::string& key : shown)
+        EXPECT_NE(key, Key) << "the first visit's lines play again";
+}
+
+void ExpectTheLanternHighlighted(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLinesShown<kGardenWelcome>(test));
+    EXPECT_TRUE(test.LanternHighlight()->IsActive()) << "the lantern is highlighted";
+}
+
+void ExpectNoFirstVisitInTheGarden(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLinesNotAgain<kGardenWelcome>(test));
+    EXPECT_FALSE(test.LanternHighlight()->IsActive()) << "the lantern is highlighted again";
+}
+
+void Nothing(DemoStepSaveTest&) {}
+
+const SShownCase kShownCases[] = {
+    {"TheShedIsOpenBannerWhileItShows", false, Stage::DoorOpen, &OpenTheShedDoor, kSoon, "Garden",
+     &ExpectABanner, &ExpectNoBannerAgain},
+    {"TheShedIsOpenBannerWellAfter", false, Stage::DoorOpen, &OpenTheShedDoor, 12.0, "Garden",
+     &ExpectNoBanner, &ExpectNoBannerAgain},
+    {"SharpEyesBannerWhileItShows", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 0.0, "Garden",
+     &ExpectABanner, &ExpectNoBannerAgain},
+    {"SharpEyesBannerWellAfter", true, Stage::JarInTheBar, &CatchTheGlowwormsWithoutAHint, 13.0, "Garden",
+     &ExpectNoBanner, &ExpectNoBannerAgain},
+    {"TheGardensFirstLinesWhileTheyShow", false, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterTheGarden()); }, kSoon, "Garden",
+     &ExpectTheLanternHighlighted, &ExpectNoFirstVisitInTheGarden},
+    {"TheGardensFirstLinesWellAfter", false, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterTheGarden()); }, 12.0, "Garden", &Nothing,
+     &ExpectNoFirstVisitInTheGarden},
+    {"TheShedsFirstLinesWhileTheyShow", true, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterTheShed()); }, kSoon - 1.0, "Shed",
+     &ExpectTheLinesShown<kShedWelcome>, &ExpectTheLinesNotAgain<kShedWelcome>},
+    {"TheShedsFirstLinesWellAfter", true, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterTheShed()); }, 10.0, "Shed", &Nothing,
+     &ExpectTheLinesNotAgain<kShedWelcome>},
+    // The key taken brings the hint button's tutorial up; it is left standing open.
+    {"TheHintTutorialWhileItStandsOpen", false, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(IntoTheGarden(test));
+         ASSERT_NO_FATAL_FAILURE(test.PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"));
+     },
+     kSoon, "Garden", &ExpectTheTutorialOpen, &ExpectTheTutorialNotShown},
+    {"TheHintTutorialAfterItsAnswer", false, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(IntoTheGarden(test));
+         ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
+     },
+     kSoon, "Garden", &Nothing, &ExpectTheTutorialNotShown},
+};
+
+struct DemoShownOnceTest : DemoInBothFormsTest<SShownCase> {};
+
+TEST_P(DemoShownOnceTest, WhatThePlayerWasShownIsNotShownAgainAfterAKill)
+{
+    const SShownCase& c = BeginTheCase();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(c.start(*this));
+    Play(c.untilTheKill);
+    ASSERT_EQ(CurrentNode(), c.node);
+    ASSERT_NO_FATAL_FAILURE(c.before(*this)) << "before the kill";
+    ASSERT_NO_FATAL_FAILURE(KillAndGoOnAt(c.node));
+    ASSERT_NO_FATAL_FAILURE(c.after(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentations, DemoShownOnceTest,
+                         ::testing::Combine(::testing::ValuesIn(kShownCases),
+                                            ::testing::Values("bin", "xml")),
+                         &DemoShownOnceTest::Name);
+
+} // namespace DemoStepSaves
