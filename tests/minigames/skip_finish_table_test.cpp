@@ -27,27 +27,30 @@ using StartBoards::JigsawMap;
 using StartBoards::OneGame;
 
 // A trap door or door lock of two sickles, the first's final angle as given, the second's -90 degrees.
-std::string SickleMap(int number, const std::string& cls, const std::string& firstAngle)
+std::string SickleMap(int number, const std::string& cls, const std::string& firstAngle,
+                      const std::string& gameFields = "", const std::string& imageFields = "")
 {
     std::string images, handles;
     for (int k = 0; k < 2; ++k) {
         const int x = 300 + 400 * k;
-        images +=
-            Object("Image" + std::to_string(k), "CMinigameObject", Guid(number, 20 + k),
-                   SquareAt(x, 384, 40) + Property("Texture Name", "sickle.png") + Property("No Input", "1"));
+        images += Object("Image" + std::to_string(k), "CMinigameObject", Guid(number, 20 + k),
+                         SquareAt(x, 384, 40) + Property("Texture Name", "sickle.png") +
+                             Property("No Input", "1") + (k ? std::string() : imageFields));
         handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(number, 40 + k),
                           SquareAt(x, 384, 230) + Property("Texture Name", "handle.png"));
     }
     return OneGame(number, cls,
                    Property("Sickle MG objects", Guid(number, 11)) +
                        Property("Sickle images", Guid(number, 10)) +
-                       Property("Sickle Final Angle 1", firstAngle) + Property("Sickle Final Angle 2", "-90"),
+                       Property("Sickle Final Angle 1", firstAngle) +
+                       Property("Sickle Final Angle 2", "-90") + gameFields,
                    Object("Images", "CWidget", Guid(number, 10), Property("No Input", "1"), images) +
                        Object("Handles", "CWidget", Guid(number, 11), Property("No Input", "1"), handles));
 }
 
 // A picross board of 2 x 2 tiles asking for a diagonal, of the width and height given.
-std::string PicrossMap(int number, const std::string& width, const std::string& height)
+std::string PicrossMap(int number, const std::string& width, const std::string& height,
+                       const std::string& showTimeOffset = "")
 {
     std::string tiles;
     for (int r = 0; r < 2; ++r)
@@ -60,20 +63,30 @@ std::string PicrossMap(int number, const std::string& width, const std::string& 
     std::string stages;
     for (const char* field : {"Stage definition", "Stage definition 1", "Stage definition 2"})
         stages += Property(field, "X.\\n.X");
+    // The scenario a filled tile plays: a fade whose one key lies at the time offset given.
+    std::string show;
+    if (!showTimeOffset.empty()) {
+        stages += Property("Show tile scenario", Guid(number, 40));
+        show = Object("ShowTile", "CScenario", Guid(number, 40), "",
+                      Object("Fade", "CTrack", Guid(number, 41), Property("Property", "Color"),
+                             Object("Key", "CKeyColor", Guid(number, 42),
+                                    Property("Time Offset", showTimeOffset) + Property("Color", "1:1:1:1"))));
+    }
     return OneGame(number, "CPicrossMinigame",
                    Property("Width", "1024") + Property("Height", "768") + Property("Board Width", width) +
                        Property("Board Height", height) + stages,
-                   tiles);
+                   tiles + show);
 }
 
 // A lantern of two pieces of the state counts given.
-std::string LanternMap(int number, const std::string& first, const std::string& second)
+std::string LanternMap(int number, const std::string& first, const std::string& second,
+                       const std::string& speed = "360", const std::string& firstFields = "")
 {
     std::string parts;
     for (int k = 0; k < 2; ++k)
         parts += Object("Part" + std::to_string(k), "CLanternPart", Guid(number, 20 + k),
                         SquareAt(300 + 300 * k, 300, 120) + Property("States count", k ? second : first) +
-                            Property("Rotate speed", "360"));
+                            Property("Rotate speed", k ? "360" : speed) + (k ? std::string() : firstFields));
     return OneGame(number, "CLanternMinigame", "", parts);
 }
 
@@ -106,10 +119,11 @@ std::string ReliefMap(int number, const std::string& fields)
 }
 
 // A basement safe of one code field of the symbol count and solution given; its good code finishes it.
-std::string SafeMap(int number, const std::string& symbols, const std::string& solution)
+std::string SafeMap(int number, const std::string& symbols, const std::string& solution,
+                    const std::string& switchTime = "0.2")
 {
     std::string field = SquareAt(300, 350, 100) + Property("Symbol count", symbols) +
-                        Property("Switch time", "0.2") + Property("Solution position", solution);
+                        Property("Switch time", switchTime) + Property("Solution position", solution);
     for (int n = 1; n <= 12; ++n)
         field += Property("Texture " + std::to_string(n), "letter.png");
     return OneGame(number, "CBasementSafeMinigame",
@@ -247,6 +261,47 @@ std::string LampsMap(int number, const std::string& fields)
                               Property("Position", "150:200"), slots));
 }
 
+// One ring of the rings game under a holder, the game, the holder and the ring turned as given (radians).
+std::string RingsMap(int number, const std::string& gameRotation, const std::string& holderRotation,
+                     const std::string& ringRotation)
+{
+    const auto turned = [](const std::string& rotation) {
+        return rotation.empty() ? std::string() : Property("Rotation", rotation);
+    };
+    return OneGame(
+        number, "CRingsMinigame",
+        Property("Rings Parent", Guid(number, 9)) + Property("Ring Angle Tolerance", "5") +
+            turned(gameRotation),
+        Object("Holder", "CWidget", Guid(number, 9), SquareAt(512, 384, 10) + turned(holderRotation),
+               Object("Ring", "CMinigameObject", Guid(number, 10),
+                      SquareAt(0, 0, 300) + Property("Texture Name", "ring.png") + turned(ringRotation))));
+}
+
+// The concentric rings with their outmost ring only (8 steps), turned as given, at the speed given.
+std::string FishMap(int number, const std::string& speed, const std::string& ringRotation = "")
+{
+    return OneGame(number, "CFishMinigame",
+                   Property("Outmost Ring.Outmost Ring", Guid(number, 10)) +
+                       Property("Rotation speed", speed),
+                   Object("Ring", "CPanel", Guid(number, 10),
+                          SquareAt(500, 300, 120) +
+                              (ringRotation.empty() ? std::string() : Property("Rotation", ringRotation))));
+}
+
+// A chapel of two heads under a game turned as given (radians).
+std::string ChapelMap(int number, const std::string& gameRotation)
+{
+    std::string heads;
+    for (int i = 0; i < 2; ++i)
+        heads += Object("Head" + std::to_string(i), "CMinigameObject", Guid(number, 20 + i),
+                        SquareAt(100 + 100 * i, 100, 60) +
+                            Property("Texture Name", "head_" + std::to_string(i) + ".png"));
+    return OneGame(number, "CChapelMinigame",
+                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "300") +
+                       Property("Rotation", gameRotation),
+                   Object("Statue", "CWidget", Guid(number, 10), Property("No Input", "1"), heads));
+}
+
 struct SSkipRow {
     const char* name;
     std::string map;
@@ -306,6 +361,37 @@ const std::vector<SSkipRow>& SkipRows()
          "Solve animation duration"},
         {"LampsSolveTimeHuge", LampsMap(887, Property("Solve animation duration", "5e9")),
          "Solve animation duration"},
+        // Rotations too wide for a float angle to be turned onto the solution, and speeds and times that
+        // would make a solve take longer than an animation may.
+        {"RingsAsMeant", RingsMap(888, "", "", "1"), ""},
+        {"RingsTurnedHugely", RingsMap(889, "", "", "3.4e38"), "Rotation", "Ring"},
+        {"RingsTurnedByNoNumber", RingsMap(890, "", "", "nan"), "Rotation", "Ring"},
+        {"RingsHolderTurnedHugely", RingsMap(891, "", "1e10", "1"), "Rotation", "Holder"},
+        {"RingsInAGameTurnedInfinitely", RingsMap(892, "-inf", "", "1"), "Rotation"},
+        {"RingsInAGameTurnedBy65536", RingsMap(893, "65536", "", "1"), "Rotation"},
+        {"ConcentricRingsAsMeant", FishMap(894, "2"), ""},
+        {"ConcentricRingsCrawling", FishMap(895, "1e-7"), "Rotation speed"},
+        {"ConcentricRingsAtTheLeastSpeed", FishMap(896, "1e-45"), "Rotation speed"},
+        {"ConcentricRingsRacing", FishMap(897, "1e6"), ""},
+        {"ConcentricRingsRingTurnedHugely", FishMap(898, "2", "2e9"), "Rotation", "Ring"},
+        {"TrapDoorInAGameTurnedHugely",
+         SickleMap(899, "CTrapDoorMinigame", "120", Property("Rotation", "1e10")), "Rotation"},
+        {"DoorLockInAGameTurnedByNoNumber",
+         SickleMap(900, "CDoorLockMinigame", "120", Property("Rotation", "nan")), "Rotation"},
+        {"TrapDoorImageTurnedBy65536",
+         SickleMap(901, "CTrapDoorMinigame", "120", "", Property("Rotation", "65536")), "Rotation", "Image0"},
+        {"ChapelAsMeant", ChapelMap(902, "0"), ""},
+        {"ChapelInAGameTurnedHugely", ChapelMap(903, "2e9"), "Rotation"},
+        {"ChapelInAGameTurnedInfinitely", ChapelMap(904, "inf"), "Rotation"},
+        {"PicrossTileScenarioAsMeant", PicrossMap(905, "2", "2", "0.3"), ""},
+        {"PicrossTileScenarioOfSixMinutes", PicrossMap(906, "2", "2", "360"), "Show tile scenario"},
+        {"LanternTurningAtHalfADegree", LanternMap(907, "4", "6", "0.5"), "Rotate speed", "Part0"},
+        {"LanternTurnLeftHuge", LanternMap(908, "4", "6", "360", Property("Current rotate", "1e6")),
+         "Current rotate", "Part0"},
+        {"LanternTurnLeftOfNoNumber", LanternMap(909, "4", "6", "360", Property("Current rotate", "nan")),
+         "Current rotate", "Part0"},
+        {"BasementSafeSwitchingForMinutes", SafeMap(910, "10", "3", "440"), "Switch time", "Field"},
+        {"BasementSafeSwitchingForEver", SafeMap(911, "10", "3", "inf"), "Switch time", "Field"},
     };
     return rows;
 }

@@ -37,6 +37,11 @@ constexpr char kLostFocus[] = "SickleLostFocus";
 constexpr char kOnSickleDrop[] = "OnSickleDrop";
 constexpr char kOnSickleInserted[] = "OnSickleInserted";
 
+std::shared_ptr<CHierarchyObject> AsObject(const std::shared_ptr<IHierarchyObject>& object)
+{
+    return CastByClassDescriptor<CHierarchyObject>(std::static_pointer_cast<CRttiClass>(object));
+}
+
 int Sign(float value)
 {
     return (value > 0.0f) - (value < 0.0f);
@@ -59,11 +64,9 @@ void SSickleLockBoard::Collect(const std::shared_ptr<IHierarchyObject>& handlesP
                                const std::shared_ptr<IHierarchyObject>& imagesParent)
 {
     Clear();
-    if (auto parent =
-            CastByClassDescriptor<CHierarchyObject>(std::static_pointer_cast<CRttiClass>(handlesParent)))
+    if (auto parent = SickleLocks::AsObject(handlesParent))
         CBaseMinigame::CollectMinigameObjects(parent, handles);
-    if (auto parent =
-            CastByClassDescriptor<CHierarchyObject>(std::static_pointer_cast<CRttiClass>(imagesParent)))
+    if (auto parent = SickleLocks::AsObject(imagesParent))
         CBaseMinigame::CollectMinigameObjects(parent, images);
 }
 
@@ -252,6 +255,9 @@ void CTrapDoorMinigame::InitGame()
     std::vector<bool> docked;
     for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
         docked.push_back(!handle->GetAllowDrag());
+    KeepBoardRotationsInReach(
+        *this, "CTrapDoorMinigame::InitGame",
+        {SickleLocks::AsObject(m_SickleObjects.Lock()), SickleLocks::AsObject(m_SickleImages.Lock())});
     m_board.KeepReachableFinalAngles(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles,
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
@@ -403,6 +409,9 @@ void CDoorLockMinigame::InitGame()
     std::vector<bool> docked;
     for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
         docked.push_back(handle->GetNoInput());
+    KeepBoardRotationsInReach(
+        *this, "CDoorLockMinigame::InitGame",
+        {SickleLocks::AsObject(m_SickleObjects.Lock()), SickleLocks::AsObject(m_SickleImages.Lock())});
     m_board.KeepReachableFinalAngles(*this, "CDoorLockMinigame::InitGame", m_FinalAngles,
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CDoorLockMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
