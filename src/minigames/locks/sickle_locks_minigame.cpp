@@ -121,6 +121,19 @@ void SSickleLockBoard::KeepReachableFinalAngles(const CBaseMinigame& game, const
     }
 }
 
+void SSickleLockBoard::WarnWhenStartingInPlace(const CBaseMinigame& game, const char* where,
+                                               const FinalAngles& finals, float factor) const
+{
+    if (game.IsFinished() || images.empty() || HasTooManySickles())
+        return;
+    // Every sickle stands at its final angle before any turn when none of them has a turn to make.
+    for (size_t k = 0; k < images.size(); ++k)
+        if (std::fabs(FinalRadians(finals, int(k))) > SickleLocks::kInPlaceTolerance)
+            return;
+    WarnStartsSolved(game, where, "Minimum Angle factor",
+                     StringPrintf("%g leaves every sickle a final angle of no turn", double(factor)));
+}
+
 float SSickleLockBoard::TurnOf(size_t k) const
 {
     return k < images.size() && k < drawn.size() ? images[k]->GetRotation() - drawn[k] : 0.0f;
@@ -262,6 +275,8 @@ void CTrapDoorMinigame::InitGame()
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
+    m_board.WarnWhenStartingInPlace(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles,
+                                    m_MinimumAngleFactor);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -416,6 +431,8 @@ void CDoorLockMinigame::InitGame()
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CDoorLockMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
+    m_board.WarnWhenStartingInPlace(*this, "CDoorLockMinigame::InitGame", m_FinalAngles,
+                                    m_MinimumAngleFactor);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
