@@ -302,6 +302,33 @@ std::string ChapelMap(int number, const std::string& gameRotation)
                    Object("Statue", "CWidget", Guid(number, 10), Property("No Input", "1"), heads));
 }
 
+// A shooting range of one row of one cowboy, its counter and one bullet; more fields of the game and of
+// the row (a save's state).
+std::string ShootingRangeMap(int number, const std::string& gameFields, const std::string& rowFields)
+{
+    return OneGame(number, "CShootingRangeMinigame",
+                   Property("First row reference", Guid(number, 10)) +
+                       Property("Shooting area reference", Guid(number, 12)) +
+                       Property("Counter Panel", Guid(number, 13)) +
+                       Property("Bullets Panels", Guid(number, 14)) + Property("Scroll distance", "400") +
+                       SquareAt(512, 384, 1000) + gameFields,
+                   Object("Row", "CCowboyRow", Guid(number, 10), SquareAt(500, 200, 120) + rowFields,
+                          Object("Cowboy", "CCowboy", Guid(number, 11), SquareAt(0, 0, 100))) +
+                       Object("Window", "CShootingArea", Guid(number, 12), SquareAt(500, 300, 400)) +
+                       Object("Counter", "CPanel", Guid(number, 13), SquareAt(900, 700, 60)) +
+                       Object("Bullet", "CPanel", Guid(number, 14), SquareAt(800, 40, 20)));
+}
+
+// A map walk of 4 x 4 fields to one destination; more fields of the game (a save's state).
+std::string MapWalkMap(int number, const std::string& gameFields)
+{
+    return OneGame(
+        number, "CMapMinigame",
+        SquareAt(300, 300, 400) + Property("Fields Count X", "4") + Property("Fields Count Y", "4") +
+            Property("Start Position", "0:0") + gameFields,
+        Object("Goal", "CMapMGDestination", Guid(number, 10), Property("X", "3") + Property("Y", "2")));
+}
+
 struct SSkipRow {
     const char* name;
     std::string map;
@@ -440,6 +467,77 @@ TEST_P(SkipFinishTableTest, ASkippedBoardFinishesByItsOwnSolveAndAWrongFieldIsWa
 INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(size_t(0), SkipRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return SkipRows()[info.param].name;
+                         });
+
+// State fields an edited save gives out of their range, of the games that count on them (a step taken from
+// a count, a state turned on): each is brought into its range at load, warned of once naming the map, the
+// object and the field, and the board still plays to its skip's finish (under the sanitizers, with no
+// overflow where the value is counted on).
+namespace SavedStateTable {
+
+using SkipFinishTable::LanternMap;
+using SkipFinishTable::MapWalkMap;
+using SkipFinishTable::ShootingRangeMap;
+
+struct SSavedStateRow {
+    const char* name;
+    std::string map;
+    const char* field;
+    const char* holder;
+};
+
+const std::vector<SSavedStateRow>& SavedStateRows()
+{
+    static const std::vector<SSavedStateRow> rows = {
+        {"LanternPositionFarAbove",
+         LanternMap(930, "4", "6", "360", Property("Current position", "2147483647")), "Current position",
+         "Part0"},
+        {"LanternPositionFarBelow",
+         LanternMap(931, "4", "6", "360", Property("Current position", "-2147483648")), "Current position",
+         "Part0"},
+        {"ShootingRangeBulletsBelowNone", ShootingRangeMap(932, Property("Bullets left", "-2147483648"), ""),
+         "Bullets left", "Game"},
+        {"ShootingRangeCowboysBelowNone", ShootingRangeMap(933, Property("Cowboys left", "-2147483648"), ""),
+         "Cowboys left", "Game"},
+        {"ShootingRangeRowShiftFarAbove", ShootingRangeMap(934, "", Property("Current Shift", "2147483647")),
+         "Current Shift", "Row"},
+        {"MapWalkStepsLeftBelowNone", MapWalkMap(935, Property("Steps Left", "-2147483648")), "Steps Left",
+         "Game"},
+        {"MapWalkDestinationFarAbove", MapWalkMap(936, Property("Dest Num", "2147483647")), "Dest Num",
+         "Game"},
+    };
+    return rows;
+}
+
+} // namespace SavedStateTable
+
+using SavedStateTable::SavedStateRows;
+using SavedStateTable::SSavedStateRow;
+
+class SavedStateRangeTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SavedStateRangeTableTest, AStateOutOfItsRangeIsBroughtIntoItWithOneWarningAndTheBoardPlaysOn)
+{
+    const SSavedStateRow& row = SavedStateRows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(row.map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + row.holder + "': \"" + row.field + "\""}), 1)
+        << log.last();
+    Start(game);
+    Frames(5);
+    if (!game->IsFinished()) {
+        game->SkipGame();
+        UntilIdle([&] { return game->IsFinished(); }, int(CBaseMinigame::kSkipLongestWait / kStep));
+    }
+    EXPECT_TRUE(game->IsFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCollection, SavedStateRangeTableTest,
+                         ::testing::Range(size_t(0), SavedStateRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(SavedStateRows()[info.param].name);
                          });
 
 } // namespace MinigameTest

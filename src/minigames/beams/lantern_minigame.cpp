@@ -9,6 +9,7 @@
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovik {
@@ -154,6 +155,10 @@ void CLanternMinigame::KeepPartInReach(CLanternPart& part) const
     // What is left of a turn is at most a whole turn (a skip's), and the piece stands on one of its states.
     part.m_CurrentRotate =
         KeepFloatFieldWithin(part, kWhere, "Current rotate", part.m_CurrentRotate, 0.0f, kFullTurn);
+    // The scramble leaves a piece of one state on state 1, which its one turn brings home.
+    KeepSavedStateInRange(
+        part, kWhere,
+        {{"Current position", &part.m_CurrentPosition, 0, std::max(part.m_StatesCount - 1, 1)}});
     KeepRotationInReach(part, kWhere);
 }
 

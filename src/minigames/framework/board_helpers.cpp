@@ -13,6 +13,7 @@
 #include "widgets/widget.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -136,6 +137,21 @@ float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const ch
     WarnOfField(owner, where, field,
                 StringPrintf("%g is no number; %g is used", double(value), double(used)));
     return used;
+}
+
+void KeepSavedStateInRange(const CHierarchyObject& owner, const char* where,
+                           std::initializer_list<SSavedRange> fields)
+{
+    for (const SSavedRange& entry : fields) {
+        if (entry.signedValue)
+            *entry.signedValue = int32_t(KeepFieldWithin(owner, where, entry.field, *entry.signedValue,
+                                                         std::max<int64_t>(entry.low, INT32_MIN),
+                                                         std::min<int64_t>(entry.high, INT32_MAX)));
+        if (entry.unsignedValue)
+            *entry.unsignedValue = uint32_t(KeepFieldWithin(owner, where, entry.field, *entry.unsignedValue,
+                                                            std::max<int64_t>(entry.low, 0),
+                                                            std::min<int64_t>(entry.high, UINT32_MAX)));
+    }
 }
 
 float KeepFloatFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, float value,

@@ -155,6 +155,26 @@ int StepWithWrap(int index, int step, int count);
 int32_t KeepFieldWrapped(const CHierarchyObject& owner, const char* where, const char* field, int32_t value,
                          int32_t count);
 
+// A whole-number state field a game saves (a step, a count, a position) and the range it may hold.
+struct SSavedRange {
+    SSavedRange(const char* name, int32_t* member, int64_t lowest, int64_t highest)
+        : field(name), signedValue(member), low(lowest), high(highest)
+    {
+    }
+    SSavedRange(const char* name, uint32_t* member, int64_t lowest, int64_t highest)
+        : field(name), unsignedValue(member), low(lowest), high(highest)
+    {
+    }
+    const char* field;
+    int32_t* signedValue = nullptr;
+    uint32_t* unsignedValue = nullptr;
+    int64_t low, high;
+};
+// The one check of the state fields a map or a save gave an object, run where its post-load reads them
+// back: each kept within its range, with KeepFieldWithin's warning naming the map, the object and the field
+// (where: the class's method), so that no step or count read back overflows where it is counted on.
+void KeepSavedStateInRange(const CHierarchyObject& owner, const char* where,
+                           std::initializer_list<SSavedRange> fields);
 // A number a map or a save gave a float field (a speed, an angle), kept finite: infinity or not-a-number is
 // replaced by used, with a warning that names the map, the object and the field (where: the class's method).
 float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const char* field, float value,
