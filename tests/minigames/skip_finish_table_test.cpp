@@ -92,14 +92,14 @@ std::string LanternMap(int number, const std::string& first, const std::string& 
 
 // The source S, a connector C (conducting left to right, drawn across its way) and the target T right of
 // it, named three times; the skip turns C to the state given.
-std::string CircuitMap(int number, const std::string& solution)
+std::string CircuitMap(int number, const std::string& solution, const std::string& state = "1")
 {
     const std::string fragments = Object("S", "CCircuitFragment", Guid(number, 10),
                                          SquareAt(100, 200, 60) + Property("Is Power Source", "1")) +
                                   Object("T", "CCircuitFragment", Guid(number, 11), SquareAt(300, 200, 60));
     const std::string connector =
         Object("C", "CCircuitConnector", Guid(number, 20),
-               SquareAt(200, 200, 60) + Property("rotation_state", "1") +
+               SquareAt(200, 200, 60) + Property("rotation_state", state) +
                    Property("Texture Name", "wire.png") + Property("Left Side", Guid(number, 10)) +
                    Property("Right Side", Guid(number, 11)) + Property("Flow left", "1") +
                    Property("Flow right", "1") + Property("Rotations to solve", solution));
@@ -137,7 +137,7 @@ std::string SafeMap(int number, const std::string& symbols, const std::string& s
 }
 
 // Pipes round a square of four, the three that turn being of the solution; more fields of the game.
-std::string PipesMap(int number, const std::string& fields)
+std::string PipesMap(int number, const std::string& fields, const std::string& bendFields = "")
 {
     const auto pipe = [number](const std::string& name, int id, int x, int y, const std::string& more) {
         return Object(name, "CPipesElement", Guid(number, id),
@@ -148,7 +148,8 @@ std::string PipesMap(int number, const std::string& fields)
         number, "CPipesMinigame", Property("Width", "400") + Property("Height", "400") + fields,
         pipe("Origin", 10, 100, 100,
              Property("Origin", "1") + Property("Is fixed", "1") + Property("Flow right", "1")) +
-            pipe("Bend", 11, 200, 100, solution + Property("Flow left", "1") + Property("Flow down", "1")) +
+            pipe("Bend", 11, 200, 100,
+                 solution + Property("Flow left", "1") + Property("Flow down", "1") + bendFields) +
             pipe("Corner", 12, 200, 200, solution + Property("Flow up", "1") + Property("Flow left", "1")) +
             pipe("Out", 13, 100, 200, solution + Property("Outflow", "1") + Property("Flow right", "1")));
 }
@@ -475,8 +476,10 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(
 // overflow where the value is counted on).
 namespace SavedStateTable {
 
+using SkipFinishTable::CircuitMap;
 using SkipFinishTable::LanternMap;
 using SkipFinishTable::MapWalkMap;
+using SkipFinishTable::PipesMap;
 using SkipFinishTable::ShootingRangeMap;
 
 struct SSavedStateRow {
@@ -503,6 +506,10 @@ const std::vector<SSavedStateRow>& SavedStateRows()
          "Current Shift", "Row"},
         {"MapWalkStepsLeftBelowNone", MapWalkMap(935, Property("Steps Left", "-2147483648")), "Steps Left",
          "Game"},
+        {"CircuitTurnFarAbove", CircuitMap(937, "0", "2147483647"), "rotation_state", "C"},
+        {"PipesTurnFarAbove",
+         PipesMap(938, "", Property("rotation_state", "2147483647") + Property("loaded_from_save", "1")),
+         "rotation_state", "Bend"},
         {"MapWalkDestinationFarAbove", MapWalkMap(936, Property("Dest Num", "2147483647")), "Dest Num",
          "Game"},
     };

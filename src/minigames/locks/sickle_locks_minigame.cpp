@@ -130,8 +130,12 @@ void SSickleLockBoard::WarnWhenStartingInPlace(const CBaseMinigame& game, const 
     for (size_t k = 0; k < images.size(); ++k)
         if (std::fabs(FinalRadians(finals, int(k))) > SickleLocks::kInPlaceTolerance)
             return;
-    WarnStartsSolved(game, where, "Minimum Angle factor",
-                     StringPrintf("%g leaves every sickle a final angle of no turn", double(factor)));
+    // A factor above 1 brings the final angles within the hand's half turn; else the angles are none.
+    if (factor > 1.0f)
+        WarnStartsSolved(game, where, "Minimum Angle factor",
+                         StringPrintf("%g leaves every sickle a final angle of no turn", double(factor)));
+    else
+        WarnStartsSolved(game, where, "Sickle Final Angle 1", "and every other final angle are no turn");
 }
 
 float SSickleLockBoard::TurnOf(size_t k) const
