@@ -80,14 +80,15 @@ std::string PicrossMap(int number, const std::string& width, const std::string& 
 
 // A lantern of two pieces of the state counts given.
 std::string LanternMap(int number, const std::string& first, const std::string& second,
-                       const std::string& speed = "360", const std::string& firstFields = "")
+                       const std::string& speed = "360", const std::string& firstFields = "",
+                       const std::string& gameFields = "")
 {
     std::string parts;
     for (int k = 0; k < 2; ++k)
         parts += Object("Part" + std::to_string(k), "CLanternPart", Guid(number, 20 + k),
                         SquareAt(300 + 300 * k, 300, 120) + Property("States count", k ? second : first) +
                             Property("Rotate speed", k ? "360" : speed) + (k ? std::string() : firstFields));
-    return OneGame(number, "CLanternMinigame", "", parts);
+    return OneGame(number, "CLanternMinigame", gameFields, parts);
 }
 
 // The source S, a connector C (conducting left to right, drawn across its way) and the target T right of
@@ -317,7 +318,12 @@ std::string ShootingRangeMap(int number, const std::string& gameFields, const st
                           Object("Cowboy", "CCowboy", Guid(number, 11), SquareAt(0, 0, 100))) +
                        Object("Window", "CShootingArea", Guid(number, 12), SquareAt(500, 300, 400)) +
                        Object("Counter", "CPanel", Guid(number, 13), SquareAt(900, 700, 60)) +
-                       Object("Bullet", "CPanel", Guid(number, 14), SquareAt(800, 40, 20)));
+                       Object("Bullet", "CPanel", Guid(number, 14), SquareAt(800, 40, 20)) +
+                       Object("Scroll", "CPanel", Guid(number, 15), SquareAt(60, 700, 60),
+                              Object("OnClick", "CHierarchyObject", Guid(number, 16), "",
+                                     Object("Call", "CCallFunctionAction", Guid(number, 17),
+                                            Property("Object", Guid(number, 2)) +
+                                                Property("Function", "ScrollFirstRow")))));
 }
 
 // A map walk of 4 x 4 fields to one destination; more fields of the game (a save's state).
@@ -326,8 +332,17 @@ std::string MapWalkMap(int number, const std::string& gameFields)
     return OneGame(
         number, "CMapMinigame",
         SquareAt(300, 300, 400) + Property("Fields Count X", "4") + Property("Fields Count Y", "4") +
-            Property("Start Position", "0:0") + gameFields,
-        Object("Goal", "CMapMGDestination", Guid(number, 10), Property("X", "3") + Property("Y", "2")));
+            Property("Start Position", "0:0") + Property("Player Panel", Guid(number, 11)) +
+            Property("Move Speed", "400") + gameFields,
+        Object("Goal", "CMapMGDestination", Guid(number, 10), Property("X", "3") + Property("Y", "2")) +
+            Object("Player", "CPanel", Guid(number, 11), SquareAt(0, 0, 40)));
+}
+
+// The fields of a game saved while it ran: it takes no new start on its load.
+std::string SavedRunning()
+{
+    return Property("Active", "1") + Property("FirstTimeStarted", "0") +
+           Property("FirstTimeInitialized", "0");
 }
 
 struct SSkipRow {
@@ -480,6 +495,7 @@ using SkipFinishTable::CircuitMap;
 using SkipFinishTable::LanternMap;
 using SkipFinishTable::MapWalkMap;
 using SkipFinishTable::PipesMap;
+using SkipFinishTable::SavedRunning;
 using SkipFinishTable::ShootingRangeMap;
 
 struct SSavedStateRow {
@@ -487,31 +503,59 @@ struct SSavedStateRow {
     std::string map;
     const char* field;
     const char* holder;
+    // The move that counts on the field after the load: a tap on this object of the game ("Board.Game."
+    // and the name), else at this point of the screen (none when it is off the screen).
+    const char* tap = "";
+    vec2 tapAt{-1.0f, -1.0f};
+    // Saved while it ran (SavedRunning): loaded as a resumed game, with no start of its own.
+    bool resumed = false;
 };
 
 const std::vector<SSavedStateRow>& SavedStateRows()
 {
     static const std::vector<SSavedStateRow> rows = {
         {"LanternPositionFarAbove",
-         LanternMap(930, "4", "6", "360", Property("Current position", "2147483647")), "Current position",
-         "Part0"},
+         LanternMap(930, "4", "6", "360", Property("Current position", "2147483647"),
+                    Property("Is loaded", "1")),
+         "Current position", "Part0", "Part0"},
         {"LanternPositionFarBelow",
-         LanternMap(931, "4", "6", "360", Property("Current position", "-2147483648")), "Current position",
-         "Part0"},
-        {"ShootingRangeBulletsBelowNone", ShootingRangeMap(932, Property("Bullets left", "-2147483648"), ""),
-         "Bullets left", "Game"},
-        {"ShootingRangeCowboysBelowNone", ShootingRangeMap(933, Property("Cowboys left", "-2147483648"), ""),
-         "Cowboys left", "Game"},
-        {"ShootingRangeRowShiftFarAbove", ShootingRangeMap(934, "", Property("Current Shift", "2147483647")),
-         "Current Shift", "Row"},
-        {"MapWalkStepsLeftBelowNone", MapWalkMap(935, Property("Steps Left", "-2147483648")), "Steps Left",
-         "Game"},
-        {"CircuitTurnFarAbove", CircuitMap(937, "0", "2147483647"), "rotation_state", "C"},
+         LanternMap(931, "4", "6", "360", Property("Current position", "-2147483648"),
+                    Property("Is loaded", "1")),
+         "Current position", "Part0", "Part0"},
+        {"ShootingRangeBulletsBelowNone",
+         ShootingRangeMap(932, SavedRunning() + Property("Bullets left", "-2147483648"), ""),
+         "Bullets left",
+         "Game",
+         "Window",
+         {-1.0f, -1.0f},
+         true},
+        {"ShootingRangeCowboysBelowNone",
+         ShootingRangeMap(
+             933, SavedRunning() + Property("Bullets left", "4") + Property("Cowboys left", "-2147483648"),
+             ""),
+         "Cowboys left",
+         "Game",
+         "Row.Cowboy",
+         {-1.0f, -1.0f},
+         true},
+        {"ShootingRangeRowShiftFarAbove",
+         ShootingRangeMap(934, SavedRunning() + Property("Bullets left", "4"),
+                          Property("Current Shift", "2147483647")),
+         "Current Shift",
+         "Row",
+         "Scroll",
+         {-1.0f, -1.0f},
+         true},
+        {"MapWalkStepsLeftBelowNone", MapWalkMap(935, SavedRunning() + Property("Steps Left", "-2147483648")),
+         "Steps Left", "Game", "", vec2{150.0f, 250.0f}, true},
+        {"MapWalkDestinationFarAbove",
+         MapWalkMap(936, SavedRunning() + Property("Steps Left", "3") + Property("Cur Dest", "0:1") +
+                             Property("Dest Num", "2147483647")),
+         "Dest Num", "Game", "", vec2{150.0f, 250.0f}, true},
+        {"CircuitTurnFarAbove", CircuitMap(937, "0", "2147483647"), "rotation_state", "C", "C"},
         {"PipesTurnFarAbove",
          PipesMap(938, "", Property("rotation_state", "2147483647") + Property("loaded_from_save", "1")),
-         "rotation_state", "Bend"},
-        {"MapWalkDestinationFarAbove", MapWalkMap(936, Property("Dest Num", "2147483647")), "Dest Num",
-         "Game"},
+         "rotation_state", "Bend", "Bend"},
     };
     return rows;
 }
@@ -532,8 +576,19 @@ TEST_P(SavedStateRangeTableTest, AStateOutOfItsRangeIsBroughtIntoItWithOneWarnin
     ASSERT_TRUE(game);
     EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + row.holder + "': \"" + row.field + "\""}), 1)
         << log.last();
-    Start(game);
+    if (!row.resumed)
+        Start(game);
     Frames(5);
+    // The move that counts on the field, played to its end.
+    if (*row.tap) {
+        std::shared_ptr<CHierarchyObject2D> piece =
+            Find<CHierarchyObject2D>(std::string("Board.Game.") + row.tap);
+        ASSERT_TRUE(piece);
+        Tap(piece);
+    } else if (row.tapAt.x >= 0.0f) {
+        Tap(row.tapAt);
+    }
+    Frames(90);
     if (!game->IsFinished()) {
         game->SkipGame();
         UntilIdle([&] { return game->IsFinished(); }, int(CBaseMinigame::kSkipLongestWait / kStep));
