@@ -120,11 +120,10 @@ std::string ReliefMap(int number, const std::string& fields)
 }
 
 // A basement safe of one code field of the symbol count and solution given; its good code finishes it.
-std::string SafeMap(int number, const std::string& symbols, const std::string& solution,
-                    const std::string& switchTime = "0.2")
+std::string SafeMap(int number, const std::string& symbols, const std::string& solution)
 {
     std::string field = SquareAt(300, 350, 100) + Property("Symbol count", symbols) +
-                        Property("Switch time", switchTime) + Property("Solution position", solution);
+                        Property("Switch time", "0.2") + Property("Solution position", solution);
     for (int n = 1; n <= 12; ++n)
         field += Property("Texture " + std::to_string(n), "letter.png");
     return OneGame(number, "CBasementSafeMinigame",
@@ -261,6 +260,15 @@ std::string LampsMap(int number, const std::string& fields)
                                   Property("Texture Name", "lamp.png")) +
                        Object("Compartments", "CHierarchyObject2D", Guid(number, 13),
                               Property("Position", "150:200"), slots));
+}
+
+// The basement safe of SafeMap (ten symbols, solution 3) whose code field switches in the time given.
+std::string SlowSafeMap(int number, const std::string& switchTime)
+{
+    std::string map = SafeMap(number, "10", "3");
+    const std::string quick = Property("Switch time", "0.2");
+    map.replace(map.find(quick), quick.size(), Property("Switch time", switchTime));
+    return map;
 }
 
 // One ring of the rings game under a holder, the game, the holder and the ring turned as given (radians).
@@ -433,8 +441,8 @@ const std::vector<SSkipRow>& SkipRows()
          "Current rotate", "Part0"},
         {"LanternTurnLeftOfNoNumber", LanternMap(961, "4", "6", "360", Property("Current rotate", "nan")),
          "Current rotate", "Part0"},
-        {"BasementSafeSwitchingForMinutes", SafeMap(962, "10", "3", "440"), "Switch time", "Field"},
-        {"BasementSafeSwitchingForEver", SafeMap(963, "10", "3", "inf"), "Switch time", "Field"},
+        {"BasementSafeSwitchingForMinutes", SlowSafeMap(962, "440"), "Switch time", "Field"},
+        {"BasementSafeSwitchingForEver", SlowSafeMap(963, "inf"), "Switch time", "Field"},
     };
     return rows;
 }

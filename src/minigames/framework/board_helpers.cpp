@@ -139,6 +139,41 @@ float KeepFieldFinite(const CHierarchyObject& owner, const char* where, const ch
     return used;
 }
 
+float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                        float classDefault)
+{
+    if (std::isfinite(value) && value <= kLongestAnimationTime)
+        return value;
+    const std::string what = std::isfinite(value)
+                                 ? StringPrintf("%g s is longer than an animation may take (%g s)",
+                                                double(value), double(kLongestAnimationTime))
+                                 : StringPrintf("%g is no number of seconds", double(value));
+    WarnOfField(owner, where, field, StringPrintf("%s; %g s is used", what.c_str(), double(classDefault)));
+    return classDefault;
+}
+
+void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
+                             int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
+                             int32_t& target)
+{
+    if (count < 1 || count > maxCount) {
+        const int32_t used = std::clamp<int32_t>(count, 1, maxCount);
+        WarnFieldOutOfBounds(owner, where, "Symbol count", count, 1, maxCount, used);
+        count = used;
+    }
+    if (!fromSave) {
+        current = target = StepWithWrap(initial, 0, count);
+        return;
+    }
+    for (auto [name, value] : {std::pair{"current", &current}, std::pair{"target", &target}})
+        if (*value < 0 || *value >= count) {
+            TOVIK_LOG(&owner, LOG_ERROR, where,
+                      "\"%s\": saved \"%s\" %d is outside the %d symbols; wrapped onto them",
+                      owner.GetName().c_str(), name, int(*value), int(count));
+            *value = StepWithWrap(*value, 0, count);
+        }
+}
+
 void KeepSavedStateInRange(const CHierarchyObject& owner, const char* where,
                            std::initializer_list<SSavedRange> fields)
 {
@@ -164,19 +199,6 @@ float KeepFloatFieldWithin(const CHierarchyObject& owner, const char* where, con
                 StringPrintf("%g is outside %g .. %g; %g is used", double(value), double(low), double(high),
                              double(used)));
     return used;
-}
-
-float KeepAnimationTime(const CHierarchyObject& owner, const char* where, const char* field, float value,
-                        float classDefault)
-{
-    if (std::isfinite(value) && value <= kLongestAnimationTime)
-        return value;
-    const std::string what = std::isfinite(value)
-                                 ? StringPrintf("%g s is longer than an animation may take (%g s)",
-                                                double(value), double(kLongestAnimationTime))
-                                 : StringPrintf("%g is no number of seconds", double(value));
-    WarnOfField(owner, where, field, StringPrintf("%s; %g s is used", what.c_str(), double(classDefault)));
-    return classDefault;
 }
 
 float KeepAnimationSpeed(const CHierarchyObject& owner, const char* where, const char* field, float value,
@@ -229,28 +251,6 @@ void KeepBoardRotationsInReach(const CHierarchyObject& game, const char* where,
         collect(root);
     for (const std::shared_ptr<CHierarchyObject2D>& object : objects)
         KeepRotationInReach(*object, where);
-}
-
-void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
-                             int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
-                             int32_t& target)
-{
-    if (count < 1 || count > maxCount) {
-        const int32_t used = std::clamp<int32_t>(count, 1, maxCount);
-        WarnFieldOutOfBounds(owner, where, "Symbol count", count, 1, maxCount, used);
-        count = used;
-    }
-    if (!fromSave) {
-        current = target = StepWithWrap(initial, 0, count);
-        return;
-    }
-    for (auto [name, value] : {std::pair{"current", &current}, std::pair{"target", &target}})
-        if (*value < 0 || *value >= count) {
-            TOVIK_LOG(&owner, LOG_ERROR, where,
-                      "\"%s\": saved \"%s\" %d is outside the %d symbols; wrapped onto them",
-                      owner.GetName().c_str(), name, int(*value), int(count));
-            *value = StepWithWrap(*value, 0, count);
-        }
 }
 
 float SteppedTurnAngle(int index, int count)
