@@ -182,6 +182,9 @@ bool CGatherMinigame::DealTiles()
         }
     }
     m_tiles.erase(m_tiles.begin());
+    if (m_tiles.empty())
+        WarnStartsSolved(*this, "CGatherMinigame::DealTiles", gather::kColours[0].field,
+                         "and the other colours' counts deal no tile, so nothing is left to gather");
     if (std::shared_ptr<CHierarchy> map = GetOwner())
         map->DeleteObject(tile);
     m_TilesDealt = true;

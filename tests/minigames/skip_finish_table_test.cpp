@@ -27,27 +27,30 @@ using StartBoards::JigsawMap;
 using StartBoards::OneGame;
 
 // A trap door or door lock of two sickles, the first's final angle as given, the second's -90 degrees.
-std::string SickleMap(int number, const std::string& cls, const std::string& firstAngle)
+std::string SickleMap(int number, const std::string& cls, const std::string& firstAngle,
+                      const std::string& gameFields = "", const std::string& imageFields = "")
 {
     std::string images, handles;
     for (int k = 0; k < 2; ++k) {
         const int x = 300 + 400 * k;
-        images +=
-            Object("Image" + std::to_string(k), "CMinigameObject", Guid(number, 20 + k),
-                   SquareAt(x, 384, 40) + Property("Texture Name", "sickle.png") + Property("No Input", "1"));
+        images += Object("Image" + std::to_string(k), "CMinigameObject", Guid(number, 20 + k),
+                         SquareAt(x, 384, 40) + Property("Texture Name", "sickle.png") +
+                             Property("No Input", "1") + (k ? std::string() : imageFields));
         handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(number, 40 + k),
                           SquareAt(x, 384, 230) + Property("Texture Name", "handle.png"));
     }
     return OneGame(number, cls,
                    Property("Sickle MG objects", Guid(number, 11)) +
                        Property("Sickle images", Guid(number, 10)) +
-                       Property("Sickle Final Angle 1", firstAngle) + Property("Sickle Final Angle 2", "-90"),
+                       Property("Sickle Final Angle 1", firstAngle) +
+                       Property("Sickle Final Angle 2", "-90") + gameFields,
                    Object("Images", "CWidget", Guid(number, 10), Property("No Input", "1"), images) +
                        Object("Handles", "CWidget", Guid(number, 11), Property("No Input", "1"), handles));
 }
 
 // A picross board of 2 x 2 tiles asking for a diagonal, of the width and height given.
-std::string PicrossMap(int number, const std::string& width, const std::string& height)
+std::string PicrossMap(int number, const std::string& width, const std::string& height,
+                       const std::string& showTimeOffset = "")
 {
     std::string tiles;
     for (int r = 0; r < 2; ++r)
@@ -60,33 +63,44 @@ std::string PicrossMap(int number, const std::string& width, const std::string& 
     std::string stages;
     for (const char* field : {"Stage definition", "Stage definition 1", "Stage definition 2"})
         stages += Property(field, "X.\\n.X");
+    // The scenario a filled tile plays: a fade whose one key lies at the time offset given.
+    std::string show;
+    if (!showTimeOffset.empty()) {
+        stages += Property("Show tile scenario", Guid(number, 40));
+        show = Object("ShowTile", "CScenario", Guid(number, 40), "",
+                      Object("Fade", "CTrack", Guid(number, 41), Property("Property", "Color"),
+                             Object("Key", "CKeyColor", Guid(number, 42),
+                                    Property("Time Offset", showTimeOffset) + Property("Color", "1:1:1:1"))));
+    }
     return OneGame(number, "CPicrossMinigame",
                    Property("Width", "1024") + Property("Height", "768") + Property("Board Width", width) +
                        Property("Board Height", height) + stages,
-                   tiles);
+                   tiles + show);
 }
 
 // A lantern of two pieces of the state counts given.
-std::string LanternMap(int number, const std::string& first, const std::string& second)
+std::string LanternMap(int number, const std::string& first, const std::string& second,
+                       const std::string& speed = "360", const std::string& firstFields = "",
+                       const std::string& gameFields = "")
 {
     std::string parts;
     for (int k = 0; k < 2; ++k)
         parts += Object("Part" + std::to_string(k), "CLanternPart", Guid(number, 20 + k),
                         SquareAt(300 + 300 * k, 300, 120) + Property("States count", k ? second : first) +
-                            Property("Rotate speed", "360"));
-    return OneGame(number, "CLanternMinigame", "", parts);
+                            Property("Rotate speed", k ? "360" : speed) + (k ? std::string() : firstFields));
+    return OneGame(number, "CLanternMinigame", gameFields, parts);
 }
 
 // The source S, a connector C (conducting left to right, drawn across its way) and the target T right of
 // it, named three times; the skip turns C to the state given.
-std::string CircuitMap(int number, const std::string& solution)
+std::string CircuitMap(int number, const std::string& solution, const std::string& state = "1")
 {
     const std::string fragments = Object("S", "CCircuitFragment", Guid(number, 10),
                                          SquareAt(100, 200, 60) + Property("Is Power Source", "1")) +
                                   Object("T", "CCircuitFragment", Guid(number, 11), SquareAt(300, 200, 60));
     const std::string connector =
         Object("C", "CCircuitConnector", Guid(number, 20),
-               SquareAt(200, 200, 60) + Property("rotation_state", "1") +
+               SquareAt(200, 200, 60) + Property("rotation_state", state) +
                    Property("Texture Name", "wire.png") + Property("Left Side", Guid(number, 10)) +
                    Property("Right Side", Guid(number, 11)) + Property("Flow left", "1") +
                    Property("Flow right", "1") + Property("Rotations to solve", solution));
@@ -125,7 +139,7 @@ std::string SafeMap(int number, const std::string& symbols, const std::string& s
 }
 
 // Pipes round a square of four, the three that turn being of the solution; more fields of the game.
-std::string PipesMap(int number, const std::string& fields)
+std::string PipesMap(int number, const std::string& fields, const std::string& bendFields = "")
 {
     const auto pipe = [number](const std::string& name, int id, int x, int y, const std::string& more) {
         return Object(name, "CPipesElement", Guid(number, id),
@@ -136,7 +150,8 @@ std::string PipesMap(int number, const std::string& fields)
         number, "CPipesMinigame", Property("Width", "400") + Property("Height", "400") + fields,
         pipe("Origin", 10, 100, 100,
              Property("Origin", "1") + Property("Is fixed", "1") + Property("Flow right", "1")) +
-            pipe("Bend", 11, 200, 100, solution + Property("Flow left", "1") + Property("Flow down", "1")) +
+            pipe("Bend", 11, 200, 100,
+                 solution + Property("Flow left", "1") + Property("Flow down", "1") + bendFields) +
             pipe("Corner", 12, 200, 200, solution + Property("Flow up", "1") + Property("Flow left", "1")) +
             pipe("Out", 13, 100, 200, solution + Property("Outflow", "1") + Property("Flow right", "1")));
 }
@@ -249,6 +264,97 @@ std::string LampsMap(int number, const std::string& fields)
                               Property("Position", "150:200"), slots));
 }
 
+// The basement safe of SafeMap (ten symbols, solution 3) whose code field switches in the time given.
+std::string SlowSafeMap(int number, const std::string& switchTime)
+{
+    std::string map = SafeMap(number, "10", "3");
+    const std::string quick = Property("Switch time", "0.2");
+    map.replace(map.find(quick), quick.size(), Property("Switch time", switchTime));
+    return map;
+}
+
+// One ring of the rings game under a holder, the game, the holder and the ring turned as given (radians).
+std::string RingsMap(int number, const std::string& gameRotation, const std::string& holderRotation,
+                     const std::string& ringRotation)
+{
+    const auto turned = [](const std::string& rotation) {
+        return rotation.empty() ? std::string() : Property("Rotation", rotation);
+    };
+    return OneGame(
+        number, "CRingsMinigame",
+        Property("Rings Parent", Guid(number, 9)) + Property("Ring Angle Tolerance", "5") +
+            turned(gameRotation),
+        Object("Holder", "CWidget", Guid(number, 9), SquareAt(512, 384, 10) + turned(holderRotation),
+               Object("Ring", "CMinigameObject", Guid(number, 10),
+                      SquareAt(0, 0, 300) + Property("Texture Name", "ring.png") + turned(ringRotation))));
+}
+
+// The concentric rings with their outmost ring only (8 steps), turned as given, at the speed given.
+std::string FishMap(int number, const std::string& speed, const std::string& ringRotation = "")
+{
+    return OneGame(number, "CFishMinigame",
+                   Property("Outmost Ring.Outmost Ring", Guid(number, 10)) +
+                       Property("Rotation speed", speed),
+                   Object("Ring", "CPanel", Guid(number, 10),
+                          SquareAt(500, 300, 120) +
+                              (ringRotation.empty() ? std::string() : Property("Rotation", ringRotation))));
+}
+
+// A chapel of two heads under a game turned as given (radians).
+std::string ChapelMap(int number, const std::string& gameRotation)
+{
+    std::string heads;
+    for (int i = 0; i < 2; ++i)
+        heads += Object("Head" + std::to_string(i), "CMinigameObject", Guid(number, 20 + i),
+                        SquareAt(100 + 100 * i, 100, 60) +
+                            Property("Texture Name", "head_" + std::to_string(i) + ".png"));
+    return OneGame(number, "CChapelMinigame",
+                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "300") +
+                       Property("Rotation", gameRotation),
+                   Object("Statue", "CWidget", Guid(number, 10), Property("No Input", "1"), heads));
+}
+
+// A shooting range of one row of one cowboy, its counter and one bullet; more fields of the game and of
+// the row (a save's state).
+std::string ShootingRangeMap(int number, const std::string& gameFields, const std::string& rowFields)
+{
+    return OneGame(number, "CShootingRangeMinigame",
+                   Property("First row reference", Guid(number, 10)) +
+                       Property("Shooting area reference", Guid(number, 12)) +
+                       Property("Counter Panel", Guid(number, 13)) +
+                       Property("Bullets Panels", Guid(number, 14)) + Property("Scroll distance", "400") +
+                       SquareAt(512, 384, 1000) + gameFields,
+                   Object("Row", "CCowboyRow", Guid(number, 10), SquareAt(500, 200, 120) + rowFields,
+                          Object("Cowboy", "CCowboy", Guid(number, 11), SquareAt(0, 0, 100))) +
+                       Object("Window", "CShootingArea", Guid(number, 12), SquareAt(500, 300, 400)) +
+                       Object("Counter", "CPanel", Guid(number, 13), SquareAt(900, 700, 60)) +
+                       Object("Bullet", "CPanel", Guid(number, 14), SquareAt(800, 40, 20)) +
+                       Object("Scroll", "CPanel", Guid(number, 15), SquareAt(60, 700, 60),
+                              Object("OnClick", "CHierarchyObject", Guid(number, 16), "",
+                                     Object("Call", "CCallFunctionAction", Guid(number, 17),
+                                            Property("Object", Guid(number, 2)) +
+                                                Property("Function", "ScrollFirstRow")))));
+}
+
+// A map walk of 4 x 4 fields to one destination; more fields of the game (a save's state).
+std::string MapWalkMap(int number, const std::string& gameFields)
+{
+    return OneGame(
+        number, "CMapMinigame",
+        SquareAt(300, 300, 400) + Property("Fields Count X", "4") + Property("Fields Count Y", "4") +
+            Property("Start Position", "0:0") + Property("Player Panel", Guid(number, 11)) +
+            Property("Move Speed", "400") + gameFields,
+        Object("Goal", "CMapMGDestination", Guid(number, 10), Property("X", "3") + Property("Y", "2")) +
+            Object("Player", "CPanel", Guid(number, 11), SquareAt(0, 0, 40)));
+}
+
+// The fields of a game saved while it ran: it takes no new start on its load.
+std::string SavedRunning()
+{
+    return Property("Active", "1") + Property("FirstTimeStarted", "0") +
+           Property("FirstTimeInitialized", "0");
+}
+
 struct SSkipRow {
     const char* name;
     std::string map;
@@ -310,6 +416,37 @@ const std::vector<SSkipRow>& SkipRows()
          "Solve animation duration"},
         {"LampsSolveTimeHuge", LampsMap(887, Property("Solve animation duration", "5e9")),
          "Solve animation duration"},
+        // Rotations too wide for a float angle to be turned onto the solution, and speeds and times that
+        // would make a solve take longer than an animation may.
+        {"RingsAsMeant", RingsMap(940, "", "", "1"), ""},
+        {"RingsTurnedHugely", RingsMap(941, "", "", "3.4e38"), "Rotation", "Ring"},
+        {"RingsTurnedByNoNumber", RingsMap(942, "", "", "nan"), "Rotation", "Ring"},
+        {"RingsHolderTurnedHugely", RingsMap(943, "", "1e10", "1"), "Rotation", "Holder"},
+        {"RingsInAGameTurnedInfinitely", RingsMap(944, "-inf", "", "1"), "Rotation"},
+        {"RingsInAGameTurnedBy65536", RingsMap(945, "65536", "", "1"), "Rotation"},
+        {"ConcentricRingsAsMeant", FishMap(946, "2"), ""},
+        {"ConcentricRingsCrawling", FishMap(947, "1e-7"), "Rotation speed"},
+        {"ConcentricRingsAtTheLeastSpeed", FishMap(948, "1e-45"), "Rotation speed"},
+        {"ConcentricRingsRacing", FishMap(949, "1e6"), ""},
+        {"ConcentricRingsRingTurnedHugely", FishMap(950, "2", "2e9"), "Rotation", "Ring"},
+        {"TrapDoorInAGameTurnedHugely",
+         SickleMap(951, "CTrapDoorMinigame", "120", Property("Rotation", "1e10")), "Rotation"},
+        {"DoorLockInAGameTurnedByNoNumber",
+         SickleMap(952, "CDoorLockMinigame", "120", Property("Rotation", "nan")), "Rotation"},
+        {"TrapDoorImageTurnedBy65536",
+         SickleMap(953, "CTrapDoorMinigame", "120", "", Property("Rotation", "65536")), "Rotation", "Image0"},
+        {"ChapelAsMeant", ChapelMap(954, "0"), ""},
+        {"ChapelInAGameTurnedHugely", ChapelMap(955, "2e9"), "Rotation"},
+        {"ChapelInAGameTurnedInfinitely", ChapelMap(956, "inf"), "Rotation"},
+        {"PicrossTileScenarioAsMeant", PicrossMap(957, "2", "2", "0.3"), ""},
+        {"PicrossTileScenarioOfSixMinutes", PicrossMap(958, "2", "2", "360"), "Show tile scenario"},
+        {"LanternTurningAtHalfADegree", LanternMap(959, "4", "6", "0.5"), "Rotate speed", "Part0"},
+        {"LanternTurnLeftHuge", LanternMap(960, "4", "6", "360", Property("Current rotate", "1e6")),
+         "Current rotate", "Part0"},
+        {"LanternTurnLeftOfNoNumber", LanternMap(961, "4", "6", "360", Property("Current rotate", "nan")),
+         "Current rotate", "Part0"},
+        {"BasementSafeSwitchingForMinutes", SlowSafeMap(962, "440"), "Switch time", "Field"},
+        {"BasementSafeSwitchingForEver", SlowSafeMap(963, "inf"), "Switch time", "Field"},
     };
     return rows;
 }
@@ -358,6 +495,123 @@ TEST_P(SkipFinishTableTest, ASkippedBoardFinishesByItsOwnSolveAndAWrongFieldIsWa
 INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(size_t(0), SkipRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return SkipRows()[info.param].name;
+                         });
+
+// State fields an edited save gives out of their range, of the games that count on them (a step taken from
+// a count, a state turned on): each is brought into its range at load, warned of once naming the map, the
+// object and the field, and the board still plays to its skip's finish (under the sanitizers, with no
+// overflow where the value is counted on).
+namespace SavedStateTable {
+
+using SkipFinishTable::CircuitMap;
+using SkipFinishTable::LanternMap;
+using SkipFinishTable::MapWalkMap;
+using SkipFinishTable::PipesMap;
+using SkipFinishTable::SavedRunning;
+using SkipFinishTable::ShootingRangeMap;
+
+struct SSavedStateRow {
+    const char* name;
+    std::string map;
+    const char* field;
+    const char* holder;
+    // The move that counts on the field after the load: a tap on this object of the game ("Board.Game."
+    // and the name), else at this point of the screen (none when it is off the screen).
+    const char* tap = "";
+    vec2 tapAt{-1.0f, -1.0f};
+    // Saved while it ran (SavedRunning): loaded as a resumed game, with no start of its own.
+    bool resumed = false;
+};
+
+const std::vector<SSavedStateRow>& SavedStateRows()
+{
+    static const std::vector<SSavedStateRow> rows = {
+        {"LanternPositionFarAbove",
+         LanternMap(970, "4", "6", "360", Property("Current position", "2147483647"),
+                    Property("Is loaded", "1")),
+         "Current position", "Part0", "Part0"},
+        {"LanternPositionFarBelow",
+         LanternMap(971, "4", "6", "360", Property("Current position", "-2147483648"),
+                    Property("Is loaded", "1")),
+         "Current position", "Part0", "Part0"},
+        {"ShootingRangeBulletsBelowNone",
+         ShootingRangeMap(972, SavedRunning() + Property("Bullets left", "-2147483648"), ""),
+         "Bullets left",
+         "Game",
+         "Window",
+         {-1.0f, -1.0f},
+         true},
+        {"ShootingRangeCowboysBelowNone",
+         ShootingRangeMap(
+             933, SavedRunning() + Property("Bullets left", "4") + Property("Cowboys left", "-2147483648"),
+             ""),
+         "Cowboys left",
+         "Game",
+         "Row.Cowboy",
+         {-1.0f, -1.0f},
+         true},
+        {"ShootingRangeRowShiftFarAbove",
+         ShootingRangeMap(974, SavedRunning() + Property("Bullets left", "4"),
+                          Property("Current Shift", "2147483647")),
+         "Current Shift",
+         "Row",
+         "Scroll",
+         {-1.0f, -1.0f},
+         true},
+        {"MapWalkStepsLeftBelowNone", MapWalkMap(975, SavedRunning() + Property("Steps Left", "-2147483648")),
+         "Steps Left", "Game", "", vec2{150.0f, 250.0f}, true},
+        {"MapWalkDestinationFarAbove",
+         MapWalkMap(976, SavedRunning() + Property("Steps Left", "3") + Property("Cur Dest", "0:1") +
+                             Property("Dest Num", "2147483647")),
+         "Dest Num", "Game", "", vec2{150.0f, 250.0f}, true},
+        {"CircuitTurnFarAbove", CircuitMap(977, "0", "2147483647"), "rotation_state", "C", "C"},
+        {"PipesTurnFarAbove",
+         PipesMap(978, "", Property("rotation_state", "2147483647") + Property("loaded_from_save", "1")),
+         "rotation_state", "Bend", "Bend"},
+    };
+    return rows;
+}
+
+} // namespace SavedStateTable
+
+using SavedStateTable::SavedStateRows;
+using SavedStateTable::SSavedStateRow;
+
+class SavedStateRangeTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SavedStateRangeTableTest, AStateOutOfItsRangeIsBroughtIntoItWithOneWarningAndTheBoardPlaysOn)
+{
+    const SSavedStateRow& row = SavedStateRows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(row.map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + row.holder + "': \"" + row.field + "\""}), 1)
+        << log.last();
+    if (!row.resumed)
+        Start(game);
+    Frames(5);
+    // The move that counts on the field, played to its end.
+    if (*row.tap) {
+        std::shared_ptr<CHierarchyObject2D> piece =
+            Find<CHierarchyObject2D>(std::string("Board.Game.") + row.tap);
+        ASSERT_TRUE(piece);
+        Tap(piece);
+    } else if (row.tapAt.x >= 0.0f) {
+        Tap(row.tapAt);
+    }
+    Frames(90);
+    if (!game->IsFinished()) {
+        game->SkipGame();
+        UntilIdle([&] { return game->IsFinished(); }, int(CBaseMinigame::kSkipLongestWait / kStep));
+    }
+    EXPECT_TRUE(game->IsFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCollection, SavedStateRangeTableTest,
+                         ::testing::Range(size_t(0), SavedStateRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(SavedStateRows()[info.param].name);
                          });
 
 } // namespace MinigameTest

@@ -28,7 +28,7 @@ using StartBoards::OneGame;
 // A sickle lock of two sickles (final angles 120 and -90 degrees), its images drawn with the rotation given
 // (radians, as the map writes it), the game object with its own.
 std::string SickleLockMap(int number, const std::string& cls, const std::string& imageRotation,
-                          const std::string& gameRotation = "")
+                          const std::string& gameRotation = "", const std::string& gameFields = "")
 {
     std::string images, handles;
     for (int k = 0; k < 2; ++k) {
@@ -40,13 +40,48 @@ std::string SickleLockMap(int number, const std::string& cls, const std::string&
         handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(number, 40 + k),
                           SquareAt(x, 384, 230) + Property("Texture Name", "handle.png"));
     }
-    return OneGame(number, cls,
-                   Property("Sickle MG objects", Guid(number, 11)) +
-                       Property("Sickle images", Guid(number, 10)) + Property("Sickle Final Angle 1", "120") +
-                       Property("Sickle Final Angle 2", "-90") +
-                       (gameRotation.empty() ? std::string() : Property("Rotation", gameRotation)),
-                   Object("Images", "CWidget", Guid(number, 10), Property("No Input", "1"), images) +
-                       Object("Handles", "CWidget", Guid(number, 11), Property("No Input", "1"), handles));
+    return OneGame(
+        number, cls,
+        Property("Sickle MG objects", Guid(number, 11)) + Property("Sickle images", Guid(number, 10)) +
+            Property("Sickle Final Angle 1", "120") + Property("Sickle Final Angle 2", "-90") +
+            (gameRotation.empty() ? std::string() : Property("Rotation", gameRotation)) + gameFields,
+        Object("Images", "CWidget", Guid(number, 10), Property("No Input", "1"), images) +
+            Object("Handles", "CWidget", Guid(number, 11), Property("No Input", "1"), handles));
+}
+
+// Two dice of the values given (of six faces when faces is set) and one link of them asking for the sum.
+std::string DiceMap(int number, int first, int second, int sum, bool faces = false)
+{
+    std::string pictures;
+    for (int n = 0; faces && n < 6; ++n)
+        pictures += (n ? "|" : "") + std::string("face_") + std::to_string(n) + ".png";
+    const auto die = [&](const std::string& name, int id, int x, int value) {
+        return Object(name, "CDiceObject", Guid(number, id),
+                      SquareAt(x, 200) + Property("Dice value", std::to_string(value)) +
+                          (faces ? Property("Dice Textures", pictures) : std::string()));
+    };
+    return OneGame(number, "CDiceMinigame", "",
+                   die("A", 10, 100, first) + die("B", 11, 300, second) +
+                       Object("Link", "CDiceLink", Guid(number, 20),
+                              SquareAt(200, 400) + Property("First dice", Guid(number, 10)) +
+                                  Property("Second dice", Guid(number, 11)) +
+                                  Property("Dice sum", std::to_string(sum))));
+}
+
+// The ladle's game of one symbol of two pieces, to generate three, with its saved state and count given.
+std::string LadleMap(int number, const std::string& state, const std::string& completed)
+{
+    std::string pieces;
+    for (int n = 0; n < 2; ++n)
+        pieces += Object("Piece" + std::to_string(n), "CGrogFocusObject", Guid(number, 21 + n),
+                         SquareAt(300 + 100 * n, 300, 110) + Property("Type", "1") +
+                             Property("Order number", std::to_string(n)));
+    return OneGame(number, "CGrogMinigame",
+                   Property("Symbols parent", Guid(number, 10)) + Property("Symbols to generate", "3") +
+                       Property("Fade time", "0.2") + Property("Switch delay", "0.2") +
+                       Property("state", state) + Property("completed", completed),
+                   Object("Symbols", "CWidget", Guid(number, 10), "",
+                          Object("A", "CWidget", Guid(number, 20), Property("Visible", "0"), pieces)));
 }
 
 std::string ReliefMap(int number, const std::string& across, const std::string& down)
@@ -142,6 +177,22 @@ const std::vector<SSolvedStart>& SolvedStarts()
         {"TrapDoorDrawnAWholeTurn", SickleLockMap(721, "CTrapDoorMinigame", "6.2831853"), "", ""},
         {"TrapDoorDrawnHugelyTurned", SickleLockMap(722, "CTrapDoorMinigame", "1e9"), "", ""},
         {"TrapDoorDrawnTurnedByNoNumber", SickleLockMap(723, "CTrapDoorMinigame", "nan"), "", ""},
+        {"TrapDoorDockingAtAHugeFactor",
+         SickleLockMap(760, "CTrapDoorMinigame", "", "", Property("Minimum Angle factor", "65536")),
+         "Minimum Angle factor", ""},
+        {"DoorLockDockingAtTheWidestFactor",
+         SickleLockMap(761, "CDoorLockMinigame", "", "", Property("Minimum Angle factor", "3.4e38")),
+         "Minimum Angle factor", ""},
+        {"DoorLockOfNoFinalAngles",
+         SickleLockMap(768, "CDoorLockMinigame", "", "",
+                       Property("Sickle Final Angle 1", "0") + Property("Sickle Final Angle 2", "0")),
+         "Sickle Final Angle 1", ""},
+        {"RingsTurnedHugely", StartBoards::RingsMap(762, "5", Property("Rotation", "3.4e38")), "", ""},
+        {"DiceShowingTheirSumAlready", DiceMap(763, 3, 4, 7), "Dice sum", "Link"},
+        {"DiceShowingAValueOffTheirFaces", DiceMap(764, 9, 0, 9, true), "", ""},
+        {"DiceAsMeant", DiceMap(765, 1, 2, 7, true), "", ""},
+        {"LadleFadingOutPastItsCount", LadleMap(766, "2", "33"), "completed", ""},
+        {"LadleFadingOutItsLastSymbol", LadleMap(767, "0", "2"), "", ""},
         {"TrapDoorInAGameTurnedHalfATurn", SickleLockMap(724, "CTrapDoorMinigame", "", "3.14159"), "", ""},
         {"TrapDoorInAGameHugelyTurned", SickleLockMap(725, "CTrapDoorMinigame", "", "-3e9"), "", ""},
         {"DoorLockDrawnHalfATurn", SickleLockMap(726, "CDoorLockMinigame", "-3.14159"), "", ""},

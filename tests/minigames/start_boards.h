@@ -41,13 +41,13 @@ inline std::string SeparateMap(int number, const std::string& fields = "")
                    children);
 }
 
-// One ring, solved within the tolerance (degrees) either way of its desired angle.
-inline std::string RingsMap(int number, const std::string& tolerance)
+// One ring, solved within the tolerance (degrees) either way of its desired angle; more fields of the ring.
+inline std::string RingsMap(int number, const std::string& tolerance, const std::string& ringFields = "")
 {
     using namespace TovikTest;
     return OneGame(number, "CRingsMinigame", Property("Ring Angle Tolerance", tolerance),
                    Object("Ring", "CMinigameObject", Guid(number, 10),
-                          SquareAt(512, 384, 300) + Property("Texture Name", "ring.png")));
+                          SquareAt(512, 384, 300) + Property("Texture Name", "ring.png") + ringFields));
 }
 
 // One shelf of two books and a free place, and a shelf of one book below: every even number of moves can

@@ -167,13 +167,15 @@ TEST_F(GatherMinigameTest, AResetDuringPlayBringsEveryTileBackSoTheBoardCanBeWon
     EXPECT_TRUE(game->IsFinished());
 }
 
-TEST_F(GatherMinigameTest, WithNoTilesToDealTheLabelShowsNoughtAndTheGameFinishes)
+TEST_F(GatherMinigameTest, WithNoTilesToDealTheLabelShowsNoughtAndTheGameFinishesSayingItStartsSolved)
 {
     SGatherOptions none;
     none.counts[0] = none.counts[1] = "0";
+    LogLineCapture lines;
     Open(GatherMap(none));
     EXPECT_EQ(LabelText(), "0");
     EXPECT_TRUE(game->IsFinished());
+    EXPECT_TRUE(lines.Has({"map '", "'Game'", "\"redTilesCount\"", "the game starts solved"}));
 }
 
 TEST_F(GatherMinigameTest, ACountOfMoreTilesThanTheScreenHoldsIsKeptToTheMostAndLogged)

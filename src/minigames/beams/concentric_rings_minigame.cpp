@@ -4,6 +4,7 @@
 #include "minigames/beams/concentric_rings_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -156,6 +157,17 @@ void CFishMinigame::FinishGame()
     for (SRing& ring : Rings())
         if (std::shared_ptr<CWidget> widget = ring.ring->Lock())
             widget->SetNoInput(true);
+}
+
+void CFishMinigame::InitGame()
+{
+    constexpr const char* kWhere = "CFishMinigame::InitGame";
+    // A ring turned beyond what a float angle can still turn by a step never stands on a whole turn.
+    KeepBoardRotationsInReach(
+        *this, kWhere, {m_OutmostRing.Lock(), m_OuterRing.Lock(), m_InnerRing.Lock(), m_InmostRing.Lock()});
+    // A skip turns a ring by up to one whole turn.
+    m_RotationSpeed =
+        KeepAnimationSpeed(*this, kWhere, "Rotation speed", m_RotationSpeed, 1.0f, kDefaultRotationSpeed);
 }
 
 void CFishMinigame::OnGameStarted()

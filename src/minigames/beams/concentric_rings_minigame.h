@@ -22,6 +22,7 @@ class CFishMinigame : public CBaseMinigame {
 public:
     // The most steps a ring may have; a ring outside 2 .. kMaxSteps is refused when the game starts.
     static constexpr int32_t kMaxSteps = 360;
+    static constexpr float kDefaultRotationSpeed = 0.2f;
 
     CFishMinigame();
     ~CFishMinigame() override;
@@ -32,6 +33,8 @@ public:
     void Update(float dt) override;
     void FinishGame() override;
     // Scrambles the rings anew on every start.
+    // Keeps the rings' rotations and "Rotation speed" in reach of a turn, once per load.
+    void InitGame() override;
     void OnGameStarted() override;
     // Turns every ring on to its next whole turn; the update after the turns finishes the game.
     void SolveOnSkip() override;
@@ -59,7 +62,7 @@ public:
     reference_ptr<CWidget> m_InmostRing;
     bool m_InmostClockwise = false;
     int32_t m_InmostSteps = 4;
-    float m_RotationSpeed = 0.2f;
+    float m_RotationSpeed = kDefaultRotationSpeed;
 
 private:
     struct SRing {

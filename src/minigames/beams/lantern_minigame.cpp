@@ -9,6 +9,7 @@
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovik {
@@ -127,6 +128,7 @@ void CLanternMinigame::PostLoad()
                                      int(part->m_StatesCount), int(CLanternPart::kMaxStates)));
             continue;
         }
+        KeepPartInReach(*part);
         if (!(part->m_RotateSpeed > 0.0f))
             WarnOfField(*part, "CLanternMinigame::PostLoad", "Rotate speed",
                         StringPrintf("%g; the piece turns at once", double(part->m_RotateSpeed)));
@@ -141,6 +143,23 @@ void CLanternMinigame::PostLoad()
                         "of every piece is outside 1 .. " + std::to_string(CLanternPart::kMaxStates) +
                             ", so every piece is left out of the game; only a skip finishes it");
     }
+}
+
+void CLanternMinigame::KeepPartInReach(CLanternPart& part) const
+{
+    constexpr const char* kWhere = "CLanternMinigame::PostLoad";
+    using LanternMinigame::kFullTurn;
+    // A skip turns a piece by up to one whole turn (360 degrees).
+    part.m_RotateSpeed = KeepAnimationSpeed(part, kWhere, "Rotate speed", part.m_RotateSpeed, 360.0f,
+                                            CLanternPart::kDefaultRotateSpeed);
+    // What is left of a turn is at most a whole turn (a skip's), and the piece stands on one of its states.
+    part.m_CurrentRotate =
+        KeepFloatFieldWithin(part, kWhere, "Current rotate", part.m_CurrentRotate, 0.0f, kFullTurn);
+    // The scramble leaves a piece of one state on state 1, which its one turn brings home.
+    KeepSavedStateInRange(
+        part, kWhere,
+        {{"Current position", &part.m_CurrentPosition, 0, std::max(part.m_StatesCount - 1, 1)}});
+    KeepRotationInReach(part, kWhere);
 }
 
 void CLanternMinigame::InitGame()

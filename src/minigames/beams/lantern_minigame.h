@@ -20,6 +20,7 @@ class CLanternPart : public CPanel {
 public:
     // The most states a piece may have; a count outside 1 .. kMaxStates is refused when the game starts.
     static constexpr int32_t kMaxStates = 360;
+    static constexpr float kDefaultRotateSpeed = 180.0f;
 
     CLanternPart();
     ~CLanternPart() override;
@@ -36,7 +37,7 @@ public:
     bool IsTurning() const { return m_CurrentRotate > 0.0f; }
 
     int32_t m_StatesCount = 6;
-    float m_RotateSpeed = 180.0f;
+    float m_RotateSpeed = kDefaultRotateSpeed;
     int32_t m_CurrentPosition = 0;
     float m_CurrentRotate = 0.0f;
     float m_InitialPos = 0.0f;
@@ -73,6 +74,8 @@ public:
     bool m_IsLoaded = false;
 
 private:
+    // A piece's loaded turn kept in reach: its speed, what is left of its turn, its state and its rotation.
+    void KeepPartInReach(CLanternPart& part) const;
     // The finish of a solved board, once (the list empties).
     void FinishWhenSolved();
 

@@ -153,6 +153,9 @@ void CMapMinigame::ShowMoveTile(bool show, int x, int y, int index)
 void CMapMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
+    KeepSavedStateInRange(
+        *this, "CMapMinigame::PostLoad",
+        {{"Steps Left", &m_StepsLeft, 0, kMostSavedSteps}, {"Dest Num", &m_DestNum, 0, kMostSavedSteps}});
     ComputeCellSize();
     const color white{1.0f, 1.0f, 1.0f, 1.0f};
     for (std::shared_ptr<IGfxImage2D>& tile : m_moveTiles) {

@@ -85,6 +85,8 @@ public:
     std::string m_TrailTex;
     int32_t m_TrailAlphaMode = 1;
     int32_t m_MoveAlphaMode = 1;
+    // The most steps left or destinations passed a save may name (far more than a board holds).
+    static constexpr int32_t kMostSavedSteps = 1 << 24;
     int32_t m_StepsLeft = 0;
     vec2 m_CurPos;
     vec2 m_CurDest;

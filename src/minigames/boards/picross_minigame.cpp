@@ -160,6 +160,7 @@ void CPicrossMinigame::InitGame()
                         "0 leaves every tile out of the board; only a skip finishes the game");
             break;
         }
+    KeepTileScenariosShort();
     const int active = ActiveStage();
     if (GetFirstTimeInitialized()) {
         if (std::shared_ptr<CPanel> cover = m_CoverButton.Lock())
@@ -175,6 +176,26 @@ void CPicrossMinigame::InitGame()
     }
     if (m_InitBoardOnLocEnter && !m_boardInitialized)
         InitBoard();
+}
+
+void CPicrossMinigame::KeepTileScenariosShort()
+{
+    // A tile counts as solved once its scenario has ended: one longer than an animation may take would hold
+    // the finish (and the skip's) for as long, so the tiles then change at once.
+    m_tilesChangeAtOnce = false;
+    for (const auto& [field, scenario] : {std::pair{"Show tile scenario", &m_ShowTileScenario},
+                                          std::pair{"Hide tile scenario", &m_HideTileScenario}})
+        if (std::shared_ptr<CScenario> source = scenario->Lock()) {
+            const float length = source->ComputeDuration();
+            if (std::isfinite(length) && length <= kLongestAnimationTime)
+                continue;
+            WarnOfField(*this, "CPicrossMinigame::InitGame", field,
+                        StringPrintf("'%s' runs %g s, longer than an animation may take (%g s); the tiles "
+                                     "change at once",
+                                     source->GetName().c_str(), double(length),
+                                     double(kLongestAnimationTime)));
+            m_tilesChangeAtOnce = true;
+        }
 }
 
 void CPicrossMinigame::OnGameStarted()
@@ -391,7 +412,7 @@ bool CPicrossMinigame::SetTileFilled(CPicrossTile& tile, bool filled, bool insta
         PlayCopyOn(filled ? m_ShowTileScenario : m_HideTileScenario, tile.GetWidget());
     if (!copy)
         return false;
-    if (instant)
+    if (instant || m_tilesChangeAtOnce)
         copy->FinishFlight();
     else
         tile.SetRunningScenario(copy);

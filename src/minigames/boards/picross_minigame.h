@@ -127,6 +127,8 @@ private:
     std::shared_ptr<CScenario> PlayCopyOn(reference_ptr<CScenario>& scenario,
                                           const std::shared_ptr<CHierarchyObject>& target);
     void ShuffleStages();
+    // A tile scenario longer than an animation may take is warned of, and the tiles then change at once.
+    void KeepTileScenariosShort();
 
     std::vector<std::vector<std::shared_ptr<CPicrossTile>>> m_board;
     ClueLines m_columnClues;
@@ -134,6 +136,7 @@ private:
     std::weak_ptr<CSimpleFader> m_crossFadeIn;
     std::weak_ptr<CSimpleFader> m_crossFadeOut;
     bool m_boardInitialized = false;
+    bool m_tilesChangeAtOnce = false;
 };
 
 } // namespace Tovik

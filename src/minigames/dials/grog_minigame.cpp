@@ -4,6 +4,7 @@
 // objects; the ladle's take-up and put-down, its gestures and flight back; and the binding blocks.
 #include "minigames/dials/grog_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy.h"
@@ -141,6 +142,21 @@ void CGrogMinigame::PostLoad()
                   GetName().c_str(), int(m_State));
         m_State = kTracing;
     }
+    KeepCompletedCount();
+}
+
+void CGrogMinigame::KeepCompletedCount()
+{
+    constexpr const char* kWhere = "CGrogMinigame::PostLoad";
+    // A game still running has completed fewer symbols than it generates; the symbol past tracing is being
+    // completed, and with it the count may be reached.
+    const int32_t most = m_State == kTracing ? m_SymbolsToGenerate - 1 : m_SymbolsToGenerate;
+    m_Completed = int32_t(
+        KeepFieldWithin(*this, kWhere, "completed", m_Completed, 0, m_Finished ? m_SymbolsToGenerate : most));
+    if (!m_Finished && m_State != kTracing && m_Completed >= m_SymbolsToGenerate)
+        WarnStartsSolved(*this, kWhere, "completed",
+                         StringPrintf("%d reaches the %d symbols to generate", int(m_Completed),
+                                      int(m_SymbolsToGenerate)));
 }
 
 void CGrogMinigame::BuildSymbols()

@@ -116,6 +116,8 @@ public:
 
 private:
     void BuildSymbols();
+    // "completed" kept below the count of a running game; a count reached before any trace is warned of.
+    void KeepCompletedCount();
     void LightPiece(CGrogFocusObject& piece);
     const std::vector<std::weak_ptr<CGrogFocusObject>>* Shown() const;
 

@@ -13,6 +13,7 @@
 #include "widgets/widget.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -148,6 +149,85 @@ void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, i
                       owner.GetName().c_str(), name, int(*value), int(count));
             *value = StepWithWrap(*value, 0, count);
         }
+}
+
+void KeepSavedStateInRange(const CHierarchyObject& owner, const char* where,
+                           std::initializer_list<SSavedRange> fields)
+{
+    for (const SSavedRange& entry : fields) {
+        if (entry.signedValue)
+            *entry.signedValue = int32_t(KeepFieldWithin(owner, where, entry.field, *entry.signedValue,
+                                                         std::max<int64_t>(entry.low, INT32_MIN),
+                                                         std::min<int64_t>(entry.high, INT32_MAX)));
+        if (entry.unsignedValue)
+            *entry.unsignedValue = uint32_t(KeepFieldWithin(owner, where, entry.field, *entry.unsignedValue,
+                                                            std::max<int64_t>(entry.low, 0),
+                                                            std::min<int64_t>(entry.high, UINT32_MAX)));
+    }
+}
+
+float KeepFloatFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                           float low, float high)
+{
+    if (value >= low && value <= high)
+        return value;
+    const float used = value > high ? high : low;
+    WarnOfField(owner, where, field,
+                StringPrintf("%g is outside %g .. %g; %g is used", double(value), double(low), double(high),
+                             double(used)));
+    return used;
+}
+
+float KeepAnimationSpeed(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                         float longestMove, float classDefault)
+{
+    if (std::isfinite(value) &&
+        (value <= 0.0f || double(longestMove) / double(value) <= kLongestAnimationTime))
+        return value;
+    const std::string what =
+        std::isfinite(value)
+            ? StringPrintf(
+                  "%g is too slow: a move of the board would take %g s, longer than an animation may "
+                  "take (%g s)",
+                  double(value), double(longestMove) / double(value), double(kLongestAnimationTime))
+            : StringPrintf("%g is no speed", double(value));
+    WarnOfField(owner, where, field, StringPrintf("%s; %g is used", what.c_str(), double(classDefault)));
+    return classDefault;
+}
+
+bool KeepRotationInReach(CHierarchyObject2D& object, const char* where)
+{
+    const float rotation = object.GetRotation();
+    if (std::isfinite(rotation) && std::fabs(rotation) <= kWidestRotation)
+        return false;
+    const float used =
+        std::isfinite(rotation) ? float(std::remainder(double(rotation), 2.0 * std::numbers::pi)) : 0.0f;
+    WarnOfField(object, where, "Rotation",
+                std::isfinite(rotation)
+                    ? StringPrintf("%g is wider than a board turns (%g); wrapped into one turn, %g is used",
+                                   double(rotation), double(kWidestRotation), double(used))
+                    : StringPrintf("%g is no number; %g is used", double(rotation), double(used)));
+    object.SetRotation(used);
+    return true;
+}
+
+void KeepBoardRotationsInReach(const CHierarchyObject& game, const char* where,
+                               std::initializer_list<std::shared_ptr<CHierarchyObject>> roots)
+{
+    std::vector<std::shared_ptr<CHierarchyObject2D>> objects;
+    for (std::shared_ptr<CHierarchyObject> up = game.GetParentObject(); up; up = up->GetParentObject())
+        if (std::shared_ptr<CHierarchyObject2D> object = CastByClassDescriptor<CHierarchyObject2D>(up))
+            objects.push_back(object);
+    const auto collect = [&objects](const std::shared_ptr<CHierarchyObject>& root) {
+        for (std::shared_ptr<CHierarchyObject2D>& object : SubtreeObjectsOfClass<CHierarchyObject2D>(root))
+            if (std::find(objects.begin(), objects.end(), object) == objects.end())
+                objects.push_back(std::move(object));
+    };
+    collect(game.GetSelfObject());
+    for (const std::shared_ptr<CHierarchyObject>& root : roots)
+        collect(root);
+    for (const std::shared_ptr<CHierarchyObject2D>& object : objects)
+        KeepRotationInReach(*object, where);
 }
 
 float SteppedTurnAngle(int index, int count)

@@ -176,6 +176,50 @@ private:
     bool m_done = false;
 };
 
+// A whole-number state field a game saves (a step, a count, a position) and the range it may hold.
+struct SSavedRange {
+    SSavedRange(const char* name, int32_t* member, int64_t lowest, int64_t highest)
+        : field(name), signedValue(member), low(lowest), high(highest)
+    {
+    }
+    SSavedRange(const char* name, uint32_t* member, int64_t lowest, int64_t highest)
+        : field(name), unsignedValue(member), low(lowest), high(highest)
+    {
+    }
+    const char* field;
+    int32_t* signedValue = nullptr;
+    uint32_t* unsignedValue = nullptr;
+    int64_t low, high;
+};
+// The one check of the state fields a map or a save gave an object, run where its post-load reads them
+// back: each kept within its range, with KeepFieldWithin's warning naming the map, the object and the field
+// (where: the class's method), so that no step or count read back overflows where it is counted on.
+void KeepSavedStateInRange(const CHierarchyObject& owner, const char* where,
+                           std::initializer_list<SSavedRange> fields);
+// A number a map or a save gave a float field (a turn left to go, a distance), kept within low .. high:
+// outside it the nearer bound is used, not a number becomes low; each is warned of, naming the map, the
+// object and the field (where: the class's method).
+float KeepFloatFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                           float low, float high);
+// A speed a map or a save gave a field (units a second), kept a number at which the longest move of the
+// board (longestMove, in the same units: a skip's full turn, say) takes no longer than kLongestAnimationTime:
+// not a number, or slower than that, the class's default is used, with a warning that names the map, the
+// object and the field (where: the class's method). Speeds of 0 or less are kept (the games read them as
+// at once).
+float KeepAnimationSpeed(const CHierarchyObject& owner, const char* where, const char* field, float value,
+                         float longestMove, float classDefault);
+// The widest rotation (radians) a map or a save may give an object of a board: beyond it a float angle is
+// too coarse for the turns of a board (a rotator's glide, a snap) to bring it onto its solution.
+constexpr float kWidestRotation = 64.0f * 6.2831855f;
+// The "Rotation" a map or a save gave a 2D object, kept finite and within kWidestRotation: not a number or
+// infinite it becomes 0, wider it is wrapped into one turn (the same angle on the screen); each is warned
+// of, naming the map, the object and the field (where: the class's method). True when it was changed.
+bool KeepRotationInReach(CHierarchyObject2D& object, const char* where);
+// KeepRotationInReach over the rotations a board's turns work in: the game and its ancestors (a turn is
+// made in scene rotation), the 2D objects of its subtree, and of each of the other roots given (a holder
+// or pieces the game references from elsewhere), each object once.
+void KeepBoardRotationsInReach(const CHierarchyObject& game, const char* where,
+                               std::initializer_list<std::shared_ptr<CHierarchyObject>> roots = {});
 // The loaded state of a strip of symbols that wraps: its count brought into 1..maxCount; on the first load
 // current and target put on the initial index, on a load from a save each one outside the strip wrapped
 // onto it. Each correction is logged for the owner, naming the field and the class's method where.

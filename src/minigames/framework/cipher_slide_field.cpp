@@ -360,6 +360,9 @@ void CCipherSlideField::PostLoad()
     // reads it.
     m_SolutionPosition = KeepFieldWrapped(*this, "CCipherSlideField::PostLoad", "Solution position",
                                           m_SolutionPosition, m_SymbolCount);
+    // A slide to the solution (the skip's) takes the whole switch time.
+    m_SwitchTime = KeepAnimationTime(*this, "CCipherSlideField::PostLoad", "Switch time", m_SwitchTime,
+                                     kDefaultSwitchTime);
     RebuildSymbolImages();
     if (!IsInEditor())
         m_LoadedFromSave = true;

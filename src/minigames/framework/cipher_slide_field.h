@@ -87,7 +87,8 @@ public:
     int32_t m_Current = 0;
     int32_t m_Target = 0;
     bool m_LoadedFromSave = false;
-    float m_SwitchTime = 1.0f;
+    static constexpr float kDefaultSwitchTime = 1.0f;
+    float m_SwitchTime = kDefaultSwitchTime;
 
 private:
     void SlideTo(int goal);

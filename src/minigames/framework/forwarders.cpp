@@ -84,11 +84,17 @@ void CRotator::Update(float dt)
     std::shared_ptr<CHierarchyObject2D> target = GetTarget();
     if (!target || IsFinished())
         return;
-    target->SetWorldRotation(target->GetWorldRotation() + m_speed * dt);
-    if (IsFinished()) {
+    // A step that would reach the target ends on it, never past it: an overshoot far beyond the target
+    // (a fast turn) and the way back would lose the float's precision of the target angle.
+    const float now = target->GetWorldRotation();
+    const float step = m_speed * dt;
+    const float left = m_targetAngle - now;
+    if ((m_speed >= 0.0f && step >= left) || (m_speed <= 0.0f && step <= left)) {
         target->SetWorldRotation(m_targetAngle);
         Detach();
+        return;
     }
+    target->SetWorldRotation(now + step);
 }
 
 void CRotator::Finish()

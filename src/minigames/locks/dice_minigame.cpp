@@ -9,6 +9,9 @@
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Tovik {
 
 // ---- CDiceObject --------------------------------------------------------------------------------------
@@ -25,6 +28,13 @@ void CDiceObject::ShowFace()
 void CDiceObject::PostLoad()
 {
     CPanel::PostLoad();
+    // A value off the die's faces shows no face and could still make up a link's sum.
+    const auto faces = int32_t(std::min<size_t>(m_DiceTextures.size(), size_t(INT32_MAX)));
+    for (auto [field, value] :
+         {std::pair{"Dice value", &m_DiceValue}, std::pair{"Dice value to show on skip", &m_DiceValueOnSkip}})
+        if (!m_DiceTextures.empty() && *value >= m_DiceTextures.size())
+            *value = uint32_t(KeepFieldWrapped(*this, "CDiceObject::PostLoad", field,
+                                               int32_t(std::min<uint32_t>(*value, INT32_MAX)), faces));
     SetTextureName(std::string());
     ShowFace();
 }
@@ -94,6 +104,24 @@ void CDiceMinigame::InitGame()
     CollectInMapOfClass(*this, m_links);
     m_dice.clear();
     CollectInMapOfClass(*this, m_dice);
+    WarnWhenLinksStartGood();
+}
+
+void CDiceMinigame::WarnWhenLinksStartGood() const
+{
+    if (IsFinished())
+        return;
+    std::shared_ptr<CDiceLink> first;
+    for (const std::weak_ptr<CDiceLink>& entry : m_links)
+        if (std::shared_ptr<CDiceLink> link = entry.lock()) {
+            if (!link->CheckLink())
+                return;
+            if (!first)
+                first = link;
+        }
+    if (first)
+        WarnStartsSolved(*first, "CDiceMinigame::InitGame", "Dice sum",
+                         "is what the dice show already, as every link's is");
 }
 
 void CDiceMinigame::Update(float dt)

@@ -77,6 +77,9 @@ public:
     void SolveOnSkip() override;
 
 private:
+    // The warning of a game whose every link shows its sum before any click (it starts solved).
+    void WarnWhenLinksStartGood() const;
+
     std::vector<std::weak_ptr<CDiceLink>> m_links;
     std::vector<std::weak_ptr<CDiceObject>> m_dice;
 };

@@ -133,6 +133,9 @@ void CRingsMinigame::InitGame()
     if (!root)
         root = GetSelfObject();
     m_holder = CastByClassDescriptor<CHierarchyObject2D>(root);
+    // A ring, its holder or the game turned beyond what a float angle can still turn by a step would
+    // never reach its solution: each is kept within one turn.
+    KeepBoardRotationsInReach(*this, "CRingsMinigame::InitGame", {root});
     std::vector<std::shared_ptr<CMinigameObject>> rings;
     CollectMinigameObjects(root, rings);
     std::shared_ptr<CRttiClass> self = GetSelf();

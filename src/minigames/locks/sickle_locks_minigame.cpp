@@ -37,6 +37,11 @@ constexpr char kLostFocus[] = "SickleLostFocus";
 constexpr char kOnSickleDrop[] = "OnSickleDrop";
 constexpr char kOnSickleInserted[] = "OnSickleInserted";
 
+std::shared_ptr<CHierarchyObject> AsObject(const std::shared_ptr<IHierarchyObject>& object)
+{
+    return CastByClassDescriptor<CHierarchyObject>(std::static_pointer_cast<CRttiClass>(object));
+}
+
 int Sign(float value)
 {
     return (value > 0.0f) - (value < 0.0f);
@@ -59,11 +64,9 @@ void SSickleLockBoard::Collect(const std::shared_ptr<IHierarchyObject>& handlesP
                                const std::shared_ptr<IHierarchyObject>& imagesParent)
 {
     Clear();
-    if (auto parent =
-            CastByClassDescriptor<CHierarchyObject>(std::static_pointer_cast<CRttiClass>(handlesParent)))
+    if (auto parent = SickleLocks::AsObject(handlesParent))
         CBaseMinigame::CollectMinigameObjects(parent, handles);
-    if (auto parent =
-            CastByClassDescriptor<CHierarchyObject>(std::static_pointer_cast<CRttiClass>(imagesParent)))
+    if (auto parent = SickleLocks::AsObject(imagesParent))
         CBaseMinigame::CollectMinigameObjects(parent, images);
 }
 
@@ -116,6 +119,23 @@ void SSickleLockBoard::KeepReachableFinalAngles(const CBaseMinigame& game, const
                                  double(reach), double(used)));
         angle = used;
     }
+}
+
+void SSickleLockBoard::WarnWhenStartingInPlace(const CBaseMinigame& game, const char* where,
+                                               const FinalAngles& finals, float factor) const
+{
+    if (game.IsFinished() || images.empty() || HasTooManySickles())
+        return;
+    // Every sickle stands at its final angle before any turn when none of them has a turn to make.
+    for (size_t k = 0; k < images.size(); ++k)
+        if (std::fabs(FinalRadians(finals, int(k))) > SickleLocks::kInPlaceTolerance)
+            return;
+    // A factor above 1 brings the final angles within the hand's half turn; else the angles are none.
+    if (factor > 1.0f)
+        WarnStartsSolved(game, where, "Minimum Angle factor",
+                         StringPrintf("%g leaves every sickle a final angle of no turn", double(factor)));
+    else
+        WarnStartsSolved(game, where, "Sickle Final Angle 1", "and every other final angle are no turn");
 }
 
 float SSickleLockBoard::TurnOf(size_t k) const
@@ -252,10 +272,15 @@ void CTrapDoorMinigame::InitGame()
     std::vector<bool> docked;
     for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
         docked.push_back(!handle->GetAllowDrag());
+    KeepBoardRotationsInReach(
+        *this, "CTrapDoorMinigame::InitGame",
+        {SickleLocks::AsObject(m_SickleObjects.Lock()), SickleLocks::AsObject(m_SickleImages.Lock())});
     m_board.KeepReachableFinalAngles(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles,
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
+    m_board.WarnWhenStartingInPlace(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles,
+                                    m_MinimumAngleFactor);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -403,10 +428,15 @@ void CDoorLockMinigame::InitGame()
     std::vector<bool> docked;
     for (const std::shared_ptr<CMinigameObject>& handle : m_board.handles)
         docked.push_back(handle->GetNoInput());
+    KeepBoardRotationsInReach(
+        *this, "CDoorLockMinigame::InitGame",
+        {SickleLocks::AsObject(m_SickleObjects.Lock()), SickleLocks::AsObject(m_SickleImages.Lock())});
     m_board.KeepReachableFinalAngles(*this, "CDoorLockMinigame::InitGame", m_FinalAngles,
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CDoorLockMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
+    m_board.WarnWhenStartingInPlace(*this, "CDoorLockMinigame::InitGame", m_FinalAngles,
+                                    m_MinimumAngleFactor);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();

@@ -58,6 +58,9 @@ struct SSickleLockBoard {
     void KeepReachableFinalAngles(const CBaseMinigame& game, const char* where, FinalAngles& finals,
                                   float factor) const;
     // Image k's turn from its drawn rotation (radians); 0 for a position without an image.
+    // The warning of a lock whose every sickle stands in place before any turn (the game starts solved).
+    void WarnWhenStartingInPlace(const CBaseMinigame& game, const char* where, const FinalAngles& finals,
+                                 float factor) const;
     float TurnOf(size_t k) const;
     // The handle's position in the list, -1 when it is none of them.
     int IndexOf(const std::shared_ptr<CRttiClass>& object) const;

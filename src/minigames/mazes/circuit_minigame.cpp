@@ -100,6 +100,8 @@ std::shared_ptr<CCircuitMinigame> CCircuitConnector::GetMinigame()
 void CCircuitConnector::PostLoad()
 {
     CMinigameObject::PostLoad();
+    // One of the four quarter turns, which a turn steps on from.
+    KeepSavedStateInRange(*this, "CCircuitConnector::PostLoad", {{"rotation_state", &m_RotationState, 0, 3}});
     std::shared_ptr<CCircuitConnector> self = CastByClassDescriptor<CCircuitConnector>(GetSelf());
     for (int side : {kUp, kRight, kDown, kLeft})
         if (std::shared_ptr<CCircuitFragment> fragment = Neighbour(side))

@@ -71,6 +71,8 @@ std::shared_ptr<CPipesMinigame> CPipesElement::GetMinigame()
 void CPipesElement::PostLoad()
 {
     CPanel::PostLoad();
+    // One of the four quarter turns, which a turn steps on from.
+    KeepSavedStateInRange(*this, "CPipesElement::PostLoad", {{"rotation_state", &m_RotationState, 0, 3}});
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     if ((map && map->IsEditorMode()) || m_LoadedFromSave)
         return;

@@ -74,6 +74,13 @@ void CCowboyRow::Scroll(float distance)
     game->BlockCowboysInput();
 }
 
+void CCowboyRow::PostLoad()
+{
+    CWidget::PostLoad();
+    KeepSavedStateInRange(*this, "CCowboyRow::PostLoad",
+                          {{"Current Shift", &m_CurrentShift, 0, kStepsPerCycle}});
+}
+
 void CCowboyRow::OnFlightFinished()
 {
     CWidget::OnFlightFinished();
@@ -211,6 +218,9 @@ void CShootingRangeMinigame::InitGame()
 void CShootingRangeMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
+    KeepSavedStateInRange(
+        *this, "CShootingRangeMinigame::PostLoad",
+        {{"Bullets left", &m_BulletsLeft, 0, kBullets}, {"Cowboys left", &m_CowboysLeft, 0, kCowboys}});
     if (!IsInEditorMap() && !m_CounterPanel.Lock())
         TOVIK_LOG(this, LOG_WARNING, "CShootingRangeMinigame::PostLoad",
                   "%s: no \"Counter Panel\" is set: the range counts no hit cowboy and cannot be won",

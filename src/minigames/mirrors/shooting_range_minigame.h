@@ -35,6 +35,7 @@ public:
     // Back to shift 0 at once (a running step completed first).
     virtual void ResetShift(float distance);
     // The end of any flight of the row advances its shift.
+    void PostLoad() override;
     void OnFlightFinished() override;
     std::shared_ptr<CShootingRangeMinigame> GetMinigame() const;
 

@@ -178,6 +178,8 @@ void CChapelMinigame::InitGame()
     using namespace Chapel;
     std::shared_ptr<IInput> input = MinigameInput();
     m_touchMode = input && input->IsTouchAvailable();
+    // A head or the game turned beyond what a float angle keeps would take its flights off their places.
+    KeepBoardRotationsInReach(*this, "CChapelMinigame::InitGame");
     m_heads.clear();
     m_held.reset();
     std::shared_ptr<CRttiClass> self = GetSelf();

@@ -283,6 +283,27 @@ TEST_P(SickleLocksTest, ALockDrawnTurnedPlaysAsOneDrawnStraight)
 // them in place, and the two drags the player makes in the shed open it.
 class SickleLocksDemoMapTest : public MinigameKit {};
 
+// The shed's trap door with an angle factor so large that every bolt's final angle comes down to no turn:
+// it opens before any move, and says so once, naming its map, the lock and the field.
+TEST_F(SickleLocksDemoMapTest, TheShedsTrapDoorOfAHugeAngleFactorSaysItStartsSolved)
+{
+    std::string text = ReadFile(DataPath("../../demo/Game/maps/shed_trapdoor.zullmap"));
+    const std::string factor = "<PROPERTY NAME=\"Minimum Angle factor\">0.8";
+    ASSERT_NE(text.find(factor), std::string::npos);
+    text.replace(text.find(factor), factor.size(), "<PROPERTY NAME=\"Minimum Angle factor\">65536");
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(text);
+    auto lock = Find<CTrapDoorMinigame>("TrapDoor.TrapDoorScene.TrapDoorLock");
+    ASSERT_TRUE(lock);
+    Start(lock);
+    Frames(5);
+    EXPECT_TRUE(lock->IsFinished());
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', 'TrapDoorLock': \"Minimum Angle factor\" 65536",
+                         "the game starts solved"}),
+              1)
+        << log.last();
+}
+
 TEST_F(SickleLocksDemoMapTest, TheShedsTrapDoorDrawnTurnedWaitsForThePlayer)
 {
     const std::string original = ReadFile(DataPath("../../demo/Game/maps/shed_trapdoor.zullmap"));
