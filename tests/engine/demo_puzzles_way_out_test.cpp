@@ -189,49 +189,61 @@ std::vector<std::string> Names(std::initializer_list<const char*> names)
     return std::vector<std::string>(names.begin(), names.end());
 }
 
-const std::vector<HeldGame>& HeldGames()
-{
-    static const PuzzlesCollection memory{4, "Memory", "MemoryPuzzles", "MemoryScene",
-                                          Names({"Match", "CollectMoney", "Riddle", "Sequence",
-                                                 "SymbolSequence", "Telescope", "Memo", "Bells"})};
-    static const PuzzlesCollection locks{
+// The collections of the page that hold the games played here.
+struct Collections {
+    PuzzlesCollection memory{4, "Memory", "MemoryPuzzles", "MemoryScene",
+                             Names({"Match", "CollectMoney", "Riddle", "Sequence", "SymbolSequence",
+                                    "Telescope", "Memo", "Bells"})};
+    PuzzlesCollection locks{
         3, "Locks", "LocksPuzzles", "LocksScene",
         Names({"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle", "Vending", "Picklock",
                "Rings", "Meter", "Icons", "Gears", "TrapDoor", "Symbols", "Circles", "Battery"})};
-    static const PuzzlesCollection tiles{
-        8,
-        "Tiles",
-        "TilesPuzzles",
-        "TilesScene",
-        Names({"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal", "JumpingBlocks",
-               "Statue", "Separate", "CatchPrey", "Positions", "Mosaic", "BookCase", "Chapel", "Jigsaw",
-               "Blocks"}),
-        Names({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"})};
-    static const PuzzlesCollection boards{
-        13,
-        "Boards",
-        "BoardsPuzzles",
-        "BoardsScene",
-        Names({"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour", "RollingBalls", "ClawMachine",
-               "BallDrop", "Picross", "MemoGate", "Tableware"}),
-        Names({"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""})};
-    static const PuzzlesCollection dials{
+    PuzzlesCollection tiles{8,
+                            "Tiles",
+                            "TilesPuzzles",
+                            "TilesScene",
+                            Names({"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",
+                                   "JumpingBlocks", "Statue", "Separate", "CatchPrey", "Positions", "Mosaic",
+                                   "BookCase", "Chapel", "Jigsaw", "Blocks"}),
+                            Names({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"})};
+    PuzzlesCollection boards{13,
+                             "Boards",
+                             "BoardsPuzzles",
+                             "BoardsScene",
+                             Names({"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour", "RollingBalls",
+                                    "ClawMachine", "BallDrop", "Picross", "MemoGate", "Tableware"}),
+                             Names({"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""})};
+    PuzzlesCollection dials{
         6, "Dials", "DialsPuzzles", "DialsScene",
         Names({"NumberAdder", "DialSafe", "SafeLock", "Cipher", "Ladle", "BasementSafe"})};
-    static const PuzzlesCollection gears{
+    PuzzlesCollection gears{
         9, "Gears", "GearsPuzzles", "GearsScene",
         Names({"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox", "Invitation"})};
-    static const PuzzlesCollection tokens{
+    PuzzlesCollection tokens{
         2, "Tokens", "TokensPuzzles", "TokensScene",
         Names({"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit", "Letters"})};
-    static const PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
-                                           Names({"Mirrors", "Colours", "Range", "Cables"})};
-    static const PuzzlesCollection match{11,
-                                         "Match",
-                                         "MatchPuzzles",
-                                         "MatchScene",
-                                         Names({"Mahjong", "BeadTray"}),
-                                         Names({"", "BeadsPuzzles"})};
+    PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
+                              Names({"Mirrors", "Colours", "Range", "Cables"})};
+    PuzzlesCollection match{11,
+                            "Match",
+                            "MatchPuzzles",
+                            "MatchScene",
+                            Names({"Mahjong", "BeadTray"}),
+                            Names({"", "BeadsPuzzles"})};
+};
+
+const Collections& Pages()
+{
+    static const Collections collections;
+    return collections;
+}
+
+const std::vector<HeldGame>& HeldGames()
+{
+    const Collections& c = Pages();
+    const PuzzlesCollection &memory = c.memory, &locks = c.locks, &tiles = c.tiles, &boards = c.boards,
+                            &dials = c.dials, &gears = c.gears, &tokens = c.tokens, &devices = c.devices,
+                            &match = c.match;
     static const std::vector<HeldGame> games{
         // The spyglass filters every widget but its stop panel while its view moves.
         {"TheSpyglassMoving", memory, "Telescope", [](DemoWayOutTest& t) { t.SetTheSpyglassMoving(); },
@@ -411,30 +423,16 @@ struct LetGoGame {
 
 const std::vector<LetGoGame>& LetGoGames()
 {
-    static const PuzzlesCollection memory{4, "Memory", "MemoryPuzzles", "MemoryScene",
-                                          Names({"Match", "CollectMoney", "Riddle", "Sequence",
-                                                 "SymbolSequence", "Telescope", "Memo", "Bells"})};
-    static const PuzzlesCollection tokens{
-        2, "Tokens", "TokensPuzzles", "TokensScene",
-        Names({"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit", "Letters"})};
-    static const PuzzlesCollection tiles{
-        8,
-        "Tiles",
-        "TilesPuzzles",
-        "TilesScene",
-        Names({"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal", "JumpingBlocks",
-               "Statue", "Separate", "CatchPrey", "Positions", "Mosaic", "BookCase", "Chapel", "Jigsaw",
-               "Blocks"}),
-        Names({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"})};
+    const Collections& c = Pages();
     static const std::vector<LetGoGame> games{
-        {"TheOldCoinsJunk", memory, "CollectMoney",
+        {"TheOldCoinsJunk", c.memory, "CollectMoney",
          [](DemoPuzzlesFixture& t) { return t.InGame<CWidget>("CollectMoney", "Pile.Rag"); }},
-        {"TheKeepersToolTray", tokens, "ShapesFit",
+        {"TheKeepersToolTray", c.tokens, "ShapesFit",
          [](DemoPuzzlesFixture& t) -> std::shared_ptr<CWidget> {
              auto game = t.InGame<CShapesFitMinigame>("ShapesFit");
              return game && !game->GetBlocks().empty() ? game->GetBlocks().front() : nullptr;
          }},
-        {"TheLighthouseJigsaw", tiles, "Jigsaw",
+        {"TheLighthouseJigsaw", c.tiles, "Jigsaw",
          [](DemoPuzzlesFixture& t) -> std::shared_ptr<CWidget> {
              auto game = t.InGame<CJigsawMinigame>("Jigsaw");
              return game && !game->GetBlocks().empty() ? game->GetBlocks().front() : nullptr;
