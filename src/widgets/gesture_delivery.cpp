@@ -90,9 +90,12 @@ void CInputEventsProxy::DispatchDrag(const std::shared_ptr<CWidget>& target, SDr
     const size_t id = GESTURE_DRAG;
     record->localPosition = target->WorldToLocal(record->position, true);
     switch (record->phase) {
-    case GESTURE_BEGAN:
+    case GESTURE_BEGAN: {
+        const vec2 from = target->GetWorldPosition();
         BeginCarry(target, record, m_DragLayer, id, &CWidget::HandleDragStart);
+        m_DragStart = SCarryStart{record->position, record->offset, from};
         break;
+    }
     case GESTURE_CHANGED:
         MoveCarry(target, record, id, &CWidget::HandleDragUpdate);
         break;
@@ -123,9 +126,12 @@ void CInputEventsProxy::DispatchGrab(const std::shared_ptr<CWidget>& target, SGr
     const size_t id = GESTURE_GRAB;
     record->localPosition = target->WorldToLocal(record->position, true);
     switch (record->phase) {
-    case GESTURE_BEGAN:
+    case GESTURE_BEGAN: {
+        const vec2 from = target->GetWorldPosition();
         BeginCarry(target, record, m_GrabLayer, id, &CWidget::HandleGrabStart);
+        m_GrabStart = SCarryStart{record->position, record->offset, from};
         break;
+    }
     case GESTURE_CHANGED:
         MoveCarry(target, record, id, &CWidget::HandleGrabUpdate);
         break;

@@ -92,12 +92,29 @@ std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::MakeRecord(const std::s
     return std::make_shared<CInputEventsProxy>(widget, &m_Filter);
 }
 
-void CWidgetsInputManager::DropMouseRecord()
+void CWidgetsInputManager::DropMouseRecord(bool carryBackToStart)
 {
     std::shared_ptr<CInputEventsProxy> record = std::move(m_MouseRecord);
     m_MouseRecord.reset();
     if (record)
-        record->CancelAll();
+        record->CancelAll(carryBackToStart);
+}
+
+bool CWidgetsInputManager::PutBackCarryLetGoOnTheWayOut(int sequenceId, const SGestureEventInfo& record)
+{
+    if (record.phase != GESTURE_ENDED ||
+        (record.gestureId != GESTURE_DRAG && record.gestureId != GESTURE_GRAB))
+        return false;
+    std::shared_ptr<CInputEventsProxy> carry = FindRecord(sequenceId);
+    if (!carry || !carry->IsGestureActive(record.gestureId) || !m_Filter.IsKeptOpen(Pick(record.position)))
+        return false;
+    if (carry == m_MouseRecord) {
+        DropMouseRecord(true);
+    } else {
+        m_TouchRecords.erase(sequenceId);
+        carry->CancelAll(true);
+    }
+    return true;
 }
 
 std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::FindRecord(int sequenceId) const
@@ -326,8 +343,14 @@ void CWidgetsInputManager::OnMouseButtonDown(const vec2& position, int button, u
         const bool carrying = m_MouseRecord && (m_MouseRecord->IsGestureActive(GESTURE_DRAG) ||
                                                 m_MouseRecord->IsGestureActive(GESTURE_GRAB));
         if (m_MouseRecord && m_MouseRecord->PeekTarget() != picked &&
-            (!carrying || m_Filter.IsKeptOpen(picked)))
-            DropMouseRecord();
+            (!carrying || m_Filter.IsKeptOpen(picked))) {
+            // The carry's cancel may ask for a reset of the input (an item's grab ended): dropping the
+            // record has served it, and the press on the way out goes on to its click.
+            const bool resetAsked = m_ResetRequested;
+            DropMouseRecord(carrying);
+            if (carrying)
+                m_ResetRequested = resetAsked;
+        }
         if (picked && !m_MouseRecord)
             m_MouseRecord = MakeRecord(picked);
         if (m_MouseRecord) {
@@ -497,6 +520,9 @@ void CWidgetsInputManager::RouteGesture(int sequenceId, SGestureEventInfo* recor
         return;
     const bool mouse = sequenceId == m_MouseSequenceId;
     record->source = mouse ? GESTURE_SOURCE_MOUSE : GESTURE_SOURCE_TOUCH;
+    // A piece let go over the way out is not left under it: it goes back to where it was taken.
+    if (PutBackCarryLetGoOnTheWayOut(sequenceId, *record))
+        return;
     if (mouse && record->gestureId == GESTURE_DRAG && m_MouseRecord && m_MouseRecord->LockTarget() &&
         m_MouseRecord->IsGestureActive(GESTURE_GRAB)) {
         // A drag while a mouse grab runs is the grab's; its end drops the grabbed widget.

@@ -92,7 +92,11 @@ private:
 
     std::shared_ptr<CWidget> Pick(const vec2& point);
     std::shared_ptr<CInputEventsProxy> MakeRecord(const std::shared_ptr<CWidget>& widget);
-    void DropMouseRecord();
+    // Forgets the mouse's record, cancelling what it has open (a carry put back where it began, if asked).
+    void DropMouseRecord(bool carryBackToStart = false);
+    // A carry let go over the way out (a widget kept open) is undone rather than ended: true when this
+    // gesture's end was such a let-go and the carry has been put back where it began.
+    bool PutBackCarryLetGoOnTheWayOut(int sequenceId, const SGestureEventInfo& record);
     std::shared_ptr<CInputEventsProxy> FindRecord(int sequenceId) const;
     // The live observers of the list (dead entries pruned), in order.
     std::vector<std::shared_ptr<CHierarchyObject>> LiveObservers(ObserverList& list);
@@ -163,8 +167,11 @@ public:
     void DropOnTarget(SGestureEventInfo* record);
     void CancelDragOver(SGestureEventInfo* record);
 
-    // Closes everything open on the target: leave, button-ups, gesture cancels, drag leave.
-    void CancelAll();
+    // Closes everything open on the target: leave, button-ups, gesture cancels, drag leave. With
+    // carryBackToStart, a drag or grab is undone as if let go where it was taken: the carried widget is put
+    // back where it stood at the carry's start, and the cancel reports the start's pointer and offset (so
+    // that a game putting the piece down at the pointer puts it back in its place).
+    void CancelAll(bool carryBackToStart = false);
 
     // The debug lines of this record.
     void AppendDebugLines(std::vector<std::string>& lines, int sequenceId);
@@ -186,6 +193,13 @@ private:
     void DispatchRotation(const std::shared_ptr<CWidget>& target, SRotateGestureEventInfo* record);
     void DispatchOther(const std::shared_ptr<CWidget>& target, SGestureEventInfo* record);
     std::shared_ptr<CHierarchyObject> PickUnder(const std::shared_ptr<CWidget>& target, const vec2& point);
+    // Where a carry began: the pointer and the offset its start handler left, and the widget's position.
+    struct SCarryStart {
+        vec2 position;
+        vec2 offset;
+        vec2 widgetAt;
+    };
+    template <class R> static void PutCarryBack(CWidget& target, R& cancel, const SCarryStart& start);
 
     static constexpr int kSlots = 21;
     std::weak_ptr<CWidget> m_Target;
@@ -198,6 +212,8 @@ private:
     std::array<vec2, 3> m_PressPosition{};
     SDragGestureEventInfo m_LastDrag;
     SGrabGestureEventInfo m_LastGrab;
+    SCarryStart m_DragStart;
+    SCarryStart m_GrabStart;
     SZoomGestureEventInfo m_LastZoom;
     SRotateGestureEventInfo m_LastRotation;
     std::array<SGestureEventInfo, kSlots> m_LastGesture{};

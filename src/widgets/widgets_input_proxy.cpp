@@ -144,7 +144,15 @@ void CInputEventsProxy::SendTouchClick(const vec2& position)
         target->HandleMouseClick(CWidget::kClickTouch, &position);
 }
 
-void CInputEventsProxy::CancelAll()
+template <class R> void CInputEventsProxy::PutCarryBack(CWidget& target, R& cancel, const SCarryStart& start)
+{
+    target.SetWorldPosition(start.widgetAt);
+    cancel.position = start.position;
+    cancel.offset = start.offset;
+    cancel.delta = vec2{};
+}
+
+void CInputEventsProxy::CancelAll(bool carryBackToStart)
 {
     std::shared_ptr<CWidget> target = LockTarget();
     if (!target)
@@ -158,12 +166,16 @@ void CInputEventsProxy::CancelAll()
     if (m_GestureActive[GESTURE_DRAG]) {
         SDragGestureEventInfo cancel = m_LastDrag;
         cancel.phase = GESTURE_CANCELLED;
+        if (carryBackToStart)
+            PutCarryBack(*target, cancel, m_DragStart);
         DispatchGesture(&cancel);
     }
     if (m_GestureActive[GESTURE_GRAB]) {
         SGrabGestureEventInfo cancel = m_LastGrab;
         cancel.phase = GESTURE_CANCELLED;
         cancel.keepGrab = false;
+        if (carryBackToStart)
+            PutCarryBack(*target, cancel, m_GrabStart);
         DispatchGesture(&cancel);
     }
     if (m_GestureActive[GESTURE_PINCH]) {

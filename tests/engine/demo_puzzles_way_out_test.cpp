@@ -5,6 +5,7 @@
 #include "demo_puzzles.h"
 
 #include "minigames/beams/gears2_minigame.h"
+#include "minigames/beams/invitation_minigame.h"
 #include "minigames/boards/tableware_minigame.h"
 #include "minigames/dials/grog_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
@@ -16,6 +17,8 @@
 #include "minigames/memory/telescope_minigame.h"
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
+#include "minigames/tiles/jigsaw_minigame.h"
+#include "minigames/tokens/shapes_fit_minigame.h"
 
 #include <cmath>
 #include <functional>
@@ -47,6 +50,11 @@ struct HeldGame {
     std::function<void(DemoWayOutTest&)> take;
     std::function<bool(DemoWayOutTest&)> holds;
     bool playsOn = false;
+    // Where what the hand held is after the way out put it down (not asked after the skip, whose solve
+    // uses the pieces).
+    std::function<bool(DemoWayOutTest&)> backInPlace = {};
+    // The piece the hand takes, by its path under the game, which the way out puts back where it stood.
+    const char* piece = nullptr;
 };
 
 const std::vector<HeldGame>& HeldGames();
@@ -128,6 +136,46 @@ struct DemoWayOutTest : DemoPuzzlesFixture, ::testing::WithParamInterface<std::t
         Play(1.0);
         ClickOn(lamp);
     }
+    // Where the piece the hand took stood.
+    vec2 takenFrom;
+    // The old coin's top junk picked up by a click, the pointer then moved a little way with it.
+    void CarryTheRag()
+    {
+        auto rag = Played<CWidget>("Pile.Rag");
+        ASSERT_TRUE(rag);
+        // (The junk's pivot is its middle.)
+        takenFrom = rag->GetWorldPosition();
+        const vec2 at = takenFrom;
+        ClickAt(at);
+        MovePointer(int(at.x) + 40, int(at.y) + 30);
+        Play(0.2);
+    }
+    // The item in the hand, whichever way it was taken.
+    static bool TheHandHolds(const std::shared_ptr<CItem>& item)
+    {
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        return item && bar && bar->GetSelectedItem() == item;
+    }
+    // Brings the pointer down so that the items bar slides up, and takes the item out of its slot with a
+    // click: it hangs on the pointer.
+    void TakeFromTheBar(const std::shared_ptr<CItem>& item)
+    {
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        ASSERT_TRUE(bar && item);
+        std::shared_ptr<CInventorySlot> slot = SlotOf(item);
+        ASSERT_TRUE(slot) << item->GetName() << " waits in the bar";
+        MovePointer(int(slot->GetWorldPosition().x), 740);
+        Play(0.8);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return bar->IsAnySlotMoving(); }));
+        ClickAt(slot->GetWorldPosition());
+        ASSERT_EQ(bar->GetSelectedItem(), item) << "the click took it into the hand";
+    }
+    // The item is back in its slot of the bar, the bar holding nothing in the hand.
+    bool BackInTheBar(const std::shared_ptr<CItem>& item) const
+    {
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        return item && bar && !bar->GetSelectedItem() && SlotOf(item) != nullptr;
+    }
     void ClickOnThe(const std::string& path)
     {
         auto piece = Played<CWidget>(path);
@@ -141,46 +189,61 @@ std::vector<std::string> Names(std::initializer_list<const char*> names)
     return std::vector<std::string>(names.begin(), names.end());
 }
 
-const std::vector<HeldGame>& HeldGames()
-{
-    static const PuzzlesCollection memory{4, "Memory", "MemoryPuzzles", "MemoryScene",
-                                          Names({"Match", "CollectMoney", "Riddle", "Sequence",
-                                                 "SymbolSequence", "Telescope", "Memo", "Bells"})};
-    static const PuzzlesCollection locks{
+// The collections of the page that hold the games played here.
+struct Collections {
+    PuzzlesCollection memory{4, "Memory", "MemoryPuzzles", "MemoryScene",
+                             Names({"Match", "CollectMoney", "Riddle", "Sequence", "SymbolSequence",
+                                    "Telescope", "Memo", "Bells"})};
+    PuzzlesCollection locks{
         3, "Locks", "LocksPuzzles", "LocksScene",
         Names({"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle", "Vending", "Picklock",
                "Rings", "Meter", "Icons", "Gears", "TrapDoor", "Symbols", "Circles", "Battery"})};
-    static const PuzzlesCollection tiles{
-        8,
-        "Tiles",
-        "TilesPuzzles",
-        "TilesScene",
-        Names({"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal", "JumpingBlocks",
-               "Statue", "Separate", "CatchPrey", "Positions", "Mosaic", "BookCase", "Chapel", "Jigsaw",
-               "Blocks"}),
-        Names({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"})};
-    static const PuzzlesCollection boards{
-        13,
-        "Boards",
-        "BoardsPuzzles",
-        "BoardsScene",
-        Names({"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour", "RollingBalls", "ClawMachine",
-               "BallDrop", "Picross", "MemoGate", "Tableware"}),
-        Names({"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""})};
-    static const PuzzlesCollection dials{
+    PuzzlesCollection tiles{8,
+                            "Tiles",
+                            "TilesPuzzles",
+                            "TilesScene",
+                            Names({"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",
+                                   "JumpingBlocks", "Statue", "Separate", "CatchPrey", "Positions", "Mosaic",
+                                   "BookCase", "Chapel", "Jigsaw", "Blocks"}),
+                            Names({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"})};
+    PuzzlesCollection boards{13,
+                             "Boards",
+                             "BoardsPuzzles",
+                             "BoardsScene",
+                             Names({"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour", "RollingBalls",
+                                    "ClawMachine", "BallDrop", "Picross", "MemoGate", "Tableware"}),
+                             Names({"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""})};
+    PuzzlesCollection dials{
         6, "Dials", "DialsPuzzles", "DialsScene",
         Names({"NumberAdder", "DialSafe", "SafeLock", "Cipher", "Ladle", "BasementSafe"})};
-    static const PuzzlesCollection gears{
+    PuzzlesCollection gears{
         9, "Gears", "GearsPuzzles", "GearsScene",
         Names({"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox", "Invitation"})};
-    static const PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
-                                           Names({"Mirrors", "Colours", "Range", "Cables"})};
-    static const PuzzlesCollection match{11,
-                                         "Match",
-                                         "MatchPuzzles",
-                                         "MatchScene",
-                                         Names({"Mahjong", "BeadTray"}),
-                                         Names({"", "BeadsPuzzles"})};
+    PuzzlesCollection tokens{
+        2, "Tokens", "TokensPuzzles", "TokensScene",
+        Names({"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit", "Letters"})};
+    PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
+                              Names({"Mirrors", "Colours", "Range", "Cables"})};
+    PuzzlesCollection match{11,
+                            "Match",
+                            "MatchPuzzles",
+                            "MatchScene",
+                            Names({"Mahjong", "BeadTray"}),
+                            Names({"", "BeadsPuzzles"})};
+};
+
+const Collections& Pages()
+{
+    static const Collections collections;
+    return collections;
+}
+
+const std::vector<HeldGame>& HeldGames()
+{
+    const Collections& c = Pages();
+    const PuzzlesCollection &memory = c.memory, &locks = c.locks, &tiles = c.tiles, &boards = c.boards,
+                            &dials = c.dials, &gears = c.gears, &tokens = c.tokens, &devices = c.devices,
+                            &match = c.match;
     static const std::vector<HeldGame> games{
         // The spyglass filters every widget but its stop panel while its view moves.
         {"TheSpyglassMoving", memory, "Telescope", [](DemoWayOutTest& t) { t.SetTheSpyglassMoving(); },
@@ -213,11 +276,51 @@ const std::vector<HeldGame>& HeldGames()
         {"TheLadleTakenUp", dials, "Ladle", [](DemoWayOutTest& t) { t.ClickOnThe("TheLadle"); },
          [](DemoWayOutTest& t) { return t.Played<CGrogLadleObject>("TheLadle")->IsTaken(); }},
         // A gear picked up by a click keeps the mouse grab.
-        {"AGearInTheHand", gears, "Clockwork", [](DemoWayOutTest& t) { t.ClickOnThe("Wheel1"); },
-         [](DemoWayOutTest& t) { return t.Played<CGear2Object>("Wheel1")->IsHeld(); }},
+        {"AGearInTheHand",
+         gears,
+         "Clockwork",
+         [](DemoWayOutTest& t) { t.ClickOnThe("Wheel1"); },
+         [](DemoWayOutTest& t) { return t.Played<CGear2Object>("Wheel1")->IsHeld(); },
+         false,
+         {},
+         "Wheel1"},
+        // The old coin's junk picked up by a click.
+        // The old coin's junk picked up by a click, and carried a little way off the pile.
+        {"TheOldCoinsJunkInTheHand",
+         memory,
+         "CollectMoney",
+         [](DemoWayOutTest& t) { t.CarryTheRag(); },
+         [](DemoWayOutTest& t) {
+             const vec2 at = t.Played<CWidget>("Pile.Rag")->GetWorldPosition();
+             return std::fabs(at.x - t.takenFrom.x) + std::fabs(at.y - t.takenFrom.y) > 5.0f;
+         },
+         false,
+         {},
+         "Pile.Rag"},
         // A pour locks every widget while its scenario plays.
         {"APourPlaying", devices, "Colours", [](DemoWayOutTest& t) { t.ClickOnThe("PotRed"); },
          [](DemoWayOutTest& t) { return t.Played<CMixColorsMinigame>()->IsInputLocked(); }, true},
+        // The old clock's gear, an item of an item box, taken from its tray's slot into the hand by a click.
+        {"TheOldClocksGearInTheHand", gears, "Invitation",
+         [](DemoWayOutTest& t) { t.ClickOnThe("LeftTray.Slot1"); },
+         [](DemoWayOutTest& t) {
+             return DemoWayOutTest::TheHandHolds(t.Played<CItem>("LeftTray.Slot1.Gear200"));
+         },
+         false,
+         [](DemoWayOutTest& t) {
+             auto slot = t.Played<CInvitationPin>("LeftTray.Slot1");
+             return slot->GetInsertedItem() == t.Played<CItem>("LeftTray.Slot1.Gear200");
+         }},
+        // A letter of the lamp-post's sign taken from the items bar.
+        {"ALetterFromTheBar", tokens, "Letters",
+         [](DemoWayOutTest& t) { t.TakeFromTheBar(t.Played<CItem>("Letters.LetterT")); },
+         [](DemoWayOutTest& t) { return DemoWayOutTest::TheHandHolds(t.Played<CItem>("Letters.LetterT")); },
+         false, [](DemoWayOutTest& t) { return t.BackInTheBar(t.Played<CItem>("Letters.LetterT")); }},
+        // A cell of the keeper's lamp and bell taken from the items bar.
+        {"ACellFromTheBar", locks, "Battery",
+         [](DemoWayOutTest& t) { t.TakeFromTheBar(t.Played<CItem>("Cells.Cell2")); },
+         [](DemoWayOutTest& t) { return DemoWayOutTest::TheHandHolds(t.Played<CItem>("Cells.Cell2")); },
+         false, [](DemoWayOutTest& t) { return t.BackInTheBar(t.Played<CItem>("Cells.Cell2")); }},
     };
     return games;
 }
@@ -239,6 +342,8 @@ TEST_P(DemoWayOutTest, APressOnTheWayOutPutsDownWhatTheHandHoldsAndGoesThrough)
     // The skip button in the HUD's top left corner takes clicks once its ten seconds have charged.
     if (out == WayOut::TheSkip)
         Play(10.5);
+    std::shared_ptr<CWidget> piece = Held().piece ? Played<CWidget>(Held().piece) : nullptr;
+    const vec2 stood = piece ? piece->GetWorldPosition() : vec2{};
     ASSERT_NO_FATAL_FAILURE(Held().take(*this));
     ASSERT_TRUE(Held().holds(*this)) << "the hand holds, or the view moves";
     ASSERT_FALSE(game->IsFinished());
@@ -284,6 +389,16 @@ TEST_P(DemoWayOutTest, APressOnTheWayOutPutsDownWhatTheHandHoldsAndGoesThrough)
         EXPECT_FALSE(game->IsFinished());
         break;
     }
+    if (out != WayOut::TheSkip) {
+        Play(0.6);
+        if (Held().backInPlace) {
+            EXPECT_TRUE(Held().backInPlace(*this)) << "what the hand held is back where it was taken";
+        }
+        if (piece) {
+            EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << "put back where it was taken";
+            EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << "put back where it was taken";
+        }
+    }
     EXPECT_FALSE(game->HasGrabCursor()) << "no grab cursor is left";
 }
 
@@ -294,6 +409,73 @@ INSTANTIATE_TEST_SUITE_P(EveryGameThatNarrowsInput, DemoWayOutTest,
                          [](const ::testing::TestParamInfo<DemoWayOutTest::ParamType>& info) {
                              return std::string(HeldGames()[std::get<0>(info.param)].name) + "_" +
                                     WayOutName(std::get<1>(info.param));
+                         });
+
+// A piece dragged from its place onto the page's arrow in the bottom left corner and let go there: it goes
+// back to where it was taken, not under the arrow nor past the screen's edge, and stays there after the arrow
+// has led back to the page and the game is entered again.
+struct LetGoGame {
+    const char* name;
+    PuzzlesCollection collection;
+    std::string game;
+    std::function<std::shared_ptr<CWidget>(DemoPuzzlesFixture&)> piece;
+};
+
+const std::vector<LetGoGame>& LetGoGames()
+{
+    const Collections& c = Pages();
+    static const std::vector<LetGoGame> games{
+        {"TheOldCoinsJunk", c.memory, "CollectMoney",
+         [](DemoPuzzlesFixture& t) { return t.InGame<CWidget>("CollectMoney", "Pile.Rag"); }},
+        {"TheKeepersToolTray", c.tokens, "ShapesFit",
+         [](DemoPuzzlesFixture& t) -> std::shared_ptr<CWidget> {
+             auto game = t.InGame<CShapesFitMinigame>("ShapesFit");
+             return game && !game->GetBlocks().empty() ? game->GetBlocks().front() : nullptr;
+         }},
+        {"TheLighthouseJigsaw", c.tiles, "Jigsaw",
+         [](DemoPuzzlesFixture& t) -> std::shared_ptr<CWidget> {
+             auto game = t.InGame<CJigsawMinigame>("Jigsaw");
+             return game && !game->GetBlocks().empty() ? game->GetBlocks().front() : nullptr;
+         }},
+    };
+    return games;
+}
+
+struct DemoLetGoOnTheArrowTest : DemoPuzzlesFixture, ::testing::WithParamInterface<size_t> {
+    DemoLetGoOnTheArrowTest() : DemoPuzzlesFixture(LetGoGames()[GetParam()].collection) {}
+    static const LetGoGame& LetGo() { return LetGoGames()[GetParam()]; }
+};
+
+TEST_P(DemoLetGoOnTheArrowTest, APieceLetGoOverTheArrowGoesBackToItsPlace)
+{
+    int index = -1;
+    for (int i = 0; i < GameCount(); ++i)
+        if (collection.games[size_t(i)] == LetGo().game)
+            index = i;
+    ASSERT_GE(index, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    std::shared_ptr<CWidget> piece = LetGo().piece(*this);
+    ASSERT_TRUE(piece);
+    const vec2 stood = piece->GetWorldPosition();
+    const vec2 grip = CentreOf(piece);
+    DragFromTo(grip, {24.0f + 48.0f, 680.0f + 32.0f});
+    Play(0.6);
+    EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << "back where it was taken";
+    EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << "back where it was taken";
+    EXPECT_FALSE(Game(LetGo().game)->IsFinished());
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    Play(0.3);
+    EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << "still in its place after coming back";
+    EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << "still in its place after coming back";
+}
+
+INSTANTIATE_TEST_SUITE_P(PiecesLetGoOverTheArrow, DemoLetGoOnTheArrowTest,
+                         ::testing::Range<size_t>(0, LetGoGames().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(LetGoGames()[info.param].name);
                          });
 
 } // namespace

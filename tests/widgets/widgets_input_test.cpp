@@ -191,6 +191,54 @@ TEST_F(RoutingTest, APressOnAWidgetKeptOpenCancelsAKeptGrabAndClicksIt)
     EXPECT_EQ(h->PickObject({20, 20}, false), w) << "the hit test takes it again";
 }
 
+// The way out cancels a carry back to where it began: a grabbed widget a game moved with the pointer stands
+// where it was taken again, and a dragged one let go over a widget kept open is cancelled there, not dropped.
+TEST_F(RoutingTest, TheWayOutPutsACarriedWidgetBackWhereItWasTaken)
+{
+    auto kept = Widget("K", 300, 300, 100, 100);
+    m.GetActiveWidgetsFilter().SetKeptOpen({kept}, {FILTER_MINIGAME});
+    {
+        SCOPED_TRACE("a grab kept in the hand, then a press on the way out");
+        auto w = Widget("W", 10, 10, 100, 100);
+        w->expected = {GESTURE_GRAB};
+        w->keepGrabAtEnd = true;
+        Down(20, 20);
+        Up(20, 20);
+        w->SetWorldPosition({330, 330}); // a game moving the piece with the pointer
+        Move(350, 350);
+        Down(350, 350);
+        Up(350, 350);
+        const RouteLog log = Take();
+        EXPECT_NE(std::find(log.begin(), log.end(), "W:grabcancel"), log.end());
+        EXPECT_NE(std::find(log.begin(), log.end(), "K:click0(350,350)"), log.end());
+        EXPECT_EQ(w->GetWorldPosition().x, 10.0f);
+        EXPECT_EQ(w->GetWorldPosition().y, 10.0f);
+        h->GetRoot()->RemoveChild(w);
+    }
+    {
+        SCOPED_TRACE("a drag let go over the way out");
+        auto w = Widget("D", 10, 10, 50, 50);
+        w->expected = {GESTURE_DRAG};
+        Down(20, 20);
+        Take();
+        Drag(GESTURE_BEGAN, 20, 20);
+        Drag(GESTURE_CHANGED, 350, 350);
+        w->SetWorldPosition({340, 340});
+        Drag(GESTURE_ENDED, 350, 350);
+        Up(350, 350);
+        const RouteLog log = Take();
+        EXPECT_NE(std::find(log.begin(), log.end(), "D:dragcancel"), log.end());
+        EXPECT_EQ(std::find_if(log.begin(), log.end(),
+                               [](const std::string& line) {
+                                   return line.rfind("D:dragend", 0) == 0 || line.rfind("K:click", 0) == 0;
+                               }),
+                  log.end())
+            << "neither dropped there nor a click on the way out";
+        EXPECT_EQ(w->GetWorldPosition().x, 10.0f);
+        EXPECT_EQ(w->GetWorldPosition().y, 10.0f);
+    }
+}
+
 TEST_F(RoutingTest, WheelGoesToThePressedWidgetWhereverThePointerIs)
 {
     auto w = Widget("W", 10, 10, 100, 100);

@@ -192,7 +192,13 @@ std::shared_ptr<CItemFlight> CInventory::CreateItemFlight(const std::shared_ptr<
         if (!parent->FindChild(name))
             break;
     }
-    return CastByClass<CItemFlight>(owner->CreateObjectByClassName(name, "CItemFlight", parent));
+    std::shared_ptr<CItemFlight> flight =
+        CastByClass<CItemFlight>(owner->CreateObjectByClassName(name, "CItemFlight", parent));
+    // A flying item takes no input: it never comes between the pointer and a button (a press on the way
+    // out of a game that sent the item in the hand flying back).
+    if (flight)
+        flight->SetNoInput(true);
+    return flight;
 }
 
 void CInventory::ApplyFlightSpeed(CItemFlight& flight) const

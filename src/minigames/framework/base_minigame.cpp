@@ -503,9 +503,11 @@ void CBaseMinigame::RestrictInputToMinigame(bool restrict)
 
 const std::set<int>& CBaseMinigame::WayOutKeptOpenLayers()
 {
-    // The layer of the blocks above and of the games' held pieces, the match-many games' drag layer, and
-    // the layer a game locks input in while a move's scenario plays.
-    static const std::set<int> layers{FILTER_MINIGAME, FILTER_MATCHMANY, FILTER_CURSOR_ANIMATION};
+    // The layer of the blocks above and of the games' held pieces, the layer of an item in the hand (an
+    // item box's piece, or an item taken from the bar), the match-many games' drag layer, and the layer a
+    // game locks input in while a move's scenario plays.
+    static const std::set<int> layers{FILTER_MINIGAME, FILTER_INV_ITEM, FILTER_MATCHMANY,
+                                      FILTER_CURSOR_ANIMATION};
     return layers;
 }
 

@@ -170,9 +170,10 @@ public:
     void RestrictInputToMinigame(bool restrict);
     // The way out of the game while the HUD holds it: the HUD's skip, hint and menu buttons, and the way
     // back of its map (its back switchers, and its switchers and buttons with the "Nav Back" cursor). No
-    // narrowing of input by a game (these blocks, a game's own filter layers, a kept grab) shuts them out,
-    // and a press on one of them first puts down what the hand holds (ReleaseGrabbedObject), so that the
-    // button then acts on a game with nothing held.
+    // narrowing of input by a game (these blocks, a game's own filter layers, a kept grab, an item in the
+    // hand) shuts them out, and a press on one of them first puts down what the hand holds (the carry
+    // cancelled back to where it began, then ReleaseGrabbedObject), so that the button then acts on a game
+    // with nothing held.
     std::vector<std::shared_ptr<CWidget>> CollectWayOut() const;
     // The filter's layers that a game narrows input in, through which the way out stays open.
     static const std::set<int>& WayOutKeptOpenLayers();
