@@ -41,6 +41,14 @@ protected:
     {
         return Find<CPhysicsBodyPoint2D>(object + ".PhysicsBody.Body");
     }
+    // A sign at the position on a spring of rest length 100 from an anchor at 0:0.
+    void LoadSpringSign(const std::string& position)
+    {
+        Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, position) +
+                  Object("Spring", "CSpringJoint2D", G(30),
+                         Property("Node A", G(10)) + Property("Node B", G(20)) +
+                             Property("Init rest from position", "0") + Property("x0", "100"))));
+    }
 };
 
 // The match-many gems' throw: a pull of 2000 down and one kick of 22000 straight up. After the kick's step
@@ -78,10 +86,7 @@ TEST_F(PhysicsSleepTest, ABodyThrownStraightUpUnderGravityLands)
 // a standstill: the spring still pulls it back, so it stays awake, swings, and sleeps only at its rest.
 TEST_F(PhysicsSleepTest, ASpringStretchedAtATurningPointSwingsBackAndSleepsAtItsRest)
 {
-    Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "0:150") +
-              Object("Spring", "CSpringJoint2D", G(30),
-                     Property("Node A", G(10)) + Property("Node B", G(20)) +
-                         Property("Init rest from position", "0") + Property("x0", "100"))));
+    LoadSpringSign("0:150");
     auto sign = Find<CPhysicsObject2D>("Sign");
     auto body = PointBody("Sign");
     ASSERT_TRUE(sign && body);
@@ -120,10 +125,7 @@ TEST_F(PhysicsSleepTest, ASpringBodyThatNoStepMovesSleeps)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "0:100") +
-                  Object("Spring", "CSpringJoint2D", G(30),
-                         Property("Node A", G(10)) + Property("Node B", G(20)) +
-                             Property("Init rest from position", "0") + Property("x0", "100"))));
+        LoadSpringSign("0:100");
         auto sign = Find<CPhysicsObject2D>("Sign");
         auto body = PointBody("Sign");
         ASSERT_TRUE(sign && body);
