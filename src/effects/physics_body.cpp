@@ -262,6 +262,8 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
     CHierarchyObject2D* owner = m_owner2D.Get();
     if (!owner)
         return;
+    const vec2 startPosition = owner->GetWorldPosition();
+    const vec2 startVelocity = m_Velocity;
 
     // Spring pass: each joint moves the body along the joint's axis only, in attachment order, each with
     // the position the joint before it left.
@@ -297,8 +299,21 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
 
     // A still body falls asleep unless what keeps acting on it would set it moving again within a step:
     // a body thrown straight up is still at the top of its arc, and would hang there for good.
-    if (PhysicsDot(m_Velocity, m_Velocity) < kStillSpeedSquared && !IsPulled(*owner, dt))
+    if (PhysicsDot(m_Velocity, m_Velocity) < kStillSpeedSquared && !IsPulled(*owner, dt)) {
         m_awake = false;
+        return;
+    }
+    // A body on springs whose step neither moves it nor changes its speed is at rest whatever speed it
+    // keeps: a speed across its springs' axes with no force to move it by, or a spring balancing a constant
+    // force, where the two passes' moves cancel out. It would be stepped for good, so it sleeps, its speed
+    // dropped. (A free body keeps its speed for the next force to move it with.)
+    const vec2 moved = owner->GetWorldPosition() - startPosition;
+    const vec2 change = m_Velocity - startVelocity;
+    if (!m_joints.empty() && dt > 0.0f && PhysicsDot(moved, moved) < kStillSpeedSquared * dt * dt &&
+        PhysicsDot(change, change) < kStillSpeedSquared) {
+        m_Velocity = vec2{};
+        m_awake = false;
+    }
 }
 
 bool CPhysicsBodyPoint2D::IsPulled(CHierarchyObject2D& owner, float dt)

@@ -103,7 +103,8 @@ public:
 
     // The spring pass along each joint's axis, then the force pass (explicit Euler); the body falls asleep
     // when its speed drops below 0.001, unless its constant forces and its joints' springs would take it
-    // past that speed within a step from standing still.
+    // past that speed within a step from standing still; a body on springs also sleeps, its speed dropped,
+    // when a step moved it and changed its speed by less than that (it keeps a speed that moves it nowhere).
     void Step(float dt, float rate, float time) override;
     // "Mass" takes its inverse mass from the stored value.
     void PostLoad() override;

@@ -3,7 +3,9 @@
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_services.h"
 
 namespace Tovik {
 
@@ -54,6 +56,17 @@ void AddGameObjects(const IXMLNode& document, SGameObjects& objects)
         if (!child->HasAttribute("EDITORONLY"))
             AddGameObjects(*child, objects);
     }
+}
+
+bool AddGameObjectsOfMapFile(const std::string& path, SGameObjects& objects)
+{
+    std::shared_ptr<IFileSystem> fs = GetHierarchyServices().fileSystem;
+    std::shared_ptr<IStreamReader> stream = fs && fs->FileExists(path) ? fs->OpenFile(path, false) : nullptr;
+    std::shared_ptr<IXMLNode> document = stream ? LoadXml(stream) : nullptr;
+    if (!document || document->GetChildCount() == 0)
+        return false;
+    AddGameObjects(*document, objects);
+    return true;
 }
 
 } // namespace Tovik

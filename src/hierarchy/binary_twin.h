@@ -23,4 +23,8 @@ bool MakeBinaryTwin(const std::shared_ptr<IXMLNode>& document, const std::string
 // writes) to the game's.
 void AddGameObjects(const IXMLNode& document, SGameObjects& objects);
 
+// Adds the objects of the map file path (read through the engine's file system) to the game's; false when
+// the map is not there in XML form (only its binary twin, or nothing readable).
+bool AddGameObjectsOfMapFile(const std::string& path, SGameObjects& objects);
+
 } // namespace Tovik

@@ -454,8 +454,18 @@ CHierarchy::CLoadScope::~CLoadScope()
         return;
     if (m_Hierarchy.m_NamingDepth == 0)
         m_Hierarchy.m_SiblingNames.reset();
+    m_Hierarchy.m_LoadMemos.clear();
     // Let go last: the reference may be the hierarchy's last one.
     std::shared_ptr<CHierarchy> self = std::move(m_Hierarchy.m_LoadSelf);
+}
+
+std::shared_ptr<void>& CHierarchy::LoadMemo(const void* key)
+{
+    if (m_LoadDepth == 0) {
+        m_NoLoadMemo.reset();
+        return m_NoLoadMemo;
+    }
+    return m_LoadMemos[key];
 }
 
 CHierarchy::CNamingScope::CNamingScope(CHierarchy& hierarchy) : m_Hierarchy(hierarchy)

@@ -38,6 +38,9 @@ struct SGameObjects {
     // The fields each object's map writes (its "PROPERTY" values by name), for the checks that ask what
     // an object of another map starts with or does.
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> fields;
+    // What a check that asks about every object of the game gathers from them once (the logic's list of
+    // the states its set-state actions set); empty until the first ask.
+    mutable std::shared_ptr<const void> gathered;
 };
 
 using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
@@ -353,6 +356,10 @@ public:
     std::string SourceNameInPlay() const;
     // Whether the running load reads a file that it names (a map), not a copy made in memory.
     bool HasLoadSource() const { return !m_LoadSource.empty(); }
+    // What a check run by the objects of the running load gathers once for all of them (the key names the
+    // check), so that it costs one walk of the map, not one a object; dropped when the load ends. Outside
+    // a load the slot is empty at every ask.
+    std::shared_ptr<void>& LoadMemo(const void* key);
 
 private:
     ZULL_GUID NewGuid() const;
@@ -502,6 +509,8 @@ private:
     std::shared_ptr<SSiblingNames> m_SiblingNames;
     // The hierarchy's own reference while a load runs, taken once for all the objects it makes.
     std::shared_ptr<CHierarchy> m_LoadSelf;
+    std::unordered_map<const void*, std::shared_ptr<void>> m_LoadMemos;
+    std::shared_ptr<void> m_NoLoadMemo;
     // For each class a direct clone met, where a read of each field's XML form would put it.
     std::shared_ptr<SCopyPlans> m_CopyPlans;
 };

@@ -263,8 +263,13 @@ void CCutsceneInvoker::Play()
 {
     std::shared_ptr<CRttiClass> self = GetSelf();
     std::shared_ptr<CBaseScene2D> scene = FindScene();
-    if (m_PerformUnzoom && scene)
-        scene->Unzoom(0.0f);
+    // The unzoom brings the scale back to the place's own about where the player looks: in a place wider
+    // than the screen the view stays where it was panned to (a "Cutscene zoom rectangle" asks for another).
+    if (m_PerformUnzoom && scene) {
+        const vec2 offset = scene->GetOffset();
+        const vec2 size = scene->GetSize();
+        scene->ZoomToPoint({offset.x + size.x * 0.5f, offset.y + size.y * 0.5f}, 0.0f, {1.0f, 1.0f}, true);
+    }
     if (scene && m_CutsceneZoomRectangle.Lock())
         scene->SetZoomingRectangle(m_CutsceneZoomRectangle, 1.0f);
 

@@ -11,6 +11,7 @@ namespace Tovik {
 
 class CHierarchy;
 class CHierarchyObject;
+struct SGameObjects;
 
 class ILogicProject {
 public:
@@ -51,6 +52,10 @@ public:
     virtual void QuitGame() = 0;
     // Tells the project's host that a cutscene starts (true) or ends (false).
     virtual void NotifyHostCutscene(bool started) = 0;
+    // The objects of every map the project names (its dialogs, places, minigames, cutscenes...), read once
+    // at the first ask; empty when there is no project or one of its maps is only in binary form (a pack,
+    // whose maps the pack tool checked together when it made it).
+    virtual std::shared_ptr<const SGameObjects> GetObjectsOfEveryMap() = 0;
 };
 
 // The project of the hierarchy that holds object; empty when the object belongs to no project.

@@ -31,6 +31,7 @@ public:
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}
     void NotifyHostCutscene(bool) override {}
+    std::shared_ptr<const SGameObjects> GetObjectsOfEveryMap() override { return nullptr; }
 };
 
 LogicProjectLookup& ProjectLookup()

@@ -5,6 +5,7 @@
 
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
+#include "platform/thread.h"
 #include "profiles/profile_manager.h"
 #include "project/hierarchy_entry.h"
 #include "project/project_parts.h"
@@ -30,6 +31,7 @@ class CHierarchySwitcher;
 class CProject_Achievements;
 class CProject_GameContent;
 class CProject_Hierarchy;
+struct SGameObjects;
 class CProject_TapSettings;
 class CSave;
 class CWidget;
@@ -264,6 +266,9 @@ public:
     bool IsWideScreenMode() const;
     bool IsWidescreenActive() const override;
     int GetSceneWidth() const override;
+    // The objects of every map file the project's nodes name, read from their XML form once, at the first
+    // ask; empty when a map is only in binary form (a pack: the pack tool checked its maps together).
+    std::shared_ptr<const SGameObjects> GetObjectsOfEveryMap();
     // The table entry of "Native Resolution"; a value above 2 from a project file reads the last entry.
     const vec2& GetNativeResolution() const override;
     float GetNativeAspect() const;
@@ -449,6 +454,9 @@ private:
     bool m_pointerInsideView = false;
     float m_startupCountdown = 2.0f;
     std::map<int, std::shared_ptr<CHierarchy>> m_dialogsByContentType;
+    CCriticalSection m_everyMapLock;
+    bool m_everyMapRead = false;
+    std::shared_ptr<const SGameObjects> m_everyMapObjects;
     // Set by the start-up job when it registers the dialogs; read by the load and save jobs.
     std::atomic<bool> m_asksPlayerNames{false};
     std::shared_ptr<CHierarchy> m_templatesMap;

@@ -2,11 +2,13 @@
 // templates, zoom scenes, the top 2D scene of a map, and the small requests (save, finish, main menu).
 #include "project/project.h"
 
+#include "hierarchy/binary_twin.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "project/project_nodes.h"
 #include "project/project_zoom_scene.h"
 #include "project/save.h"
+#include "reflection/cast.h"
 #include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
 
@@ -92,6 +94,30 @@ std::string CProject::GetMapFileName(const std::shared_ptr<CHierarchy>& map) con
                 return name;
         }
     return "Unknown HO";
+}
+
+std::shared_ptr<const SGameObjects> CProject::GetObjectsOfEveryMap()
+{
+    // The names are listed before the project's own lock is taken: the list takes the maps' load lock,
+    // which a map's load may hold while its checks ask here.
+    std::set<std::string> files;
+    if (std::shared_ptr<CHierarchy> own = GetOwner()) {
+        auto nodes = own->FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
+        for (uint32_t i = 0; nodes && i < nodes->Count(); ++i)
+            if (auto node = CastByClassDescriptor<CProject_Hierarchy>(nodes->GetObjectAt(i));
+                node && !node->GetFileName().empty())
+                files.insert(node->GetFileName());
+    }
+    CScopedLock lock(m_everyMapLock);
+    if (m_everyMapRead)
+        return m_everyMapObjects;
+    m_everyMapRead = true;
+    auto objects = std::make_shared<SGameObjects>();
+    for (const std::string& file : files)
+        if (!AddGameObjectsOfMapFile(file, *objects))
+            return nullptr;
+    m_everyMapObjects = std::move(objects);
+    return m_everyMapObjects;
 }
 
 std::string CProject::GetBinaryMapName(const std::string& name)

@@ -79,6 +79,10 @@ public:
     void RequestSave() override { m_project->RequestSave(); }
     void ReturnToMainMenuNow() override { m_project->ForceMainMenu(); }
     void QuitGame() override { m_project->QuitGame(); }
+    std::shared_ptr<const SGameObjects> GetObjectsOfEveryMap() override
+    {
+        return m_project->GetObjectsOfEveryMap();
+    }
     void NotifyHostCutscene(bool started) override
     {
         IZull* engine = GetEngine();

@@ -1,6 +1,6 @@
 // When a body falls asleep: a body that is still for a moment while its forces would set it moving again
 // (thrown straight up under gravity, a spring stretched at a turning point) stays awake, and a body at rest
-// with nothing pulling it still sleeps.
+// with nothing pulling it still sleeps; a spring body that no step moves any more sleeps too.
 #include "effects/physics_body.h"
 #include "effects/physics_fixture.h"
 
@@ -41,6 +41,14 @@ protected:
     {
         return Find<CPhysicsBodyPoint2D>(object + ".PhysicsBody.Body");
     }
+    // A sign at the position on a spring of rest length 100 from an anchor at 0:0.
+    void LoadSpringSign(const std::string& position)
+    {
+        Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, position) +
+                  Object("Spring", "CSpringJoint2D", G(30),
+                         Property("Node A", G(10)) + Property("Node B", G(20)) +
+                             Property("Init rest from position", "0") + Property("x0", "100"))));
+    }
 };
 
 // The match-many gems' throw: a pull of 2000 down and one kick of 22000 straight up. After the kick's step
@@ -78,10 +86,7 @@ TEST_F(PhysicsSleepTest, ABodyThrownStraightUpUnderGravityLands)
 // a standstill: the spring still pulls it back, so it stays awake, swings, and sleeps only at its rest.
 TEST_F(PhysicsSleepTest, ASpringStretchedAtATurningPointSwingsBackAndSleepsAtItsRest)
 {
-    Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "0:150") +
-              Object("Spring", "CSpringJoint2D", G(30),
-                     Property("Node A", G(10)) + Property("Node B", G(20)) +
-                         Property("Init rest from position", "0") + Property("x0", "100"))));
+    LoadSpringSign("0:150");
     auto sign = Find<CPhysicsObject2D>("Sign");
     auto body = PointBody("Sign");
     ASSERT_TRUE(sign && body);
@@ -100,6 +105,48 @@ TEST_F(PhysicsSleepTest, ASpringStretchedAtATurningPointSwingsBackAndSleepsAtIts
     // At rest the spring's pull in a step is below the speed limit: within 0.001 / (k dt) = 0.03 units.
     EXPECT_NEAR(sign->GetWorldPosition().y, 100.0f, 0.03f);
     EXPECT_GT(frames, 60) << "it swung before it slept";
+}
+
+// Bodies on a spring that no step moves any more, which used to be stepped every frame for good: one
+// hanging under a constant force (the spring's pass and the force's cancel out at a speed of 0.42), one
+// pushed across its spring's axis (no pass moves it that way, and it kept its speed of 200). Each comes
+// to rest and sleeps, its speed dropped.
+TEST_F(PhysicsSleepTest, ASpringBodyThatNoStepMovesSleeps)
+{
+    struct SCase {
+        const char* what;
+        vec2 constantForce;
+        vec2 velocity;
+        float restY; // where it comes to rest
+    };
+    const SCase cases[] = {
+        {"hanging under a constant force", {0.0f, 50.0f}, {0.0f, 0.0f}, 124.8f},
+        {"pushed across its axis", {0.0f, 0.0f}, {200.0f, 0.0f}, 100.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadSpringSign("0:100");
+        auto sign = Find<CPhysicsObject2D>("Sign");
+        auto body = PointBody("Sign");
+        ASSERT_TRUE(sign && body);
+        if (c.constantForce.y != 0.0f)
+            sign->AddConstantForce(c.constantForce);
+        body->m_Velocity = c.velocity;
+        map->Update(kStep);
+        int frames = 0;
+        for (; frames < 3600 && body->IsAwake(); ++frames)
+            map->Update(kStep);
+        EXPECT_FALSE(body->IsAwake())
+            << "still stepped after a minute, speed " << body->m_Velocity.x << ":" << body->m_Velocity.y;
+        EXPECT_NEAR(sign->GetWorldPosition().y, c.restY, 0.5f);
+        EXPECT_EQ(sign->GetWorldPosition().x, 0.0f);
+        EXPECT_EQ(body->m_Velocity.x, 0.0f);
+        EXPECT_EQ(body->m_Velocity.y, 0.0f);
+        // Once asleep, frames leave it where it is.
+        const vec2 rest = sign->GetWorldPosition();
+        map->Update(kStep);
+        EXPECT_EQ(sign->GetWorldPosition(), rest);
+    }
 }
 
 } // namespace PhysicsSleepTest

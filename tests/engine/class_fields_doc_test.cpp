@@ -1,8 +1,9 @@
 // The list of the classes a game places and their fields (docs/class-fields.md), which the game maker's
 // guide sends its reader to, is the one the engine's classes give: every class the demo's files and the
-// guide's own game place, and the classes they derive from, each with its base, its own fields with the kind
-// of value each takes, its lists and the events it adds, and a mark on those of the demo's Puzzles page. When
-// a class gains or loses a field the test fails and writes the list as it now is beside the test programs.
+// guide's own game place, the classes the guide names, and the classes they derive from, each with its base,
+// its own fields with the kind of value each takes, its lists and the events it adds, and a mark on those of
+// the demo's Puzzles page. When a class gains or loses a field the test fails and writes the list as it now
+// is beside the test programs.
 #include "engine/register_classes.h"
 #include "platform/platform_files.h"
 #include "reflection/class_field.h"
@@ -97,6 +98,18 @@ std::string FieldsText()
     std::set<std::string> placed, puzzles;
     AddClassNamesOf(root / "demo" / "Game", placed, &puzzles);
     AddClassNamesOf(root / "tests" / "engine" / "guide_game" / "Game", placed, nullptr);
+    // And every class the guide names (in backticks), placed by a map or not: a reader who meets one there
+    // looks it up here.
+    {
+        std::ifstream in(root / "docs" / "making-a-game.md");
+        std::stringstream guide;
+        guide << in.rdbuf();
+        const std::string all = guide.str();
+        static const std::regex named("`(C[A-Za-z0-9_]+)`");
+        for (std::sregex_iterator it(all.begin(), all.end(), named), end; it != end; ++it)
+            if (FindClassByName((*it)[1].str()))
+                placed.insert((*it)[1].str());
+    }
     // Each class with every class it derives from, by the names the engine gives them.
     std::set<std::string> listed;
     for (const std::string& name : placed)
@@ -105,9 +118,10 @@ std::string FieldsText()
     std::string text =
         "# The fields of the classes a game places\n\n"
         "Every class that the demo's maps and project file (`demo/Game`) and the guide's own game\n"
-        "(`tests/engine/guide_game/Game`) place, and every class they derive from, with the class each "
-        "derives\n"
-        "from (whose fields it has too), its own fields and the kind of value each takes, its lists and the\n"
+        "(`tests/engine/guide_game/Game`) place, every class the guide names, and every class they derive "
+        "from,\n"
+        "with the class each derives from (whose fields it has too), its own fields and the kind of value "
+        "each takes, its lists and the\n"
         "events it adds. A class marked \"Puzzles page\" is placed by the demo's Puzzles page (the maps\n"
         "`demo/Game/maps/puzzles_*.zullmap`, one a tab), where it can be seen at work. How fields, lists "
         "and\n"

@@ -2,8 +2,8 @@
 // through the real shell on SDL's offscreen driver: the screen shows its left end at its own scale, a drag of
 // the place pans the view up to its right end and no further, and the lighthouse standing there then takes
 // its click, which plays a movie cutscene written as the guide writes one: its movie shows while it plays,
-// and its end ends the cutscene. The same place with "Allow deformation" 1 is squeezed whole into the window
-// (which the map's load warns of), and a drag moves nothing.
+// its end ends the cutscene, and the view stays at the right end throughout. The same place with "Allow
+// deformation" 1 is squeezed whole into the window (which the map's load warns of), and a drag moves nothing.
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/cutscene_invoker.h"
@@ -103,10 +103,18 @@ TEST_P(WideScenePanTest, ADragPansAPlaceWiderThanTheScreenToItsEnd)
     EXPECT_TRUE(intro->IsPlaying());
     EXPECT_TRUE(film->IsVisibleInTree());
     EXPECT_TRUE(film->IsPlaying());
+    // The cutscene asks for no view of its own: the view stays where the player looked, while it plays and
+    // after it.
+    const vec2 looked = squeezed ? vec2{0.0f, 0.0f} : vec2{1024.0f, 0.0f};
+    Play(1.0);
+    EXPECT_EQ(scene->GetOffset(), looked) << "while the cutscene plays";
+    EXPECT_EQ(scene->GetSize(), squeezed ? (vec2{2048.0f, 768.0f}) : (vec2{1024.0f, 768.0f}));
     for (int frame = 0; frame < 600 && intro->IsPlaying(); ++frame)
         Play(1.0 / 60);
     EXPECT_FALSE(intro->IsPlaying()) << "the movie's end ends the cutscene";
     EXPECT_FALSE(film->IsVisibleInTree());
+    Play(0.5);
+    EXPECT_EQ(scene->GetOffset(), looked) << "after the cutscene";
     // Of the harbour's map, only the squeezed place is named, as the map loads (the small game's lack of a
     // fonts description and of a title is named too, and is no matter here).
     std::vector<std::string> harbour;

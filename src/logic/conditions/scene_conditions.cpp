@@ -10,6 +10,7 @@
 #include "logic/logic_game.h"
 #include "logic/logic_project.h"
 #include "platform/log.h"
+#include "platform/thread.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
@@ -18,6 +19,7 @@
 #include "widgets/toggle_button.h"
 
 #include <type_traits>
+#include <unordered_set>
 
 namespace Tovik {
 
@@ -137,34 +139,69 @@ namespace {
 // its map names none.
 const char kDefaultState[] = "Default";
 
-// Whether a CSetStateAction switches the element of the key to the state: one of every map of the game when
-// the pack tool gives them, else one of the maps given (loaded ones).
-bool IsStateEverSet(const SGameObjects* game, const std::vector<std::shared_ptr<CHierarchy>>& maps,
-                    const std::string& key, const std::string& state)
+// The states the CSetStateActions of a set of maps set, each as "<element GUID> <state>".
+using StatesSet = std::unordered_set<std::string>;
+
+std::string StateSetKey(const std::string& element, const std::string& state)
 {
-    const std::shared_ptr<CClassTypeInfo> setter = CSetStateAction::GetStaticClass();
-    if (game) {
-        for (const auto& [guid, object] : game->objects) {
+    return element + ' ' + state;
+}
+
+// The states the set-state actions of every map of the game set, gathered at the first ask: one walk of the
+// game's objects for all its conditions.
+const StatesSet& StatesSetInGame(const SGameObjects& game)
+{
+    static CCriticalSection gathering;
+    CScopedLock lock(gathering);
+    if (!game.gathered) {
+        auto states = std::make_shared<StatesSet>();
+        const std::shared_ptr<CClassTypeInfo> setter = CSetStateAction::GetStaticClass();
+        for (const auto& [guid, object] : game.objects) {
             std::shared_ptr<CClassTypeInfo> cls = FindClassByName(object.second);
-            auto fields = game->fields.find(guid);
-            if (!cls || !cls->IsKindOfClass(setter.get()) || fields == game->fields.end())
+            auto fields = game.fields.find(guid);
+            if (!cls || !cls->IsKindOfClass(setter.get()) || fields == game.fields.end())
                 continue;
             auto target = fields->second.find("Target");
             auto named = fields->second.find("State");
-            if (target != fields->second.end() &&
-                FormatGuidText(ParseGuidText(target->second.c_str())) == key &&
-                (named == fields->second.end() ? std::string(kDefaultState) : named->second) == state)
-                return true;
+            if (target != fields->second.end())
+                states->insert(
+                    StateSetKey(FormatGuidText(ParseGuidText(target->second.c_str())),
+                                named == fields->second.end() ? std::string(kDefaultState) : named->second));
         }
-        return false;
+        game.gathered = std::move(states);
     }
-    for (const std::shared_ptr<CHierarchy>& map : maps) {
-        std::shared_ptr<CHierarchyObjectCollection> found = map ? map->FindObjectsOfClass(setter) : nullptr;
+    return *std::static_pointer_cast<const StatesSet>(game.gathered);
+}
+
+// The states the set-state actions of a loaded map set; gathered once for all the conditions of a load.
+std::shared_ptr<const StatesSet> StatesSetInMap(const std::shared_ptr<CHierarchy>& map)
+{
+    static const char kMemo = 0;
+    std::shared_ptr<void>& memo = map->LoadMemo(&kMemo);
+    if (!memo) {
+        auto states = std::make_shared<StatesSet>();
+        std::shared_ptr<CHierarchyObjectCollection> found =
+            map->FindObjectsOfClass(CSetStateAction::GetStaticClass());
         for (uint32_t i = 0; found && i < found->Count(); ++i)
-            if (auto action = CastByClassDescriptor<CSetStateAction>(found->GetObjectAt(i));
-                action && action->m_Target.GetKeyText() == key && action->m_State == state)
-                return true;
+            if (auto action = CastByClassDescriptor<CSetStateAction>(found->GetObjectAt(i)))
+                states->insert(StateSetKey(action->m_Target.GetKeyText(), action->m_State));
+        memo = states;
     }
+    return std::static_pointer_cast<const StatesSet>(memo);
+}
+
+// Whether a CSetStateAction switches the element of the key to the state: one of every map of the game when
+// they are given (by the pack tool, or by the project that reads all its maps), else one of the maps given
+// (loaded ones).
+bool IsStateEverSet(const SGameObjects* game, const std::vector<std::shared_ptr<CHierarchy>>& maps,
+                    const std::string& key, const std::string& state)
+{
+    const std::string asked = StateSetKey(key, state);
+    if (game)
+        return StatesSetInGame(*game).count(asked) > 0;
+    for (const std::shared_ptr<CHierarchy>& map : maps)
+        if (map && StatesSetInMap(map)->count(asked))
+            return true;
     return false;
 }
 
@@ -209,6 +246,16 @@ void CIsAEInStateCondition::WarnOfAStateNeverSet()
     if (start != kDefaultState || m_StateName == kDefaultState ||
         IsStateEverSet(game, maps, key, m_StateName))
         return;
+    // A map of a project may have its state set by any other map of it (a dialog's answer, a minigame's
+    // own map): the project's maps, read once for all its conditions, answer; where they cannot all be
+    // read (a pack), the pack tool judged the game when it made it.
+    std::shared_ptr<const SGameObjects> everyMap;
+    if (!game && owner->GetProject()) {
+        everyMap = GetLogicProject(*this)->GetObjectsOfEveryMap();
+        if (!everyMap || IsStateEverSet(everyMap.get(), {}, key, m_StateName))
+            return;
+        game = everyMap.get();
+    }
     const std::string where = game ? "of the game's maps" : "of this map or the element's";
     TOVIK_LOG(this, LOG_WARNING, "CIsAEInStateCondition::PostLoad", "%s",
               FormatMistake({owner->LoadSourceName(), GetName(), GetClassName(), kStateName},

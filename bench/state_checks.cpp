@@ -1,0 +1,137 @@
+// A map of 4,000 conditions, each asking the one door of the map whether it is in a state, beside the same
+// map whose door starts in that state: the first has every condition look for a set-state action that sets
+// its state (the load's check that a state is ever reached), the second has the check stop at once. Prints
+// the median load time of each in both map forms and their ratio (goal: at most 1.2x). An optional argument
+// sets the number of conditions.
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "engine/register_classes.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/log.h"
+
+#include "bench_runs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Tovik;
+
+namespace {
+
+int g_conditions = 4000;
+
+std::string Guid(int n)
+{
+    return "7230:1:1:0:0:0:0:0:0:" + std::to_string(n / 250) + ":" + std::to_string(n % 250 + 1);
+}
+
+// The door (starting in "S0", or in "Default") with its 40 states, its set-state actions of the 40 states
+// asked and the conditions, each under a show action of its own, all in the door's use list.
+std::string MapText(bool startsInTheState)
+{
+    const std::string door = Guid(0);
+    std::string text =
+        "<HIERARCHY><OBJECT NAME=\"Root\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid(1) +
+        "\"><OBJECT NAME=\"Door\" CLASSNAME=\"CActiveElement\" GUID=\"" + door + "\">" +
+        (startsInTheState ? "<SCHEMA><PROPERTY NAME=\"m_CurState\">S0</PROPERTY></SCHEMA>" : "");
+    int n = 10;
+    text += "<OBJECT NAME=\"States\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + Guid(n++) + "\">";
+    for (int i = 0; i < 40; ++i)
+        text += "<OBJECT NAME=\"S" + std::to_string(i) + "\" CLASSNAME=\"CActiveElementState\" GUID=\"" +
+                Guid(n++) + "\"><SCHEMA><PROPERTY NAME=\"State Name\">S" + std::to_string(i) +
+                "</PROPERTY></SCHEMA></OBJECT>";
+    text += "</OBJECT>";
+    for (int i = 0; i < 40; ++i)
+        text += "<OBJECT NAME=\"OnUse_Set" + std::to_string(i) + "\" CLASSNAME=\"CSetStateAction\" GUID=\"" +
+                Guid(n++) + "\"><SCHEMA><PROPERTY NAME=\"Target\">" + door +
+                "</PROPERTY><PROPERTY NAME=\"State\">S" + std::to_string(i) + "</PROPERTY></SCHEMA></OBJECT>";
+    for (int i = 0; i < g_conditions; ++i) {
+        text += "<OBJECT NAME=\"OnUse_Show" + std::to_string(i) + "\" CLASSNAME=\"CShowAction\" GUID=\"" +
+                Guid(n++) + "\"><OBJECT NAME=\"Conditions_Is" + std::to_string(i) +
+                "\" CLASSNAME=\"CIsAEInStateCondition\" GUID=\"" + Guid(n++) +
+                "\"><SCHEMA><PROPERTY NAME=\"Active Element\">" + door +
+                "</PROPERTY><PROPERTY NAME=\"State name\">S" + std::to_string(i % 40) +
+                "</PROPERTY></SCHEMA></OBJECT></OBJECT>";
+    }
+    return text + "</OBJECT></OBJECT></HIERARCHY>";
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+int g_warnings = 0;
+
+std::string g_first;
+
+void CountingLog(const void*, int level, const char*, int, const char* function, const char* message)
+{
+    if (level < LOG_WARNING)
+        return;
+    if (!g_warnings++)
+        g_first = std::string(function) + ": " + message;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        g_conditions = std::atoi(argv[1]);
+    SetLogSink(&CountingLog);
+    RegisterEngineClasses();
+    InitializeReflection();
+    struct SForms {
+        std::string xml;
+        std::vector<unsigned char> binary;
+    };
+    SForms forms[2];
+    for (int i = 0; i < 2; ++i) {
+        forms[i].xml = MapText(i == 1);
+        auto source = CHierarchy::Create(false);
+        source->LoadXmlDocument(LoadXml(std::make_shared<CMemoryStreamReader>(
+                                    forms[i].xml.data(), unsigned(forms[i].xml.size()), "states.zullmap")),
+                                true);
+        source->SaveBinary(std::make_shared<CMemoryStreamWriter>(forms[i].binary));
+        source->Shutdown();
+    }
+    auto xmlLoad = [](const SForms& form) {
+        return [&form] {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto map = CHierarchy::Create(false);
+            map->LoadXmlDocument(LoadXml(std::make_shared<CMemoryStreamReader>(
+                                     form.xml.data(), unsigned(form.xml.size()), "states.zullmap")),
+                                 true);
+            const double seconds = Seconds(t0, std::chrono::steady_clock::now());
+            map->Shutdown();
+            return seconds;
+        };
+    };
+    auto binaryLoad = [](const SForms& form) {
+        return [&form] {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto map = CHierarchy::Create(false);
+            map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(form.binary, "states.zullbin"), true);
+            const double seconds = Seconds(t0, std::chrono::steady_clock::now());
+            map->Shutdown();
+            return seconds;
+        };
+    };
+    constexpr int kRuns = 15;
+    const std::vector<double> medians = TovikBench::InterleavedMedians(
+        kRuns, {xmlLoad(forms[0]), xmlLoad(forms[1]), binaryLoad(forms[0]), binaryLoad(forms[1])});
+    std::printf("map of %d state conditions (medians of %d loads after a warm-up, the sides taking turns)\n",
+                g_conditions, kRuns);
+    std::printf("XML:    checked %8.4f s  check stops at once %8.4f s  ratio %.2fx (goal at most 1.2x)\n",
+                medians[0], medians[1], medians[0] / medians[1]);
+    std::printf("binary: checked %8.4f s  check stops at once %8.4f s  ratio %.2fx (goal at most 1.2x)\n",
+                medians[2], medians[3], medians[2] / medians[3]);
+    if (g_warnings)
+        std::printf("%d warnings were logged (every state asked is set, so none was to be), the first: %s\n",
+                    g_warnings, g_first.c_str());
+    return g_warnings ? 1 : 0;
+}
