@@ -64,6 +64,7 @@ public:
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}
     void NotifyHostCutscene(bool) override {}
+    std::shared_ptr<const Tovik::SGameObjects> GetObjectsOfEveryMap() override { return nullptr; }
 };
 
 // A condition with a set answer that counts its evaluations.

@@ -441,34 +441,6 @@ TEST_F(SceneConditionsTest, RunningHiddenObjectInstanceNeverCountsAsPassed)
     EXPECT_FALSE(passed->Check());
 }
 
-// A project that has loaded one map for one node.
-class CMapsProject final : public ILogicProject {
-public:
-    HierarchyObjectPtr node;
-    std::shared_ptr<CHierarchy> map;
-
-    int GetGameContentType() const override { return 0; }
-    int GetCurrentSceneType() const override { return 0; }
-    std::shared_ptr<CHierarchyObject> GetCurrentMapNode() const override { return nullptr; }
-    std::shared_ptr<CHierarchy> GetActiveMap() const override { return nullptr; }
-    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>& n) const override
-    {
-        return n == node ? map : nullptr;
-    }
-    bool IsOpenedFromMainMenu() const override { return false; }
-    bool IsGamePaused() const override { return false; }
-    bool IsFastForwarding() const override { return false; }
-    bool FastForwardUntil(const std::shared_ptr<CHierarchyObject>&, bool) override { return false; }
-    float GetFaderDuration(int, int) const override { return 0.5f; }
-    int GetSceneWidth() const override { return 1024; }
-    bool IsCE() const override { return false; }
-    void RequestSave() override {}
-    void ReturnToMainMenuNow() override {}
-    void QuitGame() override {}
-    void NotifyHostCutscene(bool) override {}
-    std::shared_ptr<const SGameObjects> GetObjectsOfEveryMap() override { return nullptr; }
-};
-
 TEST_F(SceneConditionsTest, LocationIsVisitedOnlyOnceItsLoadedMapWasEntered)
 {
     auto loaded = Make("CProject_Location", "Loaded");
