@@ -186,6 +186,10 @@ public:
     // flight a load sets right by itself (a remark, read back hidden; a scenario, played again from its
     // beginning; a delay, whose time left is saved) need not land first.
     static constexpr int kSaveInPlaceQuery = 16;
+    // With it, the bit of the progress save's question (a step's save, not a win's): found items still
+    // presented by their window need not land, since the window's saved list puts them in the bar at once
+    // after a load.
+    static constexpr int kProgressSaveQuery = 32;
     bool IsFinishingFlights() const { return m_FinishingFlights; }
     int GetFinishFlightsArgument() const { return m_FinishFlightsArgument; }
     static constexpr int kMaxFlightRounds = 10000;

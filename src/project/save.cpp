@@ -200,7 +200,7 @@ void CSave::WriteWinInPlace()
     // middle of it would keep what nothing finishes after a load. (Its remark may still show and its
     // scenarios play: a load reads a remark back hidden and plays a scenario again. A zoom left open is
     // shown again by the restore, and closes as any other.)
-    if (IsHeldByFlight())
+    if (IsHeldByFlight(false))
         return;
     Write();
 }
@@ -217,7 +217,7 @@ void CSave::WriteProgressInPlace(float seconds)
     // A write still under way ends before this one.
     if (IsProgressSaveHeld() || IsJobRunning())
         return;
-    if (IsHeldByFlight())
+    if (IsHeldByFlight(true))
         return;
     Write();
 }
@@ -246,10 +246,12 @@ bool CSave::IsHeldByRoundUnderWay() const
     return false;
 }
 
-bool CSave::IsHeldByFlight() const
+bool CSave::IsHeldByFlight(bool progress) const
 {
     std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
-    return map && map->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery);
+    const int query = kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery |
+                      (progress ? CHierarchy::kProgressSaveQuery : 0);
+    return map && map->FindObjectInFlight(query);
 }
 
 // ---- the writer

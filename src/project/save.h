@@ -110,8 +110,8 @@ private:
     // that leaves it: a save in its middle keeps what nothing finishes after a load);
     bool IsHeldByRoundUnderWay() const;
     // the sequence of the change itself still playing: an object of the map in flight (the walk passes
-    // resting subtrees by).
-    bool IsHeldByFlight() const;
+    // resting subtrees by); for the progress save, found items still presented by their window hold nothing.
+    bool IsHeldByFlight(bool progress) const;
     // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
     // being written now (retryAndTell false), which is its retry.
     void TakeJobResult(bool retryAndTell);

@@ -113,6 +113,21 @@ const SStepCase kStepCases[] = {
      },
      "Garden",
      [](DemoStepSaveTest& test) { EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory); }},
+    // The found window left standing: the key is the player's all the same, in the bar after a restart.
+    {"TheKeyTakenItsWindowLeftOpen", false, Stage::DoorOpen,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(IntoTheGarden(test));
+         test.Click(250, 690);
+         test.Play(0.6);
+         ASSERT_TRUE(test.InHud<CNewObjectPanel>("NewObject")->IsShown());
+     },
+     "Garden",
+     [](DemoStepSaveTest& test) {
+         EXPECT_FALSE(test.InGarden<CActiveElement>("KeyInTheGrass")->IsVisibleInTree())
+             << "the key lies in the grass again";
+         if (!test.InHud<CNewObjectPanel>("NewObject")->IsShown())
+             EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory);
+     }},
     {"TheDoorOpened", false, Stage::DoorOpen, &OpenTheShedDoor, "Garden",
      [](DemoStepSaveTest& test) {
          EXPECT_EQ(test.Door()->GetCurrentState(), "Open");
@@ -123,6 +138,20 @@ const SStepCase kStepCases[] = {
      [](DemoStepSaveTest& test) {
          EXPECT_EQ(test.Item("Matches")->GetObjectState(), CItem::kStateInInventory);
          EXPECT_TRUE(test.PadlockGame()->IsFinished());
+     }},
+    {"TheJarTakenItsWindowLeftOpen", true, Stage::MatchesInTheBar,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         test.Click(300, 266);
+         test.Play(0.6);
+         ASSERT_TRUE(test.InHud<CNewObjectPanel>("NewObject")->IsShown());
+     },
+     "Shed",
+     [](DemoStepSaveTest& test) {
+         EXPECT_FALSE(test.InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree())
+             << "the jar stands on the shelf again";
+         if (!test.InHud<CNewObjectPanel>("NewObject")->IsShown())
+             EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
      }},
     {"TheJarTaken", true, Stage::MatchesInTheBar,
      [](DemoStepSaveTest& test) {

@@ -55,6 +55,13 @@ bool CNewObjectPanel::IsBusy() const
 
 bool CNewObjectPanel::IsInFlight(float& remaining) const
 {
+    // A step's save may be taken while found items wait in the window: they are kept in its "Uncollected"
+    // list, which drops them into the bar at the window's next activation after a load, so a crash before
+    // the player clicks the window away keeps what was found.
+    if (std::shared_ptr<CHierarchy> owner = GetOwner();
+        owner && !owner->IsFinishingFlights() &&
+        (owner->GetFinishFlightsArgument() & CHierarchy::kProgressSaveQuery) != 0)
+        return CPanel::IsInFlight(remaining);
     if (IsBusy()) {
         remaining = 0.0f;
         return true;
