@@ -4,9 +4,10 @@
 // Every side of a row makes the same change before its frame. Beside the walk that passes resting subtrees
 // by: a direct walk that updates every object through the child lists and asks none whether to pass it by
 // (the shortcut's goal: at most 0.1x of it); the same walk with the passing-by turned off, which updates
-// every object but still asks each child whether to pass it by (given beside it); a plain recursion over every object through the child lists that calls no update and only
-// moves the tickers' counters as their update moves them; and a process list, a flat list of the objects
-// that update calling each one's update (the limit). Prints each frame and its ratios.
+// every object but still asks each child whether to pass it by (given beside it); a plain recursion over
+// every object through the child lists that calls no update and only moves the tickers' counters as their
+// update moves them; and a process list, a flat list of the objects that update calling each one's update
+// (the limit). Prints each frame and its ratios.
 #include "bench_summary.h"
 
 #include "engine/register_classes.h"
@@ -225,7 +226,8 @@ int main(int argc, char** argv)
     for (int change = kNoChange; change <= kChangeInMap; ++change) {
         auto value = [&](const char* name) { return reporter.values[name + ("/" + std::to_string(change))]; };
         const double ours = value("PassingByWalk"), direct = value("DirectWalk"),
-                     every = value("EveryObjectWalk"), plain = value("PlainWalk"), list = value("ProcessList");
+                     every = value("EveryObjectWalk"), plain = value("PlainWalk"),
+                     list = value("ProcessList");
         if (ours > 0 && direct > 0 && every > 0 && plain > 0 && list > 0)
             std::printf(
                 "update_walk: %s: the walk passing resting objects by %.2f us, %.3fx the direct walk that "
