@@ -2,10 +2,12 @@
 // ten of which hold an object with an update of its own), in three rows: the frame alone, the frame with one
 // child added and taken out in another map, and with one added and taken out in a group of the same map.
 // Every side of a row makes the same change before its frame. Beside the walk that passes resting subtrees
-// by: the same walk with the passing-by turned off, updating every object (the shortcut's goal: at most
-// 0.1x of it); a plain recursion over every object through the child lists that calls no update and only
-// moves the tickers' counters as their update moves them; and a process list, a flat list of the objects
-// that update calling each one's update (the limit). Prints each frame and its ratios.
+// by: a direct walk that updates every object through the child lists and asks none whether to pass it by
+// (the shortcut's goal: at most 0.1x of it); the same walk with the passing-by turned off, which updates
+// every object but still asks each child whether to pass it by (given beside it); a plain recursion over
+// every object through the child lists that calls no update and only moves the tickers' counters as their
+// update moves them; and a process list, a flat list of the objects that update calling each one's update
+// (the limit). Prints each frame and its ratios.
 #include "bench_summary.h"
 
 #include "engine/register_classes.h"
@@ -143,6 +145,31 @@ void EveryObjectWalk(benchmark::State& state)
     Walk(state, false);
 }
 
+// Every object updated through the child lists, none asked whether to pass it by: a leaf's update is
+// called (the ticker's moves its counter); a holder's own part of the update is only the walk of its
+// children, which the recursion makes itself.
+void DirectUpdate(CHierarchyObject& object, float dt)
+{
+    const unsigned count = object.GetChildCount();
+    if (count == 0) {
+        object.Update(dt);
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        DirectUpdate(*object.GetChildObject(i), dt);
+}
+
+void DirectWalk(benchmark::State& state)
+{
+    SWalkMaps& maps = Maps();
+    const int change = int(state.range(0));
+    for (auto _ : state) {
+        Change(maps, change);
+        DirectUpdate(*maps.map->GetRoot(), 0.016f);
+    }
+    SetObjectCounter(state);
+}
+
 // Every object visited through the child lists; the tickers' counters moved as their update moves them.
 void PlainVisit(const CHierarchyObject& object, const CClassTypeInfo* ticker, float dt, float& ticks)
 {
@@ -180,6 +207,7 @@ void ProcessList(benchmark::State& state)
 }
 
 BENCHMARK(PassingByWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
+BENCHMARK(DirectWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
 BENCHMARK(EveryObjectWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
 BENCHMARK(PlainWalk)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
 BENCHMARK(ProcessList)->Arg(kNoChange)->Arg(kChangeElsewhere)->Arg(kChangeInMap);
@@ -197,16 +225,17 @@ int main(int argc, char** argv)
                                    "one change a frame in the same map"};
     for (int change = kNoChange; change <= kChangeInMap; ++change) {
         auto value = [&](const char* name) { return reporter.values[name + ("/" + std::to_string(change))]; };
-        const double ours = value("PassingByWalk"), every = value("EveryObjectWalk"),
-                     plain = value("PlainWalk"), list = value("ProcessList");
-        if (ours > 0 && every > 0 && plain > 0 && list > 0)
+        const double ours = value("PassingByWalk"), direct = value("DirectWalk"),
+                     every = value("EveryObjectWalk"), plain = value("PlainWalk"),
+                     list = value("ProcessList");
+        if (ours > 0 && direct > 0 && every > 0 && plain > 0 && list > 0)
             std::printf(
-                "update_walk: %s: the walk passing resting objects by %.2f us, %.3fx the walk that "
-                "updates every object (%.2f us, goal at most 0.1x), %.3fx a plain recursion over every "
-                "object (%.2f us), %.1fx the process list of the %zu objects that update (%.3f us, the "
-                "limit)\n",
-                changes[change], ours, ours / every, every, ours / plain, plain, ours / list,
-                Maps().tickers.size(), list);
+                "update_walk: %s: the walk passing resting objects by %.2f us, %.3fx the direct walk that "
+                "updates every object and asks none (%.2f us, goal at most 0.1x), %.3fx the walk with the "
+                "passing-by off (%.2f us), %.3fx a plain recursion over every object (%.2f us), %.1fx the "
+                "process list of the %zu objects that update (%.3f us, the limit)\n",
+                changes[change], ours, ours / direct, direct, ours / every, every, ours / plain, plain,
+                ours / list, Maps().tickers.size(), list);
     }
     Maps().map->Shutdown();
     Maps().other->Shutdown();
