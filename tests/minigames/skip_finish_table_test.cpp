@@ -577,6 +577,27 @@ std::string BookcaseMap(int number, const std::string& firstBookFields)
                    shelves);
 }
 
+// A row of seven cells: three blocks of each group either side of the empty cell; the third block's fields
+// as given.
+std::string JumpingBlocksMap(int number, const std::string& thirdBlockFields)
+{
+    std::string blocks;
+    const int types[] = {1, 1, 1, 0, 2, 2, 2};
+    for (int x = 0; x < 7; ++x)
+        blocks += Object("Block" + std::to_string(x), "CJumpingBlock", Guid(number, 20 + x),
+                         Property("Position", std::to_string(64 * x) + ":0") + Property("Width", "60") +
+                             Property("Height", "60") + Property("Block type", std::to_string(types[x])) +
+                             Property("Board position X", std::to_string(x)) +
+                             (x == 2 ? thirdBlockFields : std::string()));
+    return OneGame(number, "CJumpingBlocksMinigame",
+                   Property("Position", "100:60") + Property("Width", "600") + Property("Height", "300"),
+                   Object("Blocks", "CJumpingBlocksBoard", Guid(number, 10),
+                          Property("Board Size", "7:1") + Property("Block Size", "60") +
+                              Property("Padding", "4") + Property("First Group Fields", "0:0|1:0|2:0") +
+                              Property("Second Group Fields", "4:0|5:0|6:0") + Property("Empty Field", "3:0"),
+                          blocks));
+}
+
 struct SSavedStateRow {
     const char* name;
     std::string map;
@@ -643,6 +664,8 @@ const std::vector<SSavedStateRow>& SavedStateRows()
          "Current State", "Game", "Left"},
         {"BookcaseHomeFarAbove", BookcaseMap(1283, Property("Index saved X", "2147483647")), "Index saved X",
          "Book00", "Shelf0.Book00"},
+        {"JumpingBlockRowFarBelow", JumpingBlocksMap(1284, Property("Board position Y", "4294967295")),
+         "Board position Y", "Block2", "Blocks.Block2"},
     };
     return rows;
 }
