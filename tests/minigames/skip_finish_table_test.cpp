@@ -598,6 +598,27 @@ std::string JumpingBlocksMap(int number, const std::string& thirdBlockFields)
                           blocks));
 }
 
+// An open board of 5 x 5 blocks, the prey in the middle; the first block's fields as given.
+std::string CatchPreyMap(int number, const std::string& firstBlockFields)
+{
+    std::string blocks;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            blocks += Object("Element_" + std::to_string(x) + "_" + std::to_string(y), "CCatchPreyBlock",
+                             Guid(number, 20 + y * 5 + x),
+                             SquareAt(60 * x + (y % 2 ? 30 : 0), 64 * y, 60) +
+                                 Property("BoardPositionX", std::to_string(x)) +
+                                 Property("BoardPositionY", std::to_string(y)) +
+                                 Property("BlockType", x == 2 && y == 2 ? "2" : "0") +
+                                 (x + y == 0 ? firstBlockFields : std::string()));
+    return OneGame(number, "CCatchPreyMinigame",
+                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "400") +
+                       Property("Board Width", "5") + Property("Board Height", "5") +
+                       Property("Block size", "60:60") + Property("Row Horizontal Shift", "30") +
+                       Property("Row Vertical Shift", "4") + Property("Blocks Locked At Start", "0"),
+                   blocks);
+}
+
 struct SSavedStateRow {
     const char* name;
     std::string map;
@@ -666,6 +687,10 @@ const std::vector<SSavedStateRow>& SavedStateRows()
          "Book00", "Shelf0.Book00"},
         {"JumpingBlockRowFarBelow", JumpingBlocksMap(1284, Property("Board position Y", "4294967295")),
          "Board position Y", "Block2", "Blocks.Block2"},
+        {"CatchPreyBlockKindBelowNone", CatchPreyMap(1285, Property("BlockType", "-2147483648")), "BlockType",
+         "Element_0_0", "Element_0_0"},
+        {"CatchPreyBlockOffTheBoard", CatchPreyMap(1286, Property("BoardPositionX", "4294967295")),
+         "BoardPositionX", "Element_0_0", "Element_1_0"},
     };
     return rows;
 }
