@@ -498,9 +498,9 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(
                          });
 
 // State fields an edited save gives out of their range, of the games that count on them (a step taken from
-// a count, a state turned on): each is brought into its range at load, warned of once naming the map, the
-// object and the field, and the board still plays to its skip's finish (under the sanitizers, with no
-// overflow where the value is counted on).
+// a count, a state turned on): each is brought into its range at load (or at the start that reads it back),
+// warned of once naming the map, the object and the field, and the board still plays to its skip's finish
+// (under the sanitizers, with no overflow where the value is counted on).
 namespace SavedStateTable {
 
 using SkipFinishTable::CircuitMap;
@@ -509,6 +509,115 @@ using SkipFinishTable::MapWalkMap;
 using SkipFinishTable::PipesMap;
 using SkipFinishTable::SavedRunning;
 using SkipFinishTable::ShootingRangeMap;
+using StartBoards::OneGame;
+
+// A call of the game's function, the click action of a button.
+std::string CallsGame(int number, int id, const std::string& function)
+{
+    return Object("OnClick_call", "CCallFunctionAction", Guid(number, id),
+                  Property("Object", Guid(number, 2)) + Property("Function", function));
+}
+
+// Three locks with their picklocks and covers, and the tray whose click takes the current picklock.
+std::string PicklockMap(int number, const std::string& gameFields)
+{
+    std::string pieces, fields = gameFields;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const int x = 250 + 250 * i;
+        pieces += Object("L" + n, "CMinigameObject", Guid(number, 10 + i), SquareAt(x, 300, 120)) +
+                  Object("K" + n, "CMinigameObject", Guid(number, 20 + i), SquareAt(x, 300, 60)) +
+                  Object("M" + n, "CPanel", Guid(number, 30 + i),
+                         SquareAt(x, 300, 120) + Property("No Input", "1"));
+        fields += Property("Picklock " + n, Guid(number, 20 + i)) +
+                  Property("Lock " + n, Guid(number, 10 + i)) +
+                  Property("Lock Mask " + n, Guid(number, 30 + i));
+    }
+    return OneGame(number, "CPicklockMinigame", fields,
+                   pieces + Object("Tray", "CButton", Guid(number, 40), SquareAt(500, 620, 100),
+                                   CallsGame(number, 41, "TakePicklockInHand")));
+}
+
+// The two groups of turning parts (a piece each) and the button that turns the left pieces.
+std::string TwoPartsMap(int number, const std::string& gameFields)
+{
+    std::string parts;
+    int id = 10;
+    for (const char* name : {"LeftYellow", "RightYellow", "LeftBlue", "RightBlue"}) {
+        parts += Object(name, "CRotatingPart", Guid(number, id),
+                        SquareAt(100 + 200 * (id % 2), 100 + 200 * ((id - 10) / 2)));
+        ++id;
+    }
+    return OneGame(number, "CRotateTwoPartsMinigame",
+                   Property("Right Yellow Correct Rotation", "90") +
+                       Property("Left Blue Correct Rotation", "45") + gameFields,
+                   parts + Object("Left", "CButton", Guid(number, 20), SquareAt(100, 500),
+                                  CallsGame(number, 21, "RotateLeftPart")));
+}
+
+// A case of two shelves of two books, resumed from a save (its books' homes read back): the first book's
+// saved home as given.
+std::string BookcaseMap(int number, const std::string& firstBookFields)
+{
+    std::string shelves;
+    for (int s = 0; s < 2; ++s) {
+        std::string books;
+        for (int b = 0; b < 2; ++b)
+            books += Object("Book" + std::to_string(s) + std::to_string(b), "CMinigameObject",
+                            Guid(number, 20 + 2 * s + b),
+                            Property("Position", std::to_string(100 * b) + ":0") + Property("Width", "80") +
+                                Property("Height", "100") + (s + b == 0 ? firstBookFields : std::string()));
+        shelves +=
+            Object("Shelf" + std::to_string(s), "CWidget", Guid(number, 10 + s),
+                   Property("Position", "0:" + std::to_string(150 * s)) + Property("No Input", "1"), books);
+    }
+    return OneGame(number, "CBookCaseMinigame",
+                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "300") +
+                       Property("FirstTimeInitialized", "0"),
+                   shelves);
+}
+
+// A row of seven cells: three blocks of each group either side of the empty cell; the third block's fields
+// as given.
+std::string JumpingBlocksMap(int number, const std::string& thirdBlockFields)
+{
+    std::string blocks;
+    const int types[] = {1, 1, 1, 0, 2, 2, 2};
+    for (int x = 0; x < 7; ++x)
+        blocks += Object("Block" + std::to_string(x), "CJumpingBlock", Guid(number, 20 + x),
+                         Property("Position", std::to_string(64 * x) + ":0") + Property("Width", "60") +
+                             Property("Height", "60") + Property("Block type", std::to_string(types[x])) +
+                             Property("Board position X", std::to_string(x)) +
+                             (x == 2 ? thirdBlockFields : std::string()));
+    return OneGame(number, "CJumpingBlocksMinigame",
+                   Property("Position", "100:60") + Property("Width", "600") + Property("Height", "300"),
+                   Object("Blocks", "CJumpingBlocksBoard", Guid(number, 10),
+                          Property("Board Size", "7:1") + Property("Block Size", "60") +
+                              Property("Padding", "4") + Property("First Group Fields", "0:0|1:0|2:0") +
+                              Property("Second Group Fields", "4:0|5:0|6:0") + Property("Empty Field", "3:0"),
+                          blocks));
+}
+
+// An open board of 5 x 5 blocks, the prey in the middle; the first block's fields as given.
+std::string CatchPreyMap(int number, const std::string& firstBlockFields)
+{
+    std::string blocks;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            blocks += Object("Element_" + std::to_string(x) + "_" + std::to_string(y), "CCatchPreyBlock",
+                             Guid(number, 20 + y * 5 + x),
+                             SquareAt(60 * x + (y % 2 ? 30 : 0), 64 * y, 60) +
+                                 Property("BoardPositionX", std::to_string(x)) +
+                                 Property("BoardPositionY", std::to_string(y)) +
+                                 Property("BlockType", x == 2 && y == 2 ? "2" : "0") +
+                                 (x + y == 0 ? firstBlockFields : std::string()));
+    return OneGame(number, "CCatchPreyMinigame",
+                   Property("Position", "100:60") + Property("Width", "400") + Property("Height", "400") +
+                       Property("Board Width", "5") + Property("Board Height", "5") +
+                       Property("Block size", "60:60") + Property("Row Horizontal Shift", "30") +
+                       Property("Row Vertical Shift", "4") + Property("Blocks Locked At Start", "0"),
+                   blocks);
+}
 
 struct SSavedStateRow {
     const char* name;
@@ -568,6 +677,20 @@ const std::vector<SSavedStateRow>& SavedStateRows()
         {"PipesTurnFarAbove",
          PipesMap(978, "", Property("rotation_state", "2147483647") + Property("loaded_from_save", "1")),
          "rotation_state", "Bend", "Bend"},
+        {"PicklockLockFarAbove", PicklockMap(1280, Property("Picklock index", "2147483647")),
+         "Picklock index", "Game", "Tray"},
+        {"PicklockStateBelowNone", PicklockMap(1281, Property("Picklock state", "-2147483648")),
+         "Picklock state", "Game", "Tray"},
+        {"TwoPartsColourFarAbove", TwoPartsMap(1282, Property("Current State", "2147483647")),
+         "Current State", "Game", "Left"},
+        {"BookcaseHomeFarAbove", BookcaseMap(1283, Property("Index saved X", "2147483647")), "Index saved X",
+         "Book00", "Shelf0.Book00"},
+        {"JumpingBlockRowFarBelow", JumpingBlocksMap(1284, Property("Board position Y", "4294967295")),
+         "Board position Y", "Block2", "Blocks.Block2"},
+        {"CatchPreyBlockKindBelowNone", CatchPreyMap(1285, Property("BlockType", "-2147483648")), "BlockType",
+         "Element_0_0", "Element_0_0"},
+        {"CatchPreyBlockOffTheBoard", CatchPreyMap(1286, Property("BoardPositionX", "4294967295")),
+         "BoardPositionX", "Element_0_0", "Element_1_0"},
     };
     return rows;
 }
@@ -586,11 +709,12 @@ TEST_P(SavedStateRangeTableTest, AStateOutOfItsRangeIsBroughtIntoItWithOneWarnin
     Load(row.map);
     std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
     ASSERT_TRUE(game);
-    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + row.holder + "': \"" + row.field + "\""}), 1)
-        << log.last();
     if (!row.resumed)
         Start(game);
     Frames(5);
+    // Warned once, by the load or by the start that reads it back (a bookcase's homes), not by both.
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '" + row.holder + "': \"" + row.field + "\""}), 1)
+        << log.last();
     // The move that counts on the field, played to its end.
     if (*row.tap) {
         std::shared_ptr<CHierarchyObject2D> piece =

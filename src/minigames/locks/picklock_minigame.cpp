@@ -6,6 +6,7 @@
 #include "core/zull.h"
 #include "input/cursor.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/field_arrays.h"
 #include "minigames/framework/minigame_object.h"
 #include "reflection/class_binder.h"
@@ -62,6 +63,14 @@ void CPicklockMinigame::MoveCurrentLockToEnd()
     if (std::shared_ptr<CMinigameObject> lock = m_Locks[size_t(index)].Lock())
         while (lock->MoveDown()) {
         }
+}
+
+void CPicklockMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    KeepSavedStateInRange(*this, "CPicklockMinigame::PostLoad",
+                          {{"Picklock state", &m_PicklockState, kIdle, kStuck},
+                           {"Picklock index", &m_PicklockIndex, 0, kLocks - 1}});
 }
 
 void CPicklockMinigame::InitGame()

@@ -36,6 +36,8 @@ public:
     // On the first initialisation ever: the locks' and picklocks' clicks wired, the picklocks hidden, the
     // covers shown, the current lock drawn last.
     void InitGame() override;
+    // The saved picklock state and the lock it works on kept within their ranges, each warned of.
+    void PostLoad() override;
     // A picklock in the hand or stuck in a wrong lock goes back: state 0, the cursor restored, the input
     // filter cleared.
     void ReleaseGrabbedObject() override;

@@ -147,6 +147,7 @@ void CMMObject::SetVisible(bool visible)
 void CMMObject::PostLoad()
 {
     CPhysicsObject2D::PostLoad();
+    KeepSavedStateInRange(*this, "CMMObject::PostLoad", {{"state", &m_State, kIdle, kTransforming}});
     if (IsInEditorMap())
         return;
     if (!GetBody() && (m_DestructionType == kPhysics1 || m_DestructionType == kPhysics2)) {

@@ -283,6 +283,10 @@ void CMMPowerExplosion::Leave()
 void CMMPowerExplosion::PostLoad()
 {
     CProgressBar::PostLoad();
+    // The count of objects gathered toward the power-up, counted on one a match, lies within what fills it.
+    KeepSavedStateInRange(
+        *this, "CMMPowerExplosion::PostLoad",
+        {{"corrent_objects_count", &m_CorrentObjectsCount, 0, std::max(m_ActivationObjectCount, 0)}});
     m_home = GetWorldPosition();
 }
 

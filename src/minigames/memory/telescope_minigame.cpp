@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/input_service.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/field_arrays.h"
 #include "minigames/framework/minigame_object.h"
 #include "reflection/class_binder.h"
@@ -125,6 +126,13 @@ void CTelescopeMinigame::SwitchView(unsigned index)
 }
 
 // ---- life cycle --------------------------------------------------------------------------------------
+
+void CTelescopeMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    KeepSavedStateInRange(*this, "CTelescopeMinigame::PostLoad",
+                          {{"Current focus", &m_CurrentFocus, 0, kLevels - 1}});
+}
 
 void CTelescopeMinigame::InitGame()
 {

@@ -45,6 +45,8 @@ public:
     // The first time: the scales' rest positions, the shown level, the panorama centred and the moving
     // panel wired for the input mode; every time: the move stopped.
     void InitGame() override;
+    // The saved level in focus kept on one of the levels, warned of.
+    void PostLoad() override;
     // A skip only marks the game skipped: the view stays and the game goes on.
     void SolveOnSkip() override {}
 

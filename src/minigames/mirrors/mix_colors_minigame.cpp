@@ -65,6 +65,16 @@ struct CMixColorsMinigame::SMeasure {
 CMixColorsMinigame::CMixColorsMinigame() = default;
 CMixColorsMinigame::~CMixColorsMinigame() = default;
 
+void CMixColorsMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    // The bowl holds at most two pigments.
+    KeepSavedStateInRange(*this, "CMixColorsMinigame::PostLoad",
+                          {{"StepsInLarge", &m_StepsInLarge, 0, kLargeSteps},
+                           {"StepsInSmall", &m_StepsInSmall, 0, kSmallSteps},
+                           {"NumberOfColorsInBowl", &m_NumberOfColorsInBowl, 0, 2}});
+}
+
 CMixColorsMinigame::SMeasure CMixColorsMinigame::Large()
 {
     return {kLargeSteps,

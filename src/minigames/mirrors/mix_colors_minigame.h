@@ -41,6 +41,9 @@ public:
     // Every waiting fade completed at once.
     void FinishFlight() override;
     void Update(float dt) override;
+    // The saved levels of the measures and the bowl's count of pigments kept within what each holds,
+    // each warned of.
+    void PostLoad() override;
     // A pause, a leave or a skip lifts the input lock of a pour in progress.
     void DoPauseGame() override;
     void Leave() override;

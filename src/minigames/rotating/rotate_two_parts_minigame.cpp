@@ -198,6 +198,13 @@ void CRotateTwoPartsMinigame::CheckSolved()
         FinishGame();
 }
 
+void CRotateTwoPartsMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    KeepSavedStateInRange(*this, "CRotateTwoPartsMinigame::PostLoad",
+                          {{"Current State", &m_CurrentState, kStateYellow, kStateBoth}});
+}
+
 void CRotateTwoPartsMinigame::InitGame()
 {
     struct Group {

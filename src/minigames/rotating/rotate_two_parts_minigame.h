@@ -61,6 +61,8 @@ public:
 
     // Deals a random start to each group, once ("Loaded").
     void InitGame() override;
+    // The saved colour that turns kept on one of the three, warned of.
+    void PostLoad() override;
     // Every piece on its correct angle, both colours solved, then FinishGame.
     void SolveOnSkip() override;
 

@@ -192,6 +192,14 @@ void CBookCaseMinigame::CompleteGrid()
                 block.m_homeRow = int(r);
                 block.m_homeColumn = int(c);
                 widget->SetSavedIndex(block.m_homeRow, block.m_homeColumn);
+            } else if (widget) {
+                // A home read back from a save lies on a shelf of the case (every row is as long as
+                // the longest now), so that a skip can walk the book there.
+                KeepSavedStateInRange(
+                    *widget, "CBookCaseMinigame::InitGame",
+                    {{"Index saved X", &block.m_homeRow, 0, int64_t(m_grid.size()) - 1},
+                     {"Index saved Y", &block.m_homeColumn, 0, int64_t(m_grid[r].size()) - 1}});
+                widget->SetSavedIndex(block.m_homeRow, block.m_homeColumn);
             }
         }
 }

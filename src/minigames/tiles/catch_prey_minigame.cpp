@@ -3,8 +3,10 @@
 // binding blocks.
 #include "minigames/tiles/catch_prey_minigame.h"
 
+#include "core/string_utils.h"
 #include "game/board_kit/board_random.h"
 #include "game/board_kit/unsolved_start.h"
+#include "hierarchy/field_warnings.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <deque>
+#include <tuple>
 
 namespace Tovik {
 
@@ -114,6 +117,22 @@ std::vector<CCatchPreyMinigame::BlockPtr> CCatchPreyMinigame::PlaceBlocks()
 
 void CCatchPreyMinigame::IndexBoard()
 {
+    // The blocks read back from a save: each kind kept on one of the three, and a block whose cell lies off
+    // the board (which PlaceBlocks leaves out) warned of.
+    constexpr const char* kWhere = "CCatchPreyMinigame::IndexBoard";
+    std::vector<BlockPtr> blocks;
+    CollectBlocks(blocks);
+    for (const BlockPtr& block : blocks) {
+        KeepSavedStateInRange(
+            *block, kWhere,
+            {{"BlockType", &block->m_BlockType, CCatchPreyBlock::kNormal, CCatchPreyBlock::kRunaway}});
+        for (auto [field, value, side] : {std::tuple{"BoardPositionX", block->m_BoardPositionX, Columns()},
+                                          std::tuple{"BoardPositionY", block->m_BoardPositionY, Rows()}})
+            if (value >= side)
+                WarnOfField(*block, kWhere, field,
+                            StringPrintf("%u is off the board of %u x %u cells; the block is left out",
+                                         unsigned(value), unsigned(Columns()), unsigned(Rows())));
+    }
     PlaceBlocks();
     for (uint32_t x = 0; x < Columns(); ++x)
         for (uint32_t y = 0; y < Rows(); ++y)

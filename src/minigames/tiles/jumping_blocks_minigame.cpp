@@ -108,6 +108,14 @@ void CJumpingBlocksBoard::IndexBoard()
     m_grid.clear();
     SizeGrid();
     for (const BlockPtr& block : blocks) {
+        // A cell and a kind read back from a save lie on the board, so that no block drops out of its grid
+        // (a board of no cells holds none).
+        if (Columns() > 0 && Rows() > 0)
+            KeepSavedStateInRange(
+                *block, "CJumpingBlocksBoard::IndexBoard",
+                {{"Board position X", &block->m_BoardPositionX, 0, Columns() - 1},
+                 {"Board position Y", &block->m_BoardPositionY, 0, Rows() - 1},
+                 {"Block type", &block->m_BlockType, CJumpingBlock::kEmpty, CJumpingBlock::kSecondGroup}});
         const uint32_t x = block->m_BoardPositionX, y = block->m_BoardPositionY;
         if (x < uint32_t(Columns()) && y < uint32_t(Rows()) && !BlockAt(int(x), int(y)))
             m_grid[x][y] = block;

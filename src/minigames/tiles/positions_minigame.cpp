@@ -213,6 +213,14 @@ void CPositionsMinigameElement::MoveToSlot(unsigned index, bool atOnce)
     m_moving = true;
 }
 
+void CPositionsMinigameElement::PostLoad()
+{
+    CPanel::PostLoad();
+    KeepSavedStateInRange(
+        *this, "CPositionsMinigameElement::PostLoad",
+        {{"Current texture", &m_CurrentTexture, CPositionsMinigame::kDefault, CPositionsMinigame::kWrong}});
+}
+
 void CPositionsMinigameElement::Update(float dt)
 {
     CPanel::Update(dt);

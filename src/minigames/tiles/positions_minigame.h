@@ -58,6 +58,8 @@ public:
     // path has no points or the point lies beyond the chord on both axes.
     float ProjectOnPath(unsigned from, unsigned to, const vec2& point) const;
 
+    // The saved picture state (default, correct, near, wrong) kept on one of the four, warned of.
+    void PostLoad() override;
     void Update(float dt) override;
     void PrepareRender() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;

@@ -23,6 +23,7 @@
 #include "minigames/match_many/mm_tile.h"
 #include "reflection/type_info.h"
 #include "scenario/scenario.h"
+#include "support/log_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -682,6 +683,27 @@ TEST_F(MatchManyPlayTest, AFullPowerUpCarriedByARealGrabOntoTheBoardExplodesTher
     EXPECT_EQ(power->m_CorrentObjectsCount, 0);
     EXPECT_EQ(power->GetWorldPosition(), home);
     Settle();
+}
+
+// A save whose power-up counts more objects than fill it: kept full, warned of once, and the next match
+// counts on it without overflowing.
+TEST_F(MatchManyPlayTest, ASavedPowerUpCountBeyondItsFillIsKeptFullAndCountsOn)
+{
+    SBoard board{{"RRRB", "BGBG", "GBGB"}};
+    board.extra = Object("Power", "CMMPowerExplosion", PlayGuid(85),
+                         HallBoxAt(500, 0, 40, 20) + Property("Activation object count", "3") +
+                             Property("Object template", PlayGuid(kRed)) +
+                             Property("corrent_objects_count", "2147483647"));
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Open(board);
+    EXPECT_EQ(log.count({"'Power': \"corrent_objects_count\""}), 1) << log.last();
+    auto power = Find<CMMPowerExplosion>("Hall.Node.Puzzle.Board.Power");
+    ASSERT_TRUE(power);
+    EXPECT_TRUE(power->IsFull());
+    TapAt(0, 0);
+    Settle();
+    EXPECT_EQ(power->m_CorrentObjectsCount, 3);
+    EXPECT_FLOAT_EQ(power->GetValue(), 1.0f);
 }
 
 TEST_F(MatchManyPlayTest, APowerUpDropFarFromTheBoardIsRefused)

@@ -10,6 +10,7 @@
 #include "reflection/class_field.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "widgets/widget.h"
 
@@ -247,6 +248,26 @@ TEST_F(TelescopeTest, InTouchModeADragMovesTheViewAndStartStopDoesNothing)
     game->ViewDragEnd();
     EXPECT_FALSE(game->IsMoving());
     EXPECT_TRUE(stop->GetNoInput());
+}
+
+// A save whose level in focus is none of the three: kept on the farthest, warned of once, that level shown,
+// and a switch to another level works from there.
+TEST_F(TelescopeTest, ASavedFocusBeyondTheLevelsIsKeptOnTheFarthestAndSwitchesOn)
+{
+    std::string saved = TelescopeMap();
+    const std::string schema = "CLASSNAME=\"CTelescopeMinigame\" GUID=\"" + TelescopeGuid(2) + "\"><SCHEMA>";
+    ASSERT_NE(saved.find(schema), std::string::npos);
+    saved.insert(saved.find(schema) + schema.size(), Property("Current focus", "4294967295"));
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Open(saved);
+    EXPECT_EQ(log.count({"'Game': \"Current focus\""}), 1) << log.last();
+    EXPECT_EQ(game->m_CurrentFocus, 2u);
+    EXPECT_TRUE(Level("FarView")->IsVisible());
+    game->SwitchToCloseView();
+    EXPECT_EQ(game->m_CurrentFocus, 0u);
+    Frames(60);
+    EXPECT_TRUE(Level("CloseView")->IsVisible());
+    EXPECT_FALSE(Level("FarView")->IsVisible());
 }
 
 TEST_F(TelescopeTest, SwitchingToTheFarViewFadesItInAndTheMiddleOneOut)

@@ -11,6 +11,7 @@
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "reflection/function_bind.h"
 #include "scenario/scenario.h"
+#include "support/log_counter.h"
 #include "widgets/active_widgets_filter.h"
 #include "widgets/widgets_input_manager.h"
 
@@ -626,6 +627,25 @@ TEST_F(MixColorsTest, ASaveInTheMiddleKeepsTheBench)
     Drop("OnBowlDroppedOnSmallMeasure");
     EXPECT_EQ(Bench(), "bowl rb2 large 0 small rb5 forms 0010");
     UntilPoured();
+}
+
+// A save that gives a measure more steps than it holds: kept at what it holds, warned of once, and a pour
+// of the large measure into the small one adds the two levels without overflowing.
+TEST_F(MixColorsTest, ASavedLevelBeyondAMeasureIsKeptAtWhatItHoldsAndPoursOn)
+{
+    std::string saved = BenchMap();
+    const std::string schema = "CLASSNAME=\"CMixColorsMinigame\" GUID=\"" + Guid(kBench, 2) + "\"><SCHEMA>";
+    ASSERT_NE(saved.find(schema), std::string::npos);
+    saved.insert(saved.find(schema) + schema.size(),
+                 Property("StepsInLarge", "2147483647") + Property("RedInLarge", "1") +
+                     Property("StepsInSmall", "1") + Property("RedInSmall", "1"));
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Open(saved);
+    EXPECT_EQ(log.count({"'Game': \"StepsInLarge\""}), 1) << log.last();
+    EXPECT_EQ(Bench(), "bowl 0 large r7 small r1 forms 0000");
+    Drop("OnLargeMeasureDroppedOnSmallMeasure");
+    UntilPoured();
+    EXPECT_EQ(Bench(), "bowl 0 large r3 small r5 forms 0000");
 }
 
 } // namespace MinigameTest

@@ -8,6 +8,7 @@
 
 #include "effects/particle_effect.h"
 #include "minigames/tiles/positions_minigame.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,24 @@ TEST_F(PositionsTest, RandomSlotsAreDrawnOnTheFirstStartOnlyAndAPieceWithOneSlot
     EXPECT_EQ(Board(), drawn);
     ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
                                    [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+}
+
+// A save whose piece's picture state is none of the four: kept on the default, warned of once, the piece
+// drawn with the default picture, and a move and a check judge it on.
+TEST_F(PositionsTest, ASavedPictureStateBeyondTheFourIsKeptOnTheDefaultAndJudgedOn)
+{
+    std::string saved = PositionsMap();
+    const std::string schema = "GUID=\"" + Guid(kPositions, 30) + "\"><SCHEMA>";
+    ASSERT_NE(saved.find(schema), std::string::npos);
+    saved.insert(saved.find(schema) + schema.size(), Property("Current texture", "-5"));
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Open(saved);
+    EXPECT_EQ(log.count({"'PieceA': \"Current texture\""}), 1) << log.last();
+    EXPECT_EQ(Piece("A")->GetTextureName(), "pos_default.png");
+    Drag(Piece("A"), SlotOfA(2));
+    Settle();
+    Check();
+    EXPECT_EQ(Piece("A")->GetTextureName(), "pos_right.png");
 }
 
 TEST_F(PositionsTest, ASaveInTheMiddleKeepsTheSlotsAndTheJudgedTextures)
