@@ -199,9 +199,14 @@ int WriteHitmapsBesidePictures(const std::string& root)
         }
     std::sort(maps.begin(), maps.end());
     std::map<std::string, std::vector<unsigned char>> hitmaps;
-    for (const std::string& path : maps)
-        if (auto document = ReadXmlFile(path))
-            Tovik::MakeHitmapsOfMap(*document, path, files, hitmaps);
+    for (const std::string& path : maps) {
+        std::shared_ptr<Tovik::IXMLNode> document = ReadXmlFile(path);
+        if (!document) {
+            std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
+            return 1;
+        }
+        Tovik::MakeHitmapsOfMap(*document, path, files, hitmaps);
+    }
     for (const auto& [name, bytes] : hitmaps) {
         // Beside the picture it is made of: "<leaf>_hitmap.bmp" of "<leaf>.png" or "<leaf>.dds".
         const std::string leaf = std::filesystem::path(name).filename().string();
@@ -237,8 +242,11 @@ int main(int argc, char** argv)
     Tovik::SetLogSink(&PrintLog);
     Tovik::RegisterEngineClasses();
     Tovik::InitializeReflection();
-    if (std::string(argv[1]) == "--hitmaps")
-        return WriteHitmapsBesidePictures(argv[2]);
+    if (std::string(argv[1]) == "--hitmaps") {
+        std::error_code error;
+        return WriteHitmapsBesidePictures(
+            std::filesystem::absolute(argv[2], error).lexically_normal().string());
+    }
     // A failed run leaves no pack at all: neither a partial one nor the one of an earlier run, which
     // would look up to date to the build.
     // The engine takes a relative path from its executable's folder; the tool's paths are the caller's, so
