@@ -10,6 +10,7 @@
 // loose files instead, beside their pictures.
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
+#include "core/value_text.h"
 #include "core/xml.h"
 #include "editor/map_hitmaps.h"
 #include "editor/map_ways.h"
@@ -91,9 +92,7 @@ void AddMadeFile(const std::string& name, const std::vector<unsigned char>& byte
 
 std::string LowerLeaf(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    Tovik::ToLowerAscii(text);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include "core/mistake_text.h"
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
+#include "core/value_text.h"
 #include "core/xml.h"
 #include "editor/map_ways.h"
 #include "platform/log.h"
@@ -26,9 +27,7 @@ const char* const kGuideSection = "Pieces that overlap";
 
 std::string SmallLetters(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    ToLowerAscii(text);
     return text;
 }
 
