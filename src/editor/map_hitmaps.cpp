@@ -60,26 +60,6 @@ std::vector<std::shared_ptr<IXMLNode>> ObjectsOf(const IXMLNode& element)
     return objects;
 }
 
-// Sets the value of the object's PROPERTY of that name, adding it (and a SCHEMA) when there is none.
-void SetProperty(IXMLNode& object, const std::string& name, const std::string& value)
-{
-    std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
-    if (!schema) {
-        schema = object.AddChild();
-        schema->SetName("SCHEMA");
-    }
-    for (unsigned j = 0; j < schema->GetChildCount(); ++j)
-        if (std::shared_ptr<IXMLNode> property = schema->GetChild(j);
-            property && property->NameIs("PROPERTY") && name == property->GetAttribute("NAME")) {
-            property->SetValue(value);
-            return;
-        }
-    std::shared_ptr<IXMLNode> property = schema->AddChild();
-    property->SetName("PROPERTY");
-    property->SetAttribute("NAME", name);
-    property->SetValue(value);
-}
-
 std::shared_ptr<IStreamReader> OpenGameFile(const GameFilePaths& files, const std::string& name)
 {
     auto found = files.find(SmallLetters(LeafOfName(name)));
@@ -144,7 +124,7 @@ struct SHitmapWalk {
             made[name] = std::move(bytes);
         }
         if (Value(widgetValues, "Hitmap file").empty())
-            SetProperty(owner, "Hitmap file", name);
+            SetPropertyOf(owner, "Hitmap file", name);
     }
 
     void Walk(IXMLNode& element, IXMLNode* parent, IXMLNode* grandparent)

@@ -29,6 +29,25 @@ std::map<std::string, std::string> PropertiesOf(const IXMLNode& object)
     return values;
 }
 
+void SetPropertyOf(IXMLNode& object, const std::string& name, const std::string& value)
+{
+    std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
+    if (!schema) {
+        schema = object.AddChild();
+        schema->SetName("SCHEMA");
+    }
+    for (unsigned j = 0; j < schema->GetChildCount(); ++j)
+        if (std::shared_ptr<IXMLNode> property = schema->GetChild(j);
+            property && property->NameIs("PROPERTY") && name == property->GetAttribute("NAME")) {
+            property->SetValue(value);
+            return;
+        }
+    std::shared_ptr<IXMLNode> property = schema->AddChild();
+    property->SetName("PROPERTY");
+    property->SetAttribute("NAME", name);
+    property->SetValue(value);
+}
+
 namespace {
 
 struct SWayNode {

@@ -20,6 +20,8 @@ struct SGameFileDocument {
 
 // The "PROPERTY" values of an OBJECT element's SCHEMA, by name.
 std::map<std::string, std::string> PropertiesOf(const IXMLNode& object);
+// Sets the value of the object element's PROPERTY of that name, made (with a SCHEMA) when it has none.
+void SetPropertyOf(IXMLNode& object, const std::string& name, const std::string& value);
 
 // A back switcher leads to the node the player came from, set anew at every entry of its map. Warns, for
 // each location whose back switcher is its only way to a place of a game map, of each minigame or
