@@ -7,6 +7,7 @@
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "editor/map_ways.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_class_list.h"
@@ -93,22 +94,7 @@ inline std::vector<std::shared_ptr<IXMLNode>> Holders(const std::shared_ptr<IXML
 inline void SetProperty(const std::shared_ptr<IXMLNode>& object, const std::string& name,
                         const std::string& value)
 {
-    std::shared_ptr<IXMLNode> schema = object->FindChild("SCHEMA");
-    if (!schema) {
-        schema = object->AddChild();
-        schema->SetName("SCHEMA");
-    }
-    for (unsigned i = 0; i < schema->GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> property = schema->GetChild(i);
-        if (property && property->NameIs("PROPERTY") && name == property->GetAttribute("NAME")) {
-            property->SetValue(value);
-            return;
-        }
-    }
-    std::shared_ptr<IXMLNode> property = schema->AddChild();
-    property->SetName("PROPERTY");
-    property->SetAttribute("NAME", name);
-    property->SetValue(value);
+    SetPropertyOf(*object, name, value);
 }
 
 // Keeps only the chosen holder under its scene, shown.

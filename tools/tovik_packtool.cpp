@@ -4,9 +4,15 @@
 // in the pack as its binary twin (".zullbin").
 //
 //     tovik_packtool <source folder> <output pack path without ".zul">
+//     tovik_packtool --hitmaps <game folder>
+//
+// Packing makes the hit maps the maps' hit-map components ask for; "--hitmaps" writes them into a folder of
+// loose files instead, beside their pictures.
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
+#include "core/value_text.h"
 #include "core/xml.h"
+#include "editor/map_hitmaps.h"
 #include "editor/map_ways.h"
 #include "engine/register_classes.h"
 #include "filesystem/directory_iterator.h"
@@ -21,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +80,22 @@ std::shared_ptr<Tovik::IXMLNode> ReadXmlFile(const std::string& path)
     return input->Open() ? Tovik::LoadXml(input) : nullptr;
 }
 
+// Adds a file made in memory under its leaf name.
+void AddMadeFile(const std::string& name, const std::vector<unsigned char>& bytes,
+                 Tovik::CPackageCreator& creator)
+{
+    auto file = std::make_shared<Tovik::CPackageFileInfo>("", name, uint32_t(bytes.size()));
+    file->source =
+        std::make_shared<Tovik::CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), name.c_str());
+    creator.GetFiles().push_back(file);
+}
+
+std::string LowerLeaf(std::string text)
+{
+    Tovik::ToLowerAscii(text);
+    return text;
+}
+
 // Adds the binary twin of the map under its leaf name with ".zullbin".
 bool AddBinaryMap(const SMapSource& map, const Tovik::SGameObjects& objects, Tovik::CPackageCreator& creator)
 {
@@ -81,11 +104,7 @@ bool AddBinaryMap(const SMapSource& map, const Tovik::SGameObjects& objects, Tov
         std::fprintf(stderr, "tovik_packtool: %s holds no objects that can be stored\n", map.path.c_str());
         return false;
     }
-    const std::string name = map.leaf.substr(0, map.leaf.size() - 3) + "bin";
-    auto file = std::make_shared<Tovik::CPackageFileInfo>("", name, uint32_t(bytes->size()));
-    file->source =
-        std::make_shared<Tovik::CMemoryStreamReader>(bytes->data(), unsigned(bytes->size()), name.c_str());
-    creator.GetFiles().push_back(file);
+    AddMadeFile(map.leaf.substr(0, map.leaf.size() - 3) + "bin", *bytes, creator);
     return true;
 }
 
@@ -101,6 +120,7 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     std::vector<SMapSource> maps;
     std::vector<Tovik::SGameFileDocument> documents;
     Tovik::SGameObjects objects;
+    Tovik::GameFilePaths files;
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::string current = folders[i];
         Tovik::CFileSystemIterator walker(current, true);
@@ -112,6 +132,7 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
                 continue;
             }
             const std::string path = current + "/" + entry.name;
+            files.emplace(LowerLeaf(entry.name), path);
             if (EndsWith(entry.name, ".zullmap")) {
                 SMapSource map{path, entry.name, ReadXmlFile(path)};
                 if (!map.document) {
@@ -141,10 +162,71 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     }
     // The ways between the places of the game map, which only the files of the whole game tell.
     Tovik::WarnOfWaysLostToBackSwitchers(documents);
+    // The hit maps the maps' hit-map components ask for, made from the pictures before the maps are
+    // converted, so that each widget's "Hitmap file" names its own in the binary twin.
+    std::map<std::string, std::vector<unsigned char>> hitmaps;
+    for (const SMapSource& map : maps) {
+        Tovik::MakeHitmapsOfMap(*map.document, map.path, files, hitmaps);
+        Tovik::WarnOfOverlapsWithoutHitmaps(*map.document, map.path, files);
+    }
+    for (const auto& [name, bytes] : hitmaps)
+        AddMadeFile(name, bytes, creator);
     for (const SMapSource& map : maps)
         if (!AddBinaryMap(map, objects, creator))
             return false;
     return true;
+}
+
+// "--hitmaps": the hit maps the folder's maps ask for, written into the folder beside their pictures (as
+// the editor's component writes them), for a game played from its loose files; a hit map already there is
+// kept. Returns the exit code.
+int WriteHitmapsBesidePictures(const std::string& root)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        std::fprintf(stderr, "tovik_packtool: %s is not a folder\n", root.c_str());
+        return 1;
+    }
+    Tovik::GameFilePaths files;
+    std::vector<std::string> maps;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error))
+        if (entry.is_regular_file()) {
+            const std::string leaf = entry.path().filename().string();
+            files.emplace(LowerLeaf(leaf), entry.path().string());
+            if (EndsWith(leaf, ".zullmap"))
+                maps.push_back(entry.path().string());
+        }
+    std::sort(maps.begin(), maps.end());
+    std::map<std::string, std::vector<unsigned char>> hitmaps;
+    for (const std::string& path : maps) {
+        std::shared_ptr<Tovik::IXMLNode> document = ReadXmlFile(path);
+        if (!document) {
+            std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
+            return 1;
+        }
+        Tovik::MakeHitmapsOfMap(*document, path, files, hitmaps);
+    }
+    for (const auto& [name, bytes] : hitmaps) {
+        // Beside the picture it is made of: "<leaf>_hitmap.bmp" of "<leaf>.png" or "<leaf>.dds".
+        const std::string leaf = std::filesystem::path(name).filename().string();
+        const std::string stem = leaf.substr(0, leaf.size() - std::string("_hitmap.bmp").size());
+        auto picture = files.find(stem + ".png");
+        if (picture == files.end())
+            picture = files.find(stem + ".dds");
+        const std::filesystem::path folder = picture == files.end()
+                                                 ? std::filesystem::path(root)
+                                                 : std::filesystem::path(picture->second).parent_path();
+        const std::string target = (folder / leaf).string();
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (out && std::fclose(out) != 0)
+            std::fprintf(stderr, "tovik_packtool: cannot close %s\n", target.c_str());
+        if (!written) {
+            std::fprintf(stderr, "tovik_packtool: cannot write %s\n", target.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -152,12 +234,18 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: tovik_packtool <source folder> <output pack without .zul>\n");
+        std::fprintf(stderr, "usage: tovik_packtool <source folder> <output pack without .zul>\n"
+                             "       tovik_packtool --hitmaps <game folder>\n");
         return 2;
     }
     Tovik::SetLogSink(&PrintLog);
     Tovik::RegisterEngineClasses();
     Tovik::InitializeReflection();
+    if (std::string(argv[1]) == "--hitmaps") {
+        std::error_code error;
+        return WriteHitmapsBesidePictures(
+            std::filesystem::absolute(argv[2], error).lexically_normal().string());
+    }
     // A failed run leaves no pack at all: neither a partial one nor the one of an earlier run, which
     // would look up to date to the build.
     // The engine takes a relative path from its executable's folder; the tool's paths are the caller's, so

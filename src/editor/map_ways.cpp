@@ -14,6 +14,40 @@
 
 namespace Tovik {
 
+std::map<std::string, std::string> PropertiesOf(const IXMLNode& object)
+{
+    std::map<std::string, std::string> values;
+    for (unsigned i = 0; i < object.GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> schema = object.GetChild(i);
+        if (!schema || !schema->NameIs("SCHEMA"))
+            continue;
+        for (unsigned j = 0; j < schema->GetChildCount(); ++j)
+            if (std::shared_ptr<IXMLNode> property = schema->GetChild(j);
+                property && property->NameIs("PROPERTY"))
+                values[property->GetAttribute("NAME")] = property->GetValue();
+    }
+    return values;
+}
+
+void SetPropertyOf(IXMLNode& object, const std::string& name, const std::string& value)
+{
+    std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
+    if (!schema) {
+        schema = object.AddChild();
+        schema->SetName("SCHEMA");
+    }
+    for (unsigned j = 0; j < schema->GetChildCount(); ++j)
+        if (std::shared_ptr<IXMLNode> property = schema->GetChild(j);
+            property && property->NameIs("PROPERTY") && name == property->GetAttribute("NAME")) {
+            property->SetValue(value);
+            return;
+        }
+    std::shared_ptr<IXMLNode> property = schema->AddChild();
+    property->SetName("PROPERTY");
+    property->SetAttribute("NAME", name);
+    property->SetValue(value);
+}
+
 namespace {
 
 struct SWayNode {
@@ -69,22 +103,6 @@ std::string GuidKey(const std::string& text)
 {
     const ZULL_GUID guid = ParseGuidText(text.c_str());
     return guid == GetNullGuid() ? std::string() : FormatGuidText(guid);
-}
-
-// The "PROPERTY" values of an OBJECT element's SCHEMA, by name.
-std::map<std::string, std::string> PropertiesOf(const IXMLNode& object)
-{
-    std::map<std::string, std::string> values;
-    for (unsigned i = 0; i < object.GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> schema = object.GetChild(i);
-        if (!schema || !schema->NameIs("SCHEMA"))
-            continue;
-        for (unsigned j = 0; j < schema->GetChildCount(); ++j)
-            if (std::shared_ptr<IXMLNode> property = schema->GetChild(j);
-                property && property->NameIs("PROPERTY"))
-                values[property->GetAttribute("NAME")] = property->GetValue();
-    }
-    return values;
 }
 
 bool IsOne(const std::map<std::string, std::string>& values, const char* name)

@@ -3,6 +3,7 @@
 // goes, and a back switcher's "Target" changes as the player goes, so only the written files tell it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct SGameFileDocument {
     std::string path;
     std::shared_ptr<IXMLNode> document;
 };
+
+// The "PROPERTY" values of an OBJECT element's SCHEMA, by name.
+std::map<std::string, std::string> PropertiesOf(const IXMLNode& object);
+// Sets the value of the object element's PROPERTY of that name, made (with a SCHEMA) when it has none.
+void SetPropertyOf(IXMLNode& object, const std::string& name, const std::string& value);
 
 // A back switcher leads to the node the player came from, set anew at every entry of its map. Warns, for
 // each location whose back switcher is its only way to a place of a game map, of each minigame or

@@ -23,6 +23,7 @@
 #include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
 #include "widgets/lipsync.h"
+#include "widgets/widget_component.h"
 
 #include <algorithm>
 #include <functional>
@@ -476,8 +477,15 @@ void CTextureInformationManager::GatherFromHierarchy(const std::shared_ptr<CHier
     auto fileNames = [](int kind) { return kind == PROP_FILENAME || kind == (PROP_FILENAME | PROP_VECTOR); };
     for (const auto& object : objects) {
         SReferrer referrer(object);
+        // A widget with a hit-map component has its hit map made by the pack tool (or the editor): the
+        // file its "Hitmap file" names need not lie in the source folder.
+        bool madeHitmap = false;
+        for (unsigned i = 0; i < object->GetChildCount() && !madeHitmap; ++i)
+            madeHitmap = dynamic_cast<CWidgetHitmapComponent*>(object->GetChild(i).get()) != nullptr;
         ForEachFilledPropertyOfKind(*object, fileNames, [&](const std::shared_ptr<IProperty>& property) {
             const bool hitmap = property->GetName() == "Hitmap file";
+            if (hitmap && madeHitmap)
+                return;
             const bool flagged = (property->GetFlags() & kFlaggedPropertyFlag) != 0;
             if (property->GetKind() == PROP_FILENAME) {
                 const std::string text = property->AsString();

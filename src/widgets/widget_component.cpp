@@ -101,6 +101,24 @@ std::string MakeHitmapFileName(const std::string& imageName, bool& isPng)
     return AsciiLower(ReplaceAll(isPng ? "[.]PNG" : "[.]DDS", upper, "_hitmap.bmp"));
 }
 
+std::string HitmapPictureName(const std::string& base, const std::string& textureName,
+                              const std::string& texture)
+{
+    return !base.empty() ? base : !textureName.empty() ? textureName : texture;
+}
+
+std::shared_ptr<CHitmapImage> MakeHitmapOfPicture(const std::shared_ptr<IStreamReader>& picture, bool isPng,
+                                                  int32_t quality)
+{
+    if (!picture)
+        return nullptr;
+    auto image = isPng ? SImageData::LoadPng(picture) : SImageData::LoadDds(picture);
+    if (!image || !image->pixels)
+        return nullptr;
+    auto mask = std::make_shared<CHitmapImage>(*image, quality == 0 ? 2 : 1);
+    return mask->IsValid() ? mask : nullptr;
+}
+
 void CWidgetHitmapComponent::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CWidgetComponent::OnPropertyChanged(field);
@@ -123,10 +141,7 @@ void CWidgetHitmapComponent::Generate()
     if (!widget || !fs)
         return;
     std::string name = m_BaseImage;
-    if (name.empty())
-        name = FieldText(*widget, "Texture Name");
-    if (name.empty())
-        name = FieldText(*widget, "Texture");
+    name = HitmapPictureName(name, FieldText(*widget, "Texture Name"), FieldText(*widget, "Texture"));
     if (name.empty())
         return;
     bool isPng = false;
@@ -136,13 +151,10 @@ void CWidgetHitmapComponent::Generate()
     auto stream = fs->OpenFile(name, true);
     if (!stream)
         return;
-    const int scale = m_Quality == 0 ? 2 : 1;
-    auto image = isPng ? SImageData::LoadPng(stream) : SImageData::LoadDds(stream);
-    if (!image || !image->pixels)
+    std::shared_ptr<CHitmapImage> made = MakeHitmapOfPicture(stream, isPng, m_Quality);
+    if (!made)
         return;
-    CHitmapImage mask(*image, scale);
-    if (!mask.IsValid())
-        return;
+    const CHitmapImage& mask = *made;
 
     std::string folder = fs->FileExists(output) ? FolderOf(fs->GetFileEntry(output).name)
                                                 : FolderOf(fs->GetFileEntry(AsciiLower(name)).name);

@@ -11,6 +11,7 @@ namespace Tovik {
 
 class CWidget;
 class CHitmapImage;
+class IStreamReader;
 class IStreamWriter;
 
 class CWidgetComponent : public CHierarchyObject {
@@ -45,5 +46,16 @@ private:
 // capitals) replaced by "_hitmap.bmp", then all in small letters; empty when the name is neither.
 // isPng tells which decoder the image needs.
 std::string MakeHitmapFileName(const std::string& imageName, bool& isPng);
+
+// The picture a hit-map component builds from: its "Hitmap generation base", else its widget's
+// "Texture Name", else the widget's "Texture"; empty when all three are.
+std::string HitmapPictureName(const std::string& base, const std::string& textureName,
+                              const std::string& texture);
+
+// The hit map a component makes of a PNG (isPng) or DDS picture: at half the picture's size for
+// "Generation quality" 0, at its full size otherwise, cleaned and grown (CHitmapImage). Empty when the
+// picture does not decode or gives no mask. The editor's component and the pack tool both make theirs so.
+std::shared_ptr<CHitmapImage> MakeHitmapOfPicture(const std::shared_ptr<IStreamReader>& picture, bool isPng,
+                                                  int32_t quality);
 
 } // namespace Tovik

@@ -1,0 +1,85 @@
+// The guide's rings board (tests/engine/guide_game, its place "Lens"), played through the real shell on SDL's
+// offscreen driver from the packs the pack tool makes and from its loose folder: three rings on one centre,
+// each a square picture transparent outside its band and drawn over the wider ring, each with a hit map of
+// its picture made by the pack tool. A drag of 20 degrees along each band, at angles all round it, turns that
+// band's ring and no other, also where the band lies under the transparent corners of a narrower ring's
+// square.
+#include "guide_player.h"
+
+#include "minigames/framework/minigame_object.h"
+#include "minigames/locks/rings_minigame.h"
+#include "project/project.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GuideRingsTest {
+
+using namespace Tovik;
+
+class GuideRingsTest : public GuideGame::GuideGameCase<> {
+protected:
+    std::shared_ptr<CMinigameObject> Ring(const std::string& name) const
+    {
+        return InPlace<CMinigameObject>("Lens", "LensScene.Lens.Rings." + name);
+    }
+};
+
+struct SBand {
+    const char* ring;
+    float radius; // the middle of the band, in pixels from the centre
+};
+
+TEST_P(GuideRingsTest, ADragAlongEachBandTurnsItsOwnRingAllRoundIt)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    Project()->ExecuteConsoleLine("lens"); // the board's own cheat word
+    Play(1.5);
+    ASSERT_EQ(CurrentNode(), "Lens");
+    auto game = InPlace<CRingsMinigame>("Lens", "LensScene.Lens");
+    ASSERT_TRUE(game);
+    if (!game->IsRunning())
+        game->StartGame();
+    Play(2.0); // the random start's glide
+    ASSERT_EQ(game->GetRings().size(), 3u);
+
+    const SBand bands[] = {{"Inner", 65.0f}, {"Middle", 130.0f}, {"Outer", 190.0f}};
+    const char* names[] = {"Outer", "Middle", "Inner"};
+    const float centreX = 512.0f, centreY = 384.0f;
+    std::vector<std::string> wrong;
+    for (const SBand& band : bands) {
+        for (int step = 0; step < 36; ++step) {
+            const float from = float(step * 10 + 5) * 3.14159265f / 180.0f;
+            const float to = from + 20.0f * 3.14159265f / 180.0f;
+            float before[3];
+            for (int k = 0; k < 3; ++k)
+                before[k] = Ring(names[k])->GetRotation();
+            Drag(int(std::lround(centreX + band.radius * std::cos(from))),
+                 int(std::lround(centreY + band.radius * std::sin(from))),
+                 int(std::lround(centreX + band.radius * std::cos(to))),
+                 int(std::lround(centreY + band.radius * std::sin(to))));
+            Play(0.1);
+            std::string turned;
+            for (int k = 0; k < 3; ++k)
+                if (std::fabs(Ring(names[k])->GetRotation() - before[k]) > 1e-4f)
+                    turned += std::string(turned.empty() ? "" : "+") + names[k];
+            if (turned != band.ring)
+                wrong.push_back(std::string(band.ring) + " at " + std::to_string(step * 10 + 5) +
+                                " degrees turned '" + turned + "'");
+        }
+    }
+    std::string list;
+    for (const std::string& line : wrong)
+        list += "\n  " + line;
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 108 drags turned another ring:" << list;
+    ExpectNoWarningSince(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideRingsTest, ::testing::Values("xml", "bin"));
+
+} // namespace GuideRingsTest
