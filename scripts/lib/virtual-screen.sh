@@ -63,89 +63,23 @@ run_parts() {
     exit 0
 }
 
-# The colour of one pixel of the screen as "r g b"; nothing when it cannot be read.
-screen_pixel() {
-    python3 - "$1" "$2" 2>/dev/null <<'PIXEL' || true
-import ctypes
-import ctypes.util
-import sys
+# The pixel reader of the screen, beside this file.
+screen_probe=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/screen_probe.py
 
-# One pixel of the root window through Xlib, which SDL's X11 video brings along.
-x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-z_pixmap, all_planes = 2, (1 << 64) - 1
-image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 1, 1,
-                      all_planes, z_pixmap)
-if not image:
-    sys.exit(1)
-value = x11.XGetPixel(image, 0, 0)
-print("%d %d %d" % ((value >> 16) & 255, (value >> 8) & 255, value & 255))
-x11.XCloseDisplay(display)
-PIXEL
-}
+# The colour of one pixel of the screen as "r g b"; nothing when it cannot be read.
+screen_pixel() { python3 "$screen_probe" pixel "$1" "$2" 2>/dev/null || true; }
 
 # Watches the screen for up to the given seconds until every probe holds at once, reading the pixels over
 # one connection about a hundred times a second, so that a picture shown briefly (a splash) is not missed.
 # A probe is "x y r g b [tolerance]" (the pixel shows that colour, within 40 unless given) or "!x y r g b
 # [tolerance]" (it does not). True when they all held.
-watch_screen() {
-    python3 - "$@" 2>/dev/null <<'WATCH'
-import ctypes
-import ctypes.util
-import sys
-import time
+watch_screen() { python3 "$screen_probe" all "$@" 2>/dev/null; }
 
-x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-root = x11.XDefaultRootWindow(display)
-seconds = float(sys.argv[1])
-probes = []
-for text in sys.argv[2:]:
-    negated = text.startswith("!")
-    values = [int(v) for v in text.lstrip("!").split()]
-    probes.append((negated, values[0], values[1], tuple(values[2:5]), values[5] if len(values) > 5 else 40))
-
-
-def shows(x, y, want, tolerance):
-    image = x11.XGetImage(display, root, x, y, 1, 1, (1 << 64) - 1, 2)
-    if not image:
-        return False
-    value = x11.XGetPixel(image, 0, 0)
-    got = ((value >> 16) & 255, (value >> 8) & 255, value & 255)
-    return sum((a - b) ** 2 for a, b in zip(got, want)) <= tolerance * tolerance
-
-
-end = time.monotonic() + seconds
-while time.monotonic() < end:
-    if all(shows(x, y, want, tolerance) != negated for negated, x, y, want, tolerance in probes):
-        sys.exit(0)
-    time.sleep(0.01)
-sys.exit(1)
-WATCH
-}
+# screen_shows_which SECONDS NAME PROBE...: watches the screen for up to the seconds until one of the
+# probes holds (each "x y r g b tolerance" on the screen, named by the NAME before it) and prints the name of
+# the first that does; false when none did. One watch for them all, so that a loaded machine spends its time
+# on the game rather than on starting a watch for each.
+screen_shows_which() { python3 "$screen_probe" which "$@" 2>/dev/null; }
 
 # True when the screen pixel shows the colour "r g b" within the tolerance (default 40).
 screen_shows() {

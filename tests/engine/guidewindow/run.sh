@@ -75,50 +75,6 @@ NO_ITEM_WINDOW=("!400 250 230 210 170 12")
 # The bar slid up whole: the top and bottom edges of its first slot's frame where they end.
 BAR=("412 668 49 45 31 12" "412 671 200 200 200 12" "412 752 200 200 200 12" "412 756 49 45 31 12")
 EMPTY=(26 24 16 12) ROPE=(200 170 90 15) RING=(230 200 60 15)
-# screen_shows_which SECONDS NAME PROBE...: watches the screen for up to the seconds until one of the
-# probes holds (each "x y r g b tolerance" on the screen, named by the NAME before it) and prints the name of
-# the first that does; false when none did. One watch for them all, so that a loaded machine spends its time
-# on the game rather than on starting a watch for each.
-screen_shows_which() {
-    python3 - "$@" 2>/dev/null <<'WHICH'
-import ctypes
-import ctypes.util
-import sys
-import time
-
-x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-root = x11.XDefaultRootWindow(display)
-end = time.monotonic() + float(sys.argv[1])
-probes = []
-for name, text in zip(sys.argv[2::2], sys.argv[3::2]):
-    v = [int(n) for n in text.split()]
-    probes.append((name, v[0], v[1], tuple(v[2:5]), v[5] if len(v) > 5 else 40))
-while time.monotonic() < end:
-    for name, x, y, want, tolerance in probes:
-        image = x11.XGetImage(display, root, x, y, 1, 1, (1 << 64) - 1, 2)
-        if not image:
-            continue
-        value = x11.XGetPixel(image, 0, 0)
-        got = ((value >> 16) & 255, (value >> 8) & 255, value & 255)
-        if sum((a - b) ** 2 for a, b in zip(got, want)) <= tolerance * tolerance:
-            print(name)
-            sys.exit(0)
-    time.sleep(0.01)
-sys.exit(1)
-WHICH
-}
 # True while the deadline is ahead.
 in_time() { [ "$(date +%s)" -lt "$DEADLINE" ]; }
 # see WHAT SECONDS PROBE...: waits until the probes all hold (at most the seconds, and never past the
