@@ -181,10 +181,12 @@ take_the_ring() {
 }
 # The window manager's close.
 close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"; }
-# slot N: what the bar's slot N shows ("empty", "rope", "ring" or "something else"; "no bar" when it did not
-# rise), the bar slid up by the pointer over it; the pointer goes back over the yard after.
+# slot N [WANT]: what the bar's slot N shows ("empty", "rope", "ring" or "something else"; "no bar" when it did
+# not rise), the bar slid up by the pointer over it; the pointer goes back over the yard after. With WANT (an
+# item just sent flying into the bar), the slot is watched until it shows that, for up to 10 s: the slot shows
+# empty until the item lands, later on a loaded machine.
 slot() {
-    local x=$((312 + $1 * 100)) what="something else"
+    local x=$((312 + $1 * 100)) want=${2:-} what="something else" until=$(($(date +%s) + 10))
     # The bar rises as the pointer comes into the strip along the bottom edge (from y 660): the pointer is
     # taken out of the strip and brought in again, as a player would, until the bar is up (a coming-in
     # that the bar cannot answer, while it still slides down from the slot looked at before, say, is not
@@ -196,8 +198,11 @@ slot() {
     local p
     p=$(at "$x" 712)
     while in_time; do
-        what=$(screen_shows_which 2 empty "$p ${EMPTY[*]}" rope "$p ${ROPE[*]}" ring "$p ${RING[*]}") && break
-        what="something else"
+        if what=$(screen_shows_which 2 empty "$p ${EMPTY[*]}" rope "$p ${ROPE[*]}" ring "$p ${RING[*]}"); then
+            [ -z "$want" ] || [ "$what" = "$want" ] || [ "$(date +%s)" -ge "$until" ] && break
+        else
+            what="something else"
+        fi
         see "" 1 "${BAR[@]}" || break
     done
     point 600 300
@@ -237,7 +242,7 @@ wmclose | sigterm)
     [ "$held" != "no bar" ] || fail "the bar did not slide up"
     [ "$held" = empty ] || fail "the bar holds $held, though nobody answered the question"
     take_the_ring
-    held=$(slot 1)
+    held=$(slot 1 ring)
     [ "$held" = ring ] || fail "the ring answered for is not in the bar (it holds $held)"
     close_the_window
     ended "after its window was closed"
