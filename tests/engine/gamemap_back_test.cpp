@@ -5,10 +5,7 @@
 // visit to the puzzle minigame it leads into the puzzle, so the map marks the cellar locked and its click
 // leads nowhere, unless the puzzle's node has "Force No Back" 1. The cellar quits the game on its second
 // entry, so a click on its mark that gets there ends the loop.
-#include "platform/d3d9/d3d9.h"
-#include "support/offscreen_video.h"
-#include "support/test_game_services.h"
-#include "support/test_support.h"
+#include "support/copied_game.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +25,17 @@ struct SWayCase {
     bool reachesTheCellar;
 };
 
-class GameMapBackTest : public ::testing::TestWithParam<SWayCase>, public TovikTest::DemoPlayer {
+class GameMapBackTest : public ::testing::TestWithParam<SWayCase>, public TovikTest::CopiedGamePlayer {
 protected:
-    TovikTest::TempDir userData;
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-    TovikTest::TempDir game;
-
     void SetUp() override
     {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
+        if (!CopyGame("engine/gamemap"))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        const std::filesystem::path folder(game.Path());
-        std::filesystem::copy(TovikTest::DataPath("engine/gamemap"), folder,
-                              std::filesystem::copy_options::recursive);
-        if (GetParam().forceNoBack) {
-            const std::filesystem::path project = folder / "Game" / "gamemap.zullproject";
-            std::string text = TovikTest::ReadFile(project.string());
-            const std::string filename = "<PROPERTY NAME=\"Filename\">puzzle.zullmap</PROPERTY>";
-            const size_t at = text.find(filename);
-            ASSERT_NE(at, std::string::npos);
-            text.insert(at + filename.size(), "<PROPERTY NAME=\"Force No Back\">1</PROPERTY>");
-            TovikTest::WriteFile(project.string(), text);
-        }
-        UseGameFolder(folder.string(), "");
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
+        const std::string filename = "<PROPERTY NAME=\"Filename\">puzzle.zullmap</PROPERTY>";
+        if (GetParam().forceNoBack)
+            ASSERT_TRUE(EditGame("Game/gamemap.zullproject", filename,
+                                 filename + "<PROPERTY NAME=\"Force No Back\">1</PROPERTY>"));
+        ASSERT_NO_FATAL_FAILURE(LaunchCopy());
         Play(1.5);
         ASSERT_EQ(CurrentNode(), "Hall");
     }

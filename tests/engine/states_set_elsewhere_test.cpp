@@ -2,11 +2,8 @@
 // (tests/data/engine/statesets): "Answered" by a question's answer in the dialogs map, "Solved" by the
 // minigame's own map. Loaded through the real shell, the project's maps answer for both: no warning;
 // "Forgotten", which no map sets, is still warned of, once, as the pack tool words it.
-#include "platform/d3d9/d3d9.h"
+#include "support/copied_game.h"
 #include "support/log_counter.h"
-#include "support/offscreen_video.h"
-#include "support/test_game_services.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +15,15 @@ namespace StatesSetElsewhereTest {
 
 using namespace Tovik;
 
-class StatesSetElsewhereTest : public ::testing::Test, public TovikTest::DemoPlayer {
+class StatesSetElsewhereTest : public ::testing::Test, public TovikTest::CopiedGamePlayer {
 protected:
-    TovikTest::TempDir userData;
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-    TovikTest::TempDir game;
     TovikTest::LogLineCapture warnings;
 
     void SetUp() override
     {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
+        if (!CopyGame("engine/statesets"))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        std::filesystem::copy(TovikTest::DataPath("engine/statesets"), game.Path(),
-                              std::filesystem::copy_options::recursive);
-        UseGameFolder(game.Path().string(), "");
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
+        ASSERT_NO_FATAL_FAILURE(LaunchCopy());
         Play(1.0);
         ASSERT_EQ(CurrentNode(), "Hall");
     }

@@ -7,15 +7,12 @@
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/cutscene_invoker.h"
-#include "platform/d3d9/d3d9.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
 #include "scenario/base_scene_2d.h"
+#include "support/copied_game.h"
 #include "support/log_counter.h"
-#include "support/offscreen_video.h"
-#include "support/test_game_services.h"
-#include "support/test_support.h"
 #include "widgets/panel.h"
 
 #include <gtest/gtest.h>
@@ -28,35 +25,20 @@ namespace WideScenePanTest {
 
 using namespace Tovik;
 
-class WideScenePanTest : public ::testing::TestWithParam<bool>, public TovikTest::DemoPlayer {
+class WideScenePanTest : public ::testing::TestWithParam<bool>, public TovikTest::CopiedGamePlayer {
 protected:
-    TovikTest::TempDir userData;
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-    TovikTest::TempDir game;
     TovikTest::LogLineCapture warnings;
 
     // The parameter: "Allow deformation" left at 1, as a place is often first written.
     void SetUp() override
     {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
+        if (!CopyGame("engine/widescene"))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        const std::filesystem::path folder(game.Path());
-        std::filesystem::copy(TovikTest::DataPath("engine/widescene"), folder,
-                              std::filesystem::copy_options::recursive);
-        if (GetParam()) {
-            const std::string map = (folder / "Game" / "maps" / "harbour.zullmap").string();
-            std::string text = TovikTest::ReadFile(map);
-            const std::string fixed = "<PROPERTY NAME=\"Allow deformation\">0</PROPERTY>";
-            const size_t at = text.find(fixed);
-            ASSERT_NE(at, std::string::npos);
-            text.replace(at, fixed.size(), "<PROPERTY NAME=\"Allow deformation\">1</PROPERTY>");
-            TovikTest::WriteFile(map, text);
-        }
-        UseGameFolder(folder.string(), "");
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
+        if (GetParam())
+            ASSERT_TRUE(EditGame("Game/maps/harbour.zullmap",
+                                 "<PROPERTY NAME=\"Allow deformation\">0</PROPERTY>",
+                                 "<PROPERTY NAME=\"Allow deformation\">1</PROPERTY>"));
+        ASSERT_NO_FATAL_FAILURE(LaunchCopy());
         Play(1.5);
         ASSERT_EQ(CurrentNode(), "Harbour");
     }
