@@ -104,7 +104,7 @@ const std::vector<SStartWarning>& Rows()
          kStartsSolved,
          true},
         {"NodesOfLampsReachedFromAnywhere", "puzzles_title.zullmap", "NodesHolder",
-         each("CNodesMinigameOthers", {"radius"}, "inf"), "Lamp1", "radius", kStartsSolved},
+         each("CNodesMinigameOthers", {"radius"}, "inf"), "Lamp1", "radius", kStartsSolved, true},
         {"PicrossOneColumnWide",
          "puzzles_boards.zullmap",
          "PicrossHolder",
