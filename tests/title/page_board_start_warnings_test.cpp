@@ -273,7 +273,8 @@ const std::vector<SStartWarning>& Rows()
          {{"CPipesElement", "rotation_state", "0"}, {"CPipesElement", "Is fixed", "1"}},
          "Pipes",
          "Is fixed",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         // Heads, or tiles, all standing on one place: an exchange of any two leaves each where it belongs.
         {"ChapelOfHeadsOnOnePlace", "puzzles_tiles.zullmap", "ChapelHolder",
          each("CMinigameObject", {"Position"}, "182:220"), "Chapel", "Can Shuffle Key Element",
