@@ -163,6 +163,10 @@ void CNodesMinigame::OnGameStarted()
     FireEvent("Start_round_1");
     m_Round = 1;
     Reset();
+}
+
+void CNodesMinigame::CheckStartingBoard()
+{
     // Every lamp lit before any move: the rounds run out by themselves.
     const CNodesMinigameOthers* widest = nullptr;
     for (const std::shared_ptr<CNodesMinigameOthers>& lamp : m_lamps) {
@@ -173,7 +177,7 @@ void CNodesMinigame::OnGameStarted()
     }
     if (widest)
         WarnStartsSolved(
-            *widest, "CNodesMinigame::OnGameStarted", "radius",
+            *widest, "CNodesMinigame::CheckStartingBoard", "radius",
             StringPrintf("%g: a line reaches every lamp before any move", double(widest->m_radius)));
 }
 

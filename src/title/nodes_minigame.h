@@ -85,6 +85,9 @@ public:
     // The first start since loading takes the pieces' places as their homes; a game's very first start
     // begins round 1 ("Start_round_1") and resets; a resume or a game loaded in play keeps its round.
     void OnGameStarted() override;
+    // Every lamp reached by a line where the pieces stand (as a start or a save left them): the game starts
+    // solved (warned of).
+    void CheckStartingBoard() override;
     // The lamps, nodes and lines back home, then the round test.
     void Reset() override;
 

@@ -284,14 +284,15 @@ public:
     // finish gears a motor drives before any move is warned of.
     void OnGameStarted() override
     {
-        if (GetFirstTimeStarted())
-            WarnIfDrivenAtTheStart();
         std::shared_ptr<CParticleEffect2D> effect = m_SelectedGearHighlight.Lock();
         if (!effect)
             return;
         for (const GearPtr& gear : Gears())
             AddGearHighlight(effect, gear);
     }
+
+    // Finish gears that turn before any move: the game starts solved (warned of).
+    void CheckStartingBoard() override { WarnIfDrivenAtTheStart(); }
 
     // Every gear with a skip pin is set on it, then the game finishes.
     void SolveOnSkip() override
@@ -366,11 +367,11 @@ protected:
         for (reference_ptr<Gear>& entry : m_FinishGears)
             if (GearPtr gear = entry.Lock(); gear && gear->IsMotor()) {
                 WarnStartsSolved(
-                    *gear, "TPinGearsGame::OnGameStarted", "Rotation Speed",
+                    *gear, "TPinGearsGame::CheckStartingBoard", "Rotation Speed",
                     StringPrintf("%g turns the locked finish gear itself", double(gear->m_RotationSpeed)));
                 return;
             }
-        WarnStartsSolved(*this, "TPinGearsGame::OnGameStarted", "Finish Gears",
+        WarnStartsSolved(*this, "TPinGearsGame::CheckStartingBoard", "Finish Gears",
                          "are driven by a motor where they stand, before any move");
     }
 

@@ -260,8 +260,14 @@ bool CCircuitMinigame::SolutionPowersTargets()
 void CCircuitMinigame::OnGameStarted()
 {
     RecomputePower();
-    if (GetFirstTimeStarted() && m_solvedWait)
-        WarnStartsSolved(*this, "CCircuitMinigame::OnGameStarted", "Target 1",
+}
+
+void CCircuitMinigame::CheckStartingBoard()
+{
+    if (!StartRanSinceLoad())
+        RecomputePower();
+    if (m_solvedWait)
+        WarnStartsSolved(*this, "CCircuitMinigame::CheckStartingBoard", "Target 1",
                          "and the other targets are powered before any turn");
 }
 

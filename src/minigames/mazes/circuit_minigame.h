@@ -106,6 +106,9 @@ public:
 
     void InitGame() override;
     void OnGameStarted() override;
+    // Every target powered before any turn: the game starts solved (warned of). A game resumed from a save
+    // has its power spread here, as a start spreads it.
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Update(float dt) override;
     bool IsInFlight(float& remaining) const override;

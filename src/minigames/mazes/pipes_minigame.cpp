@@ -212,8 +212,15 @@ void CPipesMinigame::KeepStatesUnsolved()
             piece->m_RotationState = state;
         }
     };
-    if (!KeepRandomStartUnsolved([this] { DrawRandomStates(); }, [this] { return TraceFlow(); }, nudge))
-        WarnStartsSolved(*this, "CPipesMinigame::KeepStatesUnsolved", "Is fixed",
+    // A draw that cannot leave the path open leaves it sealed, which CheckStartingBoard says.
+    KeepRandomStartUnsolved([this] { DrawRandomStates(); }, [this] { return TraceFlow(); }, nudge);
+}
+
+void CPipesMinigame::CheckStartingBoard()
+{
+    // The flow traced at the start's draw, or at the load of a game saved in play, found the path sealed.
+    if (m_solvedWait)
+        WarnStartsSolved(*this, "CPipesMinigame::CheckStartingBoard", "Is fixed",
                          "and the flows of the pieces: every turn of the pieces seals the path");
 }
 

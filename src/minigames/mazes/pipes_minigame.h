@@ -76,6 +76,8 @@ public:
 
     void PostLoad() override;
     void OnGameStarted() override;
+    // The path sealed before any turn (by the start's draw or by a save): the game starts solved (warned).
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Reset() override;
     void Update(float dt) override;

@@ -136,8 +136,6 @@ void CReliefMinigame::PostLoad()
 
 void CReliefMinigame::OnGameStarted()
 {
-    // A board of no pieces has every piece home: it finishes at its first frame.
-    m_board.WarnOfNoPieces("CReliefMinigame::OnGameStarted");
     // Only the first start mixes: a start after a pause or a load resumes the board as it stands.
     if (!m_RandomizeOnCreate && !m_mixedAtLoad && GetFirstTimeStarted()) {
         ShufflePieces();
@@ -145,6 +143,12 @@ void CReliefMinigame::OnGameStarted()
         BuildSaveString();
     }
     m_mixedAtLoad = true;
+}
+
+void CReliefMinigame::CheckStartingBoard()
+{
+    // A board of no pieces has every piece home: it finishes at its first frame.
+    m_board.WarnOfNoPieces("CReliefMinigame::CheckStartingBoard");
 }
 
 void CReliefMinigame::CompleteGame()

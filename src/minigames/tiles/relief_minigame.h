@@ -28,6 +28,8 @@ public:
     void PostLoad() override;
     // Mixes the board with slides on the first start only; a later start resumes it.
     void OnGameStarted() override;
+    // A board that builds no piece has every piece home: it starts solved (warned of).
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
 
     // The game's own operations, in slot order.
