@@ -19,7 +19,7 @@ public:
     // Creates the temporary file; false when it cannot be made.
     bool Open(std::string* error = nullptr);
     // Also writes every byte to a copy at `path`, put in place only after this file is (see
-    // CDurableFileWriter::AddCopy); false when the copy cannot start.
+    // CDurableFileWriter::AddCopy); false when the copy cannot be asked.
     bool AddCopy(const std::string& path);
     // Whether the last Commit put the copy in place.
     bool IsCopyInPlace() const;

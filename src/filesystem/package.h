@@ -89,8 +89,8 @@ class IPackageFactory {
 public:
     virtual ~IPackageFactory() = default;
     virtual bool AddFile(const std::shared_ptr<IStreamReader>& source) = 0;
-    // Also writes the pack's bytes as a copy, base name + ".zul" (a save's backup), synced with the pack and
-    // put in place only after it; only before the first AddFile. False when the copy cannot start.
+    // Also writes the pack's bytes as a copy, base name + ".zul" (a save's backup), written and put in place
+    // only after the pack is; only before the first AddFile. False when the copy cannot be asked.
     virtual bool AddCopy(const std::string& baseName) = 0;
     virtual bool Finish() = 0;
     // Whether Finish put the copy in place. A copy that failed leaves its older file as it was.

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -26,8 +25,8 @@ namespace {
 // The ending of every temporary file of a durable write.
 constexpr char kTemporaryEnding[] = ".tmp";
 
-// A thread kept for the side work of durable writes (the second file of a write or sync made together,
-// closing the files a commit replaced), so that a save starts no thread of its own for each of them.
+// A thread kept for the side work of durable writes (closing the files a commit replaced), so that a save
+// starts no thread of its own for each of them.
 // Jobs run one after the other in the order they came. It is made on first use and lives as long as the
 // process; a process that cannot start it runs the jobs on the caller's thread.
 class CFileHelper {
@@ -124,18 +123,6 @@ public:
         return true;
     }
 
-    void SyncTogether(const int* handles, bool* synced, std::size_t count) override
-    {
-        Together(count, synced, [this, handles](std::size_t i) { return Sync(handles[i]); });
-    }
-
-    void WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
-                       std::size_t size) override
-    {
-        Together(count, written,
-                 [this, handles, data, size](std::size_t i) { return Write(handles[i], data, size); });
-    }
-
     bool Close(int handle) override { return ::close(handle) == 0; }
 
     bool Rename(const std::string& fromOsPath, const std::string& toOsPath) override
@@ -173,44 +160,6 @@ public:
         const bool synced = Sync(fd);
         ::close(fd);
         return synced;
-    }
-
-private:
-    // Runs `step` for every file, those after the first on the helper thread, so that the system is given
-    // all of them at once rather than one after the other, and stores whether each succeeded. The caller's
-    // errno is the first failure's.
-    template <class Step> static void Together(std::size_t count, bool* done, const Step& step)
-    {
-        std::vector<int> errors(count, 0);
-        // The helper answers through a promise: its shared state outlives the wait, so the helper may still
-        // be finishing the notice when this returns.
-        std::vector<std::future<void>> finished;
-        for (std::size_t i = 1; i < count; ++i) {
-            auto run = [&step, done, &errors, i] {
-                done[i] = step(i);
-                errors[i] = errno;
-            };
-            auto promise = std::make_shared<std::promise<void>>();
-            std::future<void> future = promise->get_future();
-            if (CFileHelper::Get().Post([run, promise] {
-                    run();
-                    promise->set_value();
-                }))
-                finished.push_back(std::move(future));
-            else
-                run();
-        }
-        if (count > 0) {
-            done[0] = step(0);
-            errors[0] = errno;
-        }
-        for (std::future<void>& helper : finished)
-            helper.wait();
-        for (std::size_t i = 0; i < count; ++i)
-            if (!done[i]) {
-                errno = errors[i];
-                break;
-            }
     }
 };
 
@@ -265,25 +214,6 @@ int IDurableFileLayer::Hold(const std::string&)
 }
 
 void IDurableFileLayer::Release(const std::vector<int>&) {}
-
-void IDurableFileLayer::SyncTogether(const int* handles, bool* synced, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        synced[i] = Sync(handles[i]);
-}
-
-void IDurableFileLayer::WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
-                                      std::size_t size)
-{
-    int error = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        written[i] = Write(handles[i], data, size);
-        if (!written[i] && error == 0)
-            error = errno;
-    }
-    if (error != 0)
-        errno = error;
-}
 
 IDurableFileLayer& GetDurableFileLayer()
 {
@@ -363,17 +293,10 @@ bool CDurableFileWriter::Fail(const char* what, std::string* error)
     return ReportFailure(this, LOG_ERROR, "CDurableFileWriter", m_file.path, what, error);
 }
 
-void CDurableFileWriter::DropCopy(const char* what)
+void CDurableFileWriter::ForgetCopy()
 {
-    if (m_copy.temporary.empty())
-        return;
-    if (what)
-        ReportFailure(this, LOG_WARNING, "CDurableFileWriter", m_copy.path, what, nullptr);
-    IDurableFileLayer& layer = GetDurableFileLayer();
-    if (m_copy.handle >= 0)
-        layer.Close(m_copy.handle);
-    layer.Remove(m_copy.temporary);
     m_copy = SFile();
+    std::vector<unsigned char>().swap(m_copyBytes);
 }
 
 bool CDurableFileWriter::Open(std::string* error)
@@ -389,7 +312,7 @@ bool CDurableFileWriter::Open(std::string* error)
 
 bool CDurableFileWriter::AddCopy(const std::string& copyPath)
 {
-    if (m_file.handle < 0 || m_failed || !m_copy.temporary.empty() || m_flushed > 0)
+    if (m_file.handle < 0 || m_failed || !m_copy.target.empty() || m_flushed > 0)
         return false;
     SFile copy;
     copy.path = copyPath;
@@ -397,33 +320,18 @@ bool CDurableFileWriter::AddCopy(const std::string& copyPath)
     copy.temporary = DurableTemporaryPath(copy.target);
     if (copy.target == m_file.target)
         return false;
-    copy.handle = GetDurableFileLayer().Create(copy.temporary);
-    if (copy.handle < 0)
-        return ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copyPath,
-                             "cannot create the temporary file of the copy", nullptr);
     m_copy = std::move(copy);
     return true;
 }
 
 bool CDurableFileWriter::WriteOut(const void* data, std::size_t size)
 {
-    IDurableFileLayer& layer = GetDurableFileLayer();
-    if (m_copy.handle >= 0 && size >= kTogetherBytes) {
-        // A large piece goes to the file and its copy at once.
-        const int handles[2] = {m_file.handle, m_copy.handle};
-        bool written[2] = {false, false};
-        layer.WriteTogether(handles, written, 2, data, size);
-        if (!written[0])
-            return Fail("cannot write the temporary file", nullptr);
-        if (!written[1])
-            DropCopy("cannot write the copy");
-        m_flushed += size;
-        return true;
-    }
-    if (!layer.Write(m_file.handle, data, size))
+    if (!GetDurableFileLayer().Write(m_file.handle, data, size))
         return Fail("cannot write the temporary file", nullptr);
-    if (m_copy.handle >= 0 && !layer.Write(m_copy.handle, data, size))
-        DropCopy("cannot write the copy");
+    if (!m_copy.target.empty()) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        m_copyBytes.insert(m_copyBytes.end(), bytes, bytes + size);
+    }
     m_flushed += size;
     return true;
 }
@@ -463,8 +371,8 @@ bool CDurableFileWriter::Overwrite(std::uint64_t position, const void* data, std
 
 namespace {
 
-// The files a commit's renames replace, held until the commit ends so that the renames do not wait for
-// their blocks to be freed.
+// The files a commit's renames replace, held until the commit (or the copy's placing) ends so that the
+// renames do not wait for their blocks to be freed.
 struct SHeldFiles {
     explicit SHeldFiles(IDurableFileLayer& layer) : layer(layer) {}
     ~SHeldFiles() { layer.Release(handles); }
@@ -490,41 +398,26 @@ bool CDurableFileWriter::Commit(std::string* error)
         return false;
     }
     IDurableFileLayer& layer = GetDurableFileLayer();
-    bool written = Flush();
-    if (written && m_copy.handle >= 0) {
-        const int handles[2] = {m_file.handle, m_copy.handle};
-        bool synced[2] = {false, false};
-        layer.SyncTogether(handles, synced, 2);
-        written = synced[0];
-        if (!synced[1])
-            DropCopy("cannot sync the copy");
-    } else if (written) {
-        written = layer.Sync(m_file.handle);
-    }
+    bool written = Flush() && layer.Sync(m_file.handle);
     if (!written)
         Fail(m_failed ? "cannot write the temporary file" : "cannot sync the temporary file", error);
     const bool closed = layer.Close(m_file.handle);
     m_file.handle = -1;
     if (written && !closed)
         written = Fail("cannot close the temporary file", error);
-    if (m_copy.handle >= 0) {
-        const int copy = m_copy.handle;
-        m_copy.handle = -1;
-        if (!layer.Close(copy))
-            DropCopy("cannot close the copy");
-    }
     if (!written) {
-        DropCopy(nullptr);
+        ForgetCopy();
         layer.Remove(m_file.temporary);
         return false;
     }
+    // The old file is held only when no copy follows: with one, its room is freed by the rename, before
+    // the copy is written.
     SHeldFiles held(layer);
-    held.Add(m_file.target);
-    if (!m_copy.temporary.empty())
-        held.Add(m_copy.target);
+    if (m_copy.target.empty())
+        held.Add(m_file.target);
     if (!layer.Rename(m_file.temporary, m_file.target)) {
         Fail("cannot put the new file in place", error);
-        DropCopy(nullptr);
+        ForgetCopy();
         layer.Remove(m_file.temporary);
         return false;
     }
@@ -532,7 +425,7 @@ bool CDurableFileWriter::Commit(std::string* error)
     // not replace its old target.
     if (!layer.SyncFolder(FolderOf(m_file.target))) {
         Fail("cannot sync the folder", error);
-        DropCopy(nullptr);
+        ForgetCopy();
         return false;
     }
     PlaceCopy();
@@ -541,15 +434,38 @@ bool CDurableFileWriter::Commit(std::string* error)
 
 void CDurableFileWriter::PlaceCopy()
 {
-    if (m_copy.temporary.empty())
+    if (m_copy.target.empty())
         return;
     IDurableFileLayer& layer = GetDurableFileLayer();
-    if (!layer.Rename(m_copy.temporary, m_copy.target)) {
-        DropCopy("cannot put the copy in place");
+    SFile copy = std::move(m_copy);
+    std::vector<unsigned char> bytes;
+    bytes.swap(m_copyBytes);
+    ForgetCopy();
+    // A step that fails leaves the copy's old target; the temporary file, once made, is removed.
+    auto drop = [&](const char* what) {
+        ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copy.path, what, nullptr);
+        if (copy.handle >= 0)
+            layer.Close(copy.handle);
+        layer.Remove(copy.temporary);
+    };
+    copy.handle = layer.Create(copy.temporary);
+    if (copy.handle < 0) {
+        ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copy.path,
+                      "cannot create the temporary file of the copy", nullptr);
         return;
     }
-    const SFile copy = std::move(m_copy);
-    m_copy = SFile();
+    if (!bytes.empty() && !layer.Write(copy.handle, bytes.data(), bytes.size()))
+        return drop("cannot write the copy");
+    if (!layer.Sync(copy.handle))
+        return drop("cannot sync the copy");
+    const int handle = copy.handle;
+    copy.handle = -1;
+    if (!layer.Close(handle))
+        return drop("cannot close the copy");
+    SHeldFiles held(layer);
+    held.Add(copy.target);
+    if (!layer.Rename(copy.temporary, copy.target))
+        return drop("cannot put the copy in place");
     if (!layer.SyncFolder(FolderOf(copy.target))) {
         ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copy.path,
                       "cannot sync the folder of the copy", nullptr);
@@ -560,7 +476,7 @@ void CDurableFileWriter::PlaceCopy()
 
 void CDurableFileWriter::Abandon()
 {
-    DropCopy(nullptr);
+    ForgetCopy();
     if (m_file.handle < 0)
         return;
     IDurableFileLayer& layer = GetDurableFileLayer();

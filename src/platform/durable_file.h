@@ -21,13 +21,6 @@ public:
     // Writes all of the bytes or answers false.
     virtual bool Write(int handle, const void* data, std::size_t size) = 0;
     virtual bool Sync(int handle) = 0;
-    // Syncs the files at once, so that the disk may write them together, and stores for each whether it
-    // synced. This default syncs them one after the other.
-    virtual void SyncTogether(const int* handles, bool* synced, std::size_t count);
-    // Writes the same bytes to each of the files at once and stores for each whether all of them went;
-    // the caller's errno is the first failure's. This default writes them one after the other.
-    virtual void WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
-                               std::size_t size);
     virtual bool Close(int handle) = 0;
     // Replaces `to` by `from` in one step.
     virtual bool Rename(const std::string& fromOsPath, const std::string& toOsPath) = 0;
@@ -70,9 +63,10 @@ void ClearLastDurableWriteError();
 // bytes go to the temporary file, every write is checked, and Commit syncs the file, renames it over the
 // target and syncs the folder. A writer dropped without Commit, or one whose write failed, removes its
 // temporary file and leaves the target as it was.
-// A writer may also keep a copy (a save's backup): the same bytes go to the copy's own temporary file as
-// they are written, both files are synced together, and the copy takes the place of its target only after
-// the file itself is in place and its folder synced. The copy never decides the outcome: when any of its
+// A writer may also keep a copy (a save's backup) of the same bytes. The copy is written only once the file
+// itself is in place, its folder synced and the old file it replaced freed, and then takes the place of
+// its own target the same way; so a write with a copy needs room for one new file at a time, never two.
+// The writer keeps the bytes for the copy until then. The copy never decides the outcome: when any of its
 // steps fails, its temporary file is removed, a warning is logged and its old target stays.
 class CDurableFileWriter {
 public:
@@ -84,8 +78,8 @@ public:
 
     // Creates the temporary file; false (with the reason logged and stored) when it cannot be made.
     bool Open(std::string* error = nullptr);
-    // Starts the copy at `copyPath` (an engine path) with the bytes written so far. Only while all of them
-    // are still in the buffer, so that the copy receives every byte; false when it cannot start.
+    // Asks for a copy at `copyPath` (an engine path) of every byte written. Only while all of them are
+    // still in the buffer, so that the copy receives every byte; false when it cannot be asked.
     bool AddCopy(const std::string& copyPath);
     // Appends the bytes; false once any write has failed (the writer then stays failed).
     bool Write(const void* data, std::size_t size);
@@ -106,8 +100,6 @@ public:
 
     // Bytes collected before they are handed to the layer in one write.
     static constexpr std::size_t kBufferSize = 256 * 1024;
-    // Pieces at least this large go to the file and its copy at once.
-    static constexpr std::size_t kTogetherBytes = 128 * 1024;
 
 private:
     // A target, the temporary file written in its place and that file's handle.
@@ -121,9 +113,10 @@ private:
     bool WriteOut(const void* data, std::size_t size);
     bool Flush();
     bool Fail(const char* what, std::string* error);
-    // Removes the copy's temporary file, with a warning naming `what` failed when it is given.
-    void DropCopy(const char* what);
-    // Renames the copy over its target and syncs its folder, once the file itself is in place.
+    // Forgets the copy asked and the bytes kept for it.
+    void ForgetCopy();
+    // Writes the copy's temporary file from the kept bytes, syncs it, renames it over its target and syncs
+    // its folder, once the file itself is in place.
     void PlaceCopy();
 
     SFile m_file;
@@ -132,6 +125,8 @@ private:
     bool m_copyInPlace = false;
     std::uint64_t m_flushed = 0;
     std::vector<unsigned char> m_buffer;
+    // Every byte handed to the file, while a copy is asked.
+    std::vector<unsigned char> m_copyBytes;
 };
 
 } // namespace Tovik

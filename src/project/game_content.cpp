@@ -257,6 +257,10 @@ void CProject_GameContent::MountSaveCopy(SLoadResult& result)
     for (; result.copy < 2; ++result.copy) {
         const std::string pack = folder + project->GetSaveName(m_contentType, result.copy == 1);
         if (files->MountPack(pack, true)) {
+            if (result.copy == 1)
+                TOVIK_LOG(this, LOG_WARNING, "CProject_GameContent::Load",
+                          "the save %s is missing or does not load; its backup %s is read",
+                          GetPackFileName(folder + saveName).c_str(), GetPackFileName(pack).c_str());
             result.prefix = saveName + "_";
             result.restored = true;
             result.mountedPack = pack;
@@ -685,8 +689,8 @@ bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot,
     // any point keeps the old slot and its backup as they were.
     std::shared_ptr<IPackageFactory> pack = files->CreatePackage(slot.folder + slot.saveName, "");
     bool written = pack != nullptr;
-    // The backup is written beside the slot from the same bytes and synced with it; it replaces the old
-    // backup only once the new slot is in place and its folder synced.
+    // The backup is written beside the slot from the same bytes, only once the new slot is in place and its
+    // folder synced, and then replaces the old backup: a save needs room for one new pack at a time.
     const bool copying = written && slot.backups && pack->AddCopy(slot.folder + slot.backupName);
     for (const SSaveEntry& entry : entries)
         written =

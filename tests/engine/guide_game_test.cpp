@@ -261,15 +261,6 @@ public:
         return m_real.Write(handle, data, size);
     }
     bool Sync(int handle) override { return m_real.Sync(handle); }
-    void SyncTogether(const int* handles, bool* synced, std::size_t count) override
-    {
-        m_real.SyncTogether(handles, synced, count);
-    }
-    void WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
-                       std::size_t size) override
-    {
-        m_real.WriteTogether(handles, written, count, data, size);
-    }
     bool Close(int handle) override { return m_real.Close(handle); }
     bool Rename(const std::string& from, const std::string& to) override
     {

@@ -2,7 +2,8 @@
 // for the save as one unit: a kill -9 at any file event of the save that follows the tower hatch opened by
 // the oil can leaves the hatch's achievement earned exactly when the hatch is open after a restart; and a
 // save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
-// save, and is written by a try after room is made, so that a kill then keeps the step.
+// save, and is written by a try after room is made, so that a kill then keeps the step; and a save needs
+// room for one new story pack at a time, not for the pack and its backup at once.
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -22,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -166,6 +169,60 @@ private:
     }
     int m_error;
 };
+
+// A disk with a given room left beside the player's data folder: a write that would take the folder's files
+// past it fails with ENOSPC. The most room the writes took at once beyond the folder at the start is kept.
+class CSmallDisk final : public CForwardingLayer {
+public:
+    CSmallDisk(IDurableFileLayer& real, fs::path folder, std::uintmax_t room)
+        : CForwardingLayer(real), m_folder(std::move(folder)), m_start(Used()), m_size(m_start + room)
+    {
+    }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const std::uintmax_t after = Used() + size;
+            if (after > m_size) {
+                ++refused;
+                errno = ENOSPC;
+                return false;
+            }
+            if (after > m_start)
+                peak = std::max(peak, after - m_start);
+        }
+        return CForwardingLayer::Write(handle, data, size);
+    }
+    std::uintmax_t peak = 0;
+    std::atomic<int> refused{0};
+
+private:
+    bool Before(ECall) override { return true; }
+    // The bytes of every file under the folder, the temporary files of the writes under way included.
+    std::uintmax_t Used() const
+    {
+        std::uintmax_t used = 0;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(m_folder, error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_regular_file(error))
+                used += it->file_size(error);
+        return used;
+    }
+
+    fs::path m_folder;
+    std::uintmax_t m_start, m_size;
+    std::mutex m_mutex;
+};
+
+// The path below the folder of its file with the name, or "" when there is none.
+std::string PathOf(const FolderState& state, const std::string& name)
+{
+    for (const auto& [path, bytes] : state)
+        if (fs::path(path).filename() == name)
+            return path;
+    return {};
+}
 
 class GuideSave : public GuideGame::GuidePlayer {
 public:
@@ -324,6 +381,70 @@ TEST_P(AFailingDisk, IsToldOnceKeepsTheLastSaveAndATryAfterRoomIsMadeKeepsTheSte
     EXPECT_TRUE(HatchEarned());
 }
 
+// The room left on a disk, in story packs, and whether a save fits in it.
+struct SDiskRoom {
+    const char* what;
+    double packs;
+    bool lands;
+};
+
+std::ostream& operator<<(std::ostream& out, const SDiskRoom& room)
+{
+    return out << room.what;
+}
+
+class ADiskWithLittleRoom : public GuideGame::GuideGameCase<GuideSave, std::tuple<const char*, SDiskRoom>> {};
+
+// The hatch opened with room left for one more story pack but not for two: the save lands, its pack and its
+// backup both hold it, and a restart keeps the step. With less room than one pack the save fails, the last
+// save and its backup stay as they were, and a restart comes back to them.
+TEST_P(ADiskWithLittleRoom, TakesASaveThatNeedsRoomForOnePackAtATime)
+{
+    const SDiskRoom& room = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    const FolderState before = ReadTree(userData.Path());
+    const std::string player = CurrentPlayer();
+    std::vector<std::string> unit;
+    for (const std::string& name : {std::string("Save_01.zul"), std::string("Save_01_bak.zul"),
+                                    CProject_Achievements::GetProgressFileName(player),
+                                    CProject_Achievements::GetProgressBackupFileName(player)}) {
+        unit.push_back(PathOf(before, name));
+        ASSERT_FALSE(unit.back().empty()) << name << " is saved before";
+    }
+    const std::uintmax_t pack = before.at(unit[0]).size();
+
+    CSmallDisk disk(GetDurableFileLayer(), userData.Path(), std::uintmax_t(double(pack) * room.packs));
+    SetDurableFileLayer(&disk);
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
+    ASSERT_TRUE(HatchOpen());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    const FolderState after = ReadTree(userData.Path());
+    const bool failed = Project()->GetSave().HasFailed();
+    SetDurableFileLayer(nullptr);
+    RecordProperty("pack_bytes", std::to_string(pack));
+    RecordProperty("peak_bytes", std::to_string(disk.peak));
+
+    EXPECT_EQ(failed, !room.lands);
+    EXPECT_EQ(disk.refused > 0, !room.lands);
+    if (room.lands) {
+        EXPECT_NE(after.at(unit[0]), before.at(unit[0])) << "the new pack is in place";
+        EXPECT_EQ(after.at(unit[1]), after.at(unit[0])) << "its backup is a copy of it";
+        EXPECT_EQ(after.at(unit[3]), after.at(unit[2])) << "the achievements' backup is a copy of them";
+    } else {
+        for (const std::string& file : unit)
+            EXPECT_EQ(after.at(file), before.at(file)) << file << " is kept as it was";
+    }
+    for (const auto& [path, bytes] : after) {
+        std::string target;
+        EXPECT_FALSE(IsDurableTemporaryName(fs::path(path).filename().string(), target))
+            << path << " is left";
+    }
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&after));
+    EXPECT_EQ(HatchOpen(), room.lands);
+    EXPECT_EQ(HatchEarned(), room.lands);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideSaveTest, ::testing::Values("xml", "bin"));
 INSTANTIATE_TEST_SUITE_P(
     BothKinds, AFailingDisk,
@@ -334,5 +455,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AFailingDisk::ParamType>& info) {
         return std::string(std::get<1>(info.param).what);
     });
+INSTANTIATE_TEST_SUITE_P(Rooms, ADiskWithLittleRoom,
+                         ::testing::Combine(::testing::Values("bin"),
+                                            ::testing::Values(SDiskRoom{"OnePackAndAHalf", 1.5, true},
+                                                              SDiskRoom{"HalfAPack", 0.5, false})),
+                         [](const testing::TestParamInfo<ADiskWithLittleRoom::ParamType>& info) {
+                             return std::string(std::get<1>(info.param).what);
+                         });
 
 } // namespace GuideSaveTest

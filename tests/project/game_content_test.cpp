@@ -589,15 +589,17 @@ TEST_F(GameContentFixture, DamagedOrMissingSlotsFallBackToTheBackupThenToAFreshS
         std::string slot;   // the main pack's bytes; "-" for none
         std::string backup; // the backup's bytes; "-" for none
         bool restored;
+        bool fromBackup;
     };
     std::string flipped = pack;
     flipped[flipped.size() / 2] ^= 0x40;
     const Case cases[] = {
-        {"main slot damaged, backup good", flipped, pack, true},
-        {"main slot cut short, backup good", pack.substr(0, pack.size() / 3), pack, true},
-        {"main slot missing, backup good", "-", pack, true},
-        {"both damaged", flipped, pack.substr(0, 100), false},
-        {"nothing saved", "-", "-", false},
+        {"main slot damaged, backup good", flipped, pack, true, true},
+        {"main slot cut short, backup good", pack.substr(0, pack.size() / 3), pack, true, true},
+        {"main slot missing, backup good", "-", pack, true, true},
+        {"main slot good", pack, "-", true, false},
+        {"both damaged", flipped, pack.substr(0, 100), false, false},
+        {"nothing saved", "-", "-", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -606,8 +608,11 @@ TEST_F(GameContentFixture, DamagedOrMissingSlotsFallBackToTheBackupThenToAFreshS
             if (bytes != "-")
                 TovikTest::WriteFile(SlotFile(name), bytes);
         }
+        TovikTest::ErrorLogCounter warnings("CProject_GameContent::Load", LOG_WARNING);
         content->Load(true);
         EXPECT_EQ(PartState(), c.restored ? played : fresh);
+        EXPECT_EQ(warnings.count({"its backup", "Save_01_bak.zul", "Save_01.zul"}), c.fromBackup ? 1 : 0)
+            << "the backup read is logged, naming both files";
         content->Unload();
     }
 }
