@@ -38,25 +38,43 @@ struct SOverlap {
     const char* lowerPicture;
     const char* upper;
     const char* upperPicture;
-    // How far round a point the upper picture must be transparent: the hit map made of it closes its shape
-    // and so takes presses up to about ten pixels beyond it.
-    float clearance;
     // What the board needs before the two are both shown (the ladle's sign of the two).
     std::function<void(CBaseMinigame&)> prepare = {};
 };
 
 const SOverlap kOverlaps[] = {
-    {"TheLadlesFirstBlobUnderTheSecond", [] { return PuzzlesCollection{6, "Dials", "DialsPuzzles", "DialsScene",
-                                                                      Names(kDialsGames)}; },
-     "Ladle", "Signs.Wave.Wave0", "dil_blob_first.png", "Signs.Wave.Wave1", "dil_blob.png", 9.0f,
+    {"TheLadlesFirstBlobUnderTheSecond",
+     [] {
+         return PuzzlesCollection{6, "Dials", "DialsPuzzles", "DialsScene", Names(kDialsGames)};
+     },
+     "Ladle", "Signs.Wave.Wave0", "dil_blob_first.png", "Signs.Wave.Wave1", "dil_blob.png",
      [](CBaseMinigame& game) { static_cast<CGrogMinigame&>(game).SetActiveSymbol(0); }},
-    {"TheWellsOutmostRingUnderTheOuter", [] { return PuzzlesCollection{9, "Gears", "GearsPuzzles", "GearsScene",
-                                                                      Names(kGearsGames)}; },
-     "Rings", "Outmost", "bms_ring_0.png", "Outer", "bms_ring_1.png", 12.0f},
-    {"TheWellsOuterRingUnderTheInner", [] { return PuzzlesCollection{9, "Gears", "GearsPuzzles", "GearsScene",
-                                                                    Names(kGearsGames)}; },
-     "Rings", "Outer", "bms_ring_1.png", "Inner", "bms_ring_2.png", 12.0f},
+    {"TheWellsOutmostRingUnderTheOuter",
+     [] {
+         return PuzzlesCollection{9, "Gears", "GearsPuzzles", "GearsScene", Names(kGearsGames)};
+     },
+     "Rings", "Outmost", "bms_ring_0.png", "Outer", "bms_ring_1.png"},
+    {"TheWellsOuterRingUnderTheInner",
+     [] {
+         return PuzzlesCollection{9, "Gears", "GearsPuzzles", "GearsScene", Names(kGearsGames)};
+     },
+     "Rings", "Outer", "bms_ring_1.png", "Inner", "bms_ring_2.png"},
+    {"TheWellsInnerRingUnderTheInmost",
+     [] {
+         return PuzzlesCollection{9, "Gears", "GearsPuzzles", "GearsScene", Names(kGearsGames)};
+     },
+     "Rings", "Inner", "bms_ring_2.png", "Inmost", "bms_ring_3.png"},
+    {"TheTablewaresPlateUnderItsBowl",
+     [] {
+         return PuzzlesCollection{
+             13, "Boards", "BoardsPuzzles", "BoardsScene", Names(kBoardsGames), Names(kBoardsNodes)};
+     },
+     "Tableware", "Plates.Plate1", "brd_tw_plate1.png", "Bowls.Bowl1", "brd_tw_bowl1.png"},
 };
+
+// How far round a point the upper picture must be transparent: the hit map made of it closes its shape and
+// so takes presses up to about ten pixels beyond it.
+constexpr float kClearance = 12.0f;
 
 struct DemoPuzzlesOverlapsTest : DemoPuzzlesFixture, ::testing::WithParamInterface<SOverlap> {
     DemoPuzzlesOverlapsTest() : DemoPuzzlesFixture(GetParam().collection()) {}
@@ -64,7 +82,8 @@ struct DemoPuzzlesOverlapsTest : DemoPuzzlesFixture, ::testing::WithParamInterfa
 
 // Whether the picture's mask is opaque (or, asked so, transparent) all round the point of the widget, as far
 // as reach: a point near the edge of a shape, where a hit map (which closes a picture's gaps and so reaches a
-// few pixels beyond its shape) may fall either way, is not counted.
+// few pixels beyond its shape) may fall either way, is not counted. The point lies in the widget's
+// rectangle; beyond it the widget takes no press, as if transparent.
 bool AllRound(const std::shared_ptr<CWidget>& widget, const CHitMap& mask, const vec2& point, bool opaque,
               float reach)
 {
@@ -72,9 +91,10 @@ bool AllRound(const std::shared_ptr<CWidget>& widget, const CHitMap& mask, const
         for (float dy : {-reach, 0.0f, reach}) {
             const vec2 local = widget->WorldToLocal(point + vec2{dx, dy}, true);
             const float u = local.x / widget->GetWidth(), v = local.y / widget->GetHeight();
-            if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f)
+            const bool inside = u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
+            if (!inside && (opaque || (dx == 0.0f && dy == 0.0f)))
                 return false;
-            if (mask.Test(u, v) != opaque)
+            if (inside && mask.Test(u, v) != opaque)
                 return false;
         }
     return true;
@@ -116,7 +136,8 @@ TEST_P(DemoPuzzlesOverlapsTest, APressOnTheLowerPieceUnderTheUpperOnesTransparen
             const float w = upper->GetWidth(), h = upper->GetHeight();
             if (std::hypot((local.x - w / 2.0f) / w, (local.y - h / 2.0f) / h) < 0.5f)
                 continue;
-            if (!AllRound(upper, *upperMask, at, false, row.clearance) || !AllRound(lower, *lowerMask, at, true, 3.0f))
+            if (!AllRound(upper, *upperMask, at, false, kClearance) ||
+                !AllRound(lower, *lowerMask, at, true, 3.0f))
                 continue;
             ++pressed;
             HierarchyObjectPtr taken = map->PickObject(at, false);
