@@ -165,6 +165,10 @@ struct SOverlapWalk {
     std::shared_ptr<CClassTypeInfo> widget = FindClassByName("CWidget");
     std::shared_ptr<CClassTypeInfo> minigame = FindClassByName("CBaseMinigame");
     std::shared_ptr<CClassTypeInfo> component = FindClassByName("CWidgetHitmapComponent");
+    // The pieces that take a press by a shape of their own (a wheel's band, a gear's disc) and never by
+    // their picture's rectangle or hit map: their pictures' transparent corners take no press.
+    std::vector<std::shared_ptr<CClassTypeInfo>> ownShapes = {FindClassByName("CCirclesMinigameElement"),
+                                                              FindClassByName("CGear2Object")};
     std::map<std::string, std::shared_ptr<CHitmapImage>> masks;
     int warnings = 0;
 
@@ -181,7 +185,9 @@ struct SOverlapWalk {
             const std::string picture = Value(values, "Texture Name");
             const bool alpha = Value(values, "Alpha Blend Mode") == "1";
             const bool input = Value(values, "No Input") != "1" && Value(values, "Visible") != "0";
-            if (!picture.empty() && alpha && input) {
+            const bool ownShape = std::any_of(ownShapes.begin(), ownShapes.end(),
+                                              [&](const auto& cls) { return IsKindOf(*object, cls); });
+            if (!picture.empty() && alpha && input && !ownShape) {
                 SPiece piece{object->GetAttribute("NAME"), object->GetAttribute("CLASSNAME"), picture};
                 piece.left = x + px - pivotX;
                 piece.top = y + py - pivotY;

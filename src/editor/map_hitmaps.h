@@ -26,8 +26,9 @@ int MakeHitmapsOfMap(IXMLNode& document, const std::string& path, const GameFile
 
 // Warns of each pair of pieces of one class (the widgets with a picture drawn with its alpha) of a minigame
 // whose rectangles overlap where the one drawn later, over the other, is transparent and has no hit map: a
-// press there takes the piece on top although the player sees the one below. Rotation and scale are not
-// counted. Returns the number of warnings.
+// press there takes the piece on top although the player sees the one below. The pieces that take a press
+// by a shape of their own (the intersecting circles' wheels, the gears that are carried) are left out.
+// Rotation and scale are not counted. Returns the number of warnings.
 int WarnOfOverlapsWithoutHitmaps(const IXMLNode& document, const std::string& path,
                                  const GameFilePaths& files);
 

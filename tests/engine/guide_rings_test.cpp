@@ -3,25 +3,30 @@
 // each a square picture transparent outside its band and drawn over the wider ring, each with a hit map of
 // its picture made by the pack tool. A drag of 20 degrees along each band, at angles all round it, turns that
 // band's ring and no other, also where the band lies under the transparent corners of a narrower ring's
-// square.
+// square; and so with the rings' holder turned round their centre, which turns each square and its corners.
 #include "guide_player.h"
 
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/rings_minigame.h"
 #include "project/project.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace GuideRingsTest {
 
 using namespace Tovik;
 
-class GuideRingsTest : public GuideGame::GuideGameCase<> {
+// The map form, and how far the rings' holder is turned round the rings' centre (radians).
+using RingsCase = std::tuple<const char*, float>;
+
+class GuideRingsTest : public GuideGame::GuideGameCase<GuideGame::GuidePlayer, RingsCase> {
 protected:
     std::shared_ptr<CMinigameObject> Ring(const std::string& name) const
     {
@@ -47,6 +52,20 @@ TEST_P(GuideRingsTest, ADragAlongEachBandTurnsItsOwnRingAllRoundIt)
         game->StartGame();
     Play(2.0); // the random start's glide
     ASSERT_EQ(game->GetRings().size(), 3u);
+    const float turned = std::get<1>(GetParam());
+    if (turned != 0.0f) {
+        // The holder stands at the rings' centre, turned, and the rings at its origin: they keep their
+        // place on the screen, their squares turned with it.
+        auto holder = InPlace<CWidget>("Lens", "LensScene.Lens.Rings");
+        ASSERT_TRUE(holder);
+        holder->SetPosition({512.0f, 384.0f});
+        holder->SetRotation(turned);
+        for (const char* name : {"Outer", "Middle", "Inner"})
+            Ring(name)->SetPosition({0.0f, 0.0f});
+        Play(0.1);
+        ASSERT_NEAR(Ring("Middle")->GetWorldPosition().x, 512.0f, 0.01f);
+        ASSERT_NEAR(Ring("Middle")->GetWorldPosition().y, 384.0f, 0.01f);
+    }
 
     const SBand bands[] = {{"Inner", 65.0f}, {"Middle", 130.0f}, {"Outer", 190.0f}};
     const char* names[] = {"Outer", "Middle", "Inner"};
@@ -80,6 +99,11 @@ TEST_P(GuideRingsTest, ADragAlongEachBandTurnsItsOwnRingAllRoundIt)
     ExpectNoWarningSince(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideRingsTest, ::testing::Values("xml", "bin"));
+INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideRingsTest,
+                         ::testing::Combine(::testing::Values("xml", "bin"), ::testing::Values(0.0f, 0.6f)),
+                         [](const ::testing::TestParamInfo<RingsCase>& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) != 0.0f ? "_turned" : "_straight");
+                         });
 
 } // namespace GuideRingsTest

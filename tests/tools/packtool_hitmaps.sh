@@ -2,10 +2,12 @@
 # The hit maps of the guide's rings board (tests/engine/guide_game, maps/lens.zullmap): the game packs with
 # no warning; "--hitmaps" writes each ring's hit map beside its picture, a 1-bit BMP, and keeps one already
 # there; a ring whose component is taken away is warned of as a piece over another where it is transparent,
-# and a component whose picture is not in the folder is warned of by name.
+# and a component whose picture is not in the folder is warned of by name. The demo's boards pack with no
+# piece warned of as lying over another, and a ring of the well taken its hit map is.
 set -euo pipefail
 . "$(dirname "$0")/packtool_common.sh"
 guide=$(realpath "$2")
+demo=$(realpath "$3")
 cp -r "$guide/Game" "$work/src"
 cd "$work"
 "$tool" src game 2>"$work/game.log"
@@ -36,3 +38,13 @@ sed -i 's|<PROPERTY NAME="Texture Name">lens_inner.png</PROPERTY>|<PROPERTY NAME
     bare/maps/lens.zullmap
 "$tool" bare bare 2>"$work/gone.log"
 expect_text gone.log "object 'Hitmap' (CWidgetHitmapComponent), field \"Hitmap generation base\": 'lens_gone.png' is not in the game folder: no hit map is made"
+
+cp -r "$demo/Game" "$work/demo"
+"$tool" demo demo_pack 2>"$work/demo.log"
+if grep -q "lies over" demo.log; then
+    echo "the demo packs with a piece over another and no hit map:"; cat demo.log; exit 1
+fi
+sed -i '/GUID="7070:1:1:0:0:0:0:0:0:5:37"/d' demo/maps/puzzles_gears.zullmap
+"$tool" demo demo_pack 2>"$work/well.log"
+expect_warning well.log "object 'Outer' (CPanel), field \"Hitmap file\": this piece of the minigame 'Rings' lies over 'Outmost'" \
+    "the well's outer ring without a hit map"
