@@ -113,7 +113,8 @@ start_game() {
     WIN=""
     until [ -n "$WIN" ]; do
         alive || fail "the game ended at start-up"
-        [ "$(date +%s)" -lt "$DEADLINE" ] || fail "no window of the game appeared"
+        [ "$(date +%s)" -lt "$DEADLINE" ] ||
+            fail "no window of the game appeared (the game: $(ps -o stat=,wchan=,time= -p "$game_pid"); its windows, mapped or not: $(xdotool search --pid "$game_pid" 2>/dev/null | tr '\n' ' '))"
         WIN=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
         sleep 0.1
     done
