@@ -194,7 +194,7 @@ close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WI
 # the slot is watched until it shows that, up to the deadline: the slot shows empty until the item lands,
 # later on a loaded machine.
 slots() {
-    local spec n want p what held=()
+    local spec n want p what left held=()
     # The bar rises as the pointer comes into the strip along the bottom edge (from y 660): the pointer is
     # taken out of the strip and brought in again, as a player would, until the bar is up (a coming-in
     # that the bar cannot answer, while it still slides down from the slot looked at before, say, is not
@@ -209,7 +209,8 @@ slots() {
         [ "$want" = "$spec" ] && want=""
         p=$(at $((312 + n * 100)) 712) what=other
         while in_time; do
-            if what=$(screen_shows_which 2 empty "$p ${EMPTY[*]}" rope "$p ${ROPE[*]}" ring "$p ${RING[*]}"); then
+            left=$((DEADLINE - $(date +%s)))
+            if what=$(screen_shows_which $((left < 2 ? left : 2)) empty "$p ${EMPTY[*]}" rope "$p ${ROPE[*]}" ring "$p ${RING[*]}"); then
                 [ -z "$want" ] || [ "$what" = "$want" ] && break
             else
                 what=other
