@@ -100,3 +100,13 @@ scene_view() {
     fi
     view_x=$((x + (w - view_w) / 2)) view_y=$((y + (h - view_h) / 2))
 }
+
+# Seconds of sound in the capture file of SDL's disk audio driver (44.1 kHz, 16-bit stereo), which it writes
+# as the game plays (more slowly than the clock on a busy machine); 0 before the file exists.
+capture_seconds() { python3 -c "import os, sys; print(os.path.getsize(sys.argv[1]) / 176400.0)" "$1" 2>/dev/null || echo 0; }
+
+# capture_holds FILE SECONDS: true when the capture holds at least the seconds of sound.
+capture_holds() { awk -v want="$2" -v got="$(capture_seconds "$1")" 'BEGIN { exit !(got >= want) }'; }
+
+# capture_plus FILE SECONDS: the capture's length now and the seconds more.
+capture_plus() { awk -v now="$(capture_seconds "$1")" -v more="$2" 'BEGIN { print now + more }'; }

@@ -7,10 +7,11 @@
 #            accepted there, and its window closed.
 #   control: the first start is given the name, then its window closed.
 # Exits 0 when a profile named Rowan was written and none named "developer" (a player nobody named), each
-# start ended by itself with status 0 within the seconds (default 25 in all); 1 otherwise; 77 (skipped)
+# start ended by itself with status 0 within the seconds (default 55 in all: every wait is for what the
+# check looks at, within that one limit); 1 otherwise; 77 (skipped)
 # without Xvfb, xdotool or python3.
 set -u
-GAME=$1; MODE=${2:-fault}; SECS=${3:-25}
+GAME=$1; MODE=${2:-fault}; SECS=${3:-55}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../../scripts/lib/virtual-screen.sh"
 for tool in Xvfb xdotool python3; do
@@ -67,9 +68,14 @@ wait_for_the_name_screen() {
     done
 }
 give_name() {
-    sleep 0.5
+    # The name is typed once the name screen has come in whole (its plate at its own colour, past the fade).
+    geometry
+    read -r sx sy <<<"$(at 330 335)"
+    until watch_screen 1 "$sx $sy 89 55 37 6"; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the name screen came in"
+        [ "$(date +%s)" -lt "$DEADLINE" ] || fail "the name screen did not come in whole"
+    done
     xdotool type --delay 40 Rowan
-    sleep 0.3
     geometry
     read -r sx sy <<<"$(at 512 470)"
     xdotool mousemove "$sx" "$sy" click 1

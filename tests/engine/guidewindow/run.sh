@@ -89,10 +89,12 @@ see() {
     for p in "$@"; do probes+=("$(probe $p)"); done
     watch_screen "$secs" "${probes[@]}"
 }
+# expect WHAT PROBE...: waits until the probes all hold, up to the deadline (a loaded machine draws each step
+# later: one limit for the whole check, none for a step).
 expect() {
     local what=$1; shift
     alive || fail "the game ended before $what"
-    see "$what" 15 "$@" || fail "the screen did not show $what"
+    see "$what" "$SECS" "$@" || fail "the screen did not show $what"
 }
 click() {
     geometry
@@ -111,7 +113,8 @@ start_game() {
     WIN=""
     until [ -n "$WIN" ]; do
         alive || fail "the game ended at start-up"
-        [ "$(date +%s)" -lt "$DEADLINE" ] || fail "no window of the game appeared"
+        [ "$(date +%s)" -lt "$DEADLINE" ] ||
+            fail "no window of the game appeared (the game: $(ps -o stat=,wchan=,time= -p "$game_pid"); its windows, mapped or not: $(xdotool search --pid "$game_pid" 2>/dev/null | tr '\n' ' '))"
         WIN=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
         sleep 0.1
     done
@@ -173,41 +176,54 @@ saved_since() {
         sleep 0.1
     done
 }
-# The pedlar's "Yes", and his ring sent into the bar.
+# The pedlar's "Yes" (clicked again while his question still shows: it takes the click once it has faded
+# in), and his ring sent into the bar.
 take_the_ring() {
     ask_the_pedlar
-    click 392 430
+    until click 392 430 && see "" 2 "${NO_QUESTION[@]}"; do
+        alive || fail "the game ended before the pedlar's question was answered"
+        in_time || fail "the pedlar's question was not answered"
+    done
     into_the_bar
 }
 # The window manager's close.
 close_the_window() { python3 "$HERE/../../platform/windowclose/wm_close.py" "$WIN"; }
-# slot N [WANT]: what the bar's slot N shows ("empty", "rope", "ring" or "something else"; "no bar" when it did
-# not rise), the bar slid up by the pointer over it; the pointer goes back over the yard after. With WANT (an
-# item just sent flying into the bar), the slot is watched until it shows that, for up to 10 s: the slot shows
-# empty until the item lands, later on a loaded machine.
-slot() {
-    local x=$((312 + $1 * 100)) want=${2:-} what="something else" until=$(($(date +%s) + 10))
+# slots N[:WANT]...: what the bar's slots N show, one word each ("empty", "rope", "ring" or "other"; "nobar"
+# for each when the bar did not rise), the bar slid up once by the pointer over it for them all; the pointer
+# goes back over the yard after. With WANT (an item just sent flying into the bar, or one the slot must hold),
+# the slot is watched until it shows that, up to the deadline: the slot shows empty until the item lands,
+# later on a loaded machine.
+slots() {
+    local spec n want p what left held=()
     # The bar rises as the pointer comes into the strip along the bottom edge (from y 660): the pointer is
     # taken out of the strip and brought in again, as a player would, until the bar is up (a coming-in
     # that the bar cannot answer, while it still slides down from the slot looked at before, say, is not
     # answered later).
     until point 512 600 && point 512 720 && see "the bar" 1 "${BAR[@]}"; do
-        in_time || { echo "no bar"; return; }
+        in_time || { for spec in "$@"; do held+=(nobar); done; echo "${held[*]}"; return; }
     done
-    # The slot shows its picture with the bar: watched, while the bar stays up, until one of them holds.
-    local p
-    p=$(at "$x" 712)
-    while in_time; do
-        if what=$(screen_shows_which 2 empty "$p ${EMPTY[*]}" rope "$p ${ROPE[*]}" ring "$p ${RING[*]}"); then
-            [ -z "$want" ] || [ "$what" = "$want" ] || [ "$(date +%s)" -ge "$until" ] && break
-        else
-            what="something else"
-        fi
-        see "" 1 "${BAR[@]}" || break
+    # A slot shows its picture with the bar: watched, while the bar stays up, until one of them holds (and,
+    # with a WANT, until that one does). The bar gone down before, it is brought up again.
+    for spec in "$@"; do
+        n=${spec%%:*} want=${spec#*:}
+        [ "$want" = "$spec" ] && want=""
+        p=$(at $((312 + n * 100)) 712) what=other
+        while in_time; do
+            left=$((DEADLINE - $(date +%s)))
+            if what=$(screen_shows_which $((left < 2 ? left : 2)) empty "$p ${EMPTY[*]}" rope "$p ${ROPE[*]}" ring "$p ${RING[*]}"); then
+                [ -z "$want" ] || [ "$what" = "$want" ] && break
+            else
+                what=other
+            fi
+            see "" 1 "${BAR[@]}" || until point 512 600 && point 512 720 && see "the bar" 1 "${BAR[@]}"; do
+                in_time || break
+            done
+        done
+        echo "slot $n at $(elapsed) s: $what" >&2
+        held+=("$what")
     done
     point 600 300
-    echo "slot $1 at $(elapsed) s: $what" >&2
-    echo "$what"
+    echo "${held[*]}"
 }
 ended() {
     while alive; do
@@ -238,11 +254,11 @@ wmclose | sigterm)
     start_game 2
     to_the_yard
     see "" 1 "${NO_QUESTION[@]}" || fail "the question is open at the start, answered by nobody"
-    held=$(slot 1)
-    [ "$held" != "no bar" ] || fail "the bar did not slide up"
+    held=$(slots 1)
+    [ "$held" != nobar ] || fail "the bar did not slide up"
     [ "$held" = empty ] || fail "the bar holds $held, though nobody answered the question"
     take_the_ring
-    held=$(slot 1 ring)
+    held=$(slots 1:ring)
     [ "$held" = ring ] || fail "the ring answered for is not in the bar (it holds $held)"
     close_the_window
     ended "after its window was closed"
@@ -264,10 +280,9 @@ kill)
     to_the_yard
     see "" 1 "!230 614 ${ROPE[*]}" || fail "the rope taken and saved before the kill lies on the ground again"
     see "" 1 "${NO_QUESTION[@]}" || fail "the question answered before the kill is open again"
-    held=$(slot 1)
+    read -r held ring <<<"$(slots 1:rope 2)"
+    [ "$held" != nobar ] || fail "the bar did not slide up"
     [ "$held" = rope ] || fail "a kill right after the ring was taken lost the rope taken and saved before (the bar holds $held)"
-    ring=$(slot 2)
-    [ "$ring" != "no bar" ] || fail "the bar did not slide up"
     echo "the ring taken right before the kill: $ring"
     case "$ring" in ring | empty) ;; *) fail "the bar's second slot shows $ring" ;; esac
     close_the_window

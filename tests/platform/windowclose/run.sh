@@ -40,8 +40,11 @@ cd "$RUN"
 SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config XDG_DATA_HOME=$RUN/x/data \
   XDG_RUNTIME_DIR=$RUN/x/runtime ./tovik > game.log 2>&1 &
 game_pid=$!
+# One limit for the window to show and the game to end after the close: a busy machine may take long over
+# either.
+DEADLINE=$(($(date +%s) + SECS))
 WIN=""
-for _ in $(seq 100); do
+while [ "$(date +%s)" -lt "$DEADLINE" ]; do
   kill -0 "$game_pid" 2>/dev/null || break
   WIN=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
   [ -n "$WIN" ] && break
@@ -57,11 +60,12 @@ case "$HOW" in
   kill) xkill -id "$WIN" > /dev/null ;;
 esac
 RC=124
-for _ in $(seq $((SECS * 10))); do
+while :; do
   if ! kill -0 "$game_pid" 2>/dev/null; then
     wait "$game_pid"; RC=$?; game_pid=""
     break
   fi
+  [ "$(date +%s)" -lt "$DEADLINE" ] || break
   sleep 0.1
 done
 SAVE=no; [ -f x/data/Test/WindowClose/CE/profile/Save_01.zul ] && SAVE=yes
@@ -72,7 +76,7 @@ case "$HOW" in
   destroy) grep -q "is gone (X error" game.log || TOLD=no ;;
   kill) grep -q "the connection to the X server is lost" game.log || TOLD=no ;;
 esac
-echo "form=$FORM how=$HOW wm=$WM: game exit=$RC (124: still running after $SECS s), save written: $SAVE," \
+echo "form=$FORM how=$HOW wm=$WM: game exit=$RC (124: still running $SECS s after its start), save written: $SAVE," \
      "loss logged: $TOLD, seen: ${SEEN:-nothing}"
 if [ "$RC" = 0 ] && [ "$SAVE" = yes ] && [ -z "$SEEN" ] && [ "$TOLD" = yes ]; then
   exit 0
