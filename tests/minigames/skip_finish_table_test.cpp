@@ -619,6 +619,65 @@ std::string CatchPreyMap(int number, const std::string& firstBlockFields)
                    blocks);
 }
 
+// A board of 2 x 2 cells (its pieces as the board text "@.\n._" generates them): a ball on the first cell,
+// a finish point on the last and the four arrows; the ball's fields as given.
+std::string RollingBallsMap(int number, const std::string& ballFields)
+{
+    const auto piece = [number](const char* name, const char* cls, int id, int column, int row,
+                                const std::string& fields) {
+        return Object(name, cls, Guid(number, id),
+                      SquareAt(60 * column, 60 * row, 60) +
+                          Property("Board position X", std::to_string(column)) +
+                          Property("Board position Y", std::to_string(row)) + fields);
+    };
+    std::string buttons;
+    const char* const names[] = {"MoveButton_Up", "MoveButton_Down", "MoveButton_Left", "MoveButton_Right"};
+    for (int i = 0; i < 4; ++i)
+        buttons += Object(names[i], "CRBMoveButton", Guid(number, 40 + i),
+                          SquareAt(0, 60 * i, 60) + Property("Button Type", std::to_string(i)) +
+                              Property("Visible", "0"));
+    return OneGame(number, "CRollingBallsMinigame",
+                   Property("Position", "100:100") + Property("Object size", "60") +
+                       Property("Board Width", "2") + Property("Board Height", "2"),
+                   Object("Balls", "CGroup", Guid(number, 10), "",
+                          piece("Ball1", "CRBBall", 20, 0, 0,
+                                Property("Board start position X", "0") +
+                                    Property("Board start position Y", "0") + ballFields)) +
+                       Object("FinishPoints", "CGroup", Guid(number, 11), "",
+                              piece("FinishPoint4", "CRBFinishPoint", 21, 1, 1, "")) +
+                       Object("MoveButtons", "CGroup", Guid(number, 12), "", buttons));
+}
+
+// Two strips 20 short of their targets, the second saved gliding onto its target with the fields given.
+std::string ScrollStripsMap(int number, const std::string& glideFields)
+{
+    std::string strips;
+    for (int k = 0; k < 2; ++k)
+        strips += Object(k ? "C" : "A", "CScrollablePart", Guid(number, 10 + k),
+                         SquareAt(200 + 400 * k, 300) + Property("Texture Name", "strip.png") +
+                             Property("Total height", "100") + Property("Start offset", "30") +
+                             Property("End offset", "50") + (k ? glideFields : std::string()));
+    return OneGame(number, "CMatchScrollablePartsMinigame", Property("Randomize start offset", "0"), strips);
+}
+
+// A meter of 20 steps of 5 (Scroll Position 0 to 100) that wants 10, with one slider of 4 steps of 5 meter
+// steps and its button that slides it right; the meter's fields as given.
+std::string MeterMap(int number, const std::string& meterFields)
+{
+    return OneGame(
+        number, "CMeterMinigame", "",
+        Object("Meter", "CMeter", Guid(number, 10),
+               SquareAt(500, 100) + Property("Texture Name", "strip.png") +
+                   Property("Number of Steps", "20") + Property("Proper Steps Values", "10") + meterFields) +
+            Object("A", "CMeterSlider", Guid(number, 11),
+                   SquareAt(300, 300, 40) + Property("Number of Steps", "4") +
+                       Property("Connected Meter", Guid(number, 10)) +
+                       Property("Connected Meter Steps", "5")) +
+            Object("ARight", "CButton", Guid(number, 12), SquareAt(900, 300, 60),
+                   Object("OnClick_call", "CCallFunctionAction", Guid(number, 13),
+                          Property("Object", Guid(number, 11)) + Property("Function", "SlideRight"))));
+}
+
 struct SSavedStateRow {
     const char* name;
     std::string map;
@@ -691,6 +750,25 @@ const std::vector<SSavedStateRow>& SavedStateRows()
          "Element_0_0", "Element_0_0"},
         {"CatchPreyBlockOffTheBoard", CatchPreyMap(1286, Property("BoardPositionX", "4294967295")),
          "BoardPositionX", "Element_0_0", "Element_1_0"},
+        // A selected ball shows the arrows onto its neighbour cells.
+        {"RollingBallsBallRowFarBelow", RollingBallsMap(1287, Property("Board position Y", "-2147483648")),
+         "Board position Y", "Ball1", "Balls.Ball1"},
+        {"RollingBallsBallColumnFarAbove", RollingBallsMap(1288, Property("Board position X", "2147483647")),
+         "Board position X", "Ball1", "Balls.Ball1"},
+        // A glide read back under way runs on from the time it had run.
+        {"ScrollStripGlideTimeFarBelow",
+         ScrollStripsMap(1289, Property("h ScrollToCorrectOffset", "1") +
+                                   Property("h TimeOfScrollToCorrectOffset", "-1e30")),
+         "h TimeOfScrollToCorrectOffset", "C", "A"},
+        {"ScrollStripGlideTimeOfNoNumber",
+         ScrollStripsMap(1290, Property("h ScrollToCorrectOffset", "1") +
+                                   Property("h TimeOfScrollToCorrectOffset", "nan")),
+         "h TimeOfScrollToCorrectOffset", "C", "A"},
+        // A scroll read back under way that would never end: the slider's move waits for it.
+        {"MeterScrollLeftWithNoWhole",
+         MeterMap(1291,
+                  Property("To Scroll", "5") + Property("To Scroll Total", "0") + Property("Next Step", "5")),
+         "To Scroll", "Meter", "ARight"},
     };
     return rows;
 }

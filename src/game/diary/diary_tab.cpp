@@ -5,6 +5,7 @@
 
 #include "game/diary/diary_ancestor.h"
 #include "game/diary/diary_objectives.h"
+#include "hierarchy/field_warnings.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/custom_actions.h"
@@ -115,6 +116,11 @@ void CDiaryTab::PostLoad()
         return;
     FindPageGenerator();
     CollectPages();
+    // The page a map or a save gave is one of the pages the tab turns through (-1: none yet), which the
+    // turns and the ends' events count from.
+    if (!m_pageGenerator.Lock())
+        m_CurrentPage = int32_t(KeepFieldWithin(*this, "CDiaryTab::PostLoad", "current_page", m_CurrentPage,
+                                                -1, std::max<int64_t>(int64_t(PageList().size()) - 1, 0)));
     EnsureCurrentPage();
 }
 

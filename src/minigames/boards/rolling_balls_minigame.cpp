@@ -171,7 +171,44 @@ void CRollingBallsMinigame::InitGame()
     CollectInSubtreeOfClass(self, m_balls);
     CollectInSubtreeOfClass(self, m_finishPoints);
     CollectInSubtreeOfClass(self, m_buttons);
+    KeepBoardStateInRange();
     HideMoveButtons();
+}
+
+void CRollingBallsMinigame::KeepBoardStateInRange()
+{
+    // The board's size, the pieces' cells and the arrows' directions as a map or a save gave them: a roll
+    // steps from a cell to its neighbour and stops at the board's last row or column, so none of them may
+    // lie beyond the board the text can make.
+    constexpr const char* kWhere = "CRollingBallsMinigame::InitGame";
+    KeepSavedStateInRange(*this, kWhere,
+                          {{"Board Width", &m_BoardWidth, 0, RollingBalls::kMaxSide},
+                           {"Board Height", &m_BoardHeight, 0, RollingBalls::kMaxSide}});
+    const int64_t lastColumn = std::max<int64_t>(int64_t(m_BoardWidth) - 1, 0);
+    const int64_t lastRow = std::max<int64_t>(int64_t(m_BoardHeight) - 1, 0);
+    const auto keepOnBoard = [&](CRBObject& piece) {
+        KeepSavedStateInRange(piece, kWhere,
+                              {{"Board position X", &piece.m_BoardPositionX, 0, lastColumn},
+                               {"Board position Y", &piece.m_BoardPositionY, 0, lastRow}});
+    };
+    for (const std::weak_ptr<CRBObstacle>& entry : m_obstacles)
+        if (std::shared_ptr<CRBObstacle> wall = entry.lock())
+            keepOnBoard(*wall);
+    for (const std::weak_ptr<CRBFinishPoint>& entry : m_finishPoints)
+        if (std::shared_ptr<CRBFinishPoint> finish = entry.lock())
+            keepOnBoard(*finish);
+    for (const std::weak_ptr<CRBBall>& entry : m_balls)
+        if (std::shared_ptr<CRBBall> ball = entry.lock()) {
+            keepOnBoard(*ball);
+            KeepSavedStateInRange(*ball, kWhere,
+                                  {{"Board start position X", &ball->m_BoardStartPositionX, 0, lastColumn},
+                                   {"Board start position Y", &ball->m_BoardStartPositionY, 0, lastRow}});
+        }
+    for (const std::weak_ptr<CRBMoveButton>& entry : m_buttons)
+        if (std::shared_ptr<CRBMoveButton> button = entry.lock())
+            KeepSavedStateInRange(
+                *button, kWhere,
+                {{"Button Type", &button->m_ButtonType, CRBMoveButton::kUp, CRBMoveButton::kRight}});
 }
 
 void CRollingBallsMinigame::DetachAll()

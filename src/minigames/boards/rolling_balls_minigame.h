@@ -150,6 +150,9 @@ public:
 private:
     // Ends every running roll at once (each end runs the end of a move).
     void EndRunningRolls();
+    // The board's size, the pieces' cells and the arrows' directions a map or a save gave, each kept on
+    // the board with one warning naming the map, the object and the field.
+    void KeepBoardStateInRange();
     vec2 CellPosition(int column, int row) const;
 
     std::vector<std::weak_ptr<CRBObstacle>> m_obstacles;

@@ -13,6 +13,7 @@
 #include "scenario/scenario.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tovik {
 
@@ -57,6 +58,12 @@ void CMeter::PostLoad()
     m_NextStep = uint32_t(KeepFieldWithin(*this, kWhere, "Next Step", m_NextStep, 0, m_NumberOfSteps));
     m_ToLastProperStep = int32_t(KeepFieldWithin(*this, kWhere, "To Last Proper Step", m_ToLastProperStep, -1,
                                                  int64_t(m_ProperStepsValues.size()) - 1));
+    // A scroll read back under way goes on at its whole length a second: it is never longer than the meter,
+    // and what is left of it never more than its whole, or it would not end.
+    const float span = std::fabs(m_EndScrollPosition - m_StartScrollPosition);
+    m_ToScrollTotal = KeepFloatFieldWithin(*this, kWhere, "To Scroll Total", m_ToScrollTotal, -span, span);
+    m_ToScroll =
+        KeepFloatFieldWithin(*this, kWhere, "To Scroll", m_ToScroll, -span, std::max(m_ToScrollTotal, 0.0f));
     ApplyTextureWindow();
 }
 

@@ -8,6 +8,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/match_many/match_many_minigame.h"
 #include "minigames/match_many/mm_tile.h"
 #include "reflection/cast.h"
@@ -36,6 +37,11 @@ CMMObstacle::~CMMObstacle() = default;
 void CMMObstacle::Destroy(float delay)
 {
     std::shared_ptr<CMatchManyMinigame> game = GetMinigame();
+    // The stage a map or a save gave is counted on here, where the stages (its own or its template's, the
+    // stage objects under it loaded after it) are known: one beyond the last would take blows without end.
+    if (const int stages = GetStageCount(); stages > 0)
+        KeepSavedStateInRange(*this, "CMMObstacle::Destroy",
+                              {{"current tex stage", &m_CurrentTexStage, 0, stages - 1}});
     if (m_CurrentTexStage == GetStageCount() - 1 || (game && game->IsWinScenarioPlaying())) {
         CMMObject::Destroy(delay);
         return;

@@ -211,6 +211,11 @@ void CScrollablePart::DetachAll()
 void CScrollablePart::PostLoad()
 {
     CMinigameObject::PostLoad();
+    // A glide read back under way goes on from the time it had run: one not a number, or outside the glide,
+    // would never reach its end (nor make a step of it).
+    m_TimeOfScrollToCorrectOffset =
+        KeepFloatFieldWithin(*this, "CScrollablePart::PostLoad", "h TimeOfScrollToCorrectOffset",
+                             m_TimeOfScrollToCorrectOffset, 0.0f, kGlideSeconds);
     SetPieceTexture(m_piece1, GetTextureName());
     SetPieceTexture(m_piece2, GetTextureName());
     RefreshScrollImages();

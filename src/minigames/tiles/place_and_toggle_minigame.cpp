@@ -399,11 +399,21 @@ bool CPlaceAndToggleMinigame::RestoreGameState()
                       GetName().c_str(), saved.size(), m_columns, m_rows);
         return false;
     }
+    // A field's state outside the four is read as a hole, the whole list warned of once.
+    size_t outside = 0;
+    int32_t firstOutside = 0;
     for (int x = 0; x < m_columns; ++x)
         for (int y = 0; y < m_rows; ++y) {
             const int32_t state = saved[size_t(x) * size_t(m_rows) + size_t(y)];
-            SetFieldState(x, y, state >= kHole && state <= kOccupied ? state : kHole);
+            const bool known = state >= kHole && state <= kOccupied;
+            if (!known && outside++ == 0)
+                firstOutside = state;
+            SetFieldState(x, y, known ? state : kHole);
         }
+    if (outside > 0)
+        WarnOfField(*this, "CPlaceAndToggleMinigame::RestoreGameState", "GameState",
+                    StringPrintf("%zu fields hold a state outside %d .. %d (the first %d); they are holes",
+                                 outside, int(kHole), int(kOccupied), int(firstOutside)));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "game/diary/diary.h"
 #include "game/diary/diary_fixture.h"
 #include "game/diary/diary_objectives.h"
+#include "support/log_counter.h"
 #include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,35 @@ TEST_F(DiaryPagesTest, TheOrderOfUnlockingAndTheUnreadMarkSurviveARestart)
     EXPECT_FALSE(diary->IsVisible());
     EXPECT_TRUE(Find<CDiaryButton>("Button")->IsNewContentWanted());
     EXPECT_EQ(CDiary::GetInstance(), diary);
+}
+
+// A page a save gave the tab beyond its pages, or below none, is kept on them at the load, warned of once
+// naming the map, the tab and the field; the turns then count from it: none past the end it stands on, one
+// back the other way.
+TEST_F(DiaryPagesTest, ASavedPageBeyondThePagesIsKeptOnThemAndTheTurnsCountFromIt)
+{
+    struct SCase {
+        int32_t saved;
+        int kept;
+        const char* onward; // the turn past the end the page is kept on
+        const char* back;
+    };
+    for (const SCase& c :
+         {SCase{INT32_MAX, 2, "NextNote", "PrevNote"}, SCase{INT32_MIN, 0, "PrevNote", "NextNote"}}) {
+        SCOPED_TRACE(c.saved);
+        Load({});
+        Notes()->m_CurrentPage = c.saved;
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        Restart();
+        EXPECT_EQ(log.count({"'Notes'", "\"current_page\""}), 1) << log.last();
+        EXPECT_EQ(Notes()->GetCurrentPage(), c.kept);
+        ASSERT_TRUE(Run(c.onward));
+        EXPECT_EQ(Notes()->GetCurrentPage(), c.kept);
+        ASSERT_TRUE(Run(c.back));
+        Frames(22);
+        EXPECT_EQ(Notes()->GetCurrentPage(), 1);
+        EXPECT_EQ(PageOnShow(), "Five");
+    }
 }
 
 TEST_F(DiaryPagesTest, ShowTabShowsOneDirectTabAndHidesTheOthers)

@@ -440,6 +440,33 @@ TEST_F(MatchManyPlayTest, AnObstacleIsStruckOnceAMatchThroughItsStages)
     EXPECT_EQ(rock->GetState(), CMMObject::kHit);
 }
 
+// A stage a save gave an obstacle beyond its last, or below its first, is kept on the stages where a blow
+// counts on it, warned of once naming the map, the obstacle and the field: the blow on the last stage then
+// destroys it, as it does one never saved.
+TEST_F(MatchManyPlayTest, AnObstacleSavedBeyondItsStagesIsKeptOnThemAndTheNextBlowCountsOnIt)
+{
+    SBoard board{{"RRRO", "BGBG"}};
+    for (const int32_t saved : {INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(saved);
+        Open(board);
+        ObjectAt(0, 3)->m_CurrentTexStage = saved;
+        Reopen(Save(SaveForm::Xml), SaveForm::Xml);
+        std::shared_ptr<CMMObject> rock = ObjectAt(0, 3);
+        ASSERT_EQ(rock->GetClassName(), "CMMObstacle");
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        TapAt(0, 0);
+        EXPECT_EQ(
+            log.count({"map '" + map->GetName() + "', '" + rock->GetName() + "': \"current tex stage\""}), 1)
+            << log.last();
+        if (saved > 0) {
+            EXPECT_EQ(rock->GetState(), CMMObject::kHit) << "the blow on the last stage destroys it";
+        } else {
+            EXPECT_EQ(rock->m_CurrentTexStage, 1);
+            EXPECT_EQ(rock->GetState(), CMMObject::kIdle);
+        }
+    }
+}
+
 TEST_F(MatchManyPlayTest, AnExplosiveItemInAMatchedGroupStrikesItsPatternOnce)
 {
     struct Case {

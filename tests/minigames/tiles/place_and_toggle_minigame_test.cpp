@@ -193,7 +193,7 @@ class PlaceAndToggleSavedStateTest : public PlaceAndToggleTest,
 
 TEST_P(PlaceAndToggleSavedStateTest, OneThatFitsIsRestoredAndKeptByTheStartAnotherIsDropped)
 {
-    ErrorLogCounter errors("CPlaceAndToggleMinigame::RestoreGameState");
+    ErrorLogCounter errors("CPlaceAndToggleMinigame::RestoreGameState", LOG_WARNING);
     Open(PlaceMap(kBoard + Property("GameState", GetParam().saved)));
     EXPECT_EQ(errors.count({"Game", "GameState"}), GetParam().errors) << errors.last();
     EXPECT_EQ(Board().substr(0, 6), GetParam().board);
@@ -204,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SavedStateCase{"every state, column by column", "3|2|2|1|0|1", "322101", 0},
                       SavedStateCase{"too short", "3|2|2", "211111", 1},
                       SavedStateCase{"too long", "3|2|2|1|2|1|1", "211111", 1},
-                      SavedStateCase{"a state beyond occupied is a hole", "3|2|2|1|7|1", "322101", 0}),
+                      SavedStateCase{"a state beyond occupied is a hole, warned of", "3|2|2|1|7|1", "322101",
+                                     1},
+                      SavedStateCase{"states far outside, one warning for the list",
+                                     "3|2147483647|-2147483648|1|0|1", "300101", 1}),
     [](const ::testing::TestParamInfo<SavedStateCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(PlaceAndToggleTest, AHoleStopsTheTogglingWalk)
