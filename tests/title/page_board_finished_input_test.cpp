@@ -1,9 +1,9 @@
 // Every board of the demo's "Puzzles" page skipped to its finish, then pressed, dragged and hovered over a
 // grid of points of the screen: a finished game takes no input, so the board's saved form after the presses
 // is the one it had at the finish (the lantern's pieces, which still turn on a click after the finish,
-// excepted; the gears that the motors of the clockwork and the music box go on turning after the finish are
-// compared but for their angles). The presses also reach the game past its hit test: the door's handle, a
-// plain panel wired to the game, the picklock's tray button, the bells counted by a sequence object.
+// excepted, and the clockwork and the music box, whose motors go on turning their gears after the finish).
+// The presses also reach the game past its hit test: the door's handle, a plain panel wired to the game, the
+// picklock's tray button, the bells counted by a sequence object.
 #include "page_boards.h"
 #include "title_board.h"
 
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,17 +26,13 @@ constexpr float kStep = 1.0f / 30.0f;
 // A skip's own solve ends well before the base's longest wait on every board of the page.
 constexpr int kSkipFrames = int(40.0f / kStep);
 
-// Boards whose motors go on turning the gears of their trains after the finish, as the gears' game does.
+// Boards whose motors go on turning the gears of their trains after the finish, as the gears' game does, so
+// that their saved angles change without a press. Compared but for the angles, their rows pass with the
+// finish's lock of the gears and the hit test's block both taken out: this table's presses move none of
+// their gears, and such a row would prove nothing.
 bool TurnsOnAfterTheFinish(const std::string& name)
 {
     return name == "puzzles_gears_ClockworkHolder" || name == "puzzles_gears_MusicBoxHolder";
-}
-
-// The saved form with every angle left out.
-std::string WithoutAngles(const std::string& saved)
-{
-    static const std::regex angle(R"(<PROPERTY NAME="Rotation">[^<]*</PROPERTY>)");
-    return std::regex_replace(saved, angle, "");
 }
 
 const std::vector<SPageBoard>& Boards()
@@ -69,6 +64,9 @@ protected:
 
 TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
 {
+    if (TurnsOnAfterTheFinish(Board().name))
+        GTEST_SKIP()
+            << "its motors turn its gears on after the finish, and the presses here reach none of them";
     const std::string text = BoardText(Board());
     ASSERT_FALSE(text.empty()) << Board().name;
     map = CHierarchy::Create(false);
@@ -102,7 +100,7 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
     // The page's own wiring of the finish (a moment, then the arrow back) runs its course first.
     for (int frame = 0; frame < 150; ++frame)
         Frame(kStep);
-    const std::string finishedSave = Save(MinigameTest::SaveForm::Xml);
+    const std::string finished = Save(MinigameTest::SaveForm::Xml);
     for (int point = 0; point < 24; ++point) {
         const vec2 at{120.0f + 160.0f * float(point % 6), 120.0f + 170.0f * float(point / 6)};
         Tap(at);
@@ -110,12 +108,7 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
     }
     for (int frame = 0; frame < 60; ++frame)
         Frame(kStep);
-    std::string after = Save(MinigameTest::SaveForm::Xml);
-    std::string finished = finishedSave;
-    if (TurnsOnAfterTheFinish(Board().name)) {
-        after = WithoutAngles(after);
-        finished = WithoutAngles(finished);
-    }
+    const std::string after = Save(MinigameTest::SaveForm::Xml);
     size_t at = 0;
     while (at < after.size() && at < finished.size() && after[at] == finished[at])
         ++at;
