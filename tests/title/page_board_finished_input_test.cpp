@@ -1,6 +1,9 @@
 // Every board of the demo's "Puzzles" page skipped to its finish, then pressed, dragged and hovered over a
 // grid of points of the screen: a finished game takes no input, so the board's saved form after the presses
-// is the one it had at the finish (the lantern's pieces, which still turn after the finish, excepted).
+// is the one it had at the finish (the lantern's pieces, which still turn on a click after the finish,
+// excepted, and the clockwork and the music box, whose motors go on turning their gears after the finish).
+// The presses also reach the game past its hit test: the door's handle, a plain panel wired to the game, the
+// picklock's tray button, the bells counted by a sequence object.
 #include "page_boards.h"
 #include "title_board.h"
 
@@ -23,18 +26,13 @@ constexpr float kStep = 1.0f / 30.0f;
 // A skip's own solve ends well before the base's longest wait on every board of the page.
 constexpr int kSkipFrames = int(40.0f / kStep);
 
-// Boards whose state a press still changes after the finish by a way the minigame base's hit test does not
-// see, left to their games: the door puzzle's handle is a plain panel the map wires to the game's
-// "HandleClicked"; the picklock and the bells read the pointer themselves; the clockwork and the music box
-// turn their gears on after the finish.
-bool LeftToItsGame(const std::string& name)
+// Boards whose motors go on turning the gears of their trains after the finish, as the gears' game does, so
+// that their saved angles change without a press. Compared but for the angles, their rows pass with the
+// finish's lock of the gears and the hit test's block both taken out: this table's presses move none of
+// their gears, and such a row would prove nothing.
+bool TurnsOnAfterTheFinish(const std::string& name)
 {
-    for (const char* board :
-         {"puzzles_locks_DoorPuzzleHolder", "puzzles_locks_PicklockHolder", "puzzles_memory_BellsHolder",
-          "puzzles_gears_ClockworkHolder", "puzzles_gears_MusicBoxHolder"})
-        if (name == board)
-            return true;
-    return false;
+    return name == "puzzles_gears_ClockworkHolder" || name == "puzzles_gears_MusicBoxHolder";
 }
 
 const std::vector<SPageBoard>& Boards()
@@ -66,8 +64,9 @@ protected:
 
 TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
 {
-    if (LeftToItsGame(Board().name))
-        GTEST_SKIP() << "its game takes the press by a way of its own";
+    if (TurnsOnAfterTheFinish(Board().name))
+        GTEST_SKIP()
+            << "its motors turn its gears on after the finish, and the presses here reach none of them";
     const std::string text = BoardText(Board());
     ASSERT_FALSE(text.empty()) << Board().name;
     map = CHierarchy::Create(false);
@@ -84,12 +83,20 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
             game->SkipGame();
     for (int frame = 0; frame < kSkipFrames && !AllFinished(); ++frame)
         Frame(kStep);
-    if (!AllFinished())
-        GTEST_SKIP() << "a game of the board is not finished by its skip alone (a hidden-object round, a "
-                        "game another drives)";
+    // The bead tray and the tiles of the match collection are hidden-object minigames, which take no skip:
+    // the collection's hidden-object round ends them.
+    for (const std::shared_ptr<CBaseMinigame>& game : games)
+        if (!game->IsFinished())
+            GTEST_SKIP() << game->GetName() << " is not finished by its skip alone ("
+                         << (game->IsHOMinigame()      ? "a hidden-object round"
+                             : game->GetDontTouchHUD() ? "a game another drives"
+                             : !game->IsActive()       ? "a game that never started"
+                                                       : "its skip ran out")
+                         << ")";
     for (const std::shared_ptr<CBaseMinigame>& game : games)
         if (game->TakesInputWhenFinished())
-            GTEST_SKIP() << game->GetName() << " takes input after its finish";
+            GTEST_SKIP() << game->GetName() << " takes input after its finish: its pieces still turn when "
+                         << "clicked after a solve by play or by skip, and the game stays finished";
     // The page's own wiring of the finish (a moment, then the arrow back) runs its course first.
     for (int frame = 0; frame < 150; ++frame)
         Frame(kStep);

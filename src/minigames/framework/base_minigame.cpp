@@ -359,10 +359,23 @@ void CBaseMinigame::BringBoardToRest()
     }
 }
 
+bool CBaseMinigame::RefusesInputAsFinished() const
+{
+    return m_Finished && !TakesInputWhenFinished() && !IsInEditorMap();
+}
+
+bool CBaseMinigame::IsUnderGameRefusingInput(const CHierarchyObject& object)
+{
+    for (HierarchyObjectPtr parent = object.GetParentObject(); parent; parent = parent->GetParentObject())
+        if (std::shared_ptr<CBaseMinigame> game = CastByClassDescriptor<CBaseMinigame>(parent))
+            return game->RefusesInputAsFinished();
+    return false;
+}
+
 HierarchyObjectPtr CBaseMinigame::GetObjectAt(const vec2& point, bool force, bool& found)
 {
     HierarchyObjectPtr hit = CGameObject::GetObjectAt(point, force, found);
-    if (force || !found || !hit || !m_Finished || TakesInputWhenFinished() || IsInEditorMap())
+    if (force || !found || !hit || !RefusesInputAsFinished())
         return hit;
     if (IsMinigameClass(hit->GetClass()))
         return nullptr; // found stays set: the press lands on the finished board and goes no further

@@ -96,6 +96,13 @@ public:
     // Whether the pieces of the board still take the player's input once the game is finished; a
     // finished game takes none (see GetObjectAt) unless a game answers true.
     virtual bool TakesInputWhenFinished() const { return false; }
+    // Whether the game, finished, now refuses the player's input: its hit test asks this, and so does every
+    // way a press reaches the game past the hit test (a panel or button whose click the map wires to one of
+    // the game's functions, an object under the game that counts presses of its own). Never in the editor's
+    // map.
+    bool RefusesInputAsFinished() const;
+    // The same question asked for an object under a game: whether the nearest game above it refuses input.
+    static bool IsUnderGameRefusingInput(const CHierarchyObject& object);
     // Whether the hint may point at the game: active, unfinished, shown by the HUD, its parent active.
     virtual bool CanBeHinted() const;
 

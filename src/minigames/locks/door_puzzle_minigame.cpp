@@ -62,8 +62,10 @@ void CDoorPuzzleMinigame::OnGameStarted()
 
 void CDoorPuzzleMinigame::HandleClicked()
 {
+    // The handle is a plain panel whose click the map wires here, past the board's hit test: a finished
+    // door turns no more.
     SParts p;
-    if (!Resolve(p))
+    if (RefusesInputAsFinished() || !Resolve(p))
         return;
     // The pair is chosen by the handle's direction before this quarter turn.
     const float angle = p.handle->GetWorldRotation();

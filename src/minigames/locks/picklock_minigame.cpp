@@ -93,6 +93,10 @@ void CPicklockMinigame::InitGame()
 
 void CPicklockMinigame::TakePicklockInHand()
 {
+    // The map wires a button of its own here (the tray), past the board's hit test: a finished chest gives
+    // no picklock into the hand, whose filter would shut every widget but the locks.
+    if (RefusesInputAsFinished())
+        return;
     const int index = std::clamp(int(m_PicklockIndex), 0, kLocks - 1);
     std::shared_ptr<CMinigameObject> picklock = m_Picklocks[size_t(index)].Lock();
     if (!picklock)
@@ -137,7 +141,7 @@ void CPicklockMinigame::InsertPicklock(int n)
 void CPicklockMinigame::LockOrPicklockClicked(const SEventCallInfo& info)
 {
     std::shared_ptr<CMinigameObject> object = CastByClassDescriptor<CMinigameObject>(info.sender);
-    if (!IsActive() || !object)
+    if (!IsActive() || RefusesInputAsFinished() || !object)
         return;
     // A picklock stands for its lock.
     int k = -1;

@@ -6,6 +6,7 @@
 #include "game/items/inventory.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/base_minigame.h"
 #include "minigames/framework/field_arrays.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -124,7 +125,7 @@ void CSequenceObject::PlaceHintLocator(int existing)
 
 void CSequenceObject::OnSymbolPressed(const SEventCallInfo& info)
 {
-    if (m_Resolved || GetNoInput())
+    if (m_Resolved || GetNoInput() || CBaseMinigame::IsUnderGameRefusingInput(*this))
         return;
     if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
         inventory && inventory->GetSelectedItem())
@@ -216,7 +217,7 @@ void CSequenceObject2::PlaceHintLocator()
 
 void CSequenceObject2::OnSymbolPressed(const SEventCallInfo& info)
 {
-    if (m_Resolved || GetNoInput() || m_SymbolList.empty())
+    if (m_Resolved || GetNoInput() || m_SymbolList.empty() || CBaseMinigame::IsUnderGameRefusingInput(*this))
         return;
     std::shared_ptr<CWidget> expected =
         m_CurrentSymbol < m_SymbolList.size() ? m_SymbolList[m_CurrentSymbol].Lock() : nullptr;

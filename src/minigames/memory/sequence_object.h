@@ -42,6 +42,8 @@ public:
     // The base's use or click, then a left click on the symbol expected next, which presses it.
     void UseItemOrClick(const std::shared_ptr<CItem>& item) override;
 
+    // A press counts for nothing once the game the object stands under is finished (its symbols are plain
+    // widgets, which the game's hit test leaves their input).
     void OnSymbolPressed(const SEventCallInfo& info);
     void SetCanShowHint() { m_CanShowHint = true; }
     void ResetSequence();
@@ -79,7 +81,7 @@ public:
     std::string GetHintText() const override { return m_HintText; }
     void UseItemOrClick(const std::shared_ptr<CItem>& item) override;
 
-    // A press on an object without symbols does nothing.
+    // A press on an object without symbols, or under a finished game, does nothing.
     void OnSymbolPressed(const SEventCallInfo& info);
     void SetCanShowHint() { m_CanShowHint = true; }
 
