@@ -1,6 +1,7 @@
 // The finish achievements: the finish-game kind watching the profile's games and the difficulty changes,
 // and the classification of hidden-object and minigame events by the finish-scene kinds; their records.
 #include "game/diary/achievement_finish.h"
+#include "core/counting.h"
 
 #include "core/name_tables.h"
 #include "game/diary/achievement_container.h"
@@ -154,7 +155,7 @@ int CFinishGameAchievement::HandleEvent(const std::shared_ptr<CAchievementContai
         return result;
     }
     if (event.action == kAchVerbChange && event.category == kAchSubjectDifficulty)
-        ++m_DifficultyChangeCount;
+        CountUp(m_DifficultyChangeCount);
     return kAchievementIdle;
 }
 
@@ -216,7 +217,7 @@ int CFinishHiddenObjectAchievement::ClassifyEvent(const std::shared_ptr<CAchieve
         if (d != m_ContextDepth && m_Strict)
             return kAchInstanceRunning;
         if (m_AllowedMistakes > 0 && IsWrongMove(event)) {
-            ++m_MistakeCount;
+            CountUp(m_MistakeCount);
             if (m_MistakeCount > m_AllowedMistakes) {
                 m_MistakeCount = 0;
                 m_ContextDepth = 0;

@@ -1,6 +1,7 @@
 // CBasicAchievement's state table, counting, order and time limits and its context test; CEventAchievement's
 // collecting; their class records.
 #include "game/diary/achievement_kinds.h"
+#include "core/counting.h"
 
 #include "core/name_tables.h"
 #include "game/diary/achievement_container.h"
@@ -86,7 +87,8 @@ int CBasicAchievement::AcceptRepetition(const std::shared_ptr<CAchievementContai
     const float t = event.value;
     if (fresh && m_RepetitionCount == 0)
         m_StartTime = m_InstanceStartTime = t;
-    int n = m_RepetitionCount + 1;
+    int n = m_RepetitionCount;
+    CountUp(n);
     if (m_InOrder) {
         // The n-th counted event must come from the n-th listed object.
         if (n > int(m_EventObjects.size())) {

@@ -1,6 +1,7 @@
 // CItem: pick-up routing, flight arrival, instances and counters, icon choice, slot display, and the
 // class's binding block; the slot of the current inventory.
 #include "game/items/item.h"
+#include "core/counting.h"
 
 #include "game/items/item_box.h"
 #include "game/items/item_object.h"
@@ -146,7 +147,7 @@ void CItem::CheatCollect()
         return;
     if (m_Type == kTypeParts && m_InstancesCollected >= m_PartsNeeded)
         return;
-    if (m_Type == kTypeParts && m_PartsNeeded - m_InstancesCollected > 1) {
+    if (m_Type == kTypeParts && int64_t(m_PartsNeeded) - m_InstancesCollected > 1) {
         m_InstancesCollected = m_PartsNeeded - 1;
         m_InstancesLeft = 0;
     }
@@ -157,7 +158,7 @@ void CItem::CheatCollect()
 
 void CItem::DecrementCounter()
 {
-    --m_ItemCounter;
+    CountDown(m_ItemCounter);
     if (m_ItemCounter > 0)
         FireEvent("OnItemCounterChange");
     else if (m_ItemCounter == 0)
@@ -222,7 +223,7 @@ void CItem::OnFlightEnd()
 {
     std::shared_ptr<CItem> self = std::static_pointer_cast<CItem>(GetSelf());
     if (m_pendingInstances > 0) {
-        ++m_InstancesCollected;
+        CountUp(m_InstancesCollected);
         --m_InstancesLeft;
         --m_pendingInstances;
     }
@@ -391,7 +392,7 @@ int32_t CItem::ConsumeInstance()
         m_ObjectState = kStateUsedUp;
         m_InstancesCollected = 0;
     } else {
-        --m_InstancesCollected;
+        CountDown(m_InstancesCollected);
         if (m_InstancesCollected < 1 && m_pendingInstances <= 0) {
             SetOwnerSlot(nullptr);
             m_ObjectState = m_InstancesLeft >= 1 ? kStateInScene : kStateUsedUp;

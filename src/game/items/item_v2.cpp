@@ -1,6 +1,7 @@
 // The second-generation item definitions and instances, the dragged and used item, and the destruction of
 // an instance.
 #include "game/items/item_v2.h"
+#include "core/counting.h"
 
 #include "core/string_utils.h"
 #include "game/items/item_v2_appearance.h"
@@ -75,7 +76,7 @@ std::shared_ptr<CItemV2Instance> CItemV2Def::CreateInstance()
     instance->SetName(ItemV2InstanceName(*instance->GetGuid()));
     auto self = CastByClassDescriptor<CItemV2Def>(GetSelfObject());
     if (instance->Initialize(self)) {
-        ++m_CreatedInstances;
+        CountUp(m_CreatedInstances);
         return instance;
     }
     if (std::shared_ptr<CHierarchy> owner = instance->GetOwner())

@@ -307,6 +307,15 @@ TEST_F(ItemRoomTest, FlightArrivalCountsAPendingInstanceAndTellsTheHolder)
     EXPECT_EQ(coin->GetFlightsInProgress(), 0);
     coin->OnFlightStart();
     EXPECT_TRUE(coin->IsFlying());
+
+    // A count a damaged save left at the top of its range counts no further up.
+    Load(LoggedItem("Coin", 2, Property("Type", "2") + Property("instances Collected", "2147483647")));
+    coin = Find<CItem>("Coin");
+    ASSERT_TRUE(coin);
+    coin->AddPendingInstance();
+    coin->OnFlightStart();
+    coin->OnFlightEnd();
+    EXPECT_EQ(coin->GetCollectedCount(), INT32_MAX);
 }
 
 TEST_F(ItemRoomTest, ConsumingInstancesByTypeCountAndWaitingInstances)
@@ -327,6 +336,8 @@ TEST_F(ItemRoomTest, ConsumingInstancesByTypeCountAndWaitingInstances)
         {"the last one, more in the scenes", 2, 1, 2, 0, 0, 0, false},
         {"the last one, none left", 2, 1, 0, 0, 0, -1, false},
         {"the last one, one still flying in", 2, 1, 0, 1, 0, 1, true},
+        // A count a damaged save left at the bottom of its range steps no further down.
+        {"a count saved at its bottom end", 2, INT32_MIN, 0, 0, INT32_MIN, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -356,6 +367,8 @@ TEST_F(ItemRoomTest, TheCounterRunsItsListsDownToZeroOnly)
         {3, 2, {"OnItemCounterChange_log"}},
         {1, 0, {"OnItemCounterFinished_log"}},
         {0, -1, {}},
+        // A counter a damaged save left at the bottom of its range steps no further down.
+        {INT32_MIN, INT32_MIN, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
