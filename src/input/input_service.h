@@ -75,7 +75,10 @@ public:
                                   const std::set<int>& gestureIds) = 0;
     virtual void RemoveInputObserver(const std::shared_ptr<CHierarchyObject>& observer) = 0;
     virtual bool HandOverGrab(const std::shared_ptr<CWidget>& widget) = 0;
-    virtual void RequestReset() = 0;
+    // Ends every press, drag and hover at the end of the current dispatch (at once outside one); with
+    // putCarriesBack, a piece carried by a drag or a grab goes back where it was taken rather than staying
+    // where the pointer is (a dialog opening over the game).
+    virtual void RequestReset(bool putCarriesBack = false) = 0;
     virtual void OnWidgetRemoved(const std::shared_ptr<CWidget>& widget) = 0;
     virtual void BeginDispatch() = 0;
     virtual void EndDispatch() = 0;

@@ -158,9 +158,11 @@ void CProject::OnDialogPushed(bool first)
         if (auto cursor = engine ? engine->GetCursor() : nullptr)
             cursor->SetImageByName(kDialogCursorLevel, "Default");
         FireTrigger("OnOpenDialog");
+        // Every press and drag under the dialog ends; a piece carried by the pointer goes back where it was
+        // taken, as the item in hand does.
         if (m_activeMap)
             if (auto manager = WidgetsInput())
-                manager->RequestReset();
+                manager->RequestReset(true);
         // The item in hand goes back, so that nothing stays in hand under the dialog.
         if (ILogicItems* items = LogicItems())
             items->DropItemInHand();

@@ -631,9 +631,10 @@ void CWidgetsInputManager::SetHierarchy(const std::shared_ptr<CHierarchy>& hiera
     m_Hierarchy = hierarchy;
 }
 
-void CWidgetsInputManager::RequestReset()
+void CWidgetsInputManager::RequestReset(bool putCarriesBack)
 {
     m_ResetRequested = true;
+    m_ResetPutsCarriesBack = m_ResetPutsCarriesBack || putCarriesBack;
     m_PendingGrabWidget.reset();
 }
 
@@ -643,7 +644,16 @@ void CWidgetsInputManager::Reset()
         RequestReset();
         return;
     }
-    DropMouseRecord();
+    const bool putCarriesBack = m_ResetPutsCarriesBack;
+    m_ResetPutsCarriesBack = false;
+    DropMouseRecord(putCarriesBack);
+    if (putCarriesBack) {
+        std::map<int, std::shared_ptr<CInputEventsProxy>> touches;
+        touches.swap(m_TouchRecords);
+        for (auto& [id, record] : touches)
+            if (record)
+                record->CancelAll(true);
+    }
     while (!m_ActiveSequences.empty())
         EndSequence(*m_ActiveSequences.begin());
 }

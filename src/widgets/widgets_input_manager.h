@@ -63,7 +63,7 @@ public:
     // start at its world position as if the player had grabbed it there. False for no widget or one
     // that takes no grab.
     bool HandOverGrab(const std::shared_ptr<CWidget>& widget) override;
-    void RequestReset() override;
+    void RequestReset(bool putCarriesBack = false) override;
     void OnWidgetRemoved(const std::shared_ptr<CWidget>& widget) override;
     void BeginDispatch() override;
     void EndDispatch() override;
@@ -116,6 +116,7 @@ private:
     std::shared_ptr<CInputEventsProxy> m_MouseRecord;
     SGrabGestureEventInfo m_MouseGrabInfo;
     bool m_ResetRequested = false;
+    bool m_ResetPutsCarriesBack = false;
     std::shared_ptr<CWidget> m_PendingGrabWidget;
     bool m_Dispatching = false;
     int m_MouseSequenceId = kMouseSequenceId;

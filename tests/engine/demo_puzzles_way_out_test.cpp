@@ -402,10 +402,6 @@ TEST_P(DemoWayOutTest, APressOnTheWayOutPutsDownWhatTheHandHoldsAndGoesThrough)
         EXPECT_FALSE(game->IsFinished());
         break;
     case WayOut::TheEscape:
-        // The in-game menu's opening resets the input, which lets a piece carried by the pointer go where the
-        // pointer is instead of putting it back where it was taken; not mended yet.
-        if (std::string(Held().name) == "TheOldCoinsJunkInTheHand")
-            GTEST_SKIP() << "the menu's reset of the input drops the carried junk where the pointer is";
         PressKey(Win32::VKEY_ESCAPE);
         Play(0.5);
         EXPECT_EQ(TopDialog(), "InGameMenu") << "the first Escape opens the in-game menu";

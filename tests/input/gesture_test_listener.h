@@ -101,7 +101,7 @@ public:
     void AddInputObserver(const std::shared_ptr<CHierarchyObject>&, const std::set<int>&) override {}
     void RemoveInputObserver(const std::shared_ptr<CHierarchyObject>&) override {}
     bool HandOverGrab(const std::shared_ptr<CWidget>&) override { return false; }
-    void RequestReset() override {}
+    void RequestReset(bool = false) override {}
     void OnWidgetRemoved(const std::shared_ptr<CWidget>&) override {}
     void BeginDispatch() override {}
     void EndDispatch() override {}
