@@ -10,6 +10,7 @@
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/save_as_played.h"
 #include "input/input_service.h"
 #include "platform/host.h"
 #include "project/project_back_key.h"
@@ -414,8 +415,13 @@ void CProject::DoSwitchMap()
         ApplyBackTarget();
         if (IsInMap(requester))
             requester->FireTrigger("AfterEnterTarget");
-        if (m_save->IsDueAtArrival())
+        // The arrival's save is taken in the frame the map is entered, just before its enter: it holds
+        // the map as entered, so that a restart after a kill never shows the first visit's lines again,
+        // also in a round under way, which no save takes until its win or the way out of it.
+        if (m_save->IsDueAtArrival()) {
+            const CMarkedEnteredForSave entered(m_activeMap);
             SaveGame(true, false);
+        }
         MarkWorkerForReload(target);
         m_activeMap->Activate();
         target->OnEnter(m_currentContent);
