@@ -1165,22 +1165,6 @@ bool IsSavingAsPlayed(const CHierarchy* map)
     return map && map == t_savingAsPlayed;
 }
 
-CMarkedEnteredForSave::CMarkedEnteredForSave(const std::shared_ptr<CHierarchy>& map)
-{
-    auto root = map && map->HasRoot() ? CastByClassDescriptor<CHierarchyRoot>(map->GetRoot()) : nullptr;
-    if (!root || root->IsFirstEnterPassed())
-        return;
-    root->SetObjectWord(root->GetObjectWord() | CHierarchyRoot::kFirstEnterPassed);
-    m_marked = std::move(root);
-}
-
-CMarkedEnteredForSave::~CMarkedEnteredForSave()
-{
-    // The enter that follows is the first one still: it fires the root's first-enter trigger itself.
-    if (m_marked)
-        m_marked->SetObjectWord(m_marked->GetObjectWord() & ~CHierarchyRoot::kFirstEnterPassed);
-}
-
 void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)
 {
     WriteObjectBlocks(writer, *object, withSubtree, nullptr);

@@ -10,7 +10,6 @@
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "hierarchy/save_as_played.h"
 #include "input/input_service.h"
 #include "platform/host.h"
 #include "project/project_back_key.h"
@@ -415,16 +414,20 @@ void CProject::DoSwitchMap()
         ApplyBackTarget();
         if (IsInMap(requester))
             requester->FireTrigger("AfterEnterTarget");
-        // The arrival's save is taken in the frame the map is entered, just before its enter: it holds
-        // the map as entered, so that a restart after a kill never shows the first visit's lines again,
-        // also in a round under way, which no save takes until its win or the way out of it.
-        if (m_save->IsDueAtArrival()) {
-            const CMarkedEnteredForSave entered(m_activeMap);
-            SaveGame(true, false);
-        }
+        // The arrival's save is written in the frame the map is entered, right after its enter: it holds
+        // the map as entered together with what its first enter changed (an item given, an object shown,
+        // a round begun), so that a restart after a kill goes on from there and never shows the first
+        // visit's lines again, also in a round under way, which no save takes until its win or the way
+        // out of it. The sounds still playing from the place left are ended before the enter, as a save
+        // ends them, so that those the new place starts play on.
+        const bool saveDue = m_save->IsDueAtArrival();
+        if (saveDue)
+            FadeOutSoundsForSave();
         MarkWorkerForReload(target);
         m_activeMap->Activate();
         target->OnEnter(m_currentContent);
+        if (saveDue)
+            WriteSave();
         RequestInputReset();
         if (!requester || !requester->IsNoFade())
             PlayTransition(0, target);

@@ -5,7 +5,6 @@
 
 #include "game/scene/level_settings.h"
 #include "game/scene/logic_object.h"
-#include "hierarchy/save_as_played.h"
 #include "logic/logic_game.h"
 #include "logic/logic_services.h"
 #include "support/map_xml.h"
@@ -118,20 +117,16 @@ TEST_F(LogicObjectTest, ASaveBeforeTheFirstEnterKeepsTheFirstTimeLists)
     EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
 }
 
-// The save taken as a switch arrives in the map, just before its first enter in the same frame, holds it as
-// entered: that enter still runs the first-time list (and the root's own first enter), and the enter after a
-// reload of that save does not run it again.
-TEST_F(LogicObjectTest, TheSaveOfTheArrivalJustBeforeTheFirstEnterHoldsTheMapAsEntered)
+// The save taken as a switch arrives in the map, right after its first enter in the same frame, before any
+// update: it holds the map as entered, with its root's mark, so the enter after a reload of that save runs
+// no first-time list again, and the first leave still runs its own.
+TEST_F(LogicObjectTest, TheSaveOfTheArrivalRightAfterTheFirstEnterHoldsTheMapAsEntered)
 {
-    auto root = CastByClassDescriptor<CHierarchyRoot>(map->GetRoot());
-    ASSERT_TRUE(root);
-    {
-        const CMarkedEnteredForSave entered(map);
-        restarted = SceneTest::CopyThroughBinary(map);
-    }
-    EXPECT_FALSE(root->IsFirstEnterPassed()) << "the mark is only the save's";
     map->Activate();
     EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
+    restarted = SceneTest::CopyThroughBinary(map);
+    auto root = CastByClassDescriptor<CHierarchyRoot>(restarted->GetRoot());
+    ASSERT_TRUE(root);
     EXPECT_TRUE(root->IsFirstEnterPassed());
     restarted->Activate();
     EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a"}));
