@@ -151,6 +151,8 @@ public:
     // sounds faded out, then the save written. The pack is written on the save's job either way;
     // inBackground (the saving screen's switch) leaves the unload to the screen's job poll.
     void SaveGame(bool skipSettle, bool inBackground);
+    // Ends every sound playing, as a save does before it is written.
+    void FadeOutSoundsForSave();
     // Whether progress made in the story is to be written by a save soon (another progress of the
     // player's, as the achievements', is then written with it, so that a crash keeps both or neither).
     bool IsStorySaveDue() const;

@@ -152,9 +152,14 @@ void CProject::SaveGame(bool skipSettle, bool)
             go = PickActivatedSwitcher(local, true);
         }
     }
+    FadeOutSoundsForSave();
+    WriteSave();
+}
+
+void CProject::FadeOutSoundsForSave()
+{
     if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
         sounds->FadeOutAllSounds();
-    WriteSave();
 }
 
 void CProject::WriteSave(bool)

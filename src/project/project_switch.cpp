@@ -414,11 +414,20 @@ void CProject::DoSwitchMap()
         ApplyBackTarget();
         if (IsInMap(requester))
             requester->FireTrigger("AfterEnterTarget");
-        if (m_save->IsDueAtArrival())
-            SaveGame(true, false);
+        // The arrival's save is written in the frame the map is entered, right after its enter: it holds
+        // the map as entered together with what its first enter changed (an item given, an object shown,
+        // a round begun), so that a restart after a kill goes on from there and never shows the first
+        // visit's lines again, also in a round under way, which no save takes until its win or the way
+        // out of it. The sounds still playing from the place left are ended before the enter, as a save
+        // ends them, so that those the new place starts play on.
+        const bool saveDue = m_save->IsDueAtArrival();
+        if (saveDue)
+            FadeOutSoundsForSave();
         MarkWorkerForReload(target);
         m_activeMap->Activate();
         target->OnEnter(m_currentContent);
+        if (saveDue)
+            WriteSave();
         RequestInputReset();
         if (!requester || !requester->IsNoFade())
             PlayTransition(0, target);

@@ -326,6 +326,31 @@ void ExpectNoFirstVisitInTheGarden(DemoStepSaveTest& test)
 
 void Nothing(DemoStepSaveTest&) {}
 
+// The hidden-object round on the workbench, whose first visit's lines come at its first entry; the round
+// itself is saved by its win or by the way out of it, never in its middle.
+constexpr char kWorkbenchWelcome[] = "HO_WELCOME";
+
+void IntoTheLitWorkbench(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheWorkbench());
+}
+
+void ExpectTheHammerFound(DemoStepSaveTest& test)
+{
+    EXPECT_TRUE(test.Thing("Hammer")->IsFound());
+}
+
+// The round goes on as it began, with nothing found, and without the first visit's lines.
+void ExpectTheRoundAsItBeganWithoutItsLines(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLinesNotAgain<kWorkbenchWelcome>(test));
+    for (const std::string& name : DemoStepSaveTest::ThingNames())
+        EXPECT_FALSE(test.Thing(name)->IsFound()) << name << " was found in a round saved half-done";
+    EXPECT_TRUE(test.WorkbenchRound()) << "the round is played on";
+}
+
 const SShownCase kShownCases[] = {
     {"TheShedIsOpenBannerWhileItShows", false, Stage::DoorOpen, &OpenTheShedDoor, kSoon, "Garden",
      &ExpectABanner, &ExpectNoBannerAgain},
@@ -360,6 +385,16 @@ const SShownCase kShownCases[] = {
          ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
      },
      kSoon, "Garden", &Nothing, &ExpectTheTutorialNotShown},
+    {"TheWorkbenchsFirstLinesWhileTheyShow", true, Stage::GlowJarInTheBar, &IntoTheLitWorkbench, kSoon - 1.0,
+     "Workbench", &ExpectTheLinesShown<kWorkbenchWelcome>, &ExpectTheRoundAsItBeganWithoutItsLines},
+    // A thing found after the lines asks a save, which the round under way holds.
+    {"TheWorkbenchsFirstLinesWellAfterAThingFound", true, Stage::GlowJarInTheBar,
+     [](DemoStepSaveTest& test) {
+         ASSERT_NO_FATAL_FAILURE(IntoTheLitWorkbench(test));
+         test.Play(5.0);
+         ASSERT_NO_FATAL_FAILURE(test.FindTheThing("Hammer"));
+     },
+     10.0, "Workbench", &ExpectTheHammerFound, &ExpectTheRoundAsItBeganWithoutItsLines},
 };
 
 struct DemoShownOnceTest : DemoInBothFormsTest<SShownCase> {};

@@ -2,16 +2,19 @@
 // for the save as one unit: a kill -9 at any file event of the save that follows the tower hatch opened by
 // the oil can leaves the hatch's achievement earned exactly when the hatch is open after a restart; and a
 // save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
-// save, and is written by a try after room is made, so that a kill then keeps the step; and a save needs
-// room for one new story pack at a time, not for the pack and its backup at once.
+// save, and is written by a try after room is made, so that a kill then keeps the step; a save needs room
+// for one new story pack at a time, not for the pack and its backup at once; and a kill in the first visit
+// of the shelf's round keeps what its first enter did, without its remark again.
 #include "guide_player.h"
 
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
 #include "game/diary/achievement.h"
+#include "game/hidden_objects/ho_item.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
+#include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/durable_file.h"
 #include "project/achievements.h"
@@ -261,6 +264,25 @@ public:
         ClickAndWait(512, 380);
         ASSERT_EQ(CurrentNode(), "Tower");
     }
+    // The text key the hero's remark shows, empty while it is hidden.
+    std::string RemarkKey() const
+    {
+        std::vector<HierarchyObjectPtr> all;
+        if (std::shared_ptr<CHierarchy> map = Project()->GetActiveMap())
+            map->CollectObjects(all);
+        for (const HierarchyObjectPtr& object : all)
+            if (auto remark =
+                    object->GetName() == "HeroRemark" ? CastByClassDescriptor<CComment>(object) : nullptr) {
+                std::shared_ptr<CLabel> label =
+                    remark->IsShown() ? remark->m_CommentTextLabel.Lock() : nullptr;
+                return label ? label->GetText() : std::string();
+            }
+        return std::string();
+    }
+    template <class T> std::shared_ptr<T> OnTheShelf(const std::string& path) const
+    {
+        return InPlace<T>("Shelf", "ShelfScene.Shelf." + path);
+    }
     static constexpr double kSoon = 3.0;
 };
 
@@ -311,6 +333,41 @@ TEST_P(GuideSaveTest, AKillAtAnyFileEventOfASaveKeepsTheAchievementExactlyWithIt
     EXPECT_GE(neither, 1) << "a kill before the pack is in place keeps neither";
     EXPECT_GE(both, 2) << "a kill after it keeps both";
     EXPECT_TRUE(HatchOpen()) << "the whole save";
+}
+
+// The shelf's first visit lights its lamp (an element shown, which the story saves) and has the hero remark
+// on the dust; a round under way takes no save until its win or the way out of it, so the save taken on
+// arriving is the only one. Killed while the remark shows, the game comes back in the round with the lamp lit
+// and nothing found, never shows the remark again, and the round is won as before.
+TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNeverShowsItsRemarkAgain)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ClickAndWait(670, 200); // up the stairs
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ClickAndWait(800, 300); // the shelf
+    ASSERT_EQ(CurrentNode(), "Shelf");
+    ASSERT_EQ(RemarkKey(), "SHELF_WELCOME");
+    ASSERT_TRUE(OnTheShelf<CActiveElement>("Lamp")->IsVisible());
+    Project()->WaitForSaveJob();
+    const FolderState killed = ReadTree(userData.Path());
+
+    Close();
+    WriteTree(userData.Path(), killed);
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    EXPECT_TRUE(OnTheShelf<CActiveElement>("Lamp")->IsVisible()) << "the first enter's change is kept";
+    for (const char* thing : {"Key", "Candle"})
+        EXPECT_FALSE(OnTheShelf<CHOItem>(std::string("Boards.Round.") + thing)->IsFound()) << thing;
+    for (int frame = 0; frame < int(kSoon * 30); ++frame) {
+        Play(1.0 / 30);
+        ASSERT_NE(RemarkKey(), "SHELF_WELCOME") << "the first visit's remark is shown again";
+    }
+    ClickAndWait(224, 312, 1.0); // the key
+    ClickAndWait(712, 428, 2.0); // the candle
+    EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
+    ExpectNoWarningSince(0);
 }
 
 // The kinds of a failing disk: its error, the box's text, and the player's folder kept as it was.

@@ -117,6 +117,23 @@ TEST_F(LogicObjectTest, ASaveBeforeTheFirstEnterKeepsTheFirstTimeLists)
     EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
 }
 
+// The save taken as a switch arrives in the map, right after its first enter in the same frame, before any
+// update: it holds the map as entered, with its root's mark, so the enter after a reload of that save runs
+// no first-time list again, and the first leave still runs its own.
+TEST_F(LogicObjectTest, TheSaveOfTheArrivalRightAfterTheFirstEnterHoldsTheMapAsEntered)
+{
+    map->Activate();
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstEnter_a", "OnEnter_a"}));
+    restarted = SceneTest::CopyThroughBinary(map);
+    auto root = CastByClassDescriptor<CHierarchyRoot>(restarted->GetRoot());
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->IsFirstEnterPassed());
+    restarted->Activate();
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnEnter_a"}));
+    restarted->Deactivate();
+    EXPECT_EQ(TakeLog(), (LogicEvents{"OnFirstLeave_a", "OnLeave_a"}));
+}
+
 TEST_F(LogicObjectTest, LeavingAnObjectNeverEnteredRunsTheFirstLeaveAndClearsTheMark)
 {
     auto bench = Bench(map);
