@@ -419,14 +419,19 @@ void CProject::DoSwitchMap()
         // a round begun), so that a restart after a kill goes on from there and never shows the first
         // visit's lines again, also in a round under way, which no save takes until its win or the way
         // out of it. The sounds still playing from the place left are ended before the enter, as a save
-        // ends them, so that those the new place starts play on.
+        // ends them, so that those the new place starts play on. A cut-scene node (and the strategy guide)
+        // is still saved before its enter, untouched: a restart there plays it from its start, never from
+        // a scenario saved as begun.
         const bool saveDue = m_save->IsDueAtArrival();
+        const bool saveBeforeEnter = saveDue && target->IsKindOf(CProject_CutScene::GetStaticClass());
         if (saveDue)
             FadeOutSoundsForSave();
+        if (saveBeforeEnter)
+            WriteSave();
         MarkWorkerForReload(target);
         m_activeMap->Activate();
         target->OnEnter(m_currentContent);
-        if (saveDue)
+        if (saveDue && !saveBeforeEnter)
             WriteSave();
         RequestInputReset();
         if (!requester || !requester->IsNoFade())
