@@ -49,9 +49,11 @@ std::string MapText(bool startsInTheState)
                 Guid(n++) + "\"><SCHEMA><PROPERTY NAME=\"Target\">" + door +
                 "</PROPERTY><PROPERTY NAME=\"State\">S" + std::to_string(i) + "</PROPERTY></SCHEMA></OBJECT>";
     for (int i = 0; i < g_conditions; ++i) {
+        const int action = n++;
+        const int condition = n++;
         text += "<OBJECT NAME=\"OnUse_Show" + std::to_string(i) + "\" CLASSNAME=\"CShowAction\" GUID=\"" +
-                Guid(n++) + "\"><OBJECT NAME=\"Conditions_Is" + std::to_string(i) +
-                "\" CLASSNAME=\"CIsAEInStateCondition\" GUID=\"" + Guid(n++) +
+                Guid(action) + "\"><OBJECT NAME=\"Conditions_Is" + std::to_string(i) +
+                "\" CLASSNAME=\"CIsAEInStateCondition\" GUID=\"" + Guid(condition) +
                 "\"><SCHEMA><PROPERTY NAME=\"Active Element\">" + door +
                 "</PROPERTY><PROPERTY NAME=\"State name\">S" + std::to_string(i % 40) +
                 "</PROPERTY></SCHEMA></OBJECT></OBJECT>";

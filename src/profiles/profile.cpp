@@ -229,7 +229,7 @@ bool WriteDurableFile(const SDurableFile& file)
 bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path,
                          const std::string& copyPath)
 {
-    return tree && WriteDurableFile({path, copyPath, XmlFileBytes(tree)});
+    return tree && WriteDurableFile({path, copyPath, XmlFileBytes(tree), std::string()});
 }
 
 std::string FindPlayerNameIn(const std::string& bytes)

@@ -301,11 +301,12 @@ TEST(XmlDamaged, BytesThatAreNoUtf8AreNamedOnceWhereNoOtherEncodingIsDeclared)
             EXPECT_STREQ(node->GetName(), "a") << "the document is read all the same";
             const bool warned = c.badByte >= 0 && time == 0;
             EXPECT_EQ(log.errors(), warned ? 1 : 0) << log.last();
-            if (warned)
+            if (warned) {
                 EXPECT_EQ(log.count({file + ": the byte " + std::to_string(c.badByte) + " (0x", "is no UTF-8",
                                      "save it as UTF-8"}),
                           1)
                     << log.last();
+            }
         }
     }
 }

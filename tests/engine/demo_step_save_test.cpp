@@ -125,8 +125,9 @@ const SStepCase kStepCases[] = {
      [](DemoStepSaveTest& test) {
          EXPECT_FALSE(test.InGarden<CActiveElement>("KeyInTheGrass")->IsVisibleInTree())
              << "the key lies in the grass again";
-         if (!test.InHud<CNewObjectPanel>("NewObject")->IsShown())
+         if (!test.InHud<CNewObjectPanel>("NewObject")->IsShown()) {
              EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory);
+         }
      }},
     {"TheDoorOpened", false, Stage::DoorOpen, &OpenTheShedDoor, "Garden",
      [](DemoStepSaveTest& test) {
@@ -150,8 +151,9 @@ const SStepCase kStepCases[] = {
      [](DemoStepSaveTest& test) {
          EXPECT_FALSE(test.InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree())
              << "the jar stands on the shelf again";
-         if (!test.InHud<CNewObjectPanel>("NewObject")->IsShown())
+         if (!test.InHud<CNewObjectPanel>("NewObject")->IsShown()) {
              EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
+         }
      }},
     {"TheJarTaken", true, Stage::MatchesInTheBar,
      [](DemoStepSaveTest& test) {

@@ -32,9 +32,10 @@ protected:
         if (!CopyGame("engine/gamemap"))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
         const std::string filename = "<PROPERTY NAME=\"Filename\">puzzle.zullmap</PROPERTY>";
-        if (GetParam().forceNoBack)
+        if (GetParam().forceNoBack) {
             ASSERT_TRUE(EditGame("Game/gamemap.zullproject", filename,
                                  filename + "<PROPERTY NAME=\"Force No Back\">1</PROPERTY>"));
+        }
         ASSERT_NO_FATAL_FAILURE(LaunchCopy());
         Play(1.5);
         ASSERT_EQ(CurrentNode(), "Hall");

@@ -34,10 +34,11 @@ protected:
     {
         if (!CopyGame("engine/widescene"))
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(EditGame("Game/maps/harbour.zullmap",
                                  "<PROPERTY NAME=\"Allow deformation\">0</PROPERTY>",
                                  "<PROPERTY NAME=\"Allow deformation\">1</PROPERTY>"));
+        }
         ASSERT_NO_FATAL_FAILURE(LaunchCopy());
         Play(1.5);
         ASSERT_EQ(CurrentNode(), "Harbour");

@@ -226,7 +226,8 @@ TEST_F(ImageFixture, AMissingPictureIsNamedOnceWithTheObjectThatAskedForIt)
         EXPECT_EQ(WarnIfPictureMissing(c.name, c.asker, "CPanel::LoadTexture"), c.says != nullptr);
         EXPECT_EQ(WarnIfPictureMissing(c.name, c.asker, "CPanel::LoadTexture"), c.says != nullptr);
         EXPECT_EQ(log.errors(), c.says ? 1 : 0) << log.last();
-        if (c.says)
+        if (c.says) {
             EXPECT_EQ(log.count({c.says}), 1) << log.last();
+        }
     }
 }

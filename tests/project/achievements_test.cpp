@@ -295,8 +295,9 @@ TEST_F(AchievementsTest, ADamagedOrDeletedProgressFileIsReadFromItsBackupAndLogg
         node->ProcessGameEvents();
         EXPECT_TRUE(log.Has({"416E6E", c.logged})) << "the log names the file and what was done";
         EXPECT_FLOAT_EQ(Progress("First"), c.backupDamaged ? 0.0f : 0.5f);
-        if (c.bytes)
+        if (c.bytes) {
             EXPECT_TRUE(Exists("416E6E.ach.damaged")) << "the damaged file is kept aside";
+        }
         std::filesystem::remove(Folder() + "416E6E.ach.damaged");
         std::filesystem::remove(Folder() + "416E6E_bak.ach.damaged");
     }

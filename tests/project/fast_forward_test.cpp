@@ -590,10 +590,12 @@ TEST_F(FastForwardFixture, ARunThatStopsShortNamesTheChatOrDialogLeftWaitingForA
         const std::string& line = warnings.lines().front();
         for (const std::string& part : c.parts)
             EXPECT_NE(line.find(part), std::string::npos) << line;
-        if (line.find("waits for an answer") != std::string::npos)
+        if (line.find("waits for an answer") != std::string::npos) {
             EXPECT_EQ(std::count(hints->performed.begin(), hints->performed.end(), "b"), 0) << line;
-        if (c.openBefore.rfind("the dialog", 0) == 0)
+        }
+        if (c.openBefore.rfind("the dialog", 0) == 0) {
             EXPECT_TRUE(hints->performed.empty()) << line;
+        }
         if (c.openBefore.empty() && c.openedByTalk.empty()) {
             EXPECT_EQ(line.find("answer"), std::string::npos) << line;
         }
