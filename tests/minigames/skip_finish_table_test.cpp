@@ -6,13 +6,18 @@
 #include "kit/minigame_kit.h"
 #include "start_boards.h"
 
+#include "game/hidden_objects/relief_board.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigame_object.h"
+#include "minigames/locks/symbols_minigame.h"
+#include "minigames/tiles/relief_minigame.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MinigameTest {
@@ -496,6 +501,221 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return SkipRows()[info.param].name;
                          });
+
+// The game's own skip alone, the base's finish of a stranded skip switched off: designer's durations that
+// would stretch the show past the wait (a lamps solve of 10.5 to 11.5 s, a symbols print of 28.7 s a
+// letter), and reliefs of no space whose piece counts put a piece's corner a rounding error short of its
+// cell's edge, which a skip sends home and must then judge solved.
+namespace OwnSkipTable {
+
+using SkipFinishTable::LampsMap;
+using SkipFinishTable::ReliefMap;
+using SkipFinishTable::SymbolsMap;
+
+// A relief of 400 x 300 with no space between the pieces, cut into the counts given.
+std::string TightReliefMap(int number, int across, int down, const std::string& fields = "")
+{
+    return ReliefMap(number, Property("Space", "0") + Property("Horizontal Pieces", std::to_string(across)) +
+                                 Property("Vertical Pieces", std::to_string(down)) + fields);
+}
+
+struct SOwnSkipRow {
+    const char* name;
+    std::string map;
+};
+
+const std::vector<SOwnSkipRow>& OwnSkipRows()
+{
+    static const std::vector<SOwnSkipRow> rows = {
+        {"LampsSolvingFor10_5s", LampsMap(1300, Property("Solve animation duration", "10.5"))},
+        {"LampsSolvingFor11s", LampsMap(1301, Property("Solve animation duration", "11"))},
+        {"LampsSolvingFor11_5s", LampsMap(1302, Property("Solve animation duration", "11.5"))},
+        {"SymbolsPrintingALetterIn28_7s", SymbolsMap(1303, Property("Letter Print Time", "28.7"))},
+        {"ReliefOfNoSpace15Across", TightReliefMap(1304, 15, 1)},
+        {"ReliefOfNoSpace17Across", TightReliefMap(1305, 17, 1)},
+        {"ReliefOfNoSpace19Across", TightReliefMap(1306, 19, 1)},
+        {"ReliefOfNoSpace11Down", TightReliefMap(1307, 1, 11)},
+        {"ReliefOfNoSpace17By11", TightReliefMap(1308, 17, 11)},
+    };
+    return rows;
+}
+
+} // namespace OwnSkipTable
+
+using OwnSkipTable::OwnSkipRows;
+
+class OwnSkipFinishTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(OwnSkipFinishTableTest, TheGamesOwnSkipShowsItsSolutionAndFinishesWithinTheSkipsShow)
+{
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(OwnSkipRows()[GetParam()].map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    game->SetFinishesStrandedSkip(false);
+    Start(game);
+    Frames(5);
+    ASSERT_FALSE(game->IsFinished()) << log.last();
+    game->SkipGame();
+    // The show lasts no longer than the skip's longest show (a frame or two over for the steps' ends).
+    const int frames = int((CBaseMinigame::kSkipShowTime + 0.25f) / kStep);
+    UntilIdle([&] { return game->IsFinished(); }, frames);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnSkipped"), 1);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    // The designer's durations are kept as given: only the skip's show is shortened.
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '"}), 0) << log.last();
+}
+
+INSTANTIATE_TEST_SUITE_P(LongShowsAndTightReliefs, OwnSkipFinishTableTest,
+                         ::testing::Range(size_t(0), OwnSkipRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return OwnSkipRows()[info.param].name;
+                         });
+
+// A relief of no space played by hand: the arrangement a save gave is taken as it stands, the one a swap
+// leaves is written cell for cell (and read back by a load unchanged), and the swaps that put every piece
+// home finish it, with no skip.
+struct STightRelief {
+    const char* name;
+    int across;
+    int down;
+};
+
+class TightReliefPlayTest : public MinigameKit, public ::testing::WithParamInterface<STightRelief> {
+protected:
+    // The arrangement with the pieces of the home positions given exchanged pair by pair.
+    std::string Arrangement(const std::vector<std::pair<int, int>>& swaps) const
+    {
+        const STightRelief& board = GetParam();
+        std::vector<int> cells;
+        for (int row = 0; row < board.down; ++row)
+            for (int column = 0; column < board.across; ++column)
+                cells.push_back(column + 256 * row);
+        for (const auto& [a, b] : swaps)
+            std::swap(cells[size_t(a)], cells[size_t(b)]);
+        std::string text;
+        for (int cell : cells)
+            text += (text.empty() ? "" : ":") + std::to_string(cell);
+        return text;
+    }
+    // The centre of the cell of a home position on the screen (the board's corner at 100, 100).
+    vec2 CentreOf(int position) const
+    {
+        const STightRelief& board = GetParam();
+        const float width = 400.0f / float(board.across), height = 300.0f / float(board.down);
+        return vec2{100.0f + width * (float(position % board.across) + 0.5f),
+                    100.0f + height * (float(position / board.across) + 0.5f)};
+    }
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
+    {
+        Load(saved, form);
+        game = Find<CReliefMinigame>("Board.Game");
+        ASSERT_TRUE(game);
+        game->SetFinishesStrandedSkip(false);
+        Start(game);
+        Frames(2);
+    }
+    void Swap(int a, int b)
+    {
+        Tap(CentreOf(a));
+        Tap(CentreOf(b));
+        UntilIdle([this] { return !game->IsSolving() && !AnyMoving(); });
+        Frames(2);
+    }
+    bool AnyMoving() const
+    {
+        for (const std::shared_ptr<CHOReliefPiece>& piece : game->GetPieces())
+            if (piece->m_moving)
+                return true;
+        return false;
+    }
+    // The cell each piece stands in, as a saved arrangement would give it.
+    std::string Cells() const
+    {
+        std::string text;
+        for (const std::shared_ptr<CHOReliefPiece>& piece : game->GetPieces())
+            text += (text.empty() ? "" : ":") +
+                    std::to_string(ReliefCellOf(piece->m_position.x, piece->m_cellWidth) +
+                                   256 * ReliefCellOf(piece->m_position.y, piece->m_cellHeight));
+        return text;
+    }
+
+    std::shared_ptr<CReliefMinigame> game;
+};
+
+TEST_P(TightReliefPlayTest, ItsArrangementIsSavedAndJudgedExactlyAndTheRightSwapsFinishIt)
+{
+    const STightRelief& board = GetParam();
+    const int last = board.across * board.down - 1;
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    const std::string saved = Arrangement({{0, last}});
+    Open(SkipFinishTable::ReliefMap(
+        1320, Property("Space", "0") + Property("Horizontal Pieces", std::to_string(board.across)) +
+                  Property("Vertical Pieces", std::to_string(board.down)) +
+                  Property("Randomize On Create", "1") + Property("Save String", saved)));
+    EXPECT_EQ(Cells(), saved) << "the saved arrangement as it stands";
+    EXPECT_EQ(log.count({"Save String"}), 0) << log.last();
+    // A swap of two pieces inside the board is written cell for cell, and a load reads it back unchanged.
+    Swap(1, last - 1);
+    const std::string played = Arrangement({{0, last}, {1, last - 1}});
+    EXPECT_EQ(game->m_SaveString, played);
+    EXPECT_FALSE(game->IsFinished());
+    Open(Save(SaveForm::Binary), SaveForm::Binary);
+    EXPECT_EQ(Cells(), played);
+    EXPECT_EQ(game->m_SaveString, played);
+    EXPECT_EQ(log.count({"Save String"}), 0) << log.last();
+    // The two swaps back put every piece home: the player's own finish.
+    Swap(0, last);
+    EXPECT_FALSE(game->IsFinished());
+    Swap(1, last - 1);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(game->m_SaveString, Arrangement({}));
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSpace, TightReliefPlayTest,
+                         ::testing::Values(STightRelief{"FifteenAcross", 15, 1},
+                                           STightRelief{"SeventeenAcross", 17, 1},
+                                           STightRelief{"NineteenAcross", 19, 1},
+                                           STightRelief{"ElevenDown", 1, 11},
+                                           STightRelief{"SeventeenBy11", 17, 11}),
+                         [](const ::testing::TestParamInfo<STightRelief>& info) { return info.param.name; });
+
+// The base's finish of a stranded skip (the last resort) leaves what the game's finish starts to run its
+// own time: a symbols game whose skip cannot print (a key held in the hand) is finished after the wait, and
+// the map's "OnFinished" delay fires when its delay is over, not at the finish.
+TEST_F(MinigameKit, AForcedFinishOfASymbolsGameRunsNoOnFinishedDelayEarly)
+{
+    std::string map = SkipFinishTable::SymbolsMap(1330, Property("Letter Print Time", "0.05"));
+    // Beside the event logs, the "OnFinished" slot holds a delay of 3 s before its own log.
+    const std::string logs = "<OBJECT NAME=\"OnFinished_log\"";
+    const size_t at = map.find(logs);
+    ASSERT_NE(at, std::string::npos);
+    map.insert(at, Object("OnFinished_delay", "CDelayAction", Guid(1330, 90), Property("Delay", "3"),
+                          Object("Actions_later_log", "CMgLogAction", Guid(1330, 91), "")));
+    Load(map);
+    std::shared_ptr<CSymbolsMinigame> game = Find<CSymbolsMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    Frames(3);
+    // A number key taken by a grab and dropped on the other stays in the hand.
+    Grab(Find<CMinigameObject>("Board.Game.Number.Number0"),
+         ScreenPositionOf(Find<CMinigameObject>("Board.Game.Number.Number1")));
+    ASSERT_TRUE(game->GetNumberHand() || game->GetLetterHand());
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    game->SkipGame();
+    UntilIdle([&] { return game->IsFinished(); }, int((CBaseMinigame::kSkipLongestWait + 2.0f) / kStep));
+    ASSERT_TRUE(game->IsFinished());
+    EXPECT_EQ(log.count({"the skip left the game unfinished"}), 1) << log.last();
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("Actions_later"), 0) << "the delay runs from the finish on";
+    Frames(int(2.5f / kStep));
+    EXPECT_EQ(Raised("Actions_later"), 0);
+    Frames(int(1.0f / kStep));
+    EXPECT_EQ(Raised("Actions_later"), 1);
+}
 
 // State fields an edited save gives out of their range, of the games that count on them (a step taken from
 // a count, a state turned on): each is brought into its range at load (or at the start that reads it back),

@@ -42,6 +42,11 @@ const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 float s_pieceMoveSpeed = CReliefBoard::kDefaultMoveSpeed;
 float s_maxMoveTime = CReliefBoard::kDefaultMaxMoveTime;
 
+// A piece's corner stands half the space in from its cell's edge, so with no space it lies on the edge
+// itself, where a float product can land a rounding error short of it: a corner that close to the next cell
+// belongs to that cell (a thousandth of a cell is far above any rounding error and far below any space).
+constexpr float kCellEdgeSlack = 1e-3f;
+
 float Length(const vec2& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -173,6 +178,13 @@ void FitReliefPiece(CHOReliefPiece& piece, float width, float height, int column
     piece.m_image->SetSize(cellWidth - space, cellHeight - space);
 }
 
+int ReliefCellOf(float corner, float cellSize)
+{
+    if (!(cellSize > 0.0f))
+        return 0;
+    return int(std::floor(corner / cellSize + ReliefBoard::kCellEdgeSlack));
+}
+
 std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int column, int row,
                                                 float cellWidth, float cellHeight,
                                                 const std::shared_ptr<CHOReliefPiece>& excluded)
@@ -180,8 +192,8 @@ std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int 
     if (cellWidth <= 0.0f || cellHeight <= 0.0f)
         return nullptr;
     for (const std::shared_ptr<CHOReliefPiece>& piece : pieces)
-        if (!piece->m_moving && piece != excluded && int(piece->m_position.x / cellWidth) == column &&
-            int(piece->m_position.y / cellHeight) == row)
+        if (!piece->m_moving && piece != excluded && ReliefCellOf(piece->m_position.x, cellWidth) == column &&
+            ReliefCellOf(piece->m_position.y, cellHeight) == row)
             return piece;
     return nullptr;
 }
@@ -191,8 +203,8 @@ bool AreReliefPiecesHome(const ReliefPieces& pieces)
     for (const std::shared_ptr<CHOReliefPiece>& piece : pieces) {
         if (piece->m_moving || piece->m_cellWidth <= 0.0f || piece->m_cellHeight <= 0.0f)
             return false;
-        if (int(piece->m_position.x / piece->m_cellWidth) != piece->m_homeColumn ||
-            int(piece->m_position.y / piece->m_cellHeight) != piece->m_homeRow)
+        if (ReliefCellOf(piece->m_position.x, piece->m_cellWidth) != piece->m_homeColumn ||
+            ReliefCellOf(piece->m_position.y, piece->m_cellHeight) != piece->m_homeRow)
             return false;
     }
     return true;
@@ -218,9 +230,8 @@ std::string ReliefSaveString(const ReliefPieces& pieces)
 {
     std::vector<std::pair<int, int>> cells;
     for (const std::shared_ptr<CHOReliefPiece>& piece : pieces) {
-        const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
-        const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
-        cells.emplace_back(column, row);
+        cells.emplace_back(ReliefCellOf(piece->m_target.x, piece->m_cellWidth),
+                           ReliefCellOf(piece->m_target.y, piece->m_cellHeight));
     }
     return FormatBoardSaveString(cells);
 }

@@ -78,6 +78,9 @@ void FitReliefPiece(CHOReliefPiece& piece, float width, float height, int column
 std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int column, int row,
                                                 float cellWidth, float cellHeight,
                                                 const std::shared_ptr<CHOReliefPiece>& excluded);
+// The cell (column or row) a piece's corner at that coordinate stands in, on cells of that size: exact for
+// every count and space, a corner on a cell's edge (no space) included; 0 for no cell size.
+int ReliefCellOf(float corner, float cellSize);
 // No piece moves and each rests in its home cell.
 bool AreReliefPiecesHome(const ReliefPieces& pieces);
 // Pairs the pieces off at random and exchanges each pair: at once, or with slides.

@@ -299,7 +299,8 @@ void CBaseMinigame::SkipGame()
 
 void CBaseMinigame::FinishStrandedSkip(float dt)
 {
-    if (!m_skipWaiting || !m_skipped || !m_Active || m_Finished || IsInEditorMap() || AwaitsSkippedParts())
+    if (!m_finishesStrandedSkip || !m_skipWaiting || !m_skipped || !m_Active || m_Finished ||
+        IsInEditorMap() || AwaitsSkippedParts())
         return;
     m_skipWaited += dt;
     const HierarchyObjectPtr animated = FindAnimatedPart();
@@ -348,15 +349,28 @@ HierarchyObjectPtr CBaseMinigame::FindAnimatedPart() const
 
 void CBaseMinigame::BringBoardToRest()
 {
-    for (int round = 0; round < kRestRounds; ++round) {
+    // A game that finishes as its animations end (a flight's end finishing it) stops the rounds there:
+    // what its finish starts (the map's "OnFinished" actions, a delay among them) is the story's, not the
+    // board's, and runs its own time.
+    for (int round = 0; round < kRestRounds && !m_Finished; ++round) {
         const std::vector<HierarchyObjectPtr> moving = CollectAnimatedParts(false);
         if (moving.empty())
             return;
         for (const HierarchyObjectPtr& object : moving)
             object->FinishFlight();
+        if (m_Finished)
+            return;
         // The game's own frame takes what ended (a stopped turn applies its step, which may move more).
         Update(0.0f);
     }
+}
+
+float CBaseMinigame::SkipShowStep(float duration, size_t steps)
+{
+    if (!(duration > 0.0f))
+        return duration;
+    const float longest = kSkipShowTime / float(std::max<size_t>(steps, 1));
+    return std::min(duration, longest);
 }
 
 bool CBaseMinigame::RefusesInputAsFinished() const

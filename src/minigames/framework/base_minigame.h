@@ -53,6 +53,13 @@ public:
     static constexpr float kSkipLongestWait = 120.0f;
     // The rounds BringBoardToRest runs at most.
     static constexpr int kRestRounds = 16;
+    // The longest a game's own skip shows its solution (seconds): a show the designer's durations would
+    // make longer plays them shortened to fit, so that the skip finishes in a time a player accepts and
+    // well before the wait for a stranded skip is over.
+    static constexpr float kSkipShowTime = 4.0f;
+    // One step's duration of a skip's show of that many steps: the designer's duration, shortened so that
+    // the steps together take no longer than kSkipShowTime (a duration of 0 or less stays: at once).
+    static float SkipShowStep(float duration, size_t steps = 1);
 
     CBaseMinigame();
     ~CBaseMinigame() override;
@@ -222,6 +229,9 @@ public:
     void SetDontTouchHUD(bool on) { m_DontTouchHUD = on; }
     bool GetDontTouchHUD() const { return m_DontTouchHUD; }
     bool IsFinished() const { return m_Finished; }
+    // Whether a skip its solve leaves unfinished is finished after the wait (FinishStrandedSkip): on,
+    // unless switched off where a game's own finish is to be seen alone.
+    void SetFinishesStrandedSkip(bool on) { m_finishesStrandedSkip = on; }
     bool IsInitialized() const { return m_initialized; }
     bool HasGrabCursor() const { return m_grabCursor; }
     bool IsEntryReported() const { return m_entryReported; }
@@ -291,6 +301,7 @@ private:
     float m_skipWaited = 0.0f;
     float m_skipQuiet = 0.0f;
     bool m_skipWaiting = false;
+    bool m_finishesStrandedSkip = true;
     bool m_grabCursor = false;
     bool m_skipped = false;
     bool m_initialized = false;

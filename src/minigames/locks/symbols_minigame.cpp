@@ -634,7 +634,8 @@ void CSymbolsMinigame::Update(float dt)
         return;
     PrintSymbol(m_printIndex);
     ++m_printIndex;
-    m_printTimer = m_LetterPrintTime;
+    // A skip's printing is shortened to the skip's longest show, whatever the letters' print time.
+    m_printTimer = WasSkipped() ? SkipShowStep(m_LetterPrintTime, m_labels.size()) : m_LetterPrintTime;
     if (m_printIndex < m_labels.size())
         return;
     m_printing = false;

@@ -577,7 +577,10 @@ void CLampsMinigame::StartSolveFlight()
     std::shared_ptr<CHierarchyObject2D> parent =
         CastByClassDescriptor<CHierarchyObject2D>(m_LanternsParent.Lock());
     const vec2 origin = parent ? parent->GetWorldPosition() : vec2{0.0f, 0.0f};
-    const float flight = m_SolveAnimationDuration / 3.0f;
+    // The show is the designer's duration, shortened to the skip's longest show: a third for the flight,
+    // the rest lit before the finish.
+    m_showDuration = SkipShowStep(m_SolveAnimationDuration);
+    const float flight = m_showDuration / 3.0f;
     m_flightTimer = flight;
     size_t next = 0;
     for (size_t r = 0; r < m_rows.size() && next < queue.size(); ++r)
@@ -597,7 +600,17 @@ void CLampsMinigame::LandLanterns()
 {
     for (uint32_t i = 0; i < m_lanternCount && i < m_lanterns.size(); ++i)
         DropLantern(m_lanterns[i]);
-    m_finishTimer = m_SolveAnimationDuration * 2.0f / 3.0f;
+    m_finishTimer = m_showDuration * 2.0f / 3.0f;
+}
+
+bool CLampsMinigame::IsInFlight(float& remaining) const
+{
+    // The skip's show runs on the game's own timers until its finish.
+    if (m_solving && !IsFinished()) {
+        remaining = std::max(m_flightTimer, 0.0f) + std::max(m_finishTimer, 0.0f);
+        return true;
+    }
+    return CBaseMinigame::IsInFlight(remaining);
 }
 
 void CLampsMinigame::FinishFlight()

@@ -84,6 +84,8 @@ public:
     void FinishGame() override;
     void OnGameStarted() override;
     void SolveOnSkip() override;
+    // The skip's show is in flight until the game finishes.
+    bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void DetachAll() override;
 
@@ -148,6 +150,8 @@ private:
     uint32_t m_lanternCount = 0;
     float m_flightTimer = 0.0f;
     float m_finishTimer = 0.0f;
+    // The length of the skip's show under way.
+    float m_showDuration = 0.0f;
     bool m_solving = false;
     bool m_dragging = false;
     bool m_restoring = false;

@@ -408,6 +408,75 @@ TEST_F(HoReliefTest, ASavedTextThatDoesNotFitIsIgnoredWithAnErrorAndTheBoardIsSh
     EXPECT_EQ(errors.errors(), 0);
 }
 
+// A board of no space whose counts put a piece's corner a rounding error short of its cell's edge: the
+// saved arrangement is read and written cell for cell, the solve that sends the pieces home wins, and so
+// do the player's own swaps.
+struct STightBoard {
+    const char* name;
+    int across;
+    int down;
+};
+
+class HoTightReliefTest : public HoReliefTest, public ::testing::WithParamInterface<STightBoard> {
+protected:
+    // The saved arrangement with the first and the last piece exchanged, or none exchanged.
+    std::string Arrangement(bool exchanged) const
+    {
+        std::vector<int> cells;
+        for (int row = 0; row < GetParam().down; ++row)
+            for (int column = 0; column < GetParam().across; ++column)
+                cells.push_back(column + 256 * row);
+        if (exchanged)
+            std::swap(cells.front(), cells.back());
+        std::string text;
+        for (int cell : cells)
+            text += (text.empty() ? "" : ":") + std::to_string(cell);
+        return text;
+    }
+    void LoadTight()
+    {
+        Load(Property("Space", "0") + Property("Horizontal Pieces", std::to_string(GetParam().across)) +
+             Property("Vertical Pieces", std::to_string(GetParam().down)) +
+             Property("Randomize On Create", "1") + Property("Save String", Arrangement(true)));
+    }
+    // The centre of the cell of a piece's home on the screen (the board's corner at 100, 100).
+    vec2 CentreOf(int column, int row) const
+    {
+        const float width = 400.0f / float(GetParam().across), height = 300.0f / float(GetParam().down);
+        return vec2{100.0f + width * (float(column) + 0.5f), 100.0f + height * (float(row) + 0.5f)};
+    }
+};
+
+TEST_P(HoTightReliefTest, TheArrangementIsKeptExactlyAndTheSolveAndTheSwapsWin)
+{
+    ErrorLogCounter errors("CHOReliefMinigame::LoadSaveString");
+    LoadTight();
+    EXPECT_EQ(errors.errors(), 0);
+    relief->UpdateSaveString();
+    EXPECT_EQ(relief->m_SaveString, Arrangement(true)) << "written as it was read";
+    EXPECT_FALSE(relief->IsSolved());
+    // The solve sends every piece home and wins.
+    relief->SolvePuzzle();
+    Frames(60);
+    EXPECT_TRUE(relief->IsPuzzleFinished());
+    EXPECT_FALSE(Game()->IsRunning());
+    EXPECT_EQ(relief->m_SaveString, Arrangement(false));
+    // The player's own swap of the two exchanged pieces wins as well.
+    LoadTight();
+    Click(CentreOf(0, 0));
+    Click(CentreOf(GetParam().across - 1, GetParam().down - 1));
+    Frames(60);
+    EXPECT_TRUE(relief->IsPuzzleFinished());
+    EXPECT_EQ(relief->m_SaveString, Arrangement(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(NoSpace, HoTightReliefTest,
+                         ::testing::Values(STightBoard{"SeventeenAcross", 17, 1},
+                                           STightBoard{"NineteenAcross", 19, 1},
+                                           STightBoard{"ElevenDown", 1, 11},
+                                           STightBoard{"SeventeenBy11", 17, 11}),
+                         [](const ::testing::TestParamInfo<STightBoard>& info) { return info.param.name; });
+
 // ---- class records and references
 // ---------------------------------------------------------------------------
 
