@@ -179,12 +179,9 @@ float CGearsMinigame::ProjectOnSegment(const vec2& point, const SSegment& segmen
     const std::shared_ptr<CPathpoint> first = segment.first.lock(), second = segment.second.lock();
     if (!first || !second)
         return 0.0f;
-    const vec2 a = first->GetWorldPosition(), b = second->GetWorldPosition();
-    const vec2 ab{b.x - a.x, b.y - a.y};
-    const float lengthSquared = GearsMinigame::Dot(ab, ab);
-    if (!(lengthSquared > 0.0f))
-        return m_speed < 0.0f ? 0.0f : 1.0f;
-    return GearsMinigame::Dot({point.x - a.x, point.y - a.y}, ab) / lengthSquared;
+    // Two pathpoints at one place: the end the ball heads for.
+    return ProjectOntoSegment(point, first->GetWorldPosition(), second->GetWorldPosition(),
+                              m_speed < 0.0f ? 0.0f : 1.0f);
 }
 
 void CGearsMinigame::PlaceBallOnSegment(const SSegment& segment, float t)
@@ -193,8 +190,7 @@ void CGearsMinigame::PlaceBallOnSegment(const SSegment& segment, float t)
     std::shared_ptr<CWidget> ball = m_Ball.Lock();
     if (!first || !second || !ball)
         return;
-    const vec2 a = first->GetWorldPosition(), b = second->GetWorldPosition();
-    ball->SetWorldPosition({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+    ball->SetWorldPosition(PointOnSegment(first->GetWorldPosition(), second->GetWorldPosition(), t));
 }
 
 float CGearsMinigame::MoveBall(const SSegment& segment, float dt)
@@ -222,19 +218,10 @@ float CGearsMinigame::MoveBall(const SSegment& segment, float dt)
     const float d = std::clamp(std::hypot(pointer.x - at.x, pointer.y - at.y), 0.0f, kSlowDownDistance);
     const float limit = d / kSlowDownDistance * kSpeedCap;
     m_speed = std::clamp(m_speed, -limit, limit);
-    const float delta = m_speed * dt / length;
-    if (delta == 0.0f) {
-        PlaceBallOnSegment(segment, std::clamp(t0, 0.0f, 1.0f));
-        return 0.0f; // no movement: nothing is passed
-    }
-    const float t = t0 + delta;
-    if (t >= 0.0f && t <= 1.0f) {
-        PlaceBallOnSegment(segment, t);
-        return 0.0f;
-    }
-    const float over = t > 1.0f ? t - 1.0f : t;
-    PlaceBallOnSegment(segment, std::clamp(t, 0.0f, 1.0f));
-    return std::fabs(over / delta) * dt;
+    const SSegmentStep step = StepAlongSegment(t0, m_speed * dt / length, dt);
+    // With no movement the ball is kept on the segment, and nothing is passed.
+    PlaceBallOnSegment(segment, step.moved ? step.at : std::clamp(t0, 0.0f, 1.0f));
+    return step.leftover;
 }
 
 void CGearsMinigame::PassPathpoint(float t)
@@ -277,11 +264,8 @@ void CGearsMinigame::PassPathpoint(float t)
     else
         p->FireEvent("OnPathpointPassedForward");
     p->FireEvent("OnPathpointPassed");
-    if (chosen == current)
-        m_speed = 0.0f;
     // On a segment of the opposite orientation the ball keeps moving away from the pathpoint.
-    if (chosen->second.lock() == current->second.lock() || chosen->first.lock() == current->first.lock())
-        m_speed = -m_speed;
+    m_speed = Segments::SpeedOnto(current, chosen, m_speed);
     m_current = chosen;
 }
 

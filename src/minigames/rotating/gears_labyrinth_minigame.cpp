@@ -294,11 +294,8 @@ float CGearsLabyrinthMinigame::ProjectOnSegment(const vec2& point, const SSegmen
     const std::shared_ptr<CGLPathpoint> first = segment.first.lock(), second = segment.second.lock();
     if (!first || !second)
         return 0.0f;
-    const vec2 a = ScreenOf(first), b = ScreenOf(second);
-    const float lengthSquared = GearsLabyrinth::DistanceSquared(a, b);
-    if (lengthSquared == 0.0f)
-        return 0.0f; // two ends at one screen position: the segment's start
-    return ((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / lengthSquared;
+    // Two ends at one screen position: the segment's start.
+    return ProjectOntoSegment(point, ScreenOf(first), ScreenOf(second), 0.0f);
 }
 
 void CGearsLabyrinthMinigame::PlaceHandle(const SSegment& segment, float t, int index)
@@ -307,8 +304,7 @@ void CGearsLabyrinthMinigame::PlaceHandle(const SSegment& segment, float t, int 
     std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(index);
     if (!first || !second || !handle)
         return;
-    const vec2 a = ScreenOf(first), b = ScreenOf(second);
-    handle->SetWorldPosition(ScreenToScene({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}));
+    handle->SetWorldPosition(ScreenToScene(PointOnSegment(ScreenOf(first), ScreenOf(second), t)));
 }
 
 float CGearsLabyrinthMinigame::MoveHandle(const SSegment& segment, float dt, int index)
@@ -336,20 +332,11 @@ float CGearsLabyrinthMinigame::MoveHandle(const SSegment& segment, float dt, int
     if (slot.speed < -kSpeedCap * f)
         slot.speed = -kSpeedCap * f;
     slot.speed *= f;
-    const float step = slot.speed * dt / length;
-    if (step == 0.0f || !std::isfinite(step))
+    const SSegmentStep step = StepAlongSegment(tH, slot.speed * dt / length, dt);
+    if (!step.moved)
         return 0.0f; // no movement: the handle stays where it is
-    const float tn = tH + step;
-    if (tn >= 0.0f && tn <= 1.0f) {
-        PlaceHandle(segment, tn, index);
-        return 0.0f;
-    }
-    if (tn > 1.0f) {
-        PlaceHandle(segment, 1.0f, index);
-        return std::fabs((tn - 1.0f) / step) * dt;
-    }
-    PlaceHandle(segment, 0.0f, index);
-    return std::fabs(tn / step) * dt;
+    PlaceHandle(segment, step.at, index);
+    return step.leftover;
 }
 
 void CGearsLabyrinthMinigame::PassPathpoint(int index)
@@ -398,10 +385,7 @@ void CGearsLabyrinthMinigame::PassPathpoint(int index)
                 gear->OnHandlePassed(PreviousPathpoint(index).Lock(), CurrentPathpoint(index).Lock());
     }
     point->FireEvent("OnPathpointPassed");
-    if (chosen == stored)
-        slot.speed = 0.0f;
-    else if (chosen->second.lock() == second || chosen->first.lock() == first)
-        slot.speed = -slot.speed;
+    slot.speed = Segments::SpeedOnto(stored, chosen, slot.speed);
     slot.segment = chosen;
 }
 
