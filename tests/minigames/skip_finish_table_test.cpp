@@ -683,37 +683,67 @@ INSTANTIATE_TEST_SUITE_P(NoSpace, TightReliefPlayTest,
                                            STightRelief{"SeventeenBy11", 17, 11}),
                          [](const ::testing::TestParamInfo<STightRelief>& info) { return info.param.name; });
 
-// The base's finish of a stranded skip (the last resort) leaves what the game's finish starts to run its
-// own time: a symbols game whose skip cannot print (a key held in the hand) is finished after the wait, and
-// the map's "OnFinished" delay fires when its delay is over, not at the finish.
-TEST_F(MinigameKit, AForcedFinishOfASymbolsGameRunsNoOnFinishedDelayEarly)
+// A symbols device whose "OnFinished" slot holds a delay of 3 s before its own log (beside the event
+// logs), and whose letters print in the time given.
+std::string SymbolsWithFinishDelayMap(int number, const std::string& printTime)
 {
-    std::string map = SkipFinishTable::SymbolsMap(1330, Property("Letter Print Time", "0.05"));
-    // Beside the event logs, the "OnFinished" slot holds a delay of 3 s before its own log.
-    const std::string logs = "<OBJECT NAME=\"OnFinished_log\"";
-    const size_t at = map.find(logs);
-    ASSERT_NE(at, std::string::npos);
-    map.insert(at, Object("OnFinished_delay", "CDelayAction", Guid(1330, 90), Property("Delay", "3"),
-                          Object("Actions_later_log", "CMgLogAction", Guid(1330, 91), "")));
-    Load(map);
+    std::string map = SkipFinishTable::SymbolsMap(number, Property("Letter Print Time", printTime));
+    const size_t at = map.find("<OBJECT NAME=\"OnFinished_log\"");
+    if (at != std::string::npos)
+        map.insert(at, Object("OnFinished_delay", "CDelayAction", Guid(number, 90), Property("Delay", "3"),
+                              Object("Actions_later_log", "CMgLogAction", Guid(number, 91), "")));
+    return map;
+}
+
+// The rest the base's finish of a stranded skip (the last resort) brings the board to leaves what the
+// game's finish starts to run its own time: a symbols game finished by the end of its printing's flight
+// fires the map's "OnFinished" delay when its delay is over, not at the finish.
+TEST_F(MinigameKit, TheRestOfAForcedFinishRunsNoOnFinishedDelayEarly)
+{
+    Load(SymbolsWithFinishDelayMap(1330, "28.7"));
     std::shared_ptr<CSymbolsMinigame> game = Find<CSymbolsMinigame>("Board.Game");
     ASSERT_TRUE(game);
+    game->SetFinishesStrandedSkip(false);
+    Start(game);
+    Frames(3);
+    game->SkipGame();
+    Frames(3);
+    ASSERT_FALSE(game->IsFinished()) << "still printing";
+    game->BringBoardToRest();
+    ASSERT_TRUE(game->IsFinished());
+    EXPECT_EQ(game->PrintedWord().size(), 2u) << "every position printed";
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("Actions_later"), 0) << "the delay runs from the finish on";
+    Frames(int(2.5f / kStep));
+    EXPECT_EQ(Raised("Actions_later"), 0);
+    Frames(int(1.0f / kStep));
+    EXPECT_EQ(Raised("Actions_later"), 1);
+}
+
+// A skip that comes while a key is in the hand (by the cheat keys, which the hand does not shut out) puts
+// the key back and prints the solution: the game's own finish, with nothing left for the base to force.
+TEST_F(MinigameKit, ASymbolsSkipWithAKeyInTheHandPutsItBackAndPrintsTheSolution)
+{
+    Load(SymbolsWithFinishDelayMap(1331, "0.05"));
+    std::shared_ptr<CSymbolsMinigame> game = Find<CSymbolsMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    game->SetFinishesStrandedSkip(false);
     Start(game);
     Frames(3);
     // A number key taken by a grab and dropped on the other stays in the hand.
     Grab(Find<CMinigameObject>("Board.Game.Number.Number0"),
          ScreenPositionOf(Find<CMinigameObject>("Board.Game.Number.Number1")));
     ASSERT_TRUE(game->GetNumberHand() || game->GetLetterHand());
-    ErrorLogCounter log(nullptr, LOG_WARNING);
     game->SkipGame();
-    UntilIdle([&] { return game->IsFinished(); }, int((CBaseMinigame::kSkipLongestWait + 2.0f) / kStep));
+    UntilIdle([&] { return game->IsFinished(); }, int((CBaseMinigame::kSkipShowTime + 0.25f) / kStep));
     ASSERT_TRUE(game->IsFinished());
-    EXPECT_EQ(log.count({"the skip left the game unfinished"}), 1) << log.last();
+    EXPECT_FALSE(game->GetNumberHand() || game->GetLetterHand());
+    EXPECT_EQ(game->PrintedWord().size(), 2u) << "every position printed";
+    EXPECT_EQ(Raised("OnSkipped"), 1);
     EXPECT_EQ(Raised("OnFinished"), 1);
-    EXPECT_EQ(Raised("Actions_later"), 0) << "the delay runs from the finish on";
-    Frames(int(2.5f / kStep));
+    // Its delay waits its own time after the finish.
     EXPECT_EQ(Raised("Actions_later"), 0);
-    Frames(int(1.0f / kStep));
+    Frames(int(3.2f / kStep));
     EXPECT_EQ(Raised("Actions_later"), 1);
 }
 

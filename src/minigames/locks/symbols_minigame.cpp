@@ -571,6 +571,9 @@ void CSymbolsMinigame::ReleaseGrabbedObject()
 
 void CSymbolsMinigame::SolveOnSkip()
 {
+    // A key in the hand goes back first (a skip by the keys or the fast-forward can come while one is
+    // held), so that the solution finds every key and the printing starts.
+    ReleaseGrabbedObject();
     // Only the positions there are, and the solution characters there are.
     const size_t positions = PositionCount();
     for (size_t p = 0; p < positions && p < m_solutionLetters.size(); ++p) {
@@ -595,8 +598,7 @@ void CSymbolsMinigame::SolveOnSkip()
                 loose->SetVisible(false);
         }
     }
-    if (!AnyHandHolds())
-        StartPrinting();
+    StartPrinting();
 }
 
 bool CSymbolsMinigame::IsInFlight(float& remaining) const

@@ -53,7 +53,7 @@ public:
     // The keys take drags and grabs; the cursor panel is made when there is none; a device with fewer
     // keys or labels than its positions, or an "Expected word" of another length, is logged.
     void OnGameStarted() override;
-    // The solution's keys put into the positions there are, then the printing.
+    // A held key put back, the solution's keys put into the positions there are, then the printing.
     void SolveOnSkip() override;
     // Only keys showing a symbol take drags and grabs.
     virtual void UpdateKeyGestures(const std::shared_ptr<CMinigameObject>& key);
