@@ -683,6 +683,36 @@ INSTANTIATE_TEST_SUITE_P(NoSpace, TightReliefPlayTest,
                                            STightRelief{"SeventeenBy11", 17, 11}),
                          [](const ::testing::TestParamInfo<STightRelief>& info) { return info.param.name; });
 
+// Every count of pieces a side up to 40 and every narrow space: a board read back home from its saved
+// arrangement is judged solved and writes the same arrangement again.
+TEST_F(MinigameKit, AReliefHomeIsJudgedSolvedAndSavedAlikeForEveryCountAndSpace)
+{
+    int number = 1340;
+    for (const int space : {0, 1, 3})
+        for (int count = 1; count <= 40; ++count)
+            for (const bool across : {true, false}) {
+                const int columns = across ? count : 1, rows = across ? 1 : count;
+                SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + ", space " +
+                             std::to_string(space));
+                std::string home;
+                for (int row = 0; row < rows; ++row)
+                    for (int column = 0; column < columns; ++column)
+                        home += (home.empty() ? "" : ":") + std::to_string(column + 256 * row);
+                Load(SkipFinishTable::ReliefMap(number++ % 100 + 1340,
+                                                Property("Space", std::to_string(space)) +
+                                                    Property("Horizontal Pieces", std::to_string(columns)) +
+                                                    Property("Vertical Pieces", std::to_string(rows)) +
+                                                    Property("Randomize On Create", "1") +
+                                                    Property("Save String", home)));
+                std::shared_ptr<CReliefMinigame> game = Find<CReliefMinigame>("Board.Game");
+                ASSERT_TRUE(game);
+                EXPECT_TRUE(game->IsSolved());
+                game->m_SaveString.clear();
+                game->BuildSaveString();
+                EXPECT_EQ(game->m_SaveString, home);
+            }
+}
+
 // A symbols device whose "OnFinished" slot holds a delay of 3 s before its own log (beside the event
 // logs), and whose letters print in the time given.
 std::string SymbolsWithFinishDelayMap(int number, const std::string& printTime)
