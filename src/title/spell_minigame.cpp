@@ -20,6 +20,8 @@ void CSpellMinigameElement::DragStart(SDragGestureEventInfo*)
     std::shared_ptr<CSpellMinigame> owner = Owner<CSpellMinigame>();
     if (!owner)
         return;
+    m_dragFrom = GetPosition();
+    owner->NoteChaseStart();
     owner->SetDragging(true);
     owner->PlayNamedSound(*this, owner->m_DragStartSound);
 }
@@ -41,6 +43,16 @@ void CSpellMinigameElement::DragEnd(SDragGestureEventInfo* info)
     CWidget::DragUpdate(info);
     owner->SetDragging(false);
     owner->PlayNamedSound(*this, owner->m_DragEndSound);
+}
+
+void CSpellMinigameElement::DragCancel(SDragGestureEventInfo* info)
+{
+    DragEnd(info);
+    // Put back where it was taken: the carry was undone, and so is what followed it.
+    const vec2 at = GetPosition();
+    if (std::fabs(at.x - m_dragFrom.x) < 0.5f && std::fabs(at.y - m_dragFrom.y) < 0.5f)
+        if (std::shared_ptr<CSpellMinigame> owner = Owner<CSpellMinigame>())
+            owner->UndoChase(at);
 }
 
 // ---- CSpellMinigameOthers -----------------------------------------------------------------------------
@@ -116,6 +128,26 @@ void CSpellMinigame::ShowSpeed(float speed)
 {
     if (std::shared_ptr<CLabel> label = m_Label.Lock())
         label->SetText(FloatToString(speed));
+}
+
+void CSpellMinigame::NoteChaseStart()
+{
+    m_chaseFrom.clear();
+    for (const std::shared_ptr<CSpellMinigameOthers>& follower : m_followers)
+        m_chaseFrom.push_back(follower ? follower->GetPosition() : vec2{0.0f, 0.0f});
+    std::shared_ptr<CLabel> label = m_Label.Lock();
+    m_figureAtChaseStart = label ? label->GetText() : std::string();
+}
+
+void CSpellMinigame::UndoChase(const vec2& handleAt)
+{
+    m_dragging = false;
+    m_target = handleAt;
+    for (size_t i = 0; i < m_followers.size() && i < m_chaseFrom.size(); ++i)
+        if (m_followers[i])
+            m_followers[i]->SetPosition(m_chaseFrom[i]);
+    if (std::shared_ptr<CLabel> label = m_Label.Lock())
+        label->SetText(m_figureAtChaseStart);
 }
 
 bool CSpellMinigame::IsOverBackPanel(const vec2& point)

@@ -26,9 +26,15 @@ public:
     void DragStart(SDragGestureEventInfo* info) override;
     void DragUpdate(SDragGestureEventInfo* info) override;
     void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
+    // A drag cancelled ends as a let-go where the cancel leaves the handle; a carry undone (let go over the
+    // way out, which puts the handle back where it was taken) undoes the chase it led as well.
+    void DragCancel(SDragGestureEventInfo* info) override;
 
     vec2 m_home{-1.0f, -1.0f};
+
+private:
+    // Where the handle stood when its drag began.
+    vec2 m_dragFrom{0.0f, 0.0f};
 };
 
 // The follower: chases the target while a handle is dragged.
@@ -65,6 +71,11 @@ public:
     void ShowSpeed(float speed);
     // The back panel's hit area holds the point.
     bool IsOverBackPanel(const vec2& point);
+    // A drag of a handle begins: the followers' places and the figure shown are noted, for UndoChase.
+    void NoteChaseStart();
+    // The drag's chase undone: every follower back where it stood at the drag's start, the figure shown
+    // then shown again, the target the handle's place.
+    void UndoChase(const vec2& handleAt);
 
     std::string m_LooseSound;
     std::string m_DragStartSound;
@@ -79,6 +90,8 @@ private:
     std::vector<std::shared_ptr<CSpellMinigameOthers>> m_followers;
     vec2 m_target{0.0f, 0.0f};
     bool m_dragging = false;
+    std::vector<vec2> m_chaseFrom;
+    std::string m_figureAtChaseStart;
 };
 
 } // namespace Tovik

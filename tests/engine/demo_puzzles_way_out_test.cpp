@@ -21,6 +21,7 @@
 #include "minigames/tiles/jigsaw_minigame.h"
 #include "minigames/tokens/shapes_fit_minigame.h"
 #include "platform/win32/win32_types.h"
+#include "widgets/label.h"
 
 #include <cmath>
 #include <functional>
@@ -236,6 +237,9 @@ struct Collections {
         Names({"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit", "Letters"})};
     PuzzlesCollection devices{12, "Devices", "DevicesPuzzles", "DevicesScene",
                               Names({"Mirrors", "Colours", "Range", "Cables"})};
+    PuzzlesCollection title{1, "Title", "TitlePuzzles", "TitleScene",
+                            Names({"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets", "Gather",
+                                   "Nodes", "Vampire", "Spell"})};
     PuzzlesCollection match{11,
                             "Match",
                             "MatchPuzzles",
@@ -443,12 +447,17 @@ INSTANTIATE_TEST_SUITE_P(EveryGameThatNarrowsInput, DemoWayOutTest,
 
 // A piece dragged from its place onto the page's arrow in the bottom left corner and let go there: it goes
 // back to where it was taken, not under the arrow nor past the screen's edge, and stays there after the arrow
-// has led back to the page and the game is entered again.
+// has led back to the page and the game is entered again. What follows the piece while it is carried goes
+// back with it, and the figure the board shows of the carry reads as it did before.
 struct LetGoGame {
     const char* name;
     PuzzlesCollection collection;
     std::string game;
     std::function<std::shared_ptr<CWidget>(DemoPuzzlesFixture&)> piece;
+    std::function<std::vector<std::shared_ptr<CWidget>>(DemoPuzzlesFixture&)> followers = {};
+    std::function<std::string(DemoPuzzlesFixture&)> figure = {};
+    // The piece is pivoted in its middle: its position is where a player takes it.
+    bool pivoted = false;
 };
 
 const std::vector<LetGoGame>& LetGoGames()
@@ -467,6 +476,16 @@ const std::vector<LetGoGame>& LetGoGames()
              auto game = t.InGame<CJigsawMinigame>("Jigsaw");
              return game && !game->GetBlocks().empty() ? game->GetBlocks().front() : nullptr;
          }},
+        {"TheSparkAndWand", c.title, "Spell",
+         [](DemoPuzzlesFixture& t) { return t.InGame<CWidget>("Spell", "Wand"); },
+         [](DemoPuzzlesFixture& t) {
+             return std::vector<std::shared_ptr<CWidget>>{t.InGame<CWidget>("Spell", "Spark")};
+         },
+         [](DemoPuzzlesFixture& t) {
+             auto speed = t.InGame<CLabel>("Spell", "Speed");
+             return speed ? speed->GetText() : std::string("no figure");
+         },
+         true},
     };
     return games;
 }
@@ -489,17 +508,37 @@ TEST_P(DemoLetGoOnTheArrowTest, APieceLetGoOverTheArrowGoesBackToItsPlace)
     std::shared_ptr<CWidget> piece = LetGo().piece(*this);
     ASSERT_TRUE(piece);
     const vec2 stood = piece->GetWorldPosition();
-    const vec2 grip = CentreOf(piece);
+    const vec2 grip = LetGo().pivoted ? stood : CentreOf(piece);
+    std::vector<std::shared_ptr<CWidget>> followers;
+    if (LetGo().followers)
+        followers = LetGo().followers(*this);
+    std::vector<vec2> followersStood;
+    for (const std::shared_ptr<CWidget>& follower : followers) {
+        ASSERT_TRUE(follower);
+        followersStood.push_back(follower->GetWorldPosition());
+    }
+    const std::string figure = LetGo().figure ? LetGo().figure(*this) : std::string();
+    const auto expectInPlace = [&](const char* when) {
+        EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << when;
+        EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << when;
+        for (size_t i = 0; i < followers.size(); ++i) {
+            EXPECT_NEAR(followers[i]->GetWorldPosition().x, followersStood[i].x, 1.0f)
+                << followers[i]->GetName() << " follows the piece back: " << when;
+            EXPECT_NEAR(followers[i]->GetWorldPosition().y, followersStood[i].y, 1.0f)
+                << followers[i]->GetName() << " follows the piece back: " << when;
+        }
+        if (LetGo().figure) {
+            EXPECT_EQ(LetGo().figure(*this), figure) << "the board's figure of the carry: " << when;
+        }
+    };
     DragFromTo(grip, {24.0f + 48.0f, 680.0f + 32.0f});
     Play(0.6);
-    EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << "back where it was taken";
-    EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << "back where it was taken";
+    expectInPlace("back where it was taken");
     EXPECT_FALSE(Game(LetGo().game)->IsFinished());
     ASSERT_NO_FATAL_FAILURE(BackToThePage());
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
     Play(0.3);
-    EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << "still in its place after coming back";
-    EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << "still in its place after coming back";
+    expectInPlace("still in its place after coming back");
 }
 
 INSTANTIATE_TEST_SUITE_P(PiecesLetGoOverTheArrow, DemoLetGoOnTheArrowTest,

@@ -155,6 +155,25 @@ public:
     }
 };
 
+class FakeHierarchyAudio : public FakeAnswersBase<Tovik::IHierarchyAudio> {
+public:
+    std::function<std::shared_ptr<Tovik::CSoundInstance>(const std::string&)> playSound;
+
+    static std::shared_ptr<Tovik::IHierarchyAudio> Install(std::shared_ptr<Tovik::IHierarchyAudio> answers)
+    {
+        return Tovik::InstallHierarchyAudio(std::move(answers));
+    }
+    std::shared_ptr<Tovik::CSoundInstance> PlaySound(const std::string& name) override
+    {
+        return Ask(playSound, &IHierarchyAudio::PlaySound, std::shared_ptr<Tovik::CSoundInstance>(), name);
+    }
+    void CollectSoundScriptFiles(const std::string& script, std::vector<std::string>& files) override
+    {
+        if (previous)
+            previous->CollectSoundScriptFiles(script, files);
+    }
+};
+
 class FakeHierarchyTexts : public FakeAnswersBase<Tovik::IHierarchyTexts> {
 public:
     std::function<bool(const std::string&)> hasTextKey;

@@ -1,20 +1,29 @@
-// Every board of the demo's "Puzzles" page skipped to its finish, then pressed, dragged and hovered over a
-// grid of points of the screen: a finished game takes no input, so the board's saved form after the presses
-// is the one it had at the finish (the lantern's pieces, which still turn on a click after the finish,
-// excepted, and the clockwork and the music box, whose motors go on turning their gears after the finish).
-// The presses also reach the game past its hit test: the door's handle, a plain panel wired to the game, the
-// picklock's tray button, the bells counted by a sequence object.
+// Every board of the demo's "Puzzles" page brought to its finish, by its own skip or by its own finish (the
+// call a solve by play ends in), then put through every gesture of the pass: the pointer hovered over,
+// pressed and released on, and dragged from each widget of the board shown, by touch and by mouse (where a
+// press picks a piece up), a grid of points of the screen pressed and dragged, and every key pressed and
+// typed. A finished game takes no input, whatever the widget's class: after each gesture the board's saved
+// form is the one it had at the finish, and no sound was played (the lantern's pieces, which still turn on a
+// click after the finish, excepted). Its animations have come to rest: the clockwork's and the music box's
+// motors turn no gear after the finish. The presses also reach the game past its hit test: the door's
+// handle, a plain panel wired to the game, the picklock's tray button, the bells counted by a sequence
+// object.
 #include "page_boards.h"
 #include "title_board.h"
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/key_codes.h"
 #include "minigames/framework/base_minigame.h"
+#include "support/hierarchy_answers.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace TitleTest {
@@ -26,24 +35,51 @@ constexpr float kStep = 1.0f / 30.0f;
 // A skip's own solve ends well before the base's longest wait on every board of the page.
 constexpr int kSkipFrames = int(40.0f / kStep);
 
-// Boards whose motors go on turning the gears of their trains after the finish, as the gears' game does, so
-// that their saved angles change without a press. Compared but for the angles, their rows pass with the
-// finish's lock of the gears and the hit test's block both taken out: this table's presses move none of
-// their gears, and such a row would prove nothing.
-bool TurnsOnAfterTheFinish(const std::string& name)
-{
-    return name == "puzzles_gears_ClockworkHolder" || name == "puzzles_gears_MusicBoxHolder";
-}
-
 const std::vector<SPageBoard>& Boards()
 {
     static const auto* boards = new std::vector<SPageBoard>(ListPageBoards());
     return *boards;
 }
 
-class PageBoardFinishedInputTest : public TitleBoardTest, public ::testing::WithParamInterface<size_t> {
+// How the board is brought to its finish.
+enum class FinishBy { TheSkip, ItsOwnFinish };
+
+// The sounds played while it lives: the mechanics cues and the sounds played by name, passed on to the
+// answers installed before.
+class SoundRecorder {
+public:
+    SoundRecorder()
+    {
+        m_project->playMechanicsSound = [this](const std::shared_ptr<CHierarchy>& map,
+                                               const std::string& cue) {
+            played.push_back("cue " + cue);
+            return m_project->previous && m_project->previous->PlayMechanicsSound(map, cue);
+        };
+        m_audio->playSound = [this](const std::string& name) {
+            played.push_back("sound " + name);
+            return m_audio->previous ? m_audio->previous->PlaySound(name) : nullptr;
+        };
+    }
+    std::vector<std::string> played;
+
+private:
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> m_project;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyAudio> m_audio;
+};
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+class PageBoardFinishedInputTest : public TitleBoardTest,
+                                   public ::testing::WithParamInterface<std::tuple<size_t, FinishBy>> {
 protected:
-    const SPageBoard& Board() const { return Boards()[GetParam()]; }
+    const SPageBoard& Board() const { return Boards()[std::get<0>(GetParam())]; }
+    FinishBy How() const { return std::get<1>(GetParam()); }
     std::vector<std::shared_ptr<CBaseMinigame>> Games() const
     {
         std::vector<std::shared_ptr<CBaseMinigame>> games;
@@ -60,13 +96,68 @@ protected:
                 return false;
         return true;
     }
+    // The widgets of the board shown at the finish, each with its centre on the screen.
+    std::vector<std::pair<std::string, vec2>> ShownWidgets() const
+    {
+        std::vector<std::pair<std::string, vec2>> shown;
+        auto found = map->FindObjectsOfClass(CWidget::GetStaticClass());
+        for (uint32_t i = 0; found && i < found->Count(); ++i) {
+            auto widget = CastByClassDescriptor<CWidget>(found->GetObjectAt(i));
+            // The way back keeps its input (its hover sound included) whatever the board's state.
+            if (!widget || !widget->IsVisibleInTree() || CastByClassDescriptor<CBaseMinigame>(widget) ||
+                CBaseMinigame::IsWayBack(widget))
+                continue;
+            const vec2 at = ScreenPositionOf(widget);
+            if (at.x >= 1.0f && at.y >= 1.0f && at.x < 1024.0f && at.y < 768.0f)
+                shown.emplace_back(widget->GetName() + " (" + widget->GetClass()->GetName() + ")", at);
+        }
+        return shown;
+    }
+
+    std::string finished;
+    std::unique_ptr<SoundRecorder> sounds;
+
+    // After the gesture: the board as it was at the finish, and no sound. False (with the failure) at the
+    // first gesture that changed it.
+    bool Unchanged(const std::string& gesture)
+    {
+        for (int frame = 0; frame < 2; ++frame)
+            Frame(kStep);
+        const std::string after = Save(MinigameTest::SaveForm::Xml);
+        if (after == finished && sounds->played.empty())
+            return true;
+        size_t at = 0;
+        while (at < after.size() && at < finished.size() && after[at] == finished[at])
+            ++at;
+        const size_t from = at > 300 ? at - 300 : 0;
+        ADD_FAILURE() << Board().name << ": " << gesture << " reached the finished board"
+                      << (sounds->played.empty() ? "" : "; sounds played: " + Joined(sounds->played))
+                      << (after == finished ? ""
+                                            : "\nits saved form differs at byte " + std::to_string(at) +
+                                                  "\nat the finish: " + finished.substr(from, 400) +
+                                                  "\nafter: " + after.substr(from, 400));
+        return false;
+    }
+    // Every widget shown hovered, pressed and released on, and dragged from.
+    bool EveryWidgetPressed(const std::string& input)
+    {
+        for (const auto& [name, at] : ShownWidgets()) {
+            MoveTo(at, 2);
+            if (!Unchanged(input + " hover over " + name))
+                return false;
+            Tap(at);
+            if (!Unchanged(input + " press on " + name))
+                return false;
+            Drag(at, at + vec2{60.0f, 35.0f}, 3);
+            if (!Unchanged(input + " drag of " + name))
+                return false;
+        }
+        return true;
+    }
 };
 
 TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
 {
-    if (TurnsOnAfterTheFinish(Board().name))
-        GTEST_SKIP()
-            << "its motors turn its gears on after the finish, and the presses here reach none of them";
     const std::string text = BoardText(Board());
     ASSERT_FALSE(text.empty()) << Board().name;
     map = CHierarchy::Create(false);
@@ -79,8 +170,12 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
     if (games.empty())
         GTEST_SKIP() << "no minigame on the board";
     for (const std::shared_ptr<CBaseMinigame>& game : games)
-        if (game->IsActive() && !game->GetDontTouchHUD() && !game->IsHOMinigame())
-            game->SkipGame();
+        if (game->IsActive() && !game->GetDontTouchHUD() && !game->IsHOMinigame()) {
+            if (How() == FinishBy::TheSkip)
+                game->SkipGame();
+            else
+                game->FinishGame();
+        }
     for (int frame = 0; frame < kSkipFrames && !AllFinished(); ++frame)
         Frame(kStep);
     // The bead tray and the tiles of the match collection are hidden-object minigames, which take no skip:
@@ -100,27 +195,41 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
     // The page's own wiring of the finish (a moment, then the arrow back) runs its course first.
     for (int frame = 0; frame < 150; ++frame)
         Frame(kStep);
-    const std::string finished = Save(MinigameTest::SaveForm::Xml);
+    finished = Save(MinigameTest::SaveForm::Xml);
+    sounds = std::make_unique<SoundRecorder>();
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(kStep);
+    ASSERT_TRUE(Unchanged("nothing (the finished board's frames)")) << "the finished board still animates";
+
+    ASSERT_TRUE(EveryWidgetPressed("by touch"));
     for (int point = 0; point < 24; ++point) {
         const vec2 at{120.0f + 160.0f * float(point % 6), 120.0f + 170.0f * float(point / 6)};
         Tap(at);
         Drag(at, at + vec2{60.0f, 35.0f}, 3);
     }
-    for (int frame = 0; frame < 60; ++frame)
+    ASSERT_TRUE(Unchanged("the grid's presses and drags"));
+    auto low = GameTest::LowLevelInput();
+    ASSERT_TRUE(low);
+    for (int key = int(KEY_RIGHT); key <= int(KEY_DEVICE_4); ++key) {
+        low->OnKeyDown(key, 0);
         Frame(kStep);
-    const std::string after = Save(MinigameTest::SaveForm::Xml);
-    size_t at = 0;
-    while (at < after.size() && at < finished.size() && after[at] == finished[at])
-        ++at;
-    const size_t from = at > 300 ? at - 300 : 0;
-    EXPECT_EQ(after == finished, true)
-        << Board().name << " differs at byte " << at << "\nat the finish: " << finished.substr(from, 400)
-        << "\nafter the presses: " << after.substr(from, 400);
+        low->OnKeyUp(key, 0);
+    }
+    for (char c : std::string("abcdefghijklmnopqrstuvwxyz0123456789 \r"))
+        low->OnChar(uint32_t(c));
+    Frame(kStep);
+    ASSERT_TRUE(Unchanged("every key pressed and typed"));
+    UseMouseInput();
+    ASSERT_TRUE(EveryWidgetPressed("by mouse"));
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardFinishedInputTest, ::testing::Range(size_t(0), Boards().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return PageBoardCaseName(Boards()[info.param].name);
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardFinishedInputTest,
+                         ::testing::Combine(::testing::Range(size_t(0), Boards().size()),
+                                            ::testing::Values(FinishBy::TheSkip, FinishBy::ItsOwnFinish)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, FinishBy>>& info) {
+                             return PageBoardCaseName(Boards()[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) == FinishBy::TheSkip ? "_bySkip"
+                                                                                  : "_byOwnFinish");
                          });
 
 } // namespace page_board_finished_input

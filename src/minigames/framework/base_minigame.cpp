@@ -17,7 +17,6 @@
 #include "input/input_service.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
-#include "minigames/framework/minigame_class_list.h"
 #include "minigames/framework/minigame_object.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -389,11 +388,18 @@ bool CBaseMinigame::IsUnderGameRefusingInput(const CHierarchyObject& object)
 HierarchyObjectPtr CBaseMinigame::GetObjectAt(const vec2& point, bool force, bool& found)
 {
     HierarchyObjectPtr hit = CGameObject::GetObjectAt(point, force, found);
-    if (force || !found || !hit || !RefusesInputAsFinished())
+    if (force || !found || !hit || !RefusesInputAsFinished() || IsWayBack(hit))
         return hit;
-    if (IsMinigameClass(hit->GetClass()))
-        return nullptr; // found stays set: the press lands on the finished board and goes no further
-    return hit;
+    return nullptr; // found stays set: the press lands on the finished board and goes no further
+}
+
+bool CBaseMinigame::IsWayBack(const HierarchyObjectPtr& object)
+{
+    auto switcher = CastByClassDescriptor<CHierarchySwitcher>(object);
+    auto button = CastByClassDescriptor<CButton>(object);
+    return CastByClassDescriptor<CBackSwitcher>(object) ||
+           (switcher && switcher->m_Cursor == CBackSwitcher::kNavBackCursor) ||
+           (button && button->m_Cursor == CBackSwitcher::kNavBackCursor);
 }
 
 void CBaseMinigame::Reset()
@@ -554,11 +560,7 @@ std::vector<std::shared_ptr<CWidget>> CBaseMinigame::CollectWayOut() const
     auto widgets = map ? map->FindObjectsOfClass(CWidget::GetStaticClass()) : nullptr;
     for (uint32_t i = 0; widgets && i < widgets->Count(); ++i) {
         auto widget = CastByClassDescriptor<CWidget>(widgets->GetObjectAt(i));
-        auto switcher = CastByClassDescriptor<CHierarchySwitcher>(widget);
-        auto button = CastByClassDescriptor<CButton>(widget);
-        if (CastByClassDescriptor<CBackSwitcher>(widget) ||
-            (switcher && switcher->m_Cursor == CBackSwitcher::kNavBackCursor) ||
-            (button && button->m_Cursor == CBackSwitcher::kNavBackCursor))
+        if (widget && IsWayBack(widget))
             wayOut.push_back(widget);
     }
     return wayOut;

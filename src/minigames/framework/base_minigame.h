@@ -118,11 +118,14 @@ public:
     bool IsInFlight(float& remaining) const override;
     // Every forwarder jumps to its end, newest first, and the list empties.
     void FinishFlight() override;
-    // The hit test of the board: once the game is finished (and it takes no input then), a hit on the game
-    // or a piece of its board (an object of a minigame class) lands on nothing, so a click, a drag or a hover
-    // after the finish changes no state of the game; the story's objects under it (items, switchers, buttons)
-    // keep their input.
+    // The hit test of the board: once the game is finished (and it takes no input then), a hit on anything
+    // under it, whatever its class (a piece, a plain panel or button wired to the game, an item placed in
+    // it), lands on nothing, so a click, a drag or a hover after the finish changes no state of the board
+    // and plays no sound; only the way back of its map (IsWayBack) keeps its input there.
     HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
+    // The object is a way back of a map: a back switcher, or a switcher or button with the "Nav Back"
+    // cursor.
+    static bool IsWayBack(const HierarchyObjectPtr& object);
     void Update(float dt) override;
     bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
                           std::string& extraCharacters) override;

@@ -263,11 +263,11 @@ public:
     }
 
     // The trains of the motors for dt seconds: the gears turn, and with every finish gear in a train the
-    // game finishes.
+    // game finishes. A finished board rests: its motors turn no gear after the finish.
     void Update(float dt) override
     {
         CBaseMinigame::Update(dt);
-        if (dt == 0.0f)
+        if (dt == 0.0f || IsFinished())
             return;
         const std::vector<GearPtr> gears = Gears();
         SGearTrainFrame frame;

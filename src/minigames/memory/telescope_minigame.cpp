@@ -209,6 +209,9 @@ void CTelescopeMinigame::Update(float dt)
             panel->SetEnabled(!inventory || !inventory->GetSelectedItem());
         }
     MoveStep(dt);
+    // A finished board rests: the pointer over it switches no panel's input any more.
+    if (RefusesInputAsFinished())
+        return;
     if (IsPointerOverControlPoint()) {
         // Both panels let the click through to the control point under the pointer.
         SetPanelsInput(false, false);

@@ -134,9 +134,9 @@ TEST_F(Gears2Test, TheIdlerCarriedBetweenTheMotorAndTheFinishGearTurnsTheTrainAn
     EXPECT_TRUE(GearNamed("Idler")->m_GearLocked) << "the finish locks every gear";
     const float idler = GearNamed("Idler")->GetRotation(), out = GearNamed("Out")->GetRotation();
     Frames(3);
-    // The motor's train goes on turning after the finish: the idler back, the finish gear forward.
-    EXPECT_LT(GearNamed("Idler")->GetRotation(), idler);
-    EXPECT_GT(GearNamed("Out")->GetRotation(), out);
+    // The finished board rests: the motor's train turns no gear after the finish.
+    EXPECT_EQ(GearNamed("Idler")->GetRotation(), idler);
+    EXPECT_EQ(GearNamed("Out")->GetRotation(), out);
 }
 
 TEST_F(Gears2Test, RefusedDropsFireOnAttachFailedAndLeaveTheGearInHandOrInTheTray)

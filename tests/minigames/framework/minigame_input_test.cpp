@@ -1,7 +1,8 @@
 // Minigame pieces and the HUD's skip button played through the engine's real input routing in a small
 // minigame map: a tap reaches the handler the minigame connected, a drag moves a piece and remembers what
 // it ended on, a grab carries a piece with the cursor hidden, the over-cursor follows the pointer, and the
-// skip button only skips once the recharge of the difficulty's time has run.
+// skip button only skips once the recharge of the difficulty's time has run; a finished game lets no click
+// below it through, whatever the widget's class, but its map's way back.
 #include "../kit/minigame_kit.h"
 
 #include "core/zull.h"
@@ -313,6 +314,81 @@ TEST_F(MinigameInputTest, WhileInputIsRestrictedToTheMinigameOnlyItsPiecesAndIts
     game->RestrictInputToMinigame(true);
     Tap(kSkip);
     EXPECT_TRUE(game->IsFinished());
+}
+
+} // namespace MinigameTest
+
+namespace MinigameTest {
+
+namespace {
+
+// A game over the left of the screen holding a piece, a plain panel and a plain button wired to it, and a
+// button with the back cursor, each logging its click; a button of the story beside the game.
+std::string FinishedBoardMap()
+{
+    const auto clickLog = [](const std::string& name, int n) {
+        return Object("OnClick", "CHierarchyObject", PuzzleGuid(n), "",
+                      Object(name + "_clicked", "CMgLogAction", PuzzleGuid(n + 1), ""));
+    };
+    const std::string below =
+        Object("Piece", "CMinigameObject", PuzzleGuid(60), SquareAt(100, 100)) +
+        Object("Lever", "CButton", PuzzleGuid(61), SquareAt(300, 100), clickLog("Lever", 70)) +
+        Object("Back", "CButton", PuzzleGuid(62), SquareAt(100, 300) + Property("Cursor", "Nav Back"),
+               clickLog("Back", 72));
+    const std::string game =
+        Object("Game", "CTestMinigame", PuzzleGuid(50),
+               Property("Width", "500") + Property("Height", "500") + Property("No Input", "1"), below);
+    return Map(
+        Object("Puzzle", "CHierarchyRoot", PuzzleGuid(1), "",
+               game + Object("Story", "CButton", PuzzleGuid(63), SquareAt(700, 100), clickLog("Story", 74)) +
+                   Object("Probe", "CMgTriggerProbe", PuzzleGuid(21), "")));
+}
+
+} // namespace
+
+class FinishedBoardInputTest : public MinigameKit {};
+
+// Before and after the game's finish, a click on each: once finished, nothing below the game takes it,
+// whatever its class, but its map's way back; what stands beside the game keeps its input.
+TEST_F(FinishedBoardInputTest, AFinishedGameLetsNoClickBelowItThroughButTheWayBack)
+{
+    Load(FinishedBoardMap());
+    auto game = Find<CTestMinigame>("Puzzle.Game");
+    ASSERT_TRUE(game);
+    map->Activate();
+    auto probe = Find<CMgTriggerProbe>("Puzzle.Probe");
+    int taps = 0;
+    probe->onNote = [&taps](const std::string&) { ++taps; };
+    std::vector<std::shared_ptr<CMinigameObject>> pieces;
+    CBaseMinigame::CollectMinigameObjects(game, pieces, probe, "Tapped");
+    game->StartGame();
+    Frame();
+    struct Row {
+        const char* widget;
+        vec2 at;
+        bool takenWhenFinished;
+    } rows[] = {
+        {"Lever", {300.0f, 100.0f}, false},
+        {"Back", {100.0f, 300.0f}, true},
+        {"Story", {700.0f, 100.0f}, true},
+    };
+    for (bool finished : {false, true}) {
+        if (finished) {
+            game->FinishGame();
+            Frame();
+        }
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.widget) + (finished ? ", finished" : ", running"));
+            EventLog().clear();
+            Tap(row.at);
+            const bool clicked =
+                std::count(EventLog().begin(), EventLog().end(), std::string(row.widget) + "_clicked") == 1;
+            EXPECT_EQ(clicked, !finished || row.takenWhenFinished);
+        }
+        taps = 0;
+        Tap(vec2{100.0f, 100.0f});
+        EXPECT_EQ(taps, finished ? 0 : 1) << "the piece, " << (finished ? "finished" : "running");
+    }
 }
 
 } // namespace MinigameTest
