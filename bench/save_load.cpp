@@ -1,6 +1,7 @@
-// Saves and loads a content part of 5,000 objects through the game's own road (the durable save pack
-// with its backup, the load from the save slot) and prints each time beside its limit: writing and
-// syncing the same number of bytes with plain file calls, and reading them back. Then saves once more
+// Saves and loads a content part of 5,000 objects through the game's own road (the save the players'
+// saves are: the durable save pack with its backup and the player files, written on the save's job and
+// waited for; the load from the save slot) and prints each time beside its limit: writing and syncing the
+// pack's and its backup's bytes with plain file calls, and reading them back. Then saves once more
 // through the saving screen's background job and prints the longest frame of the frame loop meanwhile.
 // Optional arguments set the number of objects and of timed rounds (more rounds for a profiler).
 #include "bench_runs.h"
@@ -14,6 +15,7 @@
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
+#include "project/save.h"
 #include "scenario/hierarchy_switcher.h"
 #include "support/map_xml.h"
 
@@ -150,16 +152,21 @@ int main(int argc, char** argv)
     if (!content)
         return 1;
 
+    // One save as the players' are: the unit taken, written on its job, and waited for.
+    auto saveAsPlayers = [&game] {
+        game->GetSave().Write();
+        game->GetSave().WaitForJob();
+    };
     const int kRounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 11;
     std::vector<double> saves, loads, plainWrites, plainReads;
     // A first save gives the sizes of the limit's files; then each round saves and writes the limit's
     // files right after, so that both see the disk in the same state (its sync times vary a lot).
-    content->Save(false);
+    saveAsPlayers();
     const std::string slot = folder + "Save_01.zul", backup = folder + "Save_01_bak.zul";
     const size_t packBytes = fs::file_size(slot), backupBytes = fs::file_size(backup);
     for (int round = 0; round < kRounds; ++round) {
         const auto t0 = Clock::now();
-        content->Save(false);
+        saveAsPlayers();
         saves.push_back(Ms(t0, Clock::now()));
         // The save lets the files it replaced go on a thread of its own: that is done before the limit runs.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -305,7 +305,9 @@ std::shared_ptr<CDurableStreamWriter> CPackageCreator::OpenOutput(const std::str
     auto writer = std::make_shared<CDurableStreamWriter>(folder + GetPackFileName(name));
     const bool opened = writer->Open();
     if (!IsMobilePlatform())
-        m_check.Reset(static_cast<uint32_t>(RandomNumber() % 20));
+        // The check's start is drawn apart from the game's generator: a pack written on the save's job
+        // takes no number of the game's seeded sequence.
+        m_check.Reset(static_cast<uint32_t>(RandomNumberApart() % 20));
     if (!opened)
         return nullptr;
     return writer;

@@ -409,4 +409,23 @@ void CHierarchyIterator::Next()
     }
 }
 
+namespace {
+int g_storyOwnLists = 0;
+} // namespace
+
+CStoryOwnListScope::CStoryOwnListScope()
+{
+    ++g_storyOwnLists;
+}
+
+CStoryOwnListScope::~CStoryOwnListScope()
+{
+    --g_storyOwnLists;
+}
+
+bool IsStoryOwnListRunning()
+{
+    return g_storyOwnLists > 0;
+}
+
 } // namespace Tovik

@@ -242,4 +242,17 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_Pending;
 };
 
+// While one lives, the lists fired are the story's own (a place's first enter, a timer's end), not an
+// answer to something the player did: what they ask the player stays to be asked until it is answered,
+// as nothing fires them again after a restart. Main thread only; scopes nest.
+class CStoryOwnListScope {
+public:
+    CStoryOwnListScope();
+    ~CStoryOwnListScope();
+    CStoryOwnListScope(const CStoryOwnListScope&) = delete;
+    CStoryOwnListScope& operator=(const CStoryOwnListScope&) = delete;
+};
+// Whether a list of the story's own is being fired now.
+bool IsStoryOwnListRunning();
+
 } // namespace Tovik

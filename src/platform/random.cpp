@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <stdlib.h>
 
 namespace Tovik {
@@ -20,6 +21,12 @@ int RandomNumber()
 int RandomNumber15()
 {
     return std::rand() & 0x7FFF;
+}
+
+int RandomNumberApart()
+{
+    thread_local std::minstd_rand generator{std::random_device{}()};
+    return int(generator() & 0x7FFFFFFF);
 }
 
 namespace {

@@ -13,6 +13,10 @@ int RandomNumber();
 // One draw kept to 0 .. 32767 (its low 15 bits), for a computation that assumes a generator of that range.
 int RandomNumber15();
 
+// A draw from a generator apart from the game's (one a thread, seeded from the system): 0 .. 2^31 - 1. What
+// draws it (the pack writer, on the save's job) leaves the game's seeded sequence as it was.
+int RandomNumberApart();
+
 // A copy of the generator's whole state, so that a computation that draws numbers only to look ahead (the
 // hint search) can leave the sequence exactly where it found it.
 struct SRandomState {

@@ -712,29 +712,12 @@ bool CProject_GameContent::WriteSaveEntries(const SSaveSlot& slot,
     return true;
 }
 
-bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
-{
-    std::vector<SSaveEntry> entries;
-    return CollectSaveEntries(slot, entries) && WriteSaveEntries(slot, entries);
-}
-
 bool CProject_GameContent::IsPackSaved() const
 {
     // "USE_SAVE" 0 turns saving off everywhere: also the saves asked from outside a switch (suspending,
     // quitting from a loading screen), which would otherwise write the pack.
     std::shared_ptr<CProject> project = GetProject();
     return !m_finished && !m_saveDisabled && !m_slotKept && !(project && project->IsSavingDisabled());
-}
-
-void CProject_GameContent::Save(bool inBackground)
-{
-    StorePlayedTime();
-    JoinBackgroundSave();
-    if (!IsPackSaved() || inBackground)
-        return;
-    SSaveSlot slot;
-    if (ResolveSaveSlot(slot))
-        WriteSavePack(slot);
 }
 
 void CProject_GameContent::JoinBackgroundSave()

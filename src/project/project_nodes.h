@@ -211,10 +211,6 @@ public:
     // one copied from another profile) is refused as a whole and renamed aside, and the load goes on from
     // the backup, else fresh as a new game.
     std::shared_ptr<CProject_Hierarchy> Load(bool fromSave);
-    // Stores the played time in the profile and, unless in background, finished or disabled, writes the
-    // save pack (and its backup) durably. A map that cannot be written whole writes nothing: the slot and
-    // its backup stay as they were.
-    void Save(bool inBackground);
     // Where a save goes: the profile folder, the save and backup names, and whether a backup is kept.
     struct SSaveSlot {
         std::string folder;
@@ -307,7 +303,6 @@ private:
     // After the maps' load: when it refused the mounted copy, sets the copy aside and readies the result
     // for the next copy (or a fresh load); false when nothing was refused.
     bool RefuseLoadedCopy(SLoadResult& result);
-    bool WriteSavePack(const SSaveSlot& slot);
     // Waits for the save of the game being written on its job, if one is.
     void JoinBackgroundSave();
     void FinishJob(const char* poll);

@@ -390,6 +390,9 @@ void CProject::DoSwitchMap()
         // so that a restart after a crash goes on there.
         if (currentInContent && targetInContent)
             RequestSave();
+        // So is a board of the extras part left: the switch saves what the player did on it.
+        if (currentInContent && targetInContent && current->IsKindOf(CProject_MiniGame::GetStaticClass()))
+            m_save->RequestLeftBoard();
     } else {
         m_previousLocation.reset();
     }

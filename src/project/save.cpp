@@ -157,6 +157,13 @@ void CSave::RequestWin()
     m_winDue = true;
 }
 
+void CSave::RequestLeftBoard()
+{
+    if (m_project.GetGameContentType() != 2 || m_project.IsFastForwarding())
+        return;
+    m_pending = true;
+}
+
 bool CSave::IsStoryDue() const
 {
     std::shared_ptr<CProject_GameContent> content = m_project.GetGameContent();
@@ -259,6 +266,11 @@ bool CSave::IsHeldByFlight(bool progress) const
 
 void CSave::Write()
 {
+    WritePart(m_project.GetGameContent());
+}
+
+void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content)
+{
     m_pending = false;
     m_winDue = false;
     m_progressDue = false;
@@ -267,7 +279,6 @@ void CSave::Write()
     if (m_job)
         TakeJobResult(false);
     auto unit = std::make_shared<SUnit>();
-    std::shared_ptr<CProject_GameContent> content = m_project.GetGameContent();
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
     // they stand under it (the options' volumes before their OK).
     m_project.SetOpenDialogsAside(true);

@@ -64,6 +64,10 @@ public:
     // A won game's save, written where the player is once the win's sequence has played out and no switch is
     // asked for (that switch saves). The extras part keeps its won games.
     void RequestWin();
+    // A board of the extras part left for its page: what the player did on it (a nail driven in, a pipe
+    // turned) is written by the save where the player arrives, as a place of the story left is, so that
+    // a crash keeps it. Not while fast-forwarding.
+    void RequestLeftBoard();
     // A save is asked for and not written yet.
     bool IsPending() const { return m_pending; }
     // Whether progress made in the story is to be written by a save soon (another progress of the
@@ -82,6 +86,8 @@ public:
     // Takes the unit now (the played time stored, the pack's maps, the achievements, the player files) and
     // starts the job that writes it; a job still writing the last one is waited for first.
     void Write();
+    // The same for the named part, the current one or not (a part loaded by itself, as a tool does).
+    void WritePart(const std::shared_ptr<CProject_GameContent>& content);
     // Waits for the job writing the last save, and takes its result.
     void WaitForJob();
     bool IsJobRunning() const;

@@ -46,6 +46,14 @@ void CTimer::Raise(const char* event)
     FireEvent(event);
 }
 
+void CTimer::RaiseTimeUp()
+{
+    // The countdown's end is the story's own step: nothing fires it again after a restart, so what its
+    // list asks the player stays to be asked until answered.
+    CStoryOwnListScope storyOwn;
+    Raise("OnTimer");
+}
+
 bool CTimer::Start(bool reset)
 {
     if (!reset) {
@@ -102,7 +110,7 @@ void CTimer::FinishFlight()
     if (!(m_Active && !m_TimerPaused && !m_Looped && m_UseFastForward))
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
-    Raise("OnTimer");
+    RaiseTimeUp();
     m_Active = false;
     if (m_RepeatCount != 0 && m_RepeatLeft != 0) {
         m_RepeatLeft = 0;
@@ -119,7 +127,7 @@ void CTimer::Update(float dt)
     if (m_TimeLeft > 0.0f)
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
-    Raise("OnTimer");
+    RaiseTimeUp();
     m_Active = false;
     if (m_Looped) {
         if (m_RepeatCount == 0) {

@@ -51,6 +51,8 @@ private:
     float DrawCountdown() const;
     // The trigger, then the actions filed under the same name.
     void Raise(const char* event);
+    // "OnTimer", as a list of the story's own.
+    void RaiseTimeUp();
 };
 
 } // namespace Tovik

@@ -1,7 +1,8 @@
 // The demo's diary, played through the real shell with real clicks: the HUD's diary button opens the book
 // over the dimmed garden and closes it again; its objectives tab holds "Light the lantern", given on the
 // first entry into the garden and ticked off when the lantern is lit; its notes tab pages through the hero's
-// notes, one of which the keeper's note unlocks once it has been read in the toolbox; the button's star shows
+// notes, one of which the keeper's note unlocks once it has been read in the toolbox (also when the game
+// ends with it open); the button's star shows
 // while something new waits; and all of it is found again after a restart. The strategy guide, reached from
 // the menu, pages through its chapters, and a step's picture opens full size in its pop-up.
 #include "demo_fixture.h"
@@ -222,6 +223,49 @@ TEST_F(DemoDiaryTest, TheKeepersNoteUnlocksANotesPageThatTheArrowsTurnToAndARest
     EXPECT_EQ(Notes()->UnlockedPages().size(), 2u);
     EXPECT_TRUE(ShownNote() && ShownNote()->IsVisibleInTree());
 }
+
+// The ways the game ends with the keeper's note read and still open, the player folding nothing.
+struct DemoNoteLeftOpenTest : DemoDiaryTest, ::testing::WithParamInterface<const char*> {};
+
+// The keeper's note unfolded from the toolbox and left open 3 s, then the game ended by a kill -9 or a
+// SIGTERM: after the restart its diary page is unlocked (folded by the player now, if it stands open
+// again), as nothing of it waits for the fold the player never gave.
+TEST_P(DemoNoteLeftOpenTest, TheKeepersNoteLeftOpenUnlocksItsPageAfterTheRestart)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    auto switcher = ByGuid<CWidget>("7002:1:1:0:0:0:0:0:0:3:12");
+    ASSERT_TRUE(switcher && Note());
+    const vec2 at = switcher->GetWorldPosition();
+    Click(int(at.x), int(at.y));
+    Play(0.6);
+    ASSERT_TRUE(Note()->IsVisibleInTree());
+    Play(3.0);
+    if (std::string(GetParam()) == "AKill") {
+        ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(EndBySignal());
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    }
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(1.0);
+    std::shared_ptr<CDiaryPage> page = NotePage("KeepersNotePage");
+    ASSERT_TRUE(page && Note());
+    if (Note()->IsVisibleInTree()) {
+        // Kept open: the fold the player gives now unlocks the page.
+        Click(512, 384);
+        Play(0.6);
+    }
+    EXPECT_FALSE(Note()->IsVisibleInTree());
+    EXPECT_TRUE(page->IsUnlocked()) << "what folding the note does is lost";
+    ASSERT_NO_FATAL_FAILURE(OpenTheDiary());
+    ASSERT_NO_FATAL_FAILURE(ShowTheNotes());
+    EXPECT_EQ(Notes()->UnlockedPages().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DemoNoteLeftOpenTest, ::testing::Values("AKill", "SIGTERM"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 TEST_F(DemoDiaryTest, TheObjectiveIsTickedOffWhenTheLanternIsLitAndShowsDoneAfterTheEnding)
 {

@@ -415,6 +415,38 @@ TEST_F(DemoBoardsPuzzlesTest, TheLaddersArrowLeadsBackMidGameAndItsNailsStayDriv
     EXPECT_LT(nail->GetScale().x, 0.8f);
 }
 
+// A nail driven in and the ladder left for the page: the switch back writes the page's save, so that a kill
+// there (before any quit) and a restart find the nail still in.
+TEST_F(DemoBoardsPuzzlesTest, ANailDrivenInIsKeptByAKillAfterTheLadderIsLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    const int index =
+        int(std::find(collection.games.begin(), collection.games.end(), "Ladder") - collection.games.begin());
+    ASSERT_LT(index, GameCount());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    auto nail = InGame<CPanel>("Ladder", "Nail0");
+    ASSERT_TRUE(nail);
+    ClickAt(nail->GetWorldPosition());
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    Project()->WaitForSaveJob();
+
+    ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::AKill));
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    auto game = std::dynamic_pointer_cast<CLadderMinigame>(Game("Ladder"));
+    ASSERT_TRUE(game);
+    int driven = 0;
+    for (const auto& holder : game->GetNails())
+        driven += holder->state == 0 ? 1 : 0;
+    EXPECT_EQ(driven, 1) << "the nail driven before the kill stays in";
+    nail = InGame<CPanel>("Ladder", "Nail0");
+    ASSERT_TRUE(nail);
+    EXPECT_LT(nail->GetScale().x, 0.8f);
+}
+
 TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     // The notebook's skip inks the picture square by square, the gate's lays its gems home and plays its

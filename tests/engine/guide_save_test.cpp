@@ -4,7 +4,10 @@
 // save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
 // save, and is written by a try after room is made, so that a kill then keeps the step; a save needs room
 // for one new story pack at a time, not for the pack and its backup at once; and a kill in the first visit
-// of the shelf's round keeps what its first enter did, without its remark again.
+// of the shelf's round keeps what its first enter did, without its remark again. A question the story asked
+// of its own (the belfry's first visit, its timer's end) and left open by a kill, a window closed or a
+// SIGTERM is asked again after a restart, and once answered never again; and a save takes no number of the
+// game's seeded random sequence.
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -17,11 +20,13 @@
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/durable_file.h"
+#include "platform/random.h"
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/save.h"
 #include "reflection/cast.h"
 #include "support/test_game_services.h"
+#include "support/test_support.h"
 #include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +34,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -283,6 +290,28 @@ public:
     {
         return InPlace<T>("Shelf", "ShelfScene.Shelf." + path);
     }
+    // The belfry, reached by its cheat word from the yard after the menu's Start.
+    void StartAndClimbToTheBelfry()
+    {
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Yard");
+        Project()->ExecuteConsoleLine("belfry");
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "Belfry");
+    }
+    bool InTheBelfryShows(const char* name) const
+    {
+        auto element = InPlace<CActiveElement>("Belfry", std::string("BelfryScene.Belfry.") + name);
+        EXPECT_TRUE(element) << name;
+        return element && element->IsVisible();
+    }
+    // A start of the game after it ended, with Start, which goes on in the belfry; then a second and a half.
+    void StartAgainInTheBelfry()
+    {
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380);
+        ASSERT_EQ(CurrentNode(), "Belfry");
+    }
     static constexpr double kSoon = 3.0;
 };
 
@@ -502,7 +531,134 @@ TEST_P(ADiskWithLittleRoom, TakesASaveThatNeedsRoomForOnePackAtATime)
     EXPECT_EQ(HatchEarned(), room.lands);
 }
 
+// ---- a question the story asked of its own
+
+// A way the game ends with a question open, the player answering nothing.
+struct SGameEnd {
+    const char* name;
+    std::function<void(GuideSave&)> end;
+};
+
+std::ostream& operator<<(std::ostream& out, const SGameEnd& end)
+{
+    return out << end.name;
+}
+
+const SGameEnd kGameEnds[] = {
+    // A crash or a kill -9: the player's files as they are on disk.
+    {"AKill",
+     [](GuideSave& game) { TovikTest::KeepFolderThrough(game.userData.Path(), [&game] { game.Close(); }); }},
+    {"TheWindowClosed", [](GuideSave& game) { ASSERT_NO_FATAL_FAILURE(game.CloseTheWindow()); }},
+    {"SIGTERM",
+     [](GuideSave& game) {
+         ASSERT_EQ(std::raise(SIGTERM), 0);
+         ASSERT_NO_FATAL_FAILURE(game.RunToTheEnd());
+     }},
+};
+
+// Which of the belfry's questions the story asks: the first visit's, or the one its timer asks at its end
+// (started by the first one's "Yes"), each with the element its "Yes" shows.
+struct SStoryQuestion {
+    const char* name;
+    const char* dialog;
+    const char* shownByYes;
+};
+
+std::ostream& operator<<(std::ostream& out, const SStoryQuestion& question)
+{
+    return out << question.name;
+}
+
+class AStoryQuestionLeftOpen
+    : public GuideGame::GuideGameCase<GuideSave, std::tuple<const char*, SStoryQuestion, SGameEnd>> {};
+
+// The question stands open 3 s (the saves that follow its ask written), the game ends answering nothing:
+// after a restart the question is asked again, and the first one is not once answered; its "Yes" is an
+// answer, so a kill after it and a restart find it answered and never ask it again.
+TEST_P(AStoryQuestionLeftOpen, IsAskedAgainAfterARestartUntilItIsAnswered)
+{
+    const SStoryQuestion& question = std::get<1>(GetParam());
+    const bool byTimer = std::string(question.name) == "TheTimersEnd";
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbToTheBelfry());
+    ASSERT_EQ(TopDialog(), "BellQuestion") << "the first visit asks";
+    if (byTimer) {
+        ClickAndWait(392, 430); // "Yes": the bell rings and the pigeon's timer starts
+        ASSERT_EQ(TopDialog(), "");
+        ASSERT_TRUE(InTheBelfryShows("Bell"));
+        Play(4.5);
+        ASSERT_EQ(TopDialog(), "PigeonQuestion") << "the timer's end asks";
+    }
+    Play(kSoon);
+    ASSERT_EQ(TopDialog(), question.dialog);
+    const size_t before = warnings.lines().size();
+    ASSERT_NO_FATAL_FAILURE(std::get<2>(GetParam()).end(*this));
+    ExpectNoWarningSince(before);
+
+    ASSERT_NO_FATAL_FAILURE(StartAgainInTheBelfry());
+    EXPECT_EQ(TopDialog(), question.dialog) << "the question left open is asked again";
+    EXPECT_FALSE(InTheBelfryShows(question.shownByYes)) << "nobody said yes";
+    EXPECT_EQ(InTheBelfryShows("Bell"), byTimer) << "the answer before it is kept";
+    const size_t asked = warnings.lines().size();
+    ClickAndWait(392, 430); // "Yes"
+    EXPECT_EQ(TopDialog(), "");
+    EXPECT_TRUE(InTheBelfryShows(question.shownByYes));
+    Play(kSoon);
+    TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
+
+    ASSERT_NO_FATAL_FAILURE(StartAgainInTheBelfry());
+    for (int frame = 0; frame < int(kSoon * 30); ++frame) {
+        Play(1.0 / 30);
+        ASSERT_NE(TopDialog(), question.dialog) << "a question answered is asked again";
+    }
+    EXPECT_TRUE(InTheBelfryShows(question.shownByYes)) << "the answer is kept";
+    EXPECT_EQ(InTheBelfryShows("Bell"), true);
+    ExpectNoWarningSince(asked);
+}
+
+// ---- the game's random numbers
+
+// A seeded run draws the same numbers with a save written between its draws as without: the save (its
+// unit taken on the main thread, its files written on its job) takes no number of the game's generator.
+TEST_P(GuideSaveTest, ASaveTakesNoNumberOfTheGamesSeededSequence)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    Project()->WaitForSaveJob();
+    auto draws = [](int count) {
+        std::vector<int> numbers;
+        for (int i = 0; i < count; ++i)
+            numbers.push_back(RandomNumber());
+        return numbers;
+    };
+    SeedRandomNumbers(1234);
+    const std::vector<int> unsaved = draws(8);
+
+    const FolderState before = ReadTree(userData.Path());
+    SeedRandomNumbers(1234);
+    std::vector<int> saved = draws(4);
+    Project()->GetSave().Write();
+    Project()->GetSave().WaitForJob();
+    const std::vector<int> after = draws(4);
+    saved.insert(saved.end(), after.begin(), after.end());
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    const FolderState written = ReadTree(userData.Path());
+    const std::string slot = PathOf(written, "Save_01.zul");
+    ASSERT_FALSE(slot.empty());
+    EXPECT_NE(written.at(slot), before.count(slot) ? before.at(slot) : std::string()) << "a pack is written";
+    EXPECT_EQ(saved, unsaved);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideSaveTest, ::testing::Values("xml", "bin"));
+INSTANTIATE_TEST_SUITE_P(
+    BothMapForms, AStoryQuestionLeftOpen,
+    ::testing::Combine(::testing::Values("xml", "bin"),
+                       ::testing::Values(SStoryQuestion{"TheFirstVisit", "BellQuestion", "Bell"},
+                                         SStoryQuestion{"TheTimersEnd", "PigeonQuestion", "Pigeon"}),
+                       ::testing::ValuesIn(kGameEnds)),
+    [](const testing::TestParamInfo<AStoryQuestionLeftOpen::ParamType>& info) {
+        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
+               std::get<2>(info.param).name;
+    });
 INSTANTIATE_TEST_SUITE_P(
     BothKinds, AFailingDisk,
     ::testing::Combine(

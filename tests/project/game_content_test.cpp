@@ -29,6 +29,7 @@
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
 #include "project/project_tutorial.h"
+#include "project/save.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
@@ -136,6 +137,13 @@ struct GameContentFixture : ::testing::Test {
                             : dir.File("profile") + "/";
     }
     std::string SlotFile(const std::string& name) const { return Folder() + name + ".zul"; }
+    // The part saved as the players' saves are: the whole unit taken now and written on the save's job,
+    // which is waited for.
+    void SaveThePart(const std::shared_ptr<CProject_GameContent>& content)
+    {
+        project->GetSave().WritePart(content);
+        project->GetSave().WaitForJob();
+    }
 
     void SetUp() override
     {
@@ -459,7 +467,7 @@ TEST_F(GameContentFixture, SavingUnloadingAndLoadingAgainRestoresEveryObject)
     const auto played = PartState();
     ASSERT_NE(played, fresh);
 
-    content->Save(false);
+    SaveThePart(content);
     ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
     // With backups on, the backup is a copy of the pack just written; no temporary file is left.
     EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), TovikTest::ReadFile(SlotFile("Save_01")));
@@ -554,7 +562,7 @@ TEST_F(CurtainFixture, ASaveLeavesTheFadersKeysInTheLiveMapAndTheSavedCopyLoadsB
 
     for (int save = 1; save <= 2; ++save) {
         SCOPED_TRACE(save);
-        content->Save(false);
+        SaveThePart(content);
         EXPECT_EQ(KeyObjects(), keys);
         EXPECT_FALSE(Track()->HasKeyStore());
         EXPECT_EQ(HallObjects(), objects);
@@ -580,7 +588,7 @@ TEST_F(GameContentFixture, DamagedOrMissingSlotsFallBackToTheBackupThenToAFreshS
     const auto fresh = PartState();
     PlayAFewMoves();
     const auto played = PartState();
-    content->Save(false);
+    SaveThePart(content);
     content->Unload();
     const std::string pack = TovikTest::ReadFile(SlotFile("Save_01"));
 
@@ -621,7 +629,7 @@ TEST_F(GameContentFixture, BackupsOffDropTheOldBackupOnlyAfterTheNewSlotIsComple
 {
     auto content = Part();
     content->Load(false);
-    content->Save(false);
+    SaveThePart(content);
     ASSERT_TRUE(fs::exists(SlotFile("Save_01_bak")));
     ASSERT_TRUE(fixedProfile);
     fixedProfile->SetBackupsEnabled(false);
@@ -633,29 +641,28 @@ TEST_F(GameContentFixture, BackupsOffDropTheOldBackupOnlyAfterTheNewSlotIsComple
         CPowerCutLayer failing(GetDurableFileLayer(), {});
         failing.cutAt = 0;
         SetDurableFileLayer(&failing);
-        content->Save(false);
+        SaveThePart(content);
         SetDurableFileLayer(nullptr);
     }
     EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01")), before);
     EXPECT_TRUE(fs::exists(SlotFile("Save_01_bak")));
 
-    content->Save(false);
+    SaveThePart(content);
     EXPECT_NE(TovikTest::ReadFile(SlotFile("Save_01")), before);
     EXPECT_FALSE(fs::exists(SlotFile("Save_01_bak")));
 }
 
-TEST_F(GameContentFixture, NothingIsWrittenInTheBackgroundCallOrForADisabledOrFinishedPartButThePlayedTimeIs)
+TEST_F(GameContentFixture, NothingIsWrittenForADisabledOrFinishedPartButThePlayedTimeIs)
 {
     SwitchBy("ToRoom");
     auto content = Part();
     struct Case {
         const char* what;
-        bool background, disabled, finished;
+        bool disabled, finished;
     };
     const Case cases[] = {
-        {"in background", true, false, false},
-        {"save disabled", false, true, false},
-        {"finished", false, false, true},
+        {"save disabled", true, false},
+        {"finished", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -666,7 +673,7 @@ TEST_F(GameContentFixture, NothingIsWrittenInTheBackgroundCallOrForADisabledOrFi
         now += 1500;
         project->Update(0.0);
         ASSERT_EQ(content->GetPlayedTime(), before + 1500);
-        content->Save(c.background);
+        SaveThePart(content);
         EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
         EXPECT_EQ(GetProjectProfiles().PlayedTime(0), content->GetPlayedTime());
         content->m_saveDisabled = false;
@@ -849,14 +856,14 @@ TEST_F(GameContentFixture, ABackupThatCannotBeWrittenLeavesTheNewSlotAndTheOldBa
 {
     auto content = Part();
     content->Load(false);
-    content->Save(false);
+    SaveThePart(content);
     const std::string oldPack = TovikTest::ReadFile(SlotFile("Save_01"));
     PlayAFewMoves();
     const auto played = PartState();
     // The backup's temporary file cannot be made; the slot's can.
     CCountingLayer noBackup(GetDurableFileLayer(), "_bak");
     SetDurableFileLayer(&noBackup);
-    content->Save(false);
+    SaveThePart(content);
     SetDurableFileLayer(nullptr);
     EXPECT_NE(TovikTest::ReadFile(SlotFile("Save_01")), oldPack);
     EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), oldPack);
@@ -916,7 +923,7 @@ TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewS
 {
     auto content = Part();
     content->Load(false);
-    content->Save(false);
+    SaveThePart(content);
     const auto oldState = PartState();
     const std::string oldPack = TovikTest::ReadFile(SlotFile("Save_01"));
     PlayAFewMoves();
@@ -933,7 +940,7 @@ TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewS
         CPowerCutLayer count(real, watched);
         SetDurableFileLayer(&count);
         std::srand(7);
-        content->Save(false);
+        SaveThePart(content);
         SetDurableFileLayer(nullptr);
         total = count.calls;
     }
@@ -952,7 +959,7 @@ TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewS
         layer.cutAt = cut;
         SetDurableFileLayer(&layer);
         std::srand(7);
-        content->Save(false);
+        SaveThePart(content);
         SetDurableFileLayer(nullptr);
         layer.Restore();
         for (const std::string& path : {slot, backup}) {
@@ -1016,7 +1023,7 @@ TEST_F(GameContentFixture, DISABLED_ChildSavesInALoop)
     TovikTest::WriteFile(target + "ready", "1");
     for (int step = LampStep(MapOf("Room")) + 1;; ++step) {
         lamp->SetPosition(vec2{float(step), 0.0f});
-        content->Save(false);
+        SaveThePart(content);
     }
 }
 

@@ -1,6 +1,7 @@
 // CDialog: showing over a covered map, the stack closing, going home, the backdrop and the occlusion.
 #include "game/dialogs/dialog.h"
 
+#include "game/dialogs/dialog_actions.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -277,6 +278,16 @@ void CDialog::Leave()
         StopFade();
     if (IsOnStack())
         Hide();
+}
+
+bool CDialog::NoteAnswered()
+{
+    std::shared_ptr<CShowDialogAction> asker = m_StoryAsker.lock();
+    m_StoryAsker.reset();
+    if (!asker || !asker->IsAwaitingAnswer())
+        return false;
+    asker->NoteAnswered();
+    return true;
 }
 
 void CDialog::OnExitClick()

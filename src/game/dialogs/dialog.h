@@ -15,6 +15,7 @@
 namespace Tovik {
 
 class CHierarchy;
+class CShowDialogAction;
 class IGfxImage2D;
 
 class CDialog : public CPanel, public IProjectDialog {
@@ -70,6 +71,11 @@ public:
     // it stood.
     void SetAsideForWrite(bool aside) override;
 
+    // The action that asked the dialog for the story and waits for its answer (kept weakly), and the answer
+    // given: the action is told, and nothing is left to ask; false when no such action waited.
+    void SetStoryAsker(const std::shared_ptr<CShowDialogAction>& asker) { m_StoryAsker = asker; }
+    bool NoteAnswered();
+
     // Creates, updates or drops the backdrop by "Screen Background".
     void UpdateScreenBackground();
     // True while the dialog stands on its current map's dialog stack.
@@ -101,6 +107,7 @@ private:
     bool IsClosingOnAnAnswer() const;
 
     std::weak_ptr<CHierarchy> m_HomeHierarchy;
+    std::weak_ptr<CShowDialogAction> m_StoryAsker;
     bool m_Away = false;
     std::shared_ptr<IGfxImage2D> m_Backdrop;
     vec2 m_ShownPosition;

@@ -14,12 +14,27 @@ class CShowDialogAction : public CActionLogic {
     TOVIK_CLASS(CShowDialogAction, CActionLogic)
 public:
     bool ProbeTest() override { return false; }
-    // Shows the dialog over the action's own map; false when "Dialog" does not resolve.
+    // Shows the dialog over the action's own map; false when "Dialog" does not resolve. Fired by a list of
+    // the story's own (a first enter, a timer's end), the dialog waits for its answer: until the player
+    // gives one it is asked again, whatever ends the game in between.
     bool Execute() override;
+    // A dialog still waiting for its answer is asked again when its map is entered (after a restart, or
+    // on coming back to the place) unless it stands open already.
+    void Enter() override;
     // The dialog it shows.
     std::shared_ptr<CHierarchyObject> GetOpenedAnswer() override;
+    // The player answered the dialog it asked: nothing is left to ask.
+    void NoteAnswered();
+    bool IsAwaitingAnswer() const { return m_AwaitingAnswer; }
 
     reference_ptr<CDialog> m_Dialog;
+    // Set while the dialog it asked for the story waits for the player's answer; saved with the map.
+    bool m_AwaitingAnswer = false;
+
+private:
+    void Ask(const std::shared_ptr<CDialog>& dialog);
+    // Written through the field, so the change is announced like an edit.
+    void SetAwaitingAnswer(bool awaiting);
 };
 
 class CHideDialogAction : public CActionLogic {

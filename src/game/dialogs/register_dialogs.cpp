@@ -23,15 +23,18 @@ class CDialogServices final : public IHierarchyDialogs {
 public:
     void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& object, bool cancel) override
     {
+        // An answer to what the story asked is progress: it is not asked again after a restart.
+        bool answers = false;
         if (std::shared_ptr<CDialog> dialog = AsDialog(object)) {
             if (cancel)
                 dialog->OnCancelled();
             else
                 dialog->OnAccepted();
+            answers = dialog->NoteAnswered();
         }
-        // An answer that runs actions of the story is progress: it is saved where the player is soon after.
-        bool answers = false;
-        if (object)
+        // An answer that runs actions of the story is progress too: it is saved where the player is soon
+        // after.
+        if (object && !answers)
             VisitListMembers(*object, cancel ? "OnCancel" : "OnAccept", [&](const HierarchyObjectPtr&) {
                 answers = true;
                 return false;

@@ -36,8 +36,11 @@ void CLogicObject::Enter()
         // already; it is not played again for the same visit.
         if (m_firstEnterShown)
             m_firstEnterShown = false;
-        else
+        else {
+            // Nothing fires the first-time list again after a restart: what it asks stays to be asked.
+            CStoryOwnListScope storyOwn;
             FireEvent("OnFirstEnter");
+        }
     }
     FireEvent("OnEnter");
 }
