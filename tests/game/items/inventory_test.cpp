@@ -887,3 +887,38 @@ TEST_F(InventoryTest, AnItemTakenOutOfABoxIsShownRefusedWhileThePointerIsOverThe
 }
 
 } // namespace InventoryTest
+
+namespace InventoryTest {
+
+// The guide's recipe of a box whose item the player wants back in the bar: the box's "Item Removed" list
+// takes the item in the hand away and gives a stand-in of it, which goes into the bar and which the box
+// takes again by its pattern.
+TEST_F(InventoryTest, ABoxWhoseRemovedListGivesAStandInPutsTheStandInIntoTheBar)
+{
+    Load(Garden(
+        std::string(), "1",
+        Object("KeyAgain", "CItem", G(70), Property("Object state", "0")) +
+            Object("Hook", "CItemBox", G(60), Square("450:450", 80) + Property("Item Pattern Name", "Key"),
+                   Object("Item Removed", "CHierarchyObject", G(61), "",
+                          Object("TakeTheKeyAway", "CDestroyItemAction", G(62), "") +
+                              Object("GiveTheStandIn", "CAddItemAction", G(63),
+                                     Property("Target", G(70)) + Property("Instant Collect", "1"))))));
+    auto hook = Find<CItemBox>("Hook");
+    auto again = Find<CItem>("KeyAgain");
+    ASSERT_TRUE(hook && again);
+    ASSERT_TRUE(hook->DoInsertItem(key));
+    Click(vec2{450.0f, 450.0f});
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FALSE(inventory->GetSelectedItem());
+    EXPECT_FALSE(hook->GetInsertedItem());
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_EQ(again->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(again->IsCollectable());
+    EXPECT_TRUE(std::dynamic_pointer_cast<CInventorySlot>(again->GetOwnerSlotObject()));
+    EXPECT_TRUE(Allowed("Sign"));
+    // The box takes the stand-in by its pattern.
+    EXPECT_TRUE(hook->CanInsertItem(again));
+}
+
+} // namespace InventoryTest
