@@ -99,6 +99,38 @@ TEST_P(GuideRingsTest, ADragAlongEachBandTurnsItsOwnRingAllRoundIt)
     ExpectNoWarningSince(0);
 }
 
+// A drag of a few degrees along the middle ring's band, pressed and let go 130 pixels from the centre: the
+// ring turns by the pointer's angle about the centre from the press, none of it lost to the drag's start.
+TEST_P(GuideRingsTest, ASmallDragTurnsTheRingByTheAngleFromThePress)
+{
+    if (std::get<1>(GetParam()) != 0.0f)
+        GTEST_SKIP() << "the turned holder changes nothing of a drag's angle";
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    Project()->ExecuteConsoleLine("lens");
+    Play(1.5);
+    ASSERT_EQ(CurrentNode(), "Lens");
+    auto game = InPlace<CRingsMinigame>("Lens", "LensScene.Lens");
+    ASSERT_TRUE(game);
+    if (!game->IsRunning())
+        game->StartGame();
+    Play(2.0); // the random start's glide
+    for (float degrees : {8.0f, 14.0f, 25.0f}) {
+        SCOPED_TRACE(std::to_string(int(degrees)) + " degrees");
+        const float from = 95.0f * 3.14159265f / 180.0f;
+        const float to = from + degrees * 3.14159265f / 180.0f;
+        const float before = Ring("Middle")->GetRotation();
+        Drag(int(std::lround(512.0f + 130.0f * std::cos(from))),
+             int(std::lround(384.0f + 130.0f * std::sin(from))),
+             int(std::lround(512.0f + 130.0f * std::cos(to))),
+             int(std::lround(384.0f + 130.0f * std::sin(to))));
+        Play(0.1);
+        EXPECT_NEAR(std::fabs(Ring("Middle")->GetRotation() - before), degrees * 3.14159265f / 180.0f,
+                    0.6f * 3.14159265f / 180.0f);
+    }
+    ExpectNoWarningSince(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideRingsTest,
                          ::testing::Combine(::testing::Values("xml", "bin"), ::testing::Values(0.0f, 0.6f)),
                          [](const ::testing::TestParamInfo<RingsCase>& info) {
