@@ -157,6 +157,10 @@ void CDiaryTab::WarnOfPageTurnsThatNeverRun()
     if (arrow.empty())
         return;
     std::shared_ptr<CScenario> scenario = m_SwitchPageScenario.Lock();
+    // A scenario named but not found here may lie in a map not loaded yet; the reference checks tell of one
+    // that lies nowhere.
+    if (!scenario && !m_SwitchPageScenario.IsNull())
+        return;
     if (scenario)
         for (const std::shared_ptr<CHierarchyObject>& object :
              actionsOf(*scenario, CSwitchDiaryPageAction::GetStaticClass()))

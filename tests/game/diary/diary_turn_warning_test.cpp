@@ -1,7 +1,7 @@
 // A diary tab that an arrow (CChangeDiaryPageAction) turns, whose page turn can never run, warned of when
 // its map loads, in both map forms: the tab names no "Switch page scenario", or the scenario it names runs no
-// CSwitchDiaryPageAction of the tab (none at all, or one of another tab). A tab whose scenario turns it, and
-// a tab no arrow turns, give no word.
+// CSwitchDiaryPageAction of the tab (none at all, or one of another tab). A tab whose scenario turns it, a
+// tab no arrow turns, and a tab whose scenario lies in a map not loaded, give no word.
 #include "game/diary/diary_fixture.h"
 
 #include "game/scene/scene_fixture.h"
@@ -85,6 +85,8 @@ TEST_F(DiaryTurnWarningTest, ATabWhosePageTurnNeverRunsIsWarnedOfInBothForms)
         {"a switch scenario with no switch action", scenario + active, "", true, idle},
         {"a switch scenario that turns another tab", scenario + active, G(40), true, idle},
         {"no arrow and no switch scenario", active, "", false, {}},
+        // A scenario of a map not loaded yet is not judged here.
+        {"a switch scenario of another map", Property("Switch page scenario", G(250)) + active, "", true, {}},
     };
     for (const STurnCase& c : cases) {
         SCOPED_TRACE(c.what);
