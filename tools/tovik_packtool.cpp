@@ -12,7 +12,9 @@
 #include "core/stream_memory.h"
 #include "core/value_text.h"
 #include "core/xml.h"
+#include "editor/map_diary.h"
 #include "editor/map_hitmaps.h"
+#include "editor/map_rings.h"
 #include "editor/map_ways.h"
 #include "engine/register_classes.h"
 #include "filesystem/directory_iterator.h"
@@ -162,12 +164,15 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     }
     // The ways between the places of the game map, which only the files of the whole game tell.
     Tovik::WarnOfWaysLostToBackSwitchers(documents);
+    // The diary tabs an arrow turns, whose page turn lies in a scenario that may be in another file.
+    Tovik::WarnOfDiaryTabsThatTurnNoPage(documents);
     // The hit maps the maps' hit-map components ask for, made from the pictures before the maps are
     // converted, so that each widget's "Hitmap file" names its own in the binary twin.
     std::map<std::string, std::vector<unsigned char>> hitmaps;
     for (const SMapSource& map : maps) {
         Tovik::MakeHitmapsOfMap(*map.document, map.path, files, hitmaps);
         Tovik::WarnOfOverlapsWithoutHitmaps(*map.document, map.path, files);
+        Tovik::WarnOfRingTolerancesNoDragReaches(*map.document, map.path);
     }
     for (const auto& [name, bytes] : hitmaps)
         AddMadeFile(name, bytes, creator);

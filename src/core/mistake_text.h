@@ -25,6 +25,8 @@ inline constexpr const char* kGameMap = "The game map";
 inline constexpr const char* kTraps = "Traps the engine does not warn of";
 inline constexpr const char* kMovieCutscene = "A movie cutscene";
 inline constexpr const char* kWideScene = "A place wider than the screen";
+inline constexpr const char* kDiary = "The diary";
+inline constexpr const char* kRingsBoard = "A rings board";
 } // namespace GuideSection
 
 // Where a mistake is: any part may be empty and is then left out of the message.

@@ -217,27 +217,41 @@ struct SOverlapWalk {
         return masks[picture] = mask;
     }
 
-    // Whether the top piece's picture is transparent somewhere over the rectangle both pieces cover.
-    bool TransparentOver(const SPiece& top, const SPiece& below)
+    // How the top piece's picture lies over the piece below.
+    enum class EOver { kNowhere, kOverTransparent, kOverDrawn };
+
+    // Whether the top piece's picture is transparent somewhere over the rectangle both pieces cover, and
+    // whether it is so over a part of the piece below that is drawn (where the picture of the one below is
+    // not transparent too: what the player sees there and means to press).
+    EOver TransparentOver(const SPiece& top, const SPiece& below)
     {
         const float left = std::max(top.left, below.left),
                     right = std::min(top.left + top.width, below.left + below.width);
         const float upper = std::max(top.top, below.top),
                     lower = std::min(top.top + top.height, below.top + below.height);
         if (!(left < right && upper < lower))
-            return false;
+            return EOver::kNowhere;
         std::shared_ptr<CHitmapImage> mask = MaskOf(top.picture);
         if (!mask || !mask->IsValid())
-            return false;
+            return EOver::kNowhere;
+        // A picture below whose alpha is not read counts as drawn over its whole rectangle.
+        std::shared_ptr<CHitmapImage> under = MaskOf(below.picture);
+        const bool underKnown = under && under->IsValid();
+        EOver over = EOver::kNowhere;
         const int steps = 32;
         for (int i = 0; i < steps; ++i)
             for (int j = 0; j < steps; ++j) {
-                const float u = (left + (right - left) * (float(i) + 0.5f) / steps - top.left) / top.width;
-                const float v = (upper + (lower - upper) * (float(j) + 0.5f) / steps - top.top) / top.height;
-                if (!mask->Test(std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)))
-                    return true;
+                const float x = left + (right - left) * (float(i) + 0.5f) / steps;
+                const float y = upper + (lower - upper) * (float(j) + 0.5f) / steps;
+                const float u = (x - top.left) / top.width, v = (y - top.top) / top.height;
+                if (mask->Test(std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)))
+                    continue;
+                const float bu = (x - below.left) / below.width, bv = (y - below.top) / below.height;
+                if (!underKnown || under->Test(std::clamp(bu, 0.0f, 1.0f), std::clamp(bv, 0.0f, 1.0f)))
+                    return EOver::kOverDrawn;
+                over = EOver::kOverTransparent;
             }
-        return false;
+        return over;
     }
 
     void Check(const IXMLNode& game)
@@ -249,21 +263,30 @@ struct SOverlapWalk {
             if (top.hasHitmap)
                 continue;
             // Pieces of one kind (the rings of a board, its tiles) are the ones a player presses in turn;
-            // a token over its slot is meant to take the press.
-            for (size_t b = 0; b < t; ++b)
-                if (pieces[b].className == top.className && TransparentOver(top, pieces[b])) {
-                    ++warnings;
-                    TOVIK_LOG(nullptr, LOG_WARNING, "WarnOfOverlapsWithoutHitmaps", "%s",
-                              FormatMistake(
-                                  {path, top.name, top.className, "Hitmap file"},
-                                  "this piece of the minigame '" + std::string(game.GetAttribute("NAME")) +
-                                      "' lies over '" + pieces[b].name +
-                                      "' where its picture is transparent, and has no hit map: a press "
-                                      "there takes it; give it a CWidgetHitmapComponent",
-                                  kGuideSection)
-                                  .c_str());
-                    break;
-                }
+            // a token over its slot is meant to take the press. The piece named is the one drawn where the
+            // top piece is transparent, the nearest below it first (an inner ring's corners lie over the
+            // middle ring's band, not over the outer ring it lies in too); with none drawn there, the
+            // first piece it lies over.
+            const SPiece* named = nullptr;
+            for (size_t b = t; b-- > 0 && !named;)
+                if (pieces[b].className == top.className &&
+                    TransparentOver(top, pieces[b]) == EOver::kOverDrawn)
+                    named = &pieces[b];
+            for (size_t b = 0; b < t && !named; ++b)
+                if (pieces[b].className == top.className &&
+                    TransparentOver(top, pieces[b]) != EOver::kNowhere)
+                    named = &pieces[b];
+            if (!named)
+                continue;
+            ++warnings;
+            TOVIK_LOG(nullptr, LOG_WARNING, "WarnOfOverlapsWithoutHitmaps", "%s",
+                      FormatMistake({path, top.name, top.className, "Hitmap file"},
+                                    "this piece of the minigame '" + std::string(game.GetAttribute("NAME")) +
+                                        "' lies over '" + named->name +
+                                        "' where its picture is transparent, and has no hit map: a press "
+                                        "there takes it; give it a CWidgetHitmapComponent",
+                                    kGuideSection)
+                          .c_str());
         }
     }
 

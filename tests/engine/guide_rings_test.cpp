@@ -4,6 +4,7 @@
 // its picture made by the pack tool. A drag of 20 degrees along each band, at angles all round it, turns that
 // band's ring and no other, also where the band lies under the transparent corners of a narrower ring's
 // square; and so with the rings' holder turned round their centre, which turns each square and its corners.
+// A drag of a few degrees turns the ring by the pointer's angle from the press.
 #include "guide_player.h"
 
 #include "minigames/framework/minigame_object.h"
@@ -32,6 +33,36 @@ protected:
     {
         return InPlace<CMinigameObject>("Lens", "LensScene.Lens.Rings." + name);
     }
+    // From the menu onto the board by its cheat word, its random start over; then the rings' holder is
+    // turned as the case asks.
+    void EnterTheBoard()
+    {
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Yard");
+        Project()->ExecuteConsoleLine("lens"); // the board's own cheat word
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "Lens");
+        auto game = InPlace<CRingsMinigame>("Lens", "LensScene.Lens");
+        ASSERT_TRUE(game);
+        if (!game->IsRunning())
+            game->StartGame();
+        Play(2.0); // the random start's glide
+        ASSERT_EQ(game->GetRings().size(), 3u);
+        const float turned = std::get<1>(GetParam());
+        if (turned != 0.0f) {
+            // The holder stands at the rings' centre, turned, and the rings at its origin: they keep their
+            // place on the screen, their squares turned with it.
+            auto holder = InPlace<CWidget>("Lens", "LensScene.Lens.Rings");
+            ASSERT_TRUE(holder);
+            holder->SetPosition({512.0f, 384.0f});
+            holder->SetRotation(turned);
+            for (const char* name : {"Outer", "Middle", "Inner"})
+                Ring(name)->SetPosition({0.0f, 0.0f});
+            Play(0.1);
+            ASSERT_NEAR(Ring("Middle")->GetWorldPosition().x, 512.0f, 0.01f);
+            ASSERT_NEAR(Ring("Middle")->GetWorldPosition().y, 384.0f, 0.01f);
+        }
+    }
 };
 
 struct SBand {
@@ -41,31 +72,7 @@ struct SBand {
 
 TEST_P(GuideRingsTest, ADragAlongEachBandTurnsItsOwnRingAllRoundIt)
 {
-    ClickAndWait(512, 380); // Start
-    ASSERT_EQ(CurrentNode(), "Yard");
-    Project()->ExecuteConsoleLine("lens"); // the board's own cheat word
-    Play(1.5);
-    ASSERT_EQ(CurrentNode(), "Lens");
-    auto game = InPlace<CRingsMinigame>("Lens", "LensScene.Lens");
-    ASSERT_TRUE(game);
-    if (!game->IsRunning())
-        game->StartGame();
-    Play(2.0); // the random start's glide
-    ASSERT_EQ(game->GetRings().size(), 3u);
-    const float turned = std::get<1>(GetParam());
-    if (turned != 0.0f) {
-        // The holder stands at the rings' centre, turned, and the rings at its origin: they keep their
-        // place on the screen, their squares turned with it.
-        auto holder = InPlace<CWidget>("Lens", "LensScene.Lens.Rings");
-        ASSERT_TRUE(holder);
-        holder->SetPosition({512.0f, 384.0f});
-        holder->SetRotation(turned);
-        for (const char* name : {"Outer", "Middle", "Inner"})
-            Ring(name)->SetPosition({0.0f, 0.0f});
-        Play(0.1);
-        ASSERT_NEAR(Ring("Middle")->GetWorldPosition().x, 512.0f, 0.01f);
-        ASSERT_NEAR(Ring("Middle")->GetWorldPosition().y, 384.0f, 0.01f);
-    }
+    ASSERT_NO_FATAL_FAILURE(EnterTheBoard());
 
     const SBand bands[] = {{"Inner", 65.0f}, {"Middle", 130.0f}, {"Outer", 190.0f}};
     const char* names[] = {"Outer", "Middle", "Inner"};
@@ -96,6 +103,28 @@ TEST_P(GuideRingsTest, ADragAlongEachBandTurnsItsOwnRingAllRoundIt)
     for (const std::string& line : wrong)
         list += "\n  " + line;
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 108 drags turned another ring:" << list;
+    ExpectNoWarningSince(0);
+}
+
+// A drag of a few degrees along the middle ring's band, pressed and let go 130 pixels from the centre: the
+// ring turns by the pointer's angle about the centre from the press, none of it lost to the drag's start,
+// in a turned holder too.
+TEST_P(GuideRingsTest, ASmallDragTurnsTheRingByTheAngleFromThePress)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheBoard());
+    for (float degrees : {8.0f, 14.0f, 25.0f}) {
+        SCOPED_TRACE(std::to_string(int(degrees)) + " degrees");
+        const float from = 95.0f * 3.14159265f / 180.0f;
+        const float to = from + degrees * 3.14159265f / 180.0f;
+        const float before = Ring("Middle")->GetRotation();
+        Drag(int(std::lround(512.0f + 130.0f * std::cos(from))),
+             int(std::lround(384.0f + 130.0f * std::sin(from))),
+             int(std::lround(512.0f + 130.0f * std::cos(to))),
+             int(std::lround(384.0f + 130.0f * std::sin(to))));
+        Play(0.1);
+        EXPECT_NEAR(std::fabs(Ring("Middle")->GetRotation() - before), degrees * 3.14159265f / 180.0f,
+                    0.6f * 3.14159265f / 180.0f);
+    }
     ExpectNoWarningSince(0);
 }
 

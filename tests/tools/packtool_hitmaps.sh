@@ -34,6 +34,13 @@ expect_warning bare.log "warning: .*/bare/maps/lens.zullmap: object 'Middle' (CM
     "the middle ring without a hit map"
 expect_warnings bare.log 1 "one warning"
 
+cp -r "$guide/Game" "$work/inner"
+sed -i -e '/GUID="8013:1:1:0:0:0:0:0:0:0:41"/d' -e '/lens_inner_hitmap.bmp/d' inner/maps/lens.zullmap
+"$tool" inner inner 2>"$work/inner.log"
+expect_warning inner.log "object 'Inner' (CMinigameObject), field \"Hitmap file\": this piece of the minigame 'Lens' lies over 'Middle' where its picture is transparent" \
+    "the inner ring without a hit map, over the middle ring's band"
+expect_warnings inner.log 1 "one warning"
+
 sed -i 's|<PROPERTY NAME="Texture Name">lens_inner.png</PROPERTY>|<PROPERTY NAME="Texture Name">lens_gone.png</PROPERTY>|' \
     bare/maps/lens.zullmap
 "$tool" bare bare 2>"$work/gone.log"

@@ -146,6 +146,8 @@ public:
 private:
     void FindPageGenerator();
     void CollectPages();
+    // Warns at load of a tab that an arrow of its map turns while its page turn can never run.
+    void WarnOfPageTurnsThatNeverRun();
     void EnsureCurrentPage();
     void RenumberPages();
     bool IsQuitPending() const;
@@ -159,6 +161,13 @@ private:
     bool m_quitActionsDone = false;
     int32_t m_pageCount = 0;
 };
+
+// What the game's log and the pack tool say of a diary tab that an arrow ('arrow', a
+// CChangeDiaryPageAction) turns but whose page turn never runs: it names no "Switch page scenario"
+// (scenario empty), or that scenario runs no CSwitchDiaryPageAction of the tab.
+std::string DiaryTabTurnsNoPageMistake(const std::string& file, const std::string& tab,
+                                       const std::string& tabClass, const std::string& arrow,
+                                       const std::string& scenario);
 
 class CDiaryPageNumber : public CLabel {
     TOVIK_CLASS(CDiaryPageNumber, CLabel)

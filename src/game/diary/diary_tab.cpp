@@ -3,6 +3,8 @@
 // and CDiaryPageNumber, the page label.
 #include "game/diary/diary.h"
 
+#include "core/mistake_text.h"
+#include "game/diary/diary_actions.h"
 #include "game/diary/diary_ancestor.h"
 #include "game/diary/diary_objectives.h"
 #include "hierarchy/field_warnings.h"
@@ -10,6 +12,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/custom_actions.h"
 #include "logic/logic_binding.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "scenario/scenario.h"
@@ -109,11 +112,74 @@ void CDiaryTab::RenumberPages()
             page->SetPageNumber(int32_t(i));
 }
 
+std::string DiaryTabTurnsNoPageMistake(const std::string& file, const std::string& tab,
+                                       const std::string& tabClass, const std::string& arrow,
+                                       const std::string& scenario)
+{
+    const std::string why = scenario.empty()
+                                ? "the tab names no \"Switch page scenario\""
+                                : "its \"Switch page scenario\" '" + scenario +
+                                      "' runs no CSwitchDiaryPageAction whose \"Diary tab\" is this tab";
+    return FormatMistake({file, tab, tabClass, "Switch page scenario"},
+                         "the arrow '" + arrow + "' (CChangeDiaryPageAction) turns this tab, but " + why +
+                             ": a page turns only when that scenario runs such an action (at its end, in "
+                             "its \"OnEnd\" list), so the page shown stays and the others cannot be read",
+                         GuideSection::kDiary);
+}
+
+void CDiaryTab::WarnOfPageTurnsThatNeverRun()
+{
+    // An arrow only asks for a page and plays the switch scenario; the page changes when that scenario runs
+    // a CSwitchDiaryPageAction of this tab. Asked of the arrows of the tab's own map.
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!owner || !owner->HasLoadSource() || owner->IsEditorMode())
+        return;
+    const auto actionsOf = [](CHierarchyObject& root, const std::shared_ptr<CClassTypeInfo>& cls) {
+        std::vector<std::shared_ptr<CHierarchyObject>> found;
+        if (std::shared_ptr<CHierarchyObjectCollection> all = root.FindObjectsOfClass(cls))
+            for (uint32_t i = 0; i < all->Count(); ++i)
+                if (std::shared_ptr<CHierarchyObject> object = all->GetObjectAt(i))
+                    found.push_back(object);
+        return found;
+    };
+    std::shared_ptr<CHierarchyObject> root = owner->GetRoot();
+    if (!root)
+        return;
+    std::string arrow;
+    for (const std::shared_ptr<CHierarchyObject>& object :
+         actionsOf(*root, CChangeDiaryPageAction::GetStaticClass()))
+        if (std::shared_ptr<CChangeDiaryPageAction> action =
+                CastByClassDescriptor<CChangeDiaryPageAction>(object);
+            action && action->m_DiaryTab.Lock().get() == this) {
+            arrow = action->GetName();
+            break;
+        }
+    if (arrow.empty())
+        return;
+    std::shared_ptr<CScenario> scenario = m_SwitchPageScenario.Lock();
+    // A scenario named but not found here may lie in a map not loaded yet; the reference checks tell of one
+    // that lies nowhere.
+    if (!scenario && !m_SwitchPageScenario.IsNull())
+        return;
+    if (scenario)
+        for (const std::shared_ptr<CHierarchyObject>& object :
+             actionsOf(*scenario, CSwitchDiaryPageAction::GetStaticClass()))
+            if (std::shared_ptr<CSwitchDiaryPageAction> action =
+                    CastByClassDescriptor<CSwitchDiaryPageAction>(object);
+                action && action->m_DiaryTab.Lock().get() == this)
+                return;
+    TOVIK_LOG(this, LOG_WARNING, "CDiaryTab::PostLoad", "%s",
+              DiaryTabTurnsNoPageMistake(owner->LoadSourceName(), GetName(), GetClassName(), arrow,
+                                         scenario ? scenario->GetName() : std::string())
+                  .c_str());
+}
+
 void CDiaryTab::PostLoad()
 {
     CWidget::PostLoad();
     if (m_activated)
         return;
+    WarnOfPageTurnsThatNeverRun();
     FindPageGenerator();
     CollectPages();
     // The page a map or a save gave is one of the pages the tab turns through (-1: none yet), which the

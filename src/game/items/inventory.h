@@ -37,6 +37,9 @@ public:
     static constexpr int kHandNoGesture = 4;
     // The cursor layer of the item in hand.
     static constexpr int kHandCursorLayer = 12;
+    // The tint of the picture in hand while it lies over the bar, which does not take it (an item that
+    // is not collectable, as one taken out of an item box, goes back where it came from).
+    static constexpr color kRefusedHandTint{0.55f, 0.55f, 0.55f, 0.6f};
     // The defaults of the pause and panel start positions, and the start of a flight from the scene
     // without a picked object.
     static constexpr float kDefaultPointX = 512.0f;
@@ -94,6 +97,8 @@ public:
     std::shared_ptr<CInventorySlot> GetHandSlot() const { return m_handSlot.lock(); }
     int GetHandState() override { return m_handState; }
     void SetHandState(int state) { m_handState = state; }
+    // Whether the item in hand is shown refused: it is not collectable and the pointer lies over the bar.
+    bool IsHandRefusedOverBar() const { return m_handRefusedOverBar; }
     // Takes a collectable item from its slot into the hand (the held one goes back to its own slot).
     void SelectItem(const std::shared_ptr<CItem>& item) override;
     bool HoldStaticItem(const std::shared_ptr<CItem>& item) override;
@@ -229,6 +234,7 @@ protected:
     int m_handState = kHandNoGesture;
     std::weak_ptr<CWidget> m_grabWidget;
     std::weak_ptr<CPanel> m_dragPanel;
+    bool m_handRefusedOverBar = false;
 
 private:
     // The steps of the use on the object under the pointer that the gesture ends share: the verdict, the
@@ -250,6 +256,11 @@ private:
     // SetDraggedItemShown; removed altogether with an empty hand.
     void ShowHand(bool refresh);
     void HideHandPresentation();
+    // The colour the picture in hand is drawn in: the item's, tinted while it is refused over the bar.
+    color HandColor(const CItem& item) const;
+    // Follows the pointer: an item that is not collectable is shown refused while the pointer lies over
+    // the bar or its slots panel, and shown as it is again when the pointer leaves them.
+    void ShowWhetherTheBarTakesTheHand();
     // The ratio of the item's scene to the bar's; anyItem for the dragged item's rule.
     vec2 GetHandScale(const CItem& item, bool anyItem) const;
 };

@@ -402,6 +402,7 @@ bool CInventory::HasBusySlot()
 void CInventory::Update(float dt)
 {
     CInventoryBase::Update(dt);
+    ShowWhetherTheBarTakesTheHand();
     if (InEditor() || !IsCheatProfileActive())
         return;
     IZull* engine = GetEngine();

@@ -112,6 +112,7 @@ void CInventory::ShowHand(bool refresh)
         panel->SetPivot(
             (item->GetHotspotOffset() + vec2{panel->GetWidth() * 0.5f, panel->GetHeight() * 0.5f}));
         panel->SetVisible(true);
+        panel->SetColor(m_handRefusedOverBar ? kRefusedHandTint : color{1.0f, 1.0f, 1.0f, 1.0f});
         if (refresh)
             panel->SetScale(scale);
         break;
@@ -128,7 +129,7 @@ void CInventory::ShowHand(bool refresh)
         desc.hotSpotType = 0;
         desc.scale = vec2{1.0f, 1.0f};
         desc.rotation = 0.0f;
-        desc.colour = item->GetColor();
+        desc.colour = HandColor(*item);
         cursor->SetEntry(desc);
         break;
     }
@@ -145,6 +146,46 @@ void CInventory::ShowHand(bool refresh)
     }
     default:
         break;
+    }
+}
+
+color CInventory::HandColor(const CItem& item) const
+{
+    const color own = item.GetColor();
+    if (!m_handRefusedOverBar)
+        return own;
+    return color{own.r * kRefusedHandTint.r, own.g * kRefusedHandTint.g, own.b * kRefusedHandTint.b,
+                 own.a * kRefusedHandTint.a};
+}
+
+void CInventory::ShowWhetherTheBarTakesTheHand()
+{
+    std::shared_ptr<CItem> item = GetSelectedItem();
+    bool refused = false;
+    if (item && !item->IsCollectable() && !InEditor() && IsVisibleInTree()) {
+        std::shared_ptr<IInput> input = HandInput();
+        const vec2 pointer = input ? input->GetPointerPosition() : vec2{-1.0f, -1.0f};
+        std::shared_ptr<CPanel> slots = m_SlotsPanel.Lock();
+        refused = HitTest(pointer.x, pointer.y) || (slots && slots->HitTest(pointer.x, pointer.y));
+    }
+    if (refused == m_handRefusedOverBar)
+        return;
+    m_handRefusedOverBar = refused;
+    if (!item)
+        return;
+    // Only the colour of what shows the item now changes: a presentation hidden for the moment stays so.
+    if (m_handState == kHandMouseGrab) {
+        IZull* engine = GetEngine();
+        std::shared_ptr<CCursor> cursor = engine ? engine->GetCursor() : nullptr;
+        if (!cursor)
+            return;
+        CursorImageDesc desc = cursor->GetEntry(kHandCursorLayer);
+        if (desc.name == item->GetHandIcon()) {
+            desc.colour = HandColor(*item);
+            cursor->SetEntry(desc);
+        }
+    } else if (std::shared_ptr<CPanel> panel = m_dragPanel.lock()) {
+        panel->SetColor(refused ? kRefusedHandTint : color{1.0f, 1.0f, 1.0f, 1.0f});
     }
 }
 

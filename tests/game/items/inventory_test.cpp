@@ -826,3 +826,99 @@ TEST_F(InventoryTest, TheMapLoadsFromXmlAndBinaryAndSavesBackUnchanged)
 }
 
 } // namespace InventoryTest
+
+namespace InventoryTest {
+
+// The bar takes back only what came out of it: the key taken out of the hook (a box), no longer
+// collectable, goes back into the hook wherever it is let go, so its picture in hand is shown refused
+// (tinted) while the pointer lies over the bar, and as it is over the scene; the rope taken out of its slot
+// may go back into the bar and is never shown refused.
+TEST_F(InventoryTest, AnItemTakenOutOfABoxIsShownRefusedWhileThePointerIsOverTheBar)
+{
+    Load(Garden(
+        std::string(), "1",
+        Object("Hook", "CItemBox", G(60), Square("450:450", 80) + Property("Item Pattern Name", "Key"))));
+    auto hook = Find<CItemBox>("Hook");
+    ASSERT_TRUE(hook);
+    key->m_IconImage = "key_icon.png";
+    rope->m_IconImage = "rope_icon.png";
+    inventory->SetOpenProgress(1.0f);
+    ASSERT_TRUE(hook->DoInsertItem(key));
+    const auto handColour = [] {
+        return GetEngine()->GetCursor()->GetEntry(CInventory::kHandCursorLayer).colour;
+    };
+    const color white{1.0f, 1.0f, 1.0f, 1.0f};
+    struct Step {
+        const char* what;
+        vec2 to;
+        bool refused;
+    };
+    const Step fromTheBox[] = {{"over the scene", kEmpty, false},
+                               {"over the bar beside the slots", vec2{700.0f, 700.0f}, true},
+                               {"over a slot", kSlotB, true},
+                               {"back over the scene", kFence, false}};
+    Click(vec2{450.0f, 450.0f});
+    ASSERT_EQ(inventory->GetSelectedItem(), key);
+    ASSERT_FALSE(key->IsCollectable());
+    ASSERT_EQ(GetEngine()->GetCursor()->GetEntry(CInventory::kHandCursorLayer).name, "key_icon.png");
+    vec2 at{450.0f, 450.0f};
+    for (const Step& step : fromTheBox) {
+        SCOPED_TRACE(std::string("the hook's key ") + step.what);
+        MoveTo(at, step.to);
+        at = step.to;
+        EXPECT_EQ(inventory->IsHandRefusedOverBar(), step.refused);
+        EXPECT_EQ(handColour(), step.refused ? CInventory::kRefusedHandTint : white);
+    }
+    // Let go over the scene, the key goes back into the hook, and the next item in hand starts untinted.
+    Click(kFence, 1);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    ASSERT_FALSE(inventory->GetSelectedItem());
+    EXPECT_EQ(hook->GetInsertedItem(), key);
+    inventory->SetOpenProgress(1.0f);
+    Click(kSlotB);
+    ASSERT_EQ(inventory->GetSelectedItem(), rope);
+    SCOPED_TRACE("the rope from its slot");
+    EXPECT_FALSE(inventory->IsHandRefusedOverBar());
+    EXPECT_EQ(handColour(), white);
+    MoveTo(kSlotB, vec2{700.0f, 700.0f});
+    EXPECT_FALSE(inventory->IsHandRefusedOverBar());
+    EXPECT_EQ(handColour(), white);
+}
+
+} // namespace InventoryTest
+
+namespace InventoryTest {
+
+// The guide's recipe of a box whose item the player wants back in the bar: the box's "Item Removed" list
+// takes the item in the hand away and gives a stand-in of it, which goes into the bar and which the box
+// takes again by its pattern.
+TEST_F(InventoryTest, ABoxWhoseRemovedListGivesAStandInPutsTheStandInIntoTheBar)
+{
+    Load(Garden(
+        std::string(), "1",
+        Object("KeyAgain", "CItem", G(70), Property("Object state", "0")) +
+            Object("Hook", "CItemBox", G(60), Square("450:450", 80) + Property("Item Pattern Name", "Key"),
+                   Object("Item Removed", "CHierarchyObject", G(61), "",
+                          Object("TakeTheKeyAway", "CDestroyItemAction", G(62), "") +
+                              Object("GiveTheStandIn", "CAddItemAction", G(63),
+                                     Property("Target", G(70)) + Property("Instant Collect", "1"))))));
+    auto hook = Find<CItemBox>("Hook");
+    auto again = Find<CItem>("KeyAgain");
+    ASSERT_TRUE(hook && again);
+    ASSERT_TRUE(hook->DoInsertItem(key));
+    Click(vec2{450.0f, 450.0f});
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FALSE(inventory->GetSelectedItem());
+    EXPECT_FALSE(hook->GetInsertedItem());
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_EQ(again->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(again->IsCollectable());
+    EXPECT_TRUE(std::dynamic_pointer_cast<CInventorySlot>(again->GetOwnerSlotObject()));
+    EXPECT_TRUE(Allowed("Sign"));
+    // The box takes the stand-in by its pattern.
+    EXPECT_TRUE(hook->CanInsertItem(again));
+}
+
+} // namespace InventoryTest

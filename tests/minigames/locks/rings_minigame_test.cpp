@@ -142,6 +142,30 @@ TEST_F(RingsTest, ADragRoundTheCentreTurnsTheRingAndItsDirectPartnerAndAlignedRi
     EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
+// A drag sideways along the outer ring's lower edge, 190 pixels below the centre: the ring turns by the
+// pointer's angle about the centre from where the button went down, so a drag of a few pixels (a few
+// degrees) turns it a few degrees, none of the way lost to the drag gesture's start; a move that stays
+// within a tap's reach (0.4 cm) is no drag and turns nothing.
+TEST_F(RingsTest, TheHeldRingTurnsByThePointersAngleFromThePress)
+{
+    Open(RingsMap());
+    struct Case {
+        float length; // pixels
+        bool drags;
+    } cases[] = {{12.0f, false}, {16.0f, true}, {24.0f, true}, {40.0f, true}, {80.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("a drag of " + std::to_string(int(c.length)) + " pixels");
+        Arrange();
+        // The middle ring square, so that its corners lie beside the outer ring's lower edge.
+        middle->SetRotation(0.0f);
+        const float before = outer->GetRotation();
+        Drag(vec2{512.0f, 574.0f}, vec2{512.0f + c.length, 574.0f}, 4);
+        Frame();
+        EXPECT_NEAR(outer->GetRotation() - before, c.drags ? -std::atan2(c.length, 190.0f) : 0.0f, 0.003f);
+        EXPECT_NEAR(middle->GetRotation(), c.drags ? -0.5f * std::atan2(c.length, 190.0f) : 0.0f, 0.003f);
+    }
+}
+
 TEST_F(RingsTest, ASkipSnapsTheRingsAndFinishes)
 {
     Open(RingsMap());
