@@ -687,5 +687,28 @@ TEST_F(PageBoardStartWarningsTest, TheBoardsAsTheDemoHasThemSayNeither)
     }
 }
 
+// Nor does any board of the page resumed from a save of it running, unedited: the resume's check finds the
+// board the start left, in play.
+TEST_F(PageBoardStartWarningsTest, TheBoardsResumedFromTheirOwnSavesSayNeither)
+{
+    int played = 0;
+    for (const SPageBoard& board : ListPageBoards()) {
+        const std::string map = PageMaps()[board.map].name;
+        const std::string stem = MapStem(map) + "_";
+        if (board.parts != 1 || board.name.rfind(stem, 0) != 0)
+            continue; // a map that is one board has no holder to keep
+        const std::string holder = board.name.substr(stem.size());
+        SCOPED_TRACE(board.name);
+        const SStartWarning unedited{"", map.c_str(), holder.c_str(), {}, "", "", ""};
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        ASSERT_NO_FATAL_FAILURE(RunFromEditedSave(unedited));
+        EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}), 0) << FieldWarnings(log);
+        ExpectGamesRunningOrFinished(kReadBackPlayable);
+        Close();
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+
 } // namespace page_board_start_warnings
 } // namespace TitleTest

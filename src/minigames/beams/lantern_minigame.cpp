@@ -193,6 +193,10 @@ void CLanternMinigame::CheckStartingBoard()
     for (const std::shared_ptr<CLanternPart>& part : m_parts) {
         int32_t lands = part->m_CurrentPosition;
         if (part->IsTurning()) {
+            // A turn a save caught under way is the player's own move (only a start's is the board's),
+            // unless the piece has no other state to turn from.
+            if (!GetFirstTimeStarted() && part->m_StatesCount > 1)
+                return;
             lands = lands + 1 >= part->m_StatesCount ? 0 : lands + 1;
             if (!turning)
                 turning = part.get();
