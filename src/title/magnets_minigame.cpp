@@ -139,6 +139,10 @@ void CMagnetsMinigame::DetachAll()
 
 void CMagnetsMinigame::InitGame()
 {
+    // A reach of no number, or one beyond any board, would pull a crystal to no place (its sums overflow):
+    // it could then land in any slot, or in none, and the game finish with no move.
+    m_distanceToPull = KeepFloatFieldWithin(*this, "CMagnetsMinigame::InitGame", "distanceToPull",
+                                            m_distanceToPull, 0.0f, kFarthestPull);
     CollectOwnedPieces(m_magnets);
     CollectOwnedPieces(m_crystals);
     m_setUp.Reset();

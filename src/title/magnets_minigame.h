@@ -89,6 +89,9 @@ public:
     reference_ptr<CLabel> m_Label_2;
     reference_ptr<CLabel> m_Label_3;
     reference_ptr<CLabel> m_Label_4;
+    // The farthest a magnet's reach is taken to be: far beyond any board, and short enough that the pull's
+    // sums stay numbers.
+    static constexpr float kFarthestPull = 1.0e6f;
     float m_distanceToPull = 0.0f;
     float m_distanceOfChain = 0.0f;
     float m_distanceToSlotIn = 0.0f;

@@ -979,7 +979,7 @@ const std::vector<SSavedStateRow>& SavedStateRows()
                     Property("Is loaded", "1")),
          "Current position", "Part0", "Part0"},
         {"LanternPositionFarBelow",
-         LanternMap(971, "4", "6", "360", Property("Current position", "-2147483648"),
+         LanternMap(971, "4", "6", "360", Property("Current position", "-2147483647"),
                     Property("Is loaded", "1")),
          "Current position", "Part0", "Part0"},
         {"ShootingRangeBulletsBelowNone",

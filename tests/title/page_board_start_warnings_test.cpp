@@ -29,6 +29,18 @@ using TovikTest::ErrorLogCounter;
 
 constexpr char kStartsSolved[] = "; the game starts solved";
 constexpr char kTakesNoMove[] = "; the board takes no move";
+// A saved value the load puts right, so that the board is played as it was saved.
+constexpr char kReadBackPlayable[] = "is used";
+
+// The warnings that name a field of the board, one a line: what a failed row shows.
+std::string FieldWarnings(const ErrorLogCounter& log)
+{
+    std::string said;
+    for (const std::string& message : log.messages())
+        if (message.rfind("map '", 0) == 0)
+            said += message + "\n";
+    return said;
+}
 
 // A field set on the objects of the board of that name, or of that class.
 struct SSet {
@@ -49,6 +61,13 @@ struct SStartWarning {
     // The same sets in a save of the board while it ran (an edited save) give the same warning when the
     // game is resumed from it.
     bool fromSave = false;
+    // False for values only a save holds (the running state a map's start sets anew).
+    bool fromMap = true;
+    // What the resumed board says where it differs from the start (a shuffled board that can no longer move
+    // takes no move, where the same board at its start is left solved).
+    const char* savedKind = nullptr;
+    // The field it names then, where it differs.
+    const char* savedField = nullptr;
 };
 
 const std::vector<SStartWarning>& Rows()
@@ -111,7 +130,8 @@ const std::vector<SStartWarning>& Rows()
          {{"Picross", "Board Width", "1"}},
          "Picross",
          "Board Width",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         {"PadlockOfOpenShackles", "puzzles_locks.zullmap", "PadlockHolder",
          each("CPadlockPiece", {"Initial state"}, "1"), "Shackle1", "Current state", kStartsSolved},
         {"BallDropOfOpenRows",
@@ -120,7 +140,8 @@ const std::vector<SStartWarning>& Rows()
          {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}},
          "BallDrop",
          "Board description",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         // Boards that took no move in silence.
         {"MemoOfMorePairsThanItDeals",
          "puzzles_memory.zullmap",
@@ -149,7 +170,8 @@ const std::vector<SStartWarning>& Rows()
          {{"CMapMinigame", "Fields Count Y", "4"}},
          "MapWalk",
          "Fields Count Y",
-         kTakesNoMove},
+         kTakesNoMove,
+         true},
         {"MapWalkOfCellsTooSmallToClick",
          "puzzles_boards.zullmap",
          "MapWalkHolder",
@@ -222,7 +244,7 @@ const std::vector<SStartWarning>& Rows()
         {"StarfishOfOneGem", "puzzles_starfish.zullmap", "StarfishHolder",
          each("CStarfishObject", {"First gem", "Second gem", "Third gem", "Fourth gem", "Fifth gem"},
               "sfm_gem_ruby.png"),
-         "A", "First gem", kStartsSolved},
+         "A", "First gem", kStartsSolved, true},
         {"SnowdomeOfOnePartType",
          "puzzles_snowdome.zullmap",
          "SnowdomeHolder",
@@ -231,7 +253,8 @@ const std::vector<SStartWarning>& Rows()
           {"CSnowdomeTextureSet", "Solution for", "0"}},
          "Part0",
          "Part type",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         {"PortalRequiringNothing",
          "puzzles_tiles.zullmap",
          "PortalHolder",
@@ -266,7 +289,8 @@ const std::vector<SStartWarning>& Rows()
           {"ScrollableParts", "Randomize start offset", "1"}},
          "ScrollableParts",
          "Scroll offset tolerance",
-         kStartsSolved},
+         kStartsSolved,
+         true},
         {"PipesOfFixedPiecesOnThePath",
          "puzzles_mazes.zullmap",
          "PipesHolder",
@@ -281,10 +305,10 @@ const std::vector<SStartWarning>& Rows()
          kStartsSolved},
         {"SwapNeighboursOfTilesOnOnePlace", "puzzles_tiles.zullmap", "SwapNeighboursHolder",
          each("CSwapNeighboursMGElement", {"Position"}, "60:60"), "SwapNeighbours", "Correct location",
-         kStartsSolved},
+         kStartsSolved, true, true, kTakesNoMove},
         {"SwapSimilarOfTilesOnOnePlace", "puzzles_tiles.zullmap", "SwapSimilarHolder",
          each("CSwapSimilarMGElement", {"Position"}, "60:60"), "SwapSimilar", "Element features",
-         kStartsSolved},
+         kStartsSolved, true, true, kTakesNoMove, "Correct location"},
         // The hidden-object rounds of the match-many boards, their counters making them complete.
         {"BeadTrayRoundOfNothingToFind",
          "puzzles_beads.zullmap",
@@ -307,6 +331,161 @@ const std::vector<SStartWarning>& Rows()
          "Lantern",
          "Riddle Answer",
          kStartsSolved},
+        // Boards a save left solved, moveless or stuck in silence, and the fields that leave them so at a
+        // start as well.
+        {"SeparateOfPiecesOfANegativeRadius",
+         "puzzles_tiles.zullmap",
+         "SeparateHolder",
+         {{"CSeparateMGFloatingObject", "Radius", "-1000"}},
+         "Lily0",
+         "Radius",
+         kStartsSolved,
+         true},
+        {"BookcaseTurnedHugely",
+         "puzzles_tiles.zullmap",
+         "BookCaseHolder",
+         {{"BookCase", "Rotation", "1e9"}},
+         "BookCase",
+         "Rotation",
+         kStartsSolved,
+         true,
+         true,
+         kTakesNoMove},
+        {"BookcaseTurnedByNoNumber",
+         "puzzles_tiles.zullmap",
+         "BookCaseHolder",
+         {{"BookCase", "Rotation", "nan"}},
+         "BookCase",
+         "Rotation",
+         kStartsSolved,
+         true,
+         true,
+         kTakesNoMove},
+        // Homes of no row kept to the case's first row: two books then share a home.
+        {"BookcaseOfBooksSavedWithNoHomeRow",
+         "puzzles_tiles.zullmap",
+         "BookCaseHolder",
+         {{"CMinigameObject", "Index saved X", "-1"}},
+         "Book_blue",
+         "Index saved X",
+         kTakesNoMove,
+         true,
+         false},
+        {"PicrossOfAWidthNoCountHolds",
+         "puzzles_boards.zullmap",
+         "PicrossHolder",
+         {{"Picross", "Board Width", "1e39"}},
+         "Picross",
+         "Board Width",
+         kStartsSolved,
+         true,
+         false},
+        {"LanternOfPartsOffTheirStates",
+         "puzzles_gears.zullmap",
+         "LanternHolder",
+         {{"CLanternPart", "Current position", "-1"}},
+         "Top",
+         "Current position",
+         kReadBackPlayable,
+         true,
+         false},
+        {"LanternOfPartsOfOneState",
+         "puzzles_gears.zullmap",
+         "LanternHolder",
+         {{"CLanternPart", "States count", "1"}, {"CLanternPart", "Current rotate", "1"}},
+         "Top",
+         "States count",
+         kStartsSolved,
+         true},
+        {"ClockworkFinishGearTurningItselfFast",
+         "puzzles_gears.zullmap",
+         "ClockworkHolder",
+         {{"BellWheel", "Rotation Speed", "1e6"}},
+         "BellWheel",
+         "Rotation Speed",
+         kStartsSolved,
+         true},
+        {"BallDropOfBlocksOfNoSize",
+         "puzzles_boards.zullmap",
+         "BallDropHolder",
+         {{"BallDrop", "Block Size", "0"}},
+         "BallDrop",
+         "Block Size",
+         kTakesNoMove,
+         true},
+        {"BallDropOfBlocksBelowNoSize",
+         "puzzles_boards.zullmap",
+         "BallDropHolder",
+         {{"BallDrop", "Block Size", "-40"}},
+         "BallDrop",
+         "Block Size",
+         kTakesNoMove,
+         true},
+        {"SwapSimilarOfNoFeature",
+         "puzzles_tiles.zullmap",
+         "SwapSimilarHolder",
+         {{"SwapSimilar", "Element features", "0"}},
+         "SwapSimilar",
+         "Element features",
+         kTakesNoMove,
+         true},
+        {"SwapSimilarOfNoNumberOfFeatures",
+         "puzzles_tiles.zullmap",
+         "SwapSimilarHolder",
+         {{"SwapSimilar", "Element features", "nan"}},
+         "SwapSimilar",
+         "Element features",
+         kTakesNoMove,
+         true},
+        {"SwapSimilarOfInfinitelyManyFeatures",
+         "puzzles_tiles.zullmap",
+         "SwapSimilarHolder",
+         {{"SwapSimilar", "Element features", "inf"}},
+         "SwapSimilar",
+         "Element features",
+         kTakesNoMove,
+         true},
+        {"MusicBoxOfAGearHugelyWide",
+         "puzzles_gears.zullmap",
+         "MusicBoxHolder",
+         {{"CGears3Object", "Radius", "65536"}},
+         "Wheel1",
+         "Radius",
+         kTakesNoMove,
+         true},
+        {"SokobanOfAPlayerOffTheGrid",
+         "puzzles_mazes.zullmap",
+         "SokobanHolder",
+         {{"CSokobanPlayer", "Initial coordinate (X)", "99"}},
+         "Gardener",
+         "Initial coordinate (X)",
+         kTakesNoMove,
+         true},
+        {"MosaicOfColumnsBelowNone",
+         "puzzles_tiles.zullmap",
+         "MosaicHolder",
+         {{"Mosaic", "Columns", "-1"}},
+         "Mosaic",
+         "Columns",
+         kTakesNoMove,
+         true},
+        {"StarfishSavedTurnedInfinitely",
+         "puzzles_starfish.zullmap",
+         "StarfishHolder",
+         {{"CStarfishObject", "base_rotation", "inf"}},
+         "A",
+         "base_rotation",
+         kReadBackPlayable,
+         true,
+         false},
+        {"MagnetsPullingFromNoNumberOfPixels",
+         "puzzles_title.zullmap",
+         "MagnetsHolder",
+         {{"Magnets", "distanceToPull", "inf"}, {"Magnets", "distanceToSlotIn", "100"}},
+         "Magnets",
+         "distanceToPull",
+         kReadBackPlayable,
+         true},
     };
     return rows;
 }
@@ -365,10 +544,39 @@ protected:
         map->Activate();
     }
     static std::string MapName(const SStartWarning& row) { return MapStem(row.map); }
+    // Every game of the board is running or finished after the frames: none is left neither (stranded by a
+    // finish that ran before its start, or by a start that never ran). A board whose value was put right is
+    // still running: played as it was saved.
+    void ExpectGamesRunningOrFinished(const char* kind)
+    {
+        auto games = map->FindObjectsOfClass(CBaseMinigame::GetStaticClass());
+        ASSERT_TRUE(games && games->Count() > 0);
+        for (uint32_t i = 0; i < games->Count(); ++i) {
+            auto game = CastByClassDescriptor<CBaseMinigame>(games->GetObjectAt(i));
+            ASSERT_TRUE(game);
+            EXPECT_TRUE(game->IsActive() || game->IsFinished()) << game->GetName();
+            if (kind == kReadBackPlayable) {
+                EXPECT_FALSE(game->IsFinished()) << game->GetName();
+            }
+        }
+    }
 };
 
 class PageBoardStartWarningRowTest : public PageBoardStartWarningsTest,
                                      public ::testing::WithParamInterface<size_t> {};
+
+// The rows a map may hold.
+const std::vector<size_t>& StartRows()
+{
+    static const std::vector<size_t> rows = [] {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < Rows().size(); ++i)
+            if (Rows()[i].fromMap)
+                found.push_back(i);
+        return found;
+    }();
+    return rows;
+}
 
 TEST_P(PageBoardStartWarningRowTest, SaysOnceThatItStartsSolvedOrTakesNoMoveNamingTheField)
 {
@@ -376,14 +584,15 @@ TEST_P(PageBoardStartWarningRowTest, SaysOnceThatItStartsSolvedOrTakesNoMoveNami
     ErrorLogCounter log(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(Run(row, true));
     const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
-    EXPECT_EQ(log.count({named, row.kind}), 1) << log.last();
+    EXPECT_EQ(log.count({named, row.kind}), 1) << FieldWarnings(log);
     EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}),
               row.kind == kStartsSolved || row.kind == kTakesNoMove ? 1 : 0)
-        << log.last();
+        << FieldWarnings(log);
+    ExpectGamesRunningOrFinished(row.kind);
     Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartWarningRowTest, ::testing::Range(size_t(0), Rows().size()),
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartWarningRowTest, ::testing::ValuesIn(StartRows()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(Rows()[info.param].name);
                          });
@@ -419,8 +628,14 @@ TEST_P(PageBoardResumeWarningRowTest, SaysTheSameOnceWhenResumedFromAnEditedSave
     const SStartWarning& row = ResumeRows()[GetParam()];
     ErrorLogCounter log(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(RunFromEditedSave(row));
-    const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
-    EXPECT_EQ(log.count({named, row.kind}), 1) << log.last();
+    const char* kind = row.savedKind ? row.savedKind : row.kind;
+    const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" +
+                              (row.savedField ? row.savedField : row.field) + "\"";
+    EXPECT_EQ(log.count({named, kind}), 1) << FieldWarnings(log);
+    EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}),
+              kind == kStartsSolved || kind == kTakesNoMove ? 1 : 0)
+        << FieldWarnings(log);
+    ExpectGamesRunningOrFinished(kind);
     Close();
 }
 
@@ -470,6 +685,29 @@ TEST_F(PageBoardStartWarningsTest, TheBoardsAsTheDemoHasThemSayNeither)
             << log.last();
         Close();
     }
+}
+
+// Nor does any board of the page resumed from a save of it running, unedited: the resume's check finds the
+// board the start left, in play.
+TEST_F(PageBoardStartWarningsTest, TheBoardsResumedFromTheirOwnSavesSayNeither)
+{
+    int played = 0;
+    for (const SPageBoard& board : ListPageBoards()) {
+        const std::string map = PageMaps()[board.map].name;
+        const std::string stem = MapStem(map) + "_";
+        if (board.parts != 1 || board.name.rfind(stem, 0) != 0)
+            continue; // a map that is one board has no holder to keep
+        const std::string holder = board.name.substr(stem.size());
+        SCOPED_TRACE(board.name);
+        const SStartWarning unedited{"", map.c_str(), holder.c_str(), {}, "", "", ""};
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        ASSERT_NO_FATAL_FAILURE(RunFromEditedSave(unedited));
+        EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}), 0) << FieldWarnings(log);
+        ExpectGamesRunningOrFinished(kReadBackPlayable);
+        Close();
+        ++played;
+    }
+    EXPECT_GT(played, 0);
 }
 
 } // namespace page_board_start_warnings

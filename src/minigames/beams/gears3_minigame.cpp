@@ -329,6 +329,35 @@ bool CGears3Minigame::TryAttachGear(const std::shared_ptr<CGears3Object>& gear, 
     return true;
 }
 
+void CGears3Minigame::CheckStartingBoard()
+{
+    if (WarnIfDrivenAtTheStart())
+        return;
+    // A loose gear goes on a pin of the board (outside the storage) that allows it and holds no locked
+    // gear, unless it would cover another enabled pin there; one with no such pin has no place to go.
+    std::shared_ptr<CGears3Object> first;
+    for (const GearPtr& gear : Gears()) {
+        if (gear->m_GearLocked)
+            continue;
+        if (!first)
+            first = gear;
+        for (const std::shared_ptr<CGears3Pin>& pin : Pins()) {
+            if (!pin->IsEnabled() || !pin->Allows(gear->m_GearBitMask) ||
+                FindAncestorOfClass<CGears3PutDownArea>(*pin))
+                continue;
+            if (std::shared_ptr<CGears3Object> held = pin->GetHeldGear(); held && held->m_GearLocked)
+                continue;
+            if (!CoversAnotherPin(pin, gear->m_Radius, true))
+                return;
+        }
+    }
+    if (first)
+        WarnTakesNoMove(*first, "CGears3Minigame::CheckStartingBoard", "Radius",
+                        StringPrintf("%g, and the radius of every other loose gear, covers another pin on "
+                                     "every pin of the board the gear may go on",
+                                     double(first->m_Radius)));
+}
+
 bool CGears3Minigame::PutDownGear(const std::shared_ptr<CGears3Object>& gear, const vec2& point, bool force)
 {
     vec2 p;

@@ -79,6 +79,8 @@ public:
     // Every gear locked and out of input, then the framework's finish.
     void FinishGame() override;
     void Reset() override {}
+    // Beside the framework's check: a board on whose pins no loose gear may be put takes no move.
+    void CheckStartingBoard() override;
 
     // A drop over a put-down area lays the gear there; otherwise the gear goes on the nearest pin that
     // allows it and holds no locked gear, unless (outside the storage) it would overlap a gear on another

@@ -155,10 +155,14 @@ void CLanternMinigame::KeepPartInReach(CLanternPart& part) const
     // What is left of a turn is at most a whole turn (a skip's), and the piece stands on one of its states.
     part.m_CurrentRotate =
         KeepFloatFieldWithin(part, kWhere, "Current rotate", part.m_CurrentRotate, 0.0f, kFullTurn);
-    // The scramble leaves a piece of one state on state 1, which its one turn brings home.
-    KeepSavedStateInRange(
-        part, kWhere,
-        {{"Current position", &part.m_CurrentPosition, 0, std::max(part.m_StatesCount - 1, 1)}});
+    // The scramble leaves a piece of one state on state 1, which its one turn brings home. A piece of more
+    // states stands on its states' round: a position outside it stands where its remainder does (-1 on the
+    // last state), not on the home state a bound would put it on, which would leave the game solved.
+    if (part.m_StatesCount > 1)
+        part.m_CurrentPosition =
+            KeepFieldWrapped(part, kWhere, "Current position", part.m_CurrentPosition, part.m_StatesCount);
+    else
+        KeepSavedStateInRange(part, kWhere, {{"Current position", &part.m_CurrentPosition, 0, 1}});
     KeepRotationInReach(part, kWhere);
 }
 
@@ -176,6 +180,45 @@ void CLanternMinigame::InitGame()
         part->SetRotation(angle);
     }
     m_IsLoaded = true;
+}
+
+void CLanternMinigame::CheckStartingBoard()
+{
+    // The pieces as they will be played, scrambled at the start or as a save left them: each stands on its
+    // home state, or a turn left pending brings it there, so the game finishes with no move.
+    if (!m_IsLoaded || m_parts.empty())
+        return;
+    const CLanternPart* turning = nullptr;
+    bool oneState = true;
+    for (const std::shared_ptr<CLanternPart>& part : m_parts) {
+        int32_t lands = part->m_CurrentPosition;
+        if (part->IsTurning()) {
+            // A turn a save caught under way is the player's own move (only a start's is the board's),
+            // unless the piece has no other state to turn from.
+            if (!GetFirstTimeStarted() && part->m_StatesCount > 1)
+                return;
+            lands = lands + 1 >= part->m_StatesCount ? 0 : lands + 1;
+            if (!turning)
+                turning = part.get();
+        }
+        if (lands != 0)
+            return;
+        oneState = oneState && part->m_StatesCount == 1;
+    }
+    constexpr const char* kWhere = "CLanternMinigame::CheckStartingBoard";
+    const CLanternPart& first = *m_parts.front();
+    if (oneState)
+        WarnStartsSolved(
+            first, kWhere, "States count",
+            "1 of every piece leaves it no state but its home, where it stands or its turn ends");
+    else if (turning)
+        WarnStartsSolved(*turning, kWhere, "Current rotate",
+                         StringPrintf("%g ends a turn on the home state, where every other piece stands",
+                                      double(turning->m_CurrentRotate)));
+    else
+        WarnStartsSolved(first, kWhere, "Current position",
+                         StringPrintf("%d stands the piece on its home state, as every other piece stands",
+                                      int(first.m_CurrentPosition)));
 }
 
 bool CLanternMinigame::IsSolved() const

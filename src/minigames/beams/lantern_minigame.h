@@ -62,6 +62,7 @@ public:
     void FinishGame() override;
     // Scrambles every piece once per saved game ("Is loaded").
     void InitGame() override;
+    void CheckStartingBoard() override;
     // Turns every unsolved piece on to state 0; the next update finishes the game.
     void SolveOnSkip() override;
     virtual bool IsSolved() const;

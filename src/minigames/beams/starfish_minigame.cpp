@@ -93,6 +93,14 @@ void CStarfishObject::PostLoad()
         m_InitializedStarfish = true;
     } else {
         m_TargetGem = KeepOnStep("target_gem", m_TargetGem);
+        // A turn of no number would turn every step to no number: the starfish then stands where its step
+        // puts it from its drawn rotation (or from none, where that is no number either).
+        if (!std::isfinite(m_BaseRotation)) {
+            const float drawn =
+                GetWorldRotation() - float(m_TargetGem) * StarfishMinigame::kStarfishTurn / float(kArms);
+            m_BaseRotation = KeepFieldFinite(*this, "CStarfishObject::PostLoad", "base_rotation",
+                                             m_BaseRotation, std::isfinite(drawn) ? drawn : 0.0f);
+        }
     }
     SetStepAngle(float(m_TargetGem));
     m_CurrentGem = m_TargetGem;
@@ -310,12 +318,24 @@ void CStarfishMinigame::OnGameStarted()
             show();
         }
     };
-    if (!KeepRandomStartUnsolved(
-            redraw, [this] { return PairsMatch(false); }, nudge))
-        WarnStartsSolved(
-            *drawn.front(), "CStarfishMinigame::OnGameStarted", "First gem",
-            "and the other gems of the starfish match every pair on every step they may start on");
+    // Gems that match every pair on every step are warned of by the board's check.
+    KeepRandomStartUnsolved(
+        redraw, [this] { return PairsMatch(false); }, nudge);
     PairsMatch(true);
+}
+
+void CStarfishMinigame::CheckStartingBoard()
+{
+    // The starfish as they will be played, drawn at the start or as a save left them: every pair matches
+    // before any turn.
+    for (reference_ptr<CStarfishObject>& entry : m_starfish)
+        if (std::shared_ptr<CStarfishObject> first = entry.Lock()) {
+            if (PairsMatch(false))
+                WarnStartsSolved(
+                    *first, "CStarfishMinigame::CheckStartingBoard", "First gem",
+                    "and the other gems of the starfish match every pair on the steps they start on");
+            return;
+        }
 }
 
 void CStarfishMinigame::SolveOnSkip()

@@ -113,6 +113,7 @@ public:
     void SolveOnSkip() override;
     // The first start: steps drawn at random that already match every pair are drawn again.
     void OnGameStarted() override;
+    void CheckStartingBoard() override;
 
     // The pair test: each pair matched when its two notifiers show the same gem; all three finish the game.
     void CheckMatches();

@@ -333,8 +333,6 @@ void CBallDropMinigame::InitGame()
 void CBallDropMinigame::OnGameStarted()
 {
     CBaseMinigame::OnGameStarted();
-    if (GetFirstTimeStarted())
-        m_noMoveYet = true;
 }
 
 void CBallDropMinigame::Enter()
@@ -484,12 +482,25 @@ bool CBallDropMinigame::IsCellOpen(int rowNumber, int column, bool& occupied) co
 
 void CBallDropMinigame::CheckStartingBoard()
 {
+    // The board as it will be played, at its start or resumed from a save: balls that land on the bottom
+    // row, every proper one there, before any move are told of when they land (unless the board is already
+    // warned of as taking no move: one warning a board).
+    m_noMoveYet = false;
+    // Blocks of no size give a row no step to shift by, nor a drag a place to snap to.
+    if (!(m_BlockSize > 0.0f)) {
+        WarnTakesNoMove(*this, "CBallDropMinigame::CheckStartingBoard", "Block Size",
+                        StringPrintf("%g gives the rows no step to shift by", double(m_BlockSize)));
+        return;
+    }
     // The buttons shift a row as far as the size of the count either way, a drag only within a count not
     // below 0.
-    if (m_MaxRowShift == 0 || (m_MaxRowShift < 0 && m_AllowDragControll))
+    if (m_MaxRowShift == 0 || (m_MaxRowShift < 0 && m_AllowDragControll)) {
         WarnTakesNoMove(*this, "CBallDropMinigame::CheckStartingBoard", "Max Row Shift",
                         StringPrintf("%d leaves the rows no shift%s", int(m_MaxRowShift),
                                      m_MaxRowShift < 0 ? " by a drag" : ""));
+        return;
+    }
+    m_noMoveYet = true;
 }
 
 void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left)

@@ -264,18 +264,17 @@ void CMapMinigame::CheckStartingBoard()
             return;
         }
     }
-    // A figure that starts farther than a step off the grid has no cell next to it to step on (a resume
-    // goes on where the figure stood).
-    if (!GetFirstTimeStarted() || m_destinations.empty() || !m_PlayerPanel.Lock())
+    // A figure that stands farther than a step off the grid has no cell next to it to step on: the cell it
+    // is played from, its start cell at a start, or the one a save left it on at a resume.
+    if (m_destinations.empty() || !m_PlayerPanel.Lock())
         return;
-    const int x = MapWalkingMinigame::Trunc(m_StartPosition.x),
-              y = MapWalkingMinigame::Trunc(m_StartPosition.y);
+    const int x = MapWalkingMinigame::Trunc(m_CurPos.x), y = MapWalkingMinigame::Trunc(m_CurPos.y);
     const int offX = std::abs(x - std::clamp(x, 0, m_FieldsCountX - 1));
     const int offY = std::abs(y - std::clamp(y, 0, m_FieldsCountY - 1));
     if (offX + offY > 1) {
         const bool across = offX > 0;
         WarnTakesNoMove(*this, kWhere, across ? "Fields Count X" : "Fields Count Y",
-                        StringPrintf("%d leaves the start cell (%d, %d) off the grid",
+                        StringPrintf("%d leaves the figure's cell (%d, %d) off the grid",
                                      int(across ? m_FieldsCountX : m_FieldsCountY), x, y));
     }
 }

@@ -214,18 +214,22 @@ void CPicrossMinigame::InitBoard()
     CollectClueLabels();
     FillRowClues();
     FillColumnClues();
-    if (GetFirstTimeStarted()) {
+    if (GetFirstTimeStarted())
         ClearAllTiles();
-        // The stage's picture cut to the board fills none of its tiles: the cleared board is its picture.
-        if (IsSolved()) {
-            const bool across = m_BoardWidth <= m_BoardHeight;
-            WarnStartsSolved(*this, "CPicrossMinigame::InitBoard", across ? "Board Width" : "Board Height",
-                             std::to_string(across ? m_BoardWidth : m_BoardHeight) +
-                                 " leaves no tile of the stage's picture on the board");
-        }
-    }
     CheckAllLines();
     m_boardInitialized = true;
+}
+
+void CPicrossMinigame::CheckStartingBoard()
+{
+    // The board as it will be played, cleared at its start or as a save left its tiles: the stage's picture
+    // cut to the board is already filled in (a cleared board, where the cut fills none of its tiles).
+    if (!IsSolved())
+        return;
+    const bool across = m_BoardWidth <= m_BoardHeight;
+    WarnStartsSolved(*this, "CPicrossMinigame::CheckStartingBoard", across ? "Board Width" : "Board Height",
+                     std::to_string(across ? m_BoardWidth : m_BoardHeight) +
+                         " leaves no tile of the stage's picture on the board to fill");
 }
 
 void CPicrossMinigame::BuildBoard()

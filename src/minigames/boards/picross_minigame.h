@@ -67,6 +67,7 @@ public:
 
     void InitGame() override;
     void OnGameStarted() override;
+    void CheckStartingBoard() override;
     void Update(float dt) override;
     void FinishGame() override;
     void SolveOnSkip() override;

@@ -89,8 +89,9 @@ public:
     // The checks of the board as it starts: a field whose value leaves the game solved before any move, or
     // with no move to take, is warned of (WarnStartsSolved, WarnTakesNoMove: the map, the object, the
     // field). The base runs it once a load, with the board set up: at the start (after OnGameStarted), and
-    // for a game resumed from a save (saved while it ran) at its first entry, which runs no start. None in
-    // the base.
+    // for a game resumed from a save (saved while it ran) at its first entry, which runs no start. It looks
+    // at the board as it will be played (shuffled by the start, or as the save left it), so that one check
+    // says it at a start and at a resume alike. None in the base.
     virtual void CheckStartingBoard() {}
     // Puts the board into its solved state and finishes; overrides end in FinishGame (at once or when the
     // board's animations have brought it there). One that does not is finished by the base after a bounded

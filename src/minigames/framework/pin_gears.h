@@ -292,7 +292,7 @@ public:
     }
 
     // Finish gears that turn before any move: the game starts solved (warned of).
-    void CheckStartingBoard() override { WarnIfDrivenAtTheStart(); }
+    void CheckStartingBoard() override { (void)WarnIfDrivenAtTheStart(); }
 
     // Every gear with a skip pin is set on it, then the game finishes.
     void SolveOnSkip() override
@@ -358,21 +358,23 @@ protected:
     }
     // The warning of finish gears that turn before any move: the motor's "Rotation Speed" when a finish
     // gear is itself a motor, else the finish gears, which a motor reaches where they stand.
-    void WarnIfDrivenAtTheStart()
+    // Whether it warned.
+    bool WarnIfDrivenAtTheStart()
     {
         const std::vector<GearPtr> gears = Gears();
         SGearTrainFrame frame;
         if (!RunTrains(gears, 1.0f, frame))
-            return;
+            return false;
         for (reference_ptr<Gear>& entry : m_FinishGears)
             if (GearPtr gear = entry.Lock(); gear && gear->IsMotor()) {
                 WarnStartsSolved(
                     *gear, "TPinGearsGame::CheckStartingBoard", "Rotation Speed",
                     StringPrintf("%g turns the locked finish gear itself", double(gear->m_RotationSpeed)));
-                return;
+                return true;
             }
         WarnStartsSolved(*this, "TPinGearsGame::CheckStartingBoard", "Finish Gears",
                          "are driven by a motor where they stand, before any move");
+        return true;
     }
 
     // The pins, the put-down areas and the gears of the game's subtree; the motors; each gear linked to

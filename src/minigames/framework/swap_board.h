@@ -11,11 +11,13 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/framework/board_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovik {
@@ -192,6 +194,28 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // Whether the tiles' places (resting cells, or where they stand) are, all told, their correct locations:
+    // an exchange trades two places, so a board whose places are other than its homes (two tiles saved on
+    // one place, say) never comes to its solution.
+    bool PlacesAreHomes(bool byRestingCell) const
+    {
+        std::vector<std::pair<float, float>> places, homes;
+        for (const TilePtr& tile : tiles) {
+            if (!tile)
+                continue;
+            const vec2 at = byRestingCell ? tile->Glide().resting : tile->GetPosition();
+            // A place or a home of no number is no home (and would not sort).
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(tile->m_CorrectLocation.x) ||
+                !std::isfinite(tile->m_CorrectLocation.y))
+                return false;
+            places.emplace_back(at.x, at.y);
+            homes.emplace_back(tile->m_CorrectLocation.x, tile->m_CorrectLocation.y);
+        }
+        std::sort(places.begin(), places.end());
+        std::sort(homes.begin(), homes.end());
+        return places == homes;
     }
 
     // The first tile at rest whose resting cell holds the point: within half its width and height on both

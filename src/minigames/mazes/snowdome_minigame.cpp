@@ -334,10 +334,21 @@ void CSnowdomeMinigame::Shuffle()
         }
     };
     scramble();
-    if (!KeepRandomStartUnsolved(
-            scramble, [this] { return AllPartsSolved(); }, nudge))
-        WarnStartsSolved(*live.front(), "CSnowdomeMinigame::Shuffle", "Part type",
-                         "of the parts lets no swap take the dome out of its solved state");
+    // A dome no swap takes out of its solved state is warned of by the board's check.
+    KeepRandomStartUnsolved(
+        scramble, [this] { return AllPartsSolved(); }, nudge);
+}
+
+void CSnowdomeMinigame::CheckStartingBoard()
+{
+    // The dome as it will be played, shuffled at its start or as a save left it: solved before any swap.
+    for (const std::weak_ptr<CSnowdomeElement>& entry : m_elements)
+        if (std::shared_ptr<CSnowdomeElement> first = entry.lock()) {
+            if (AllPartsSolved())
+                WarnStartsSolved(*first, "CSnowdomeMinigame::CheckStartingBoard", "Part type",
+                                 "of the parts lets no swap take the dome out of its solved state");
+            return;
+        }
 }
 
 void CSnowdomeMinigame::SolveOnSkip()

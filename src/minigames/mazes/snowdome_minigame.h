@@ -74,6 +74,7 @@ public:
     ~CSnowdomeMinigame() override;
 
     void InitGame() override;
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void DetachAll() override;
 

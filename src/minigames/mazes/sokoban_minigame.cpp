@@ -5,6 +5,7 @@
 #include "minigames/mazes/sokoban_minigame.h"
 
 #include "core/mistake_text.h"
+#include "core/string_utils.h"
 
 #include "effects/particle_effect.h"
 #include "hierarchy/hierarchy.h"
@@ -1043,6 +1044,28 @@ void CSokobanMinigame::InitGame()
     m_board = boards.front().lock();
     if (m_CreateHidden)
         Hide();
+}
+
+void CSokobanMinigame::CheckStartingBoard()
+{
+    // A player that stands on no cell of the grid has no cell to step from: every tap and drag is refused.
+    std::shared_ptr<CSokobanPlayer> player = m_board ? m_board->GetPlayer() : nullptr;
+    if (!player)
+        return;
+    SSokobanBoardLayout layout;
+    std::string error;
+    if (!ReadSokobanBoardLayout(m_board->m_BoardLayout, layout, error) || layout.columns <= 0 ||
+        layout.rows <= 0)
+        return;
+    const int32_t x = player->m_InitialX, y = player->m_InitialY;
+    const bool across = x < 0 || x >= layout.columns;
+    if (!across && y >= 0 && y < layout.rows)
+        return;
+    WarnTakesNoMove(*player, "CSokobanMinigame::CheckStartingBoard",
+                    across ? "Initial coordinate (X)" : "Initial coordinate (Y)",
+                    StringPrintf("%d stands the player off the grid of '%s' (%d columns, %d rows)",
+                                 int(across ? x : y), m_board->GetName().c_str(), layout.columns,
+                                 layout.rows));
 }
 
 void CSokobanMinigame::RestartBoard()

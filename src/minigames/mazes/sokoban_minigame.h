@@ -335,6 +335,7 @@ public:
     ~CSokobanMinigame() override;
 
     void InitGame() override;
+    void CheckStartingBoard() override;
     void OnGameStarted() override;
     void Reset() override;
     void SolveOnSkip() override;

@@ -334,14 +334,26 @@ void CMatchScrollablePartsMinigame::InitGame()
                 PropagateScroll(*part, -delta);
             }
     };
+    // A tolerance every start offset lies within is warned of by the board's check.
     if (m_RandomizeStartOffset) {
         scroll();
-        if (!KeepRandomStartUnsolved(
-                scroll, [this] { return IsWithinTolerance(); }, nudge))
-            WarnStartsSolved(*this, "CMatchScrollablePartsMinigame::InitGame", "Scroll offset tolerance",
-                             std::to_string(m_ScrollOffsetTolerance) + ": every start offset lies within it");
+        KeepRandomStartUnsolved(
+            scroll, [this] { return IsWithinTolerance(); }, nudge);
     }
     m_LoadedFromSave = true;
+}
+
+void CMatchScrollablePartsMinigame::CheckStartingBoard()
+{
+    // The strips as they will be played, scrolled at the start or as a save left them: each already lies
+    // within the tolerance of its end offset.
+    bool any = false;
+    for (const std::weak_ptr<CScrollablePart>& entry : m_parts)
+        any = any || !entry.expired();
+    if (any && IsWithinTolerance())
+        WarnStartsSolved(*this, "CMatchScrollablePartsMinigame::CheckStartingBoard",
+                         "Scroll offset tolerance",
+                         std::to_string(m_ScrollOffsetTolerance) + ": every start offset lies within it");
 }
 
 void CMatchScrollablePartsMinigame::SolveOnSkip()

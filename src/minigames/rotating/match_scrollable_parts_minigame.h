@@ -103,6 +103,7 @@ public:
     void Update(float dt) override;
     void DetachAll() override;
     void InitGame() override;
+    void CheckStartingBoard() override;
     // Every strip on its target offset, then FinishGame.
     void SolveOnSkip() override;
 

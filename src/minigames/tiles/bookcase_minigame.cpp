@@ -188,7 +188,10 @@ void CBookCaseMinigame::CompleteGrid()
             block.m_row = int(r);
             block.m_column = int(c);
             std::shared_ptr<CMinigameObject> widget = block.GetWidget();
-            if (widget && block.m_homeRow == -1) {
+            // A book's home is laid down once, at the first set-up; one read back from a save is kept to
+            // the case (a home of -1 there is no home to lay down anew, which would leave the book home
+            // wherever the save left it).
+            if (widget && block.m_homeRow == -1 && GetFirstTimeInitialized()) {
                 block.m_homeRow = int(r);
                 block.m_homeColumn = int(c);
                 widget->SetSavedIndex(block.m_homeRow, block.m_homeColumn);
@@ -344,20 +347,79 @@ void CBookCaseMinigame::Shuffle()
     // The moves can lead back to the solved order (on a shelf of two books and a gap every even number of
     // moves does), and a board that starts solved would finish before it is played: it is moved on, one
     // book at a time, until it is out of order.
-    if (!m_grid.empty() && !KeepRandomStartUnsolved([&] { moveOne(); }, [this] { return AllInPlace(); },
-                                                    [] {}, BookCase::kScrambleTries)) {
-        // No book could move: a bookcase turned so that its rows fall apart, or a layout with no free place.
-        if (std::shared_ptr<CHierarchyObject2D> turned = BookCase::TurnedHolder(GetSelfObject()))
-            WarnStartsSolved(*turned, "CBookCaseMinigame::Shuffle", "Rotation",
-                             StringPrintf("%g lays the books' rows across the shelves, so no book moves",
-                                          double(turned->GetRotation())));
-        else
-            WarnStartsSolved(*this, "CBookCaseMinigame::Shuffle", "Position",
-                             "of the books leaves no free place a book can move into");
-    }
+    // A case no book can move in is warned of by the board's check.
+    if (!m_grid.empty())
+        KeepRandomStartUnsolved([&] { moveOne(); }, [this] { return AllInPlace(); }, [] {},
+                                BookCase::kScrambleTries);
     m_selected.reset();
     m_animateMoves = animate;
     m_probe = false;
+}
+
+bool CBookCaseMinigame::AnyBookMoves()
+{
+    for (const auto& row : m_grid)
+        for (const BlockPtr& block : row) {
+            if (!block || block->IsEmpty() || block->m_fixed)
+                continue;
+            int dx = 0, dy = 0;
+            if (CanMoveBlock(block, dx, dy, true))
+                return true;
+        }
+    return false;
+}
+
+void CBookCaseMinigame::CheckStartingBoard()
+{
+    // The case as it will be played, shuffled at the start or as a save left it: every book at home, two
+    // books of one home (a save's homes kept to the case), which never both stand at home, or no book able
+    // to move (a case turned so that its rows fall apart, or a layout with no free place).
+    if (m_grid.empty())
+        return;
+    constexpr const char* kWhere = "CBookCaseMinigame::CheckStartingBoard";
+    const bool solved = AllInPlace();
+    BlockPtr sharing, sharer;
+    for (size_t i = 0; i < m_grid.size() && !sharing; ++i)
+        for (const BlockPtr& block : m_grid[i]) {
+            if (sharing)
+                break;
+            if (!block || block->IsEmpty())
+                continue;
+            for (size_t j = 0; j <= i && !sharing; ++j)
+                for (const BlockPtr& other : m_grid[j]) {
+                    if (other == block)
+                        break;
+                    if (other && !other->IsEmpty() && other->m_homeRow == block->m_homeRow &&
+                        other->m_homeColumn == block->m_homeColumn) {
+                        sharing = block;
+                        sharer = other;
+                        break;
+                    }
+                }
+        }
+    const bool moves = AnyBookMoves();
+    if (!solved && !sharing && moves)
+        return;
+    const auto warn = [solved](const CHierarchyObject& owner, const char* field, const std::string& why) {
+        if (solved)
+            WarnStartsSolved(owner, kWhere, field, why);
+        else
+            WarnTakesNoMove(owner, kWhere, field, why);
+    };
+    if (std::shared_ptr<CHierarchyObject2D> turned = BookCase::TurnedHolder(GetSelfObject()))
+        warn(*turned, "Rotation",
+             StringPrintf("%g lays the books' rows across the shelves, so no book moves",
+                          double(turned->GetRotation())));
+    else if (sharing && !solved)
+        WarnTakesNoMove(*sharing->GetWidget(), kWhere, "Index saved X",
+                        StringPrintf("%d with \"Index saved Y\" %d is the home of '%s' as well, so the two "
+                                     "never both stand at home",
+                                     sharing->m_homeRow, sharing->m_homeColumn,
+                                     sharer->GetWidget()->GetName().c_str()));
+    else if (!moves)
+        warn(*this, "Position", "of the books leaves no free place a book can move into");
+    else
+        warn(*this, "Position", "of every book is its home");
 }
 
 // ---- the pointer and the arrow ---------------------------------------------------------------------------

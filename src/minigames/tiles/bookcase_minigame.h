@@ -71,6 +71,7 @@ public:
     void FinishGame() override;
     void DetachAll() override;
     void InitGame() override;
+    void CheckStartingBoard() override;
     void OnGameStarted() override;
     void SolveOnSkip() override;
 
@@ -94,6 +95,8 @@ public:
     bool CheckWin();
     // Every book stands in the cell the designer placed it in.
     bool AllInPlace() const;
+    // Whether some book of the case can move to a free place beside it.
+    bool AnyBookMoves();
     const Grid& GetGrid() const { return m_grid; }
     bool IsTouchMode() const { return m_touchMode; }
     std::shared_ptr<CWidget> GetArrowWidget();

@@ -3,6 +3,7 @@
 // outlines, and the binding blocks.
 #include "minigames/tiles/separate_minigame.h"
 
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
 #include "game/board_kit/unsolved_start.h"
@@ -317,9 +318,29 @@ void CSeparateMinigame::Scatter()
         pieces[1]->SetWorldPosition(pieces[0]->GetWorldPosition());
         KeepInArea(*pieces[1]);
     };
-    if (!KeepRandomStartUnsolved(draw, solved, nudge))
-        WarnStartsSolved(*this, "CSeparateMinigame::Scatter", "Floating Objects",
-                         "holds no two that can overlap");
+    // Pieces of which no two can overlap are warned of by the board's check.
+    KeepRandomStartUnsolved(draw, solved, nudge);
+}
+
+void CSeparateMinigame::CheckStartingBoard()
+{
+    // The pieces as they will be played, scattered at the start or where a save left them: every one
+    // already stands apart, so each confirms itself and the game finishes with no move.
+    const std::vector<std::shared_ptr<CSeparateMGFloatingObject>> pieces = Pieces();
+    if (pieces.empty())
+        return;
+    for (const auto& piece : pieces)
+        if (!IsSeparated(*piece))
+            return;
+    for (const auto& piece : pieces)
+        if (!(piece->m_Radius > 0.0f)) {
+            WarnStartsSolved(
+                *piece, "CSeparateMinigame::CheckStartingBoard", "Radius",
+                StringPrintf("%g keeps the piece apart from every other", double(piece->m_Radius)));
+            return;
+        }
+    WarnStartsSolved(*this, "CSeparateMinigame::CheckStartingBoard", "Floating Objects",
+                     "stand apart where the board starts, and no two overlap");
 }
 
 void CSeparateMinigame::Reset()

@@ -103,6 +103,7 @@ public:
     void InitGame() override;
     // The pieces are scattered on the game's first start only.
     void OnGameStarted() override;
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Reset() override;
 

@@ -123,9 +123,25 @@ void CSwapNeighboursMinigame::Shuffle()
     const uint32_t steps =
         uint32_t(KeepFieldWithin(*this, "CSwapNeighboursMinigame::Shuffle", "Number of shuffle steps",
                                  m_NumberOfShuffleSteps, 0, SwapNeighbours::kMaxShuffleSteps));
-    if (!m_grid.ShuffleUnsolved(steps > 0 ? steps - 1 : 0, [this] { return IsSolved(); }))
-        WarnStartsSolved(*this, "CSwapNeighboursMinigame::Shuffle", "Correct location",
+    // A board no exchange leaves unsolved is warned of by the board's check.
+    m_grid.ShuffleUnsolved(steps > 0 ? steps - 1 : 0, [this] { return IsSolved(); });
+}
+
+void CSwapNeighboursMinigame::CheckStartingBoard()
+{
+    // The board as it will be played, mixed at its start or as a save left it: solved before any exchange.
+    bool any = false;
+    for (const ElementPtr& element : m_grid.tiles)
+        any = any || element;
+    if (!any)
+        return;
+    if (IsSolved())
+        WarnStartsSolved(*this, "CSwapNeighboursMinigame::CheckStartingBoard", "Correct location",
                          "of the tiles: no exchange of tiles leaves the board unsolved");
+    else if (!m_grid.PlacesAreHomes(true))
+        WarnTakesNoMove(*this, "CSwapNeighboursMinigame::CheckStartingBoard", "Correct location",
+                        "of some tile is a place where no tile stands, so no exchange brings the board to "
+                        "its solution");
 }
 
 bool CSwapNeighboursMinigame::IsNeighbour(const ElementPtr& a, const ElementPtr& b) const

@@ -46,6 +46,7 @@ public:
     void InitGame() override;
     // The first start takes the solution, makes the markers and mixes the board; a later one resumes it.
     void OnGameStarted() override;
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
 
     // The game's own operations.

@@ -153,9 +153,8 @@ void CSwapSimilarMinigame::Shuffle()
 {
     const uint32_t steps = uint32_t(KeepFieldWithin(*this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps",
                                                     m_ShuffleSteps, 0, SwapSimilar::kMaxShuffleSteps));
-    if (!m_grid.ShuffleUnsolved(steps, [this] { return IsSolved(); }))
-        WarnStartsSolved(*this, "CSwapSimilarMinigame::Shuffle", "Element features",
-                         "of the tiles: no exchange of tiles leaves the board unsolved");
+    // A board no exchange leaves unsolved is warned of by the board's check.
+    m_grid.ShuffleUnsolved(steps, [this] { return IsSolved(); });
 }
 
 float CSwapSimilarMinigame::CellDistance(const vec2& p, const vec2& q) const
@@ -168,9 +167,40 @@ float CSwapSimilarMinigame::CellDistance(const vec2& p, const vec2& q) const
 
 void CSwapSimilarMinigame::CheckStartingBoard()
 {
-    if (m_MaxDistToNeighbour < 0.0f)
-        WarnTakesNoMove(*this, "CSwapSimilarMinigame::CheckStartingBoard", "Max Dist to Neighbour",
+    // The board as it will be played, mixed at its start or as a save left it: solved before any exchange,
+    // or with no two tiles that may trade places.
+    constexpr const char* kWhere = "CSwapSimilarMinigame::CheckStartingBoard";
+    size_t tiles = 0;
+    for (const ElementPtr& element : m_grid.tiles)
+        tiles += element ? 1 : 0;
+    if (tiles == 0)
+        return;
+    if (IsSolved()) {
+        WarnStartsSolved(*this, kWhere, "Element features",
+                         "of the tiles: no exchange of tiles leaves the board unsolved");
+        return;
+    }
+    if (!m_grid.PlacesAreHomes(false)) {
+        WarnTakesNoMove(*this, kWhere, "Correct location",
+                        "of some tile is a place where no tile stands, so no exchange brings the board to "
+                        "its solution");
+        return;
+    }
+    if (m_MaxDistToNeighbour < 0.0f) {
+        WarnTakesNoMove(*this, kWhere, "Max Dist to Neighbour",
                         StringPrintf("%g lets no two tiles trade places", double(m_MaxDistToNeighbour)));
+        return;
+    }
+    for (const ElementPtr& a : m_grid.tiles)
+        for (const ElementPtr& b : m_grid.tiles)
+            if (IsSimilar(a, b))
+                return;
+    if (m_ElementFeatures == 0)
+        WarnTakesNoMove(*this, kWhere, "Element features", "0 gives the tiles no feature to share");
+    else
+        WarnTakesNoMove(*this, kWhere, "Max Dist to Neighbour",
+                        StringPrintf("%g brings no two tiles of a shared feature together",
+                                     double(m_MaxDistToNeighbour)));
 }
 
 bool CSwapSimilarMinigame::IsSimilar(const ElementPtr& a, const ElementPtr& b) const

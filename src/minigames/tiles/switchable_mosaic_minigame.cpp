@@ -589,6 +589,17 @@ void CSwitchableMosaicMinigame::OnGameStarted()
             m_startTypes[CellIndex(piece->m_GridX, piece->m_GridY)] = piece->m_Type;
 }
 
+void CSwitchableMosaicMinigame::CheckStartingBoard()
+{
+    // A line is moved by a drag from a piece of the window: a window of no cell gives no line to move.
+    if (m_MosaicFinished || (WindowColumns() >= 1 && WindowRows() >= 1))
+        return;
+    const bool across = WindowColumns() < 1;
+    WarnTakesNoMove(*this, "CSwitchableMosaicMinigame::CheckStartingBoard", across ? "Columns" : "Rows",
+                    StringPrintf("%d gives the window no cell, so no line of it moves",
+                                 int(across ? m_Columns : m_Rows)));
+}
+
 void CSwitchableMosaicMinigame::Reset()
 {
     if (m_MosaicFinished || m_startTypes.size() != size_t(BoardColumns()) * size_t(BoardRows()))

@@ -87,6 +87,7 @@ public:
     void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
     void GetExpectedGestures(std::set<int>& gestures) override;
     void OnGameStarted() override;
+    void CheckStartingBoard() override;
     void Reset() override;
 
     // The number of cells of the cross, 0 for a board of no or too many cells.
