@@ -13,6 +13,7 @@
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
+#include "project/save.h"
 #include "reflection/type_info.h"
 
 #include "fuzz_engine.h"
@@ -58,12 +59,19 @@ SSlotSetUp& SlotSetUp()
     return *made;
 }
 
+// The story's slot written by the save players use, and waited for.
+void SaveTheStory(SSlotSetUp& setUp)
+{
+    setUp.project->GetSave().WritePart(setUp.story);
+    setUp.project->GetSave().WaitForJob();
+}
+
 void WriteSlotSeeds(SSlotSetUp& setUp, const std::string& out)
 {
     std::filesystem::create_directories(out);
     const std::filesystem::path slot = MapProgramDataPath(std::string(kSlotFolder) + "Save_01.zul");
     setUp.story->Load(false);
-    setUp.story->Save(false);
+    SaveTheStory(setUp);
     std::filesystem::copy_file(slot, out + "/Save_01.zul", std::filesystem::copy_options::overwrite_existing);
     // The whole garden does not fit the 4 KB inputs: also the slot saved after the garden's scene lost its
     // last objects, one at a time, until it fits.
@@ -74,7 +82,7 @@ void WriteSlotSeeds(SSlotSetUp& setUp, const std::string& out)
         std::abort();
     while (std::filesystem::file_size(slot) > 4096 && scene->GetChildCount() > 0) {
         map->DeleteObject(scene->GetChildObject(scene->GetChildCount() - 1));
-        setUp.story->Save(false);
+        SaveTheStory(setUp);
     }
     std::filesystem::copy_file(slot, out + "/Save_01_part.zul",
                                std::filesystem::copy_options::overwrite_existing);
