@@ -3,8 +3,10 @@
 // the oil can leaves the hatch's achievement earned exactly when the hatch is open after a restart; and a
 // save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
 // save, and is written by a try after room is made, so that a kill then keeps the step; a save needs room
-// for one new story pack at a time, not for the pack and its backup at once; and a kill in the first visit
-// of the shelf's round keeps what its first enter did, without its remark again.
+// for one new story pack at a time, not for the pack and its backup at once; a kill in the first visit of
+// the shelf's round keeps what its first enter did, without its remark again; a save held by the hand is
+// taken only once the list of the item's use has run whole; and a minute of play that changes nothing the
+// save keeps writes no file.
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -16,6 +18,7 @@
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/actions/sound_actions.h"
 #include "platform/durable_file.h"
 #include "project/achievements.h"
 #include "project/project.h"
@@ -153,6 +156,28 @@ private:
     std::mutex m_mutex;
 };
 
+// The durable writes counted: the files made (each write of a file makes its temporary file first) and the
+// bytes written.
+class CCountingLayer final : public CForwardingLayer {
+public:
+    using CForwardingLayer::CForwardingLayer;
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        bytes += size;
+        return CForwardingLayer::Write(handle, data, size);
+    }
+    std::atomic<int> files{0};
+    std::atomic<std::size_t> bytes{0};
+
+private:
+    bool Before(ECall call) override
+    {
+        if (call == kCreate)
+            ++files;
+        return true;
+    }
+};
+
 // A disk that refuses the player's files while `failing`: a full disk fails each write with ENOSPC, a
 // read-only folder each file's creation with EROFS.
 class CFailingDisk final : public CForwardingLayer {
@@ -240,8 +265,9 @@ public:
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
     }
-    // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved.
-    void UpToTheTowerWithTheOilCan()
+    // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved (settled), or just
+    // after the chat's end, whose save is still to come.
+    void UpToTheTowerWithTheOilCan(bool settled = true)
     {
         ClickAndWait(512, 380); // Start
         ASSERT_EQ(CurrentNode(), "Yard");
@@ -250,8 +276,10 @@ public:
         ClickAndWait(140, 460);      // the keeper
         ClickAndWait(400, 130, 1.0); // "I will help."
         ClickAndWait(512, 300, 2.0); // the new-item window
-        ClickAndWait(400, 130, 1.0); // "Goodbye."
-        Play(kSoon);
+        if (!settled)
+            Play(kSoon); // the new item's save is written: the chat's end asks the next
+        Click(400, 130); // "Goodbye."
+        Play(settled ? 1.0 + kSoon : 0.2);
         ASSERT_EQ(InTower<CItem>("Items.OilCan")->GetObjectState(), CItem::kStateInInventory);
     }
     // A restart over the folder as it is (the game closed first), then Start, which goes on in the tower.
@@ -333,6 +361,97 @@ TEST_P(GuideSaveTest, AKillAtAnyFileEventOfASaveKeepsTheAchievementExactlyWithIt
     EXPECT_GE(neither, 1) << "a kill before the pack is in place keeps neither";
     EXPECT_GE(both, 2) << "a kill after it keeps both";
     EXPECT_TRUE(HatchOpen()) << "the whole save";
+}
+
+// The oil can taken into the hand just after the chat's end, whose save is then due, and held past its delay
+// (the hand holds the save), then used on the hatch, whose one list opens it, earns its achievement and
+// remarks. The save the hand held is taken in the frame of the click: it holds the whole list. Killed at
+// any frame of the seconds after the click, or at any file event of the saves in them, the game comes
+// back with the hatch open exactly when its achievement is earned.
+TEST_P(GuideSaveTest, AKillAtAnyFrameOrFileEventAfterAnItemUsedKeepsItsListWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan(false));
+    vec2 slot;
+    ASSERT_NO_FATAL_FAILURE(TakeIntoTheHand(InTower<CItem>("Items.OilCan"), slot));
+    Play(CSave::kProgressDelay + 0.5);
+    ASSERT_TRUE(Project()->GetSave().IsPending()) << "the chat's save waits for the hand";
+    ASSERT_FALSE(HatchEarned());
+
+    CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    ASSERT_NO_FATAL_FAILURE(CarryTheHandTo(slot, 500, 208));
+    Click(500, 208);
+    bool remarked = false;
+    for (int frame = 0; frame < int(kSoon * 60); ++frame) {
+        Play(1.0 / 60);
+        kills.TakeNow();
+        remarked = remarked || RemarkKey() == "TOWER_HATCH_REMARK";
+    }
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    ASSERT_TRUE(HatchOpen());
+    ASSERT_TRUE(HatchEarned());
+    EXPECT_TRUE(remarked) << "the list's remark";
+    EXPECT_GT(kills.events, 0) << "a save is written after the click";
+    ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+
+    int both = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&kills.states[i]));
+        const bool open = HatchOpen();
+        EXPECT_EQ(HatchEarned(), open) << "the achievement is held exactly when its step is";
+        both += open;
+    }
+    EXPECT_GE(both, 1);
+    EXPECT_TRUE(HatchOpen()) << "the whole save";
+}
+
+// A minute in the tower doing what keeps nothing new: the bar brought up under the pointer and left, the
+// sill's remark clicked, idle while the room's ambient loop plays its sound every three seconds. No file is
+// written. The next step, the hatch opened, is written within its delay.
+TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheNextStepIsWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    auto sigh = InPlace<CPlaySoundAction>("Tower", "TowerScene.Draught.OnTimer.Sigh");
+    ASSERT_TRUE(sigh);
+
+    CCountingLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    int sighs = 0;
+    std::shared_ptr<CSoundInstance> last;
+    const double start = PlayedSeconds();
+    while (PlayedSeconds() - start < 60.0) {
+        MovePointer(300, 740); // the bar comes up
+        Play(1.5);
+        MovePointer(300, 400);
+        Play(1.5);
+        ClickAndWait(640, 500, 0.5); // the sill
+        EXPECT_EQ(RemarkKey(), "TOWER_SILL_REMARK");
+        Play(2.5);
+        for (int second = 0; second < 4; ++second) {
+            Play(1.0);
+            std::shared_ptr<CSoundInstance> now = sigh->GetKeptSound();
+            sighs += now && now != last;
+            last = now;
+        }
+    }
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
+    EXPECT_GE(sighs, 4) << "the ambient loop plays";
+
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208, 0.1));
+    ASSERT_TRUE(HatchOpen());
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.renames["Save_01.zul"], 1) << "the step is written within its delay";
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(nullptr));
+    EXPECT_TRUE(HatchOpen());
+    EXPECT_TRUE(HatchEarned());
 }
 
 // The shelf's first visit lights its lamp (an element shown, which the story saves) and has the hero remark
