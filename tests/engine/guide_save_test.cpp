@@ -24,6 +24,7 @@
 #include "project/project.h"
 #include "project/save.h"
 #include "reflection/cast.h"
+#include "support/counting_durable_layer.h"
 #include "support/test_game_services.h"
 #include "widgets/label_variants.h"
 
@@ -154,28 +155,6 @@ private:
 
     fs::path m_folder;
     std::mutex m_mutex;
-};
-
-// The durable writes counted: the files made (each write of a file makes its temporary file first) and the
-// bytes written.
-class CCountingLayer final : public CForwardingLayer {
-public:
-    using CForwardingLayer::CForwardingLayer;
-    bool Write(int handle, const void* data, std::size_t size) override
-    {
-        bytes += size;
-        return CForwardingLayer::Write(handle, data, size);
-    }
-    std::atomic<int> files{0};
-    std::atomic<std::size_t> bytes{0};
-
-private:
-    bool Before(ECall call) override
-    {
-        if (call == kCreate)
-            ++files;
-        return true;
-    }
 };
 
 // A disk that refuses the player's files while `failing`: a full disk fails each write with ENOSPC, a
@@ -419,7 +398,7 @@ TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheN
     auto sigh = InPlace<CPlaySoundAction>("Tower", "TowerScene.Draught.OnTimer.Sigh");
     ASSERT_TRUE(sigh);
 
-    CCountingLayer counting(GetDurableFileLayer());
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
     SetDurableFileLayer(&counting);
     int sighs = 0;
     std::shared_ptr<CSoundInstance> last;
@@ -448,7 +427,7 @@ TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheN
     Play(CSave::kProgressDelay + 0.5);
     Project()->WaitForSaveJob();
     SetDurableFileLayer(nullptr);
-    EXPECT_EQ(counting.renames["Save_01.zul"], 1) << "the step is written within its delay";
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
     ASSERT_NO_FATAL_FAILURE(RestartInTheTower(nullptr));
     EXPECT_TRUE(HatchOpen());
     EXPECT_TRUE(HatchEarned());
