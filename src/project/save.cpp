@@ -293,15 +293,21 @@ void CSave::TakeQueuedAchievements()
         achievements->ApplyGameEvents();
 }
 
-std::shared_ptr<const CSave::SKept> CSave::KeptBy(const SUnit& unit)
+std::shared_ptr<CSave::SKept> CSave::KeptBy(const SUnit& unit)
 {
     auto kept = std::make_shared<SKept>();
     kept->maps = unit.entries;
     if (unit.hasProgress)
         kept->progress = WithoutSaveStamp(unit.progress.bytes);
-    for (const SDurableFile& file : unit.profiles)
-        kept->profiles.emplace_back(file.path, file.bytes);
+    KeepProfiles(*kept, unit.profiles);
     return kept;
+}
+
+void CSave::KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles)
+{
+    kept.profiles.clear();
+    for (const SDurableFile& file : profiles)
+        kept.profiles.emplace_back(file.path, file.bytes);
 }
 
 void CSave::Write(bool unlessUnchanged)
@@ -339,7 +345,9 @@ void CSave::Write(bool unlessUnchanged)
     if (achievements && (!packDue || unit->pack) && achievements->CollectProgressFile(unit->progress))
         unit->hasProgress = true;
     GetProjectProfiles().CollectProfileFiles(unit->profiles);
-    std::shared_ptr<const SKept> kept = KeptBy(*unit);
+    // The player files are compared as they stand, before this save stores its played time in them: as the
+    // last save wrote them when nothing else changed since.
+    std::shared_ptr<SKept> kept = KeptBy(*unit);
     if (unlessUnchanged && m_lastWritten && *kept == *m_lastWritten) {
         m_project.SetOpenDialogsAside(false);
         return;
@@ -349,6 +357,7 @@ void CSave::Write(bool unlessUnchanged)
         content->StorePlayedTime();
         unit->profiles.clear();
         GetProjectProfiles().CollectProfileFiles(unit->profiles);
+        KeepProfiles(*kept, unit->profiles);
     }
     if (unit->hasProgress && unit->pack) {
         const std::string& bytes = unit->progress.bytes;

@@ -124,8 +124,9 @@ private:
     static void WriteUnit(SUnit& unit, SJob& job);
     // Hands the achievements' queued game events to them, so that the unit holds what they earned.
     void TakeQueuedAchievements();
-    // What a unit keeps, to be compared with the last one written.
-    static std::shared_ptr<const SKept> KeptBy(const SUnit& unit);
+    // What a unit keeps, to be compared with the last one written, and its player files' part.
+    static std::shared_ptr<SKept> KeptBy(const SUnit& unit);
+    static void KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles);
 
     CProject& m_project;
     bool m_pending = false;

@@ -433,6 +433,38 @@ TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheN
     EXPECT_TRUE(HatchEarned());
 }
 
+// A save asked in the yard while nothing it keeps has changed since the last one (the maps, the achievements,
+// the player files but for the played time) is not written; the rope taken next (an item into the bar, its
+// element hidden) is. (A place with a timer running, as the tower's draught, has a countdown in its map that
+// moves on between any two saves.)
+TEST_P(GuideSaveTest, ASaveThatKeepsWhatTheLastOneKeptIsNotWritten)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    // The save on arriving holds the yard as entered; one a little later holds it as it has run since.
+    Play(kSoon);
+    Project()->RequestSave();
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    Project()->RequestSave();
+    ASSERT_TRUE(Project()->GetSave().IsPending());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().IsPending()) << "the save was taken";
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
+
+    ClickAndWait(230, 614, 0.6); // the rope on the ground
+    ClickAndWait(512, 300, 2.0); // the new-item window, which sends it into the bar
+    ASSERT_EQ(InPlace<CItem>("Yard", "YardScene.Yard.Items.RopeItem")->GetObjectState(),
+              CItem::kStateInInventory);
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the rope taken is written";
+}
+
 // The shelf's first visit lights its lamp (an element shown, which the story saves) and has the hero remark
 // on the dust; a round under way takes no save until its win or the way out of it, so the save taken on
 // arriving is the only one. Killed while the remark shows, the game comes back in the round with the lamp lit
