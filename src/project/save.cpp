@@ -117,8 +117,8 @@ struct CSave::SUnit {
 };
 
 // What a unit keeps, as its bytes, to tell a unit that keeps nothing new from the last one written: the
-// maps of the pack, the achievements without their write's stamp, and the player files as they stood before
-// the save stored its played time in them.
+// maps of the pack, the achievements without their write's stamp, and the player files (a new unit's taken
+// before it stores its played time in them, so that they equal the last ones written when nothing changed).
 struct CSave::SKept {
     std::vector<CProject_GameContent::SSaveEntry> maps;
     std::string progress;
