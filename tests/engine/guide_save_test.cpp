@@ -466,9 +466,9 @@ TEST_P(GuideSaveTest, ASaveThatKeepsWhatTheLastOneKeptIsNotWritten)
 }
 
 // The shelf's first visit lights its lamp (an element shown, which the story saves) and has the hero remark
-// on the dust; a round under way takes no save until its win or the way out of it, so the save taken on
-// arriving is the only one. Killed while the remark shows, the game comes back in the round with the lamp lit
-// and nothing found, never shows the remark again, and the round is won as before.
+// on the dust; the save taken on arriving holds it, with nothing found yet (a remark asks no save). Killed
+// while the remark shows, the game comes back in the round with the lamp lit and nothing found, never shows
+// the remark again, and the round is won as before.
 TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNeverShowsItsRemarkAgain)
 {
     ClickAndWait(512, 380); // Start
