@@ -4,9 +4,9 @@
 // save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
 // save, and is written by a try after room is made, so that a kill then keeps the step; a save needs room
 // for one new story pack at a time, not for the pack and its backup at once; a kill in the first visit of
-// the shelf's round keeps what its first enter did, without its remark again; a save held by the hand is
-// taken only once the list of the item's use has run whole; and a minute of play that changes nothing the
-// save keeps writes no file.
+// the shelf's round keeps what its first enter did, without its remark again, and one after a find keeps the
+// find; a save held by the hand is taken only once the list of the item's use has run whole; and a minute of
+// play that changes nothing the save keeps writes no file, nor does a save asked when nothing changed.
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -495,6 +495,34 @@ TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNe
         ASSERT_NE(RemarkKey(), "SHELF_WELCOME") << "the first visit's remark is shown again";
     }
     ClickAndWait(224, 312, 1.0); // the key
+    ClickAndWait(712, 428, 2.0); // the candle
+    EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
+    ExpectNoWarningSince(0);
+}
+
+// A find in the shelf's round is a step: killed a few seconds after the key is found, the game comes back in
+// the round with the key found and the candle still to find, and the candle wins it as before.
+TEST_P(GuideSaveTest, AKillSecondsAfterAFindInARoundKeepsTheFindAndTheRoundGoesOn)
+{
+    ClickAndWait(512, 380); // Start
+    ClickAndWait(670, 200); // up the stairs
+    ClickAndWait(800, 300); // the shelf
+    ASSERT_EQ(CurrentNode(), "Shelf");
+    Play(kSoon);
+    ClickAndWait(224, 312, 1.0); // the key
+    ASSERT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    const FolderState killed = ReadTree(userData.Path());
+
+    Close();
+    WriteTree(userData.Path(), killed);
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    EXPECT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound()) << "the find is kept";
+    EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsVisibleInTree());
+    EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Candle")->IsFound());
     ClickAndWait(712, 428, 2.0); // the candle
     EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
     ExpectNoWarningSince(0);
