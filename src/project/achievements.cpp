@@ -394,12 +394,12 @@ std::string CProject_Achievements::FormatTraceLine(const SGameEvent& event)
     return std::string(line, used);
 }
 
-void CProject_Achievements::ProcessGameEvents()
+bool CProject_Achievements::ApplyGameEvents()
 {
     SyncWithCurrentProfile();
     if (m_profileKey.empty()) {
         m_events.clear();
-        return;
+        return false;
     }
     std::deque<SGameEvent> events;
     events.swap(m_events);
@@ -410,7 +410,12 @@ void CProject_Achievements::ProcessGameEvents()
         if (m_container && m_container->ProcessGameEvent(event))
             changed = true;
     }
-    if (!changed)
+    return changed;
+}
+
+void CProject_Achievements::ProcessGameEvents()
+{
+    if (!ApplyGameEvents())
         return;
     // An achievement earned is progress of the story's as well: the story is saved soon after, and the
     // progress file with it rather than before it, so that after a crash the two agree.

@@ -103,6 +103,9 @@ public:
     void OnGameEvent(const SGameEvent& event);
     // Once a frame: follows the current profile and hands the queued events to the container.
     void ProcessGameEvents();
+    // Hands the queued events to the container and writes nothing: true when an achievement moved on. The
+    // save takes them so, so that what the action lists of a frame earned goes in the unit it writes.
+    bool ApplyGameEvents();
     size_t GetQueuedEventCount() const { return m_events.size(); }
     // The trace line of one game event, as ProcessGameEvents formats it.
     static std::string FormatTraceLine(const SGameEvent& event);

@@ -425,7 +425,6 @@ void CProject::Update(double dt)
     // After a fast-forward step every flight of the active map completes at once.
     if (m_fastForward && FastForwardStep() && m_activeMap)
         m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
-    m_save->Update(float(dt));
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();
@@ -439,6 +438,9 @@ void CProject::Update(double dt)
             if (auto owner = object->GetOwner())
                 owner->DeleteObject(object);
     }
+    // The save comes last in the frame, once the work of every action list run in it is whole: the
+    // achievements they earned are taken and the objects they removed are gone.
+    m_save->Update(float(dt));
     m_updateTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - updateStart).count();
 }
 

@@ -82,11 +82,24 @@ const char* GetSaveFailureTextKey(ESaveFailure failure)
 
 namespace {
 
-// A minigame, a hidden-object round or a cut-scene node: saved by its win or by the switch that leaves it.
+// A minigame or a cut-scene node: saved by its win or by the switch that leaves it. (A hidden-object round is
+// kept as it stands, its finds and its list, as a place is.)
 bool IsNodeSavedByItsEnd(const std::shared_ptr<CProject_Hierarchy>& node)
 {
     const std::string kind = node ? node->GetClassName() : std::string();
-    return kind == "CProject_MiniGame" || kind == "CProject_HOGame" || kind == "CProject_CutScene";
+    return kind == "CProject_MiniGame" || kind == "CProject_CutScene";
+}
+
+// The progress file's bytes without the stamp that numbers its writes: two writes of the same achievements
+// differ by it alone.
+std::string WithoutSaveStamp(const std::string& bytes)
+{
+    const std::string mark = std::string(CProject_Achievements::kSaveStampAttribute) + "=\"";
+    const size_t at = bytes.find(mark);
+    const size_t end = at == std::string::npos ? at : bytes.find('"', at + mark.size());
+    if (end == std::string::npos)
+        return bytes;
+    return bytes.substr(0, at) + bytes.substr(end + 1);
 }
 
 } // namespace
@@ -103,11 +116,32 @@ struct CSave::SUnit {
     std::vector<SDurableFile> profiles;
 };
 
+// What a unit keeps, as its bytes, to tell a unit that keeps nothing new from the last one written: the
+// maps of the pack, the achievements without their write's stamp, and the player files (a new unit's taken
+// before it stores its played time in them, so that they equal the last ones written when nothing changed).
+struct CSave::SKept {
+    std::vector<CProject_GameContent::SSaveEntry> maps;
+    std::string progress;
+    std::vector<std::pair<std::string, std::string>> profiles;
+
+    bool operator==(const SKept& other) const
+    {
+        if (maps.size() != other.maps.size() || progress != other.progress || profiles != other.profiles)
+            return false;
+        for (size_t i = 0; i < maps.size(); ++i)
+            if (maps[i].name != other.maps[i].name || maps[i].bytes != other.maps[i].bytes)
+                return false;
+        return true;
+    }
+};
+
 // The job writing a unit and what it found.
 struct CSave::SJob {
     std::shared_ptr<IAsyncTask> task;
     std::atomic<bool> written{true};
     std::atomic<int> error{0};
+    // What the unit keeps: the last one written once the job has written it whole.
+    std::shared_ptr<const SKept> kept;
 };
 
 namespace {
@@ -226,7 +260,8 @@ void CSave::WriteProgressInPlace(float seconds)
         return;
     if (IsHeldByFlight(true))
         return;
-    Write();
+    // A unit that keeps nothing the last one written did not is not written.
+    Write(true);
 }
 
 bool CSave::IsProgressSaveHeld() const
@@ -243,14 +278,7 @@ bool CSave::IsHeldByItemInHand() const
 
 bool CSave::IsHeldByRoundUnderWay() const
 {
-    if (IsNodeSavedByItsEnd(m_project.GetCurrentNode()))
-        return true;
-    if (ILogicHiddenObjects* rounds = LogicHiddenObjects()) {
-        std::shared_ptr<CHierarchyObject> round = rounds->GetRunningInstance();
-        if (round && !rounds->IsInstancePassed(round))
-            return true;
-    }
-    return false;
+    return IsNodeSavedByItsEnd(m_project.GetCurrentNode());
 }
 
 bool CSave::IsHeldByFlight(bool progress) const
@@ -264,12 +292,37 @@ bool CSave::IsHeldByFlight(bool progress) const
 // ---- the writer
 // ---------------------------------------------------------------------------------------------
 
-void CSave::Write()
+void CSave::TakeQueuedAchievements()
 {
-    WritePart(m_project.GetGameContent());
+    // The achievements an action list earned are queued as game events until the end of its frame; the
+    // unit takes them now, so that it holds all of a list's work or none of it.
+    if (std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements())
+        achievements->ApplyGameEvents();
 }
 
-void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content)
+std::shared_ptr<CSave::SKept> CSave::KeptBy(const SUnit& unit)
+{
+    auto kept = std::make_shared<SKept>();
+    kept->maps = unit.entries;
+    if (unit.hasProgress)
+        kept->progress = WithoutSaveStamp(unit.progress.bytes);
+    KeepProfiles(*kept, unit.profiles);
+    return kept;
+}
+
+void CSave::KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles)
+{
+    kept.profiles.clear();
+    for (const SDurableFile& file : profiles)
+        kept.profiles.emplace_back(file.path, file.bytes);
+}
+
+void CSave::Write(bool unlessUnchanged)
+{
+    WritePart(m_project.GetGameContent(), unlessUnchanged);
+}
+
+void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool unlessUnchanged)
 {
     m_pending = false;
     m_winDue = false;
@@ -278,13 +331,11 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content)
     WaitForJob();
     if (m_job)
         TakeJobResult(false);
+    TakeQueuedAchievements();
     auto unit = std::make_shared<SUnit>();
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
     // they stand under it (the options' volumes before their OK).
     m_project.SetOpenDialogsAside(true);
-    // The profiles written with the save carry its played time.
-    if (content)
-        content->StorePlayedTime();
     bool packDue = false;
     if (content && content->IsPackSaved() && content->ResolveSaveSlot(unit->slot)) {
         packDue = true;
@@ -302,17 +353,31 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content)
     // The achievements go with the story: written after its pack and carried in it. A pack that could not
     // be taken takes them along to the next save.
     std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements();
-    if (achievements && (!packDue || unit->pack) && achievements->CollectProgressFile(unit->progress)) {
+    if (achievements && (!packDue || unit->pack) && achievements->CollectProgressFile(unit->progress))
         unit->hasProgress = true;
-        if (unit->pack) {
-            const std::string& bytes = unit->progress.bytes;
-            unit->entries.push_back({unit->slot.saveName + "_" + CProject_GameContent::kAchievementsEntry,
-                                     std::vector<unsigned char>(bytes.begin(), bytes.end())});
-        }
-    }
     GetProjectProfiles().CollectProfileFiles(unit->profiles);
+    // The player files are compared as they stand, before this save stores its played time in them: as the
+    // last save wrote them when nothing else changed since.
+    std::shared_ptr<SKept> kept = KeptBy(*unit);
+    if (unlessUnchanged && m_lastWritten && *kept == *m_lastWritten) {
+        m_project.SetOpenDialogsAside(false);
+        return;
+    }
+    // The profiles written with the save carry its played time.
+    if (content) {
+        content->StorePlayedTime();
+        unit->profiles.clear();
+        GetProjectProfiles().CollectProfileFiles(unit->profiles);
+        KeepProfiles(*kept, unit->profiles);
+    }
+    if (unit->hasProgress && unit->pack) {
+        const std::string& bytes = unit->progress.bytes;
+        unit->entries.push_back({unit->slot.saveName + "_" + CProject_GameContent::kAchievementsEntry,
+                                 std::vector<unsigned char>(bytes.begin(), bytes.end())});
+    }
     m_project.SetOpenDialogsAside(false);
     auto job = std::make_shared<SJob>();
+    job->kept = std::move(kept);
     m_job = job;
     if (!StartIOJob(job->task, [unit, job] { WriteUnit(*unit, *job); }))
         WriteUnit(*unit, *job);
@@ -352,6 +417,7 @@ bool CSave::IsJobRunning() const
 void CSave::TakeJobResult(bool retryAndTell)
 {
     std::shared_ptr<SJob> job = std::move(m_job);
+    m_lastWritten = job->written ? job->kept : nullptr;
     if (job->written) {
         if (HasFailed())
             TOVIK_LOG(nullptr, LOG_INFO, "CSave", "the game is saved again");

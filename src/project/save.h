@@ -83,11 +83,13 @@ public:
     void Update(float seconds);
 
     // ---- the writer ----
-    // Takes the unit now (the played time stored, the pack's maps, the achievements, the player files) and
-    // starts the job that writes it; a job still writing the last one is waited for first.
-    void Write();
+    // Takes the unit now (the achievements the frame's action lists earned, the pack's maps, the
+    // achievements, the player files, the played time stored) and starts the job that writes it; a job still
+    // writing the last one is waited for first. unlessUnchanged: a unit that keeps what the last one written
+    // kept (its maps, its achievements, its player files but for the played time) is not written.
+    void Write(bool unlessUnchanged = false);
     // The same for the named part, the current one or not (a part loaded by itself, as a tool does).
-    void WritePart(const std::shared_ptr<CProject_GameContent>& content);
+    void WritePart(const std::shared_ptr<CProject_GameContent>& content, bool unlessUnchanged = false);
     // Waits for the job writing the last save, and takes its result.
     void WaitForJob();
     bool IsJobRunning() const;
@@ -102,6 +104,7 @@ public:
 private:
     struct SUnit;
     struct SJob;
+    struct SKept;
 
     // The win's save where the player is.
     void WriteWinInPlace();
@@ -112,8 +115,8 @@ private:
     // (a dialog shown over the place holds nothing: the save sets it aside while it takes the place);
     // an item in hand (saved once it is put down or used);
     bool IsHeldByItemInHand() const;
-    // a minigame, a hidden-object round or a cut-scene node under way (saved by its win or by the switch
-    // that leaves it: a save in its middle keeps what nothing finishes after a load);
+    // a minigame or a cut-scene node under way (saved by its win or by the switch that leaves it: a save in
+    // its middle keeps what nothing finishes after a load; a hidden-object round is kept as it stands);
     bool IsHeldByRoundUnderWay() const;
     // the sequence of the change itself still playing: an object of the map in flight (the walk passes
     // resting subtrees by); for the progress save, found items still presented by their window hold nothing.
@@ -125,6 +128,11 @@ private:
     void TellFailure();
     // The job: the pack, then the achievements once the pack is in place, then the player files.
     static void WriteUnit(SUnit& unit, SJob& job);
+    // Hands the achievements' queued game events to them, so that the unit holds what they earned.
+    void TakeQueuedAchievements();
+    // What a unit keeps, to be compared with the last one written, and its player files' part.
+    static std::shared_ptr<SKept> KeptBy(const SUnit& unit);
+    static void KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles);
 
     CProject& m_project;
     bool m_pending = false;
@@ -132,6 +140,8 @@ private:
     bool m_progressDue = false;
     float m_progressWait = 0.0f;
     std::shared_ptr<SJob> m_job;
+    // What the last unit written whole kept (none after a failure, until one is written again).
+    std::shared_ptr<const SKept> m_lastWritten;
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
 };

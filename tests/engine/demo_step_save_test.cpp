@@ -3,12 +3,14 @@
 // quit in between (the jar on the shed's hook and the candle in the lantern's holder among them, which go
 // into item boxes); and what the player has been shown (an achievement's banner, a place's first-visit lines
 // and highlight, the hint button's tutorial) is never shown again by the next start, whether the kill came
-// while it showed or after it.
+// while it showed or after it; and a minute of play that changes nothing the save keeps writes no file.
 #include "demo_fixture.h"
 
 #include "game/hud/highlight.h"
+#include "platform/durable_file.h"
 #include "platform/platform_files.h"
 #include "scenario/scenario.h"
+#include "support/counting_durable_layer.h"
 
 #include <string>
 #include <tuple>
@@ -329,7 +331,7 @@ void ExpectNoFirstVisitInTheGarden(DemoStepSaveTest& test)
 void Nothing(DemoStepSaveTest&) {}
 
 // The hidden-object round on the workbench, whose first visit's lines come at its first entry; the round
-// itself is saved by its win or by the way out of it, never in its middle.
+// is saved as it stands, with its finds.
 constexpr char kWorkbenchWelcome[] = "HO_WELCOME";
 
 void IntoTheLitWorkbench(DemoStepSaveTest& test)
@@ -350,6 +352,15 @@ void ExpectTheRoundAsItBeganWithoutItsLines(DemoStepSaveTest& test)
     ASSERT_NO_FATAL_FAILURE(ExpectTheLinesNotAgain<kWorkbenchWelcome>(test));
     for (const std::string& name : DemoStepSaveTest::ThingNames())
         EXPECT_FALSE(test.Thing(name)->IsFound()) << name << " was found in a round saved half-done";
+    EXPECT_TRUE(test.WorkbenchRound()) << "the round is played on";
+}
+
+// The round goes on with the hammer found and nothing else, and without the first visit's lines.
+void ExpectTheRoundWithTheHammerWithoutItsLines(DemoStepSaveTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLinesNotAgain<kWorkbenchWelcome>(test));
+    for (const std::string& name : DemoStepSaveTest::ThingNames())
+        EXPECT_EQ(test.Thing(name)->IsFound(), name == "Hammer") << name;
     EXPECT_TRUE(test.WorkbenchRound()) << "the round is played on";
 }
 
@@ -389,14 +400,14 @@ const SShownCase kShownCases[] = {
      kSoon, "Garden", &Nothing, &ExpectTheTutorialNotShown},
     {"TheWorkbenchsFirstLinesWhileTheyShow", true, Stage::GlowJarInTheBar, &IntoTheLitWorkbench, kSoon - 1.0,
      "Workbench", &ExpectTheLinesShown<kWorkbenchWelcome>, &ExpectTheRoundAsItBeganWithoutItsLines},
-    // A thing found after the lines asks a save, which the round under way holds.
+    // A thing found after the lines is a step: the round is saved as it stands, with the find.
     {"TheWorkbenchsFirstLinesWellAfterAThingFound", true, Stage::GlowJarInTheBar,
      [](DemoStepSaveTest& test) {
          ASSERT_NO_FATAL_FAILURE(IntoTheLitWorkbench(test));
          test.Play(5.0);
          ASSERT_NO_FATAL_FAILURE(test.FindTheThing("Hammer"));
      },
-     10.0, "Workbench", &ExpectTheHammerFound, &ExpectTheRoundAsItBeganWithoutItsLines},
+     10.0, "Workbench", &ExpectTheHammerFound, &ExpectTheRoundWithTheHammerWithoutItsLines},
 };
 
 struct DemoShownOnceTest : DemoInBothFormsTest<SShownCase> {};
@@ -417,5 +428,52 @@ INSTANTIATE_TEST_SUITE_P(Presentations, DemoShownOnceTest,
                          ::testing::Combine(::testing::ValuesIn(kShownCases),
                                             ::testing::Values("bin", "xml")),
                          &DemoShownOnceTest::Name);
+
+// ---- play that changes nothing the save keeps
+
+struct DemoQuietPlayTest : DemoStepSaveTest, ::testing::WithParamInterface<const char*> {
+    void SetUp() override
+    {
+        if (std::string(GetParam()) == "xml")
+            UseTheDemoInXml();
+        DemoStepSaveTest::SetUp();
+    }
+};
+
+// A minute in the garden of a new game doing what keeps nothing new: the inventory bar brought up under the
+// pointer and left, the tree's remark clicked, idle among the garden's own animations. No file is written.
+// The next step, the rusty key picked up, is written within its delay.
+TEST_P(DemoQuietPlayTest, AMinuteOfHoversRemarksAndIdleWritesNothingAndTheNextStepIsWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(IntoTheGarden(*this));
+    Project()->WaitForSaveJob();
+
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    const double start = PlayedSeconds();
+    while (PlayedSeconds() - start < 60.0) {
+        MovePointer(480, 740); // the bar comes up
+        Play(1.5);
+        EXPECT_FLOAT_EQ(CInventory::GetInstance()->GetOpenProgress(), 1.0f);
+        MovePointer(500, 300);
+        Play(1.5);
+        Click(200, 380); // the tree
+        Play(0.3);
+        EXPECT_EQ(RemarkKey(), "GARDEN_TREE_REMARK");
+        Play(6.7);
+    }
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
+
+    ASSERT_NO_FATAL_FAILURE(PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_GE(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
+    ASSERT_NO_FATAL_FAILURE(KillAndGoOnAt("Garden"));
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, DemoQuietPlayTest, ::testing::Values("bin", "xml"));
 
 } // namespace DemoStepSaves

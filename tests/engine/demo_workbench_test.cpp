@@ -3,8 +3,9 @@
 // each thing clicked is found, flies off the bench to the list, and its name is greyed and struck out; the
 // twelfth find ends the round, whose reward is the candle, and the workbench takes no more clicks; quick
 // clicks at random on the bench are punished at the harder difficulties (and never at the casual one), a find
-// refused while it lasts; and a round left in the middle keeps its finds and its candle box's carved lid
-// across a restart, and the lid put right ends the round with the candle.
+// refused while it lasts; a round left in the middle keeps its finds and its candle box's carved lid across
+// a restart, and the lid put right ends the round with the candle; and a kill seconds after finds keeps
+// them, the round going on from where it stood.
 #include "demo_fixture.h"
 
 #include "core/zull.h"
@@ -429,5 +430,44 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARest
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
+
+// Five things found, then a kill -9 a few seconds or a while after the last find, with no way out of the
+// round in between: after the next start the round goes on in the workbench with the five finds kept, off the
+// bench and greyed out in the list, and the next find counts on from them.
+struct DemoWorkbenchKillTest : DemoWorkbenchTest, ::testing::WithParamInterface<double> {};
+
+TEST_P(DemoWorkbenchKillTest, FindsAreKeptByAKillAfterThemAndTheRoundGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    const std::vector<std::string> found{"Hammer", "Cup", "Apple", "Button", "Feather"};
+    for (const std::string& name : found)
+        ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
+    ASSERT_EQ(WorkbenchRound()->GetFoundItems(), 5);
+    Play(GetParam());
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt("Workbench"));
+    std::shared_ptr<CHOInstance> round = WorkbenchRound();
+    ASSERT_TRUE(round);
+    EXPECT_TRUE(round->IsRunning()) << "the round goes on";
+    EXPECT_EQ(round->GetFoundItems(), 5);
+    for (const std::string& name : ThingNames()) {
+        SCOPED_TRACE(name);
+        const bool kept = std::find(found.begin(), found.end(), name) != found.end();
+        EXPECT_EQ(Thing(name)->IsFound(), kept);
+        EXPECT_EQ(Thing(name)->IsVisibleInTree(), !kept);
+        std::shared_ptr<CLabel> label = LabelOf(name);
+        ASSERT_TRUE(label);
+        EXPECT_FLOAT_EQ(label->GetColor().r,
+                        kept ? WorkbenchList()->m_FoundColor.r : WorkbenchList()->m_NotFoundColor.r);
+    }
+    ASSERT_NO_FATAL_FAILURE(FindTheThing("Bell"));
+    EXPECT_EQ(round->GetFoundItems(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsAfterTheFinds, DemoWorkbenchKillTest, ::testing::Values(3.0, 20.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return std::to_string(int(info.param)) + "s";
+                         });
 
 } // namespace

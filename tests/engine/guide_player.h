@@ -126,18 +126,29 @@ public:
     // there by a click, and the seconds after it.
     void UseItem(const std::shared_ptr<Tovik::CItem>& item, int x, int y, double settle = 1.0)
     {
+        Tovik::vec2 at;
+        ASSERT_NO_FATAL_FAILURE(TakeIntoTheHand(item, at));
+        ASSERT_NO_FATAL_FAILURE(CarryTheHandTo(at, x, y));
+        ClickAndWait(x, y, settle);
+    }
+    // The item taken out of its slot of the bar into the hand; at: where its slot lies.
+    void TakeIntoTheHand(const std::shared_ptr<Tovik::CItem>& item, Tovik::vec2& at)
+    {
         ASSERT_TRUE(item);
         auto slot = Tovik::CastByClassDescriptor<Tovik::CInventorySlot>(item->GetOwnerSlotObject());
         ASSERT_TRUE(slot) << item->GetName() << " lies in no slot of the bar";
         MovePointer(int(slot->GetWorldPosition().x), 740);
         Play(0.8);
-        const Tovik::vec2 at = slot->GetWorldPosition();
+        at = slot->GetWorldPosition();
         Click(int(at.x), int(at.y));
         Play(0.1);
         ASSERT_EQ(item->GetObjectState(), Tovik::CItem::kStateInHand);
+    }
+    // The pointer, with what the hand holds, moved from the point to the other in ten steps.
+    void CarryTheHandTo(const Tovik::vec2& at, int x, int y)
+    {
         for (int step = 1; step <= 10; ++step)
             MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        ClickAndWait(x, y, settle);
     }
     // Whether the tower hatch's achievement is earned (a failure when the game has none).
     bool HatchEarned() const

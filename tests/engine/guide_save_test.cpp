@@ -3,11 +3,13 @@
 // the oil can leaves the hatch's achievement earned exactly when the hatch is open after a restart; and a
 // save on a disk that is full or a folder that is read-only is told once in the game's box, keeps the last
 // save, and is written by a try after room is made, so that a kill then keeps the step; a save needs room
-// for one new story pack at a time, not for the pack and its backup at once; and a kill in the first visit
-// of the shelf's round keeps what its first enter did, without its remark again. A question the story asked
-// of its own (the belfry's first visit, its timer's end) and left open by a kill, a window closed or a
-// SIGTERM is asked again after a restart, and once answered never again; and a save takes no number of the
-// game's seeded random sequence.
+// for one new story pack at a time, not for the pack and its backup at once; a kill in the first visit of
+// the shelf's round keeps what its first enter did, without its remark again, and one after a find keeps the
+// find; a save held by the hand is taken only once the list of the item's use has run whole; and a minute of
+// play that changes nothing the save keeps writes no file, nor does a save asked when nothing changed. A
+// question the story asked of its own (the belfry's first visit, its timer's end) and left open by a kill, a
+// window closed or a SIGTERM is asked again after a restart, and once answered never again; and a save takes
+// no number of the game's seeded random sequence.
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -19,12 +21,14 @@
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/actions/sound_actions.h"
 #include "platform/durable_file.h"
 #include "platform/random.h"
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/save.h"
 #include "reflection/cast.h"
+#include "support/counting_durable_layer.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
 #include "widgets/label_variants.h"
@@ -247,8 +251,9 @@ public:
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
     }
-    // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved.
-    void UpToTheTowerWithTheOilCan()
+    // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved (settled), or just
+    // after the chat's end, whose save is still to come.
+    void UpToTheTowerWithTheOilCan(bool settled = true)
     {
         ClickAndWait(512, 380); // Start
         ASSERT_EQ(CurrentNode(), "Yard");
@@ -257,8 +262,10 @@ public:
         ClickAndWait(140, 460);      // the keeper
         ClickAndWait(400, 130, 1.0); // "I will help."
         ClickAndWait(512, 300, 2.0); // the new-item window
-        ClickAndWait(400, 130, 1.0); // "Goodbye."
-        Play(kSoon);
+        if (!settled)
+            Play(kSoon); // the new item's save is written: the chat's end asks the next
+        Click(400, 130); // "Goodbye."
+        Play(settled ? 1.0 + kSoon : 0.2);
         ASSERT_EQ(InTower<CItem>("Items.OilCan")->GetObjectState(), CItem::kStateInInventory);
     }
     // A restart over the folder as it is (the game closed first), then Start, which goes on in the tower.
@@ -364,10 +371,133 @@ TEST_P(GuideSaveTest, AKillAtAnyFileEventOfASaveKeepsTheAchievementExactlyWithIt
     EXPECT_TRUE(HatchOpen()) << "the whole save";
 }
 
+// The oil can taken into the hand just after the chat's end, whose save is then due, and held past its delay
+// (the hand holds the save), then used on the hatch, whose one list opens it, earns its achievement and
+// remarks. The save the hand held is taken in the frame of the click: it holds the whole list. Killed at
+// any frame of the seconds after the click, or at any file event of the saves in them, the game comes
+// back with the hatch open exactly when its achievement is earned.
+TEST_P(GuideSaveTest, AKillAtAnyFrameOrFileEventAfterAnItemUsedKeepsItsListWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan(false));
+    vec2 slot;
+    ASSERT_NO_FATAL_FAILURE(TakeIntoTheHand(InTower<CItem>("Items.OilCan"), slot));
+    Play(CSave::kProgressDelay + 0.5);
+    ASSERT_TRUE(Project()->GetSave().IsPending()) << "the chat's save waits for the hand";
+    ASSERT_FALSE(HatchEarned());
+
+    CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    ASSERT_NO_FATAL_FAILURE(CarryTheHandTo(slot, 500, 208));
+    Click(500, 208);
+    bool remarked = false;
+    for (int frame = 0; frame < int(kSoon * 60); ++frame) {
+        Play(1.0 / 60);
+        kills.TakeNow();
+        remarked = remarked || RemarkKey() == "TOWER_HATCH_REMARK";
+    }
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    ASSERT_TRUE(HatchOpen());
+    ASSERT_TRUE(HatchEarned());
+    EXPECT_TRUE(remarked) << "the list's remark";
+    EXPECT_GT(kills.events, 0) << "a save is written after the click";
+    ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+
+    int both = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&kills.states[i]));
+        const bool open = HatchOpen();
+        EXPECT_EQ(HatchEarned(), open) << "the achievement is held exactly when its step is";
+        both += open;
+    }
+    EXPECT_GE(both, 1);
+    EXPECT_TRUE(HatchOpen()) << "the whole save";
+}
+
+// A minute in the tower doing what keeps nothing new: the bar brought up under the pointer and left, the
+// sill's remark clicked, idle while the room's ambient loop plays its sound every three seconds. No file is
+// written. The next step, the hatch opened, is written within its delay.
+TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheNextStepIsWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    auto sigh = InPlace<CPlaySoundAction>("Tower", "TowerScene.Draught.OnTimer.Sigh");
+    ASSERT_TRUE(sigh);
+
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    int sighs = 0;
+    std::shared_ptr<CSoundInstance> last;
+    const double start = PlayedSeconds();
+    while (PlayedSeconds() - start < 60.0) {
+        MovePointer(300, 740); // the bar comes up
+        Play(1.5);
+        MovePointer(300, 400);
+        Play(1.5);
+        ClickAndWait(640, 500, 0.5); // the sill
+        EXPECT_EQ(RemarkKey(), "TOWER_SILL_REMARK");
+        Play(2.5);
+        for (int second = 0; second < 4; ++second) {
+            Play(1.0);
+            std::shared_ptr<CSoundInstance> now = sigh->GetKeptSound();
+            sighs += now && now != last;
+            last = now;
+        }
+    }
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
+    EXPECT_GE(sighs, 4) << "the ambient loop plays";
+
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208, 0.1));
+    ASSERT_TRUE(HatchOpen());
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(nullptr));
+    EXPECT_TRUE(HatchOpen());
+    EXPECT_TRUE(HatchEarned());
+}
+
+// A save asked in the yard while nothing it keeps has changed since the last one (the maps, the achievements,
+// the player files but for the played time) is not written; the rope taken next (an item into the bar, its
+// element hidden) is. (A place with a timer running, as the tower's draught, has a countdown in its map that
+// moves on between any two saves.)
+TEST_P(GuideSaveTest, ASaveThatKeepsWhatTheLastOneKeptIsNotWritten)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    // The save on arriving holds the yard as entered; one a little later holds it as it has run since.
+    Play(kSoon);
+    Project()->RequestSave();
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    Project()->RequestSave();
+    ASSERT_TRUE(Project()->GetSave().IsPending());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().IsPending()) << "the save was taken";
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
+
+    ClickAndWait(230, 614, 0.6); // the rope on the ground
+    ClickAndWait(512, 300, 2.0); // the new-item window, which sends it into the bar
+    ASSERT_EQ(InPlace<CItem>("Yard", "YardScene.Yard.Items.RopeItem")->GetObjectState(),
+              CItem::kStateInInventory);
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the rope taken is written";
+}
+
 // The shelf's first visit lights its lamp (an element shown, which the story saves) and has the hero remark
-// on the dust; a round under way takes no save until its win or the way out of it, so the save taken on
-// arriving is the only one. Killed while the remark shows, the game comes back in the round with the lamp lit
-// and nothing found, never shows the remark again, and the round is won as before.
+// on the dust; the save taken on arriving holds it, with nothing found yet (a remark asks no save). Killed
+// while the remark shows, the game comes back in the round with the lamp lit and nothing found, never shows
+// the remark again, and the round is won as before.
 TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNeverShowsItsRemarkAgain)
 {
     ClickAndWait(512, 380); // Start
@@ -394,6 +524,34 @@ TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNe
         ASSERT_NE(RemarkKey(), "SHELF_WELCOME") << "the first visit's remark is shown again";
     }
     ClickAndWait(224, 312, 1.0); // the key
+    ClickAndWait(712, 428, 2.0); // the candle
+    EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
+    ExpectNoWarningSince(0);
+}
+
+// A find in the shelf's round is a step: killed a few seconds after the key is found, the game comes back in
+// the round with the key found and the candle still to find, and the candle wins it as before.
+TEST_P(GuideSaveTest, AKillSecondsAfterAFindInARoundKeepsTheFindAndTheRoundGoesOn)
+{
+    ClickAndWait(512, 380); // Start
+    ClickAndWait(670, 200); // up the stairs
+    ClickAndWait(800, 300); // the shelf
+    ASSERT_EQ(CurrentNode(), "Shelf");
+    Play(kSoon);
+    ClickAndWait(224, 312, 1.0); // the key
+    ASSERT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    const FolderState killed = ReadTree(userData.Path());
+
+    Close();
+    WriteTree(userData.Path(), killed);
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    EXPECT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound()) << "the find is kept";
+    EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsVisibleInTree());
+    EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Candle")->IsFound());
     ClickAndWait(712, 428, 2.0); // the candle
     EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
     ExpectNoWarningSince(0);

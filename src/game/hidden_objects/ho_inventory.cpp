@@ -20,6 +20,7 @@
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_game.h"
+#include "logic/logic_project.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project_parts.h"
@@ -378,6 +379,8 @@ void CHOInventory::OnItemFound(const std::shared_ptr<CHOItemBase>& item)
         PlaySound(instance->GetFindingSound());
     FireEvent(kOnHoItemFound);
     instance->AddPendingFind();
+    // A find is a step the player took: the round is saved as it stands once its flight to the list ends.
+    NoteStoryChange(*item);
     if (m_sizeMechanics)
         m_sizeMechanics->OnFind();
     bool played = false;

@@ -16,6 +16,8 @@ class CLipsync;
 class CInvokeCommentAction : public CActionLogic {
     TOVIK_CLASS(CInvokeCommentAction, CActionLogic)
 public:
+    // A remark is no step of the story.
+    bool IsStoryStep() override { return false; }
     // The type that older maps name "DEFAULT" and that is read as "Minor".
     static constexpr char kLegacyDefaultType[] = "DEFAULT";
 
@@ -62,6 +64,8 @@ public:
 class CInvokeMajorCommentAction : public CActionLogic {
     TOVIK_CLASS(CInvokeMajorCommentAction, CActionLogic)
 public:
+    // A remark is no step of the story.
+    bool IsStoryStep() override { return false; }
     bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
                           std::string& extraCharacters) override;
     void CollectFontUsage(std::vector<FontUsageRecord>& records) override;

@@ -49,11 +49,13 @@ bool CActionLogic::Fire()
             m_ReferencesLookedAt = true;
             WarnOfReferencesToNoObject(*this, "CActionLogic::Fire");
         }
-        // Every change the story's logic makes runs through an action's work: one that did its work is a
-        // step the save must keep, whatever made it fire (a click, an item used, an enter, a timer).
+        // A change the story's logic makes runs through an action's work: one that did its work and changes
+        // what the save keeps is a step the save must keep, whatever made it fire (a click, an item used,
+        // an enter, a timer).
         if (!Execute())
             return false;
-        NoteStoryChange(*this);
+        if (IsStoryStep())
+            NoteStoryChange(*this);
         return true;
     }
     if (probe.hit)

@@ -16,6 +16,7 @@ class CScenario;
 class CPlayCursorAnimationAction : public CActionLogic {
     TOVIK_CLASS(CPlayCursorAnimationAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     static constexpr uint32_t kReverseAnimation = 1u << 23;
     // The cursor layer that hides the system cursor, the input filter layer that blocks the screen, and
     // the render layer the affected objects are lifted to.

@@ -4,6 +4,7 @@
 #include "logic/logic_binding.h"
 #include "platform/log.h"
 #include "reflection/delegate.h"
+#include "widgets/widget.h"
 
 namespace Tovik {
 
@@ -63,6 +64,12 @@ bool CCallFunctionAction::Execute()
         return false;
     CallDelegate1(call, nullptr);
     return true;
+}
+
+bool CCallFunctionAction::IsStoryStep()
+{
+    std::shared_ptr<CHierarchyObject> object = m_Object.Lock();
+    return !(object && object->IsKindOf(CWidget::GetStaticClass()));
 }
 
 TOVIK_IMPLEMENT_CLASS(CCallFunctionAction, 0)

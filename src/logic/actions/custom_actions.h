@@ -29,6 +29,8 @@ public:
 class CTriggerAction : public CActionLogic {
     TOVIK_CLASS(CTriggerAction, CActionLogic)
 public:
+    // The custom action's members are the steps.
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
     // The probe runs the custom action's list in probe mode.
     bool ProbeExecute() override { return Execute(); }
@@ -39,6 +41,9 @@ public:
 class CCallFunctionAction : public CActionLogic {
     TOVIK_CLASS(CCallFunctionAction, CActionLogic)
 public:
+    // A widget's own function (the bar opened under the pointer, a zoom told it is shown) is no step of
+    // the story; a function of any other object may be.
+    bool IsStoryStep() override;
     bool Execute() override;
 
     reference_ptr<CHierarchyObject> m_Object;
@@ -68,6 +73,7 @@ public:
 class CLogDebugInfoAction : public CActionLogic {
     TOVIK_CLASS(CLogDebugInfoAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 
     int m_LogLevel = 1;

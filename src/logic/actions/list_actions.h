@@ -10,6 +10,8 @@ namespace Tovik {
 class CGroupAction : public CActionLogic {
     TOVIK_CLASS(CGroupAction, CActionLogic)
 public:
+    // Its members' work is the step, each asking the save itself.
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
     bool ProbeExecute() override { return Execute(); }
 };
@@ -17,12 +19,14 @@ public:
 class CRandomAction : public CActionLogic {
     TOVIK_CLASS(CRandomAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 };
 
 class CIfElseAction : public CActionLogic {
     TOVIK_CLASS(CIfElseAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     // The conditions choose the branch; they never block the action.
     bool CanFire() override { return true; }
     bool Execute() override;

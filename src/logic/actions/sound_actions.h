@@ -17,6 +17,8 @@ class CSoundInstance;
 class CPlaySoundAction : public CActionLogic {
     TOVIK_CLASS(CPlaySoundAction, CActionLogic)
 public:
+    // A sound is no step of the story.
+    bool IsStoryStep() override { return false; }
     CPlaySoundAction();
     ~CPlaySoundAction() override;
 
@@ -50,6 +52,7 @@ public:
 class CStopSoundAction : public CActionLogic {
     TOVIK_CLASS(CStopSoundAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 
     std::string m_Sound;
@@ -59,6 +62,7 @@ public:
 class CSetAmbientVolumeAction : public CActionLogic {
     TOVIK_CLASS(CSetAmbientVolumeAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 
     float m_Volume = 1.0f;
@@ -68,12 +72,14 @@ public:
 class CStopSongAction : public CActionLogic {
     TOVIK_CLASS(CStopSongAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 };
 
 class CStopSongForTimeAction : public CActionLogic {
     TOVIK_CLASS(CStopSongForTimeAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 
     float m_SilenceTime = 1.0f;
@@ -82,6 +88,7 @@ public:
 class CSetMusicVolumeMultiplerAction : public CActionLogic {
     TOVIK_CLASS(CSetMusicVolumeMultiplerAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 
     float m_Volume = 1.0f;
@@ -90,6 +97,7 @@ public:
 class CForcePlaylistAction : public CActionLogic {
     TOVIK_CLASS(CForcePlaylistAction, CActionLogic)
 public:
+    bool IsStoryStep() override { return false; }
     bool Execute() override;
 
     reference_ptr<CProject_MusicPlaylist> m_Playlist;
