@@ -504,12 +504,19 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(
 
 // The game's own skip alone, the base's finish of a stranded skip switched off: designer's durations that
 // would stretch the show past the wait (a lamps solve of 10.5 to 11.5 s, a symbols print of 28.7 s a
-// letter), and reliefs of no space whose piece counts put a piece's corner a rounding error short of its
+// letter, and the long turns, flights, slides and fades of the other games whose skip shows a move), and
+// reliefs of no space whose piece counts put a piece's corner a rounding error short of its
 // cell's edge, which a skip sends home and must then judge solved.
 namespace OwnSkipTable {
 
+using SkipFinishTable::FishMap;
+using SkipFinishTable::InvitationMap;
 using SkipFinishTable::LampsMap;
+using SkipFinishTable::LanternMap;
+using SkipFinishTable::MemoGateMap;
+using SkipFinishTable::PipesMap;
 using SkipFinishTable::ReliefMap;
+using SkipFinishTable::SlowSafeMap;
 using SkipFinishTable::SymbolsMap;
 
 // A relief of 400 x 300 with no space between the pieces, cut into the counts given.
@@ -536,6 +543,18 @@ const std::vector<SOwnSkipRow>& OwnSkipRows()
         {"ReliefOfNoSpace19Across", TightReliefMap(1306, 19, 1)},
         {"ReliefOfNoSpace11Down", TightReliefMap(1307, 1, 11)},
         {"ReliefOfNoSpace17By11", TightReliefMap(1308, 17, 11)},
+        // Designer's durations of nearly a minute a step: the turns, flights, slides and fades of the
+        // skip are shortened to fit its show together with the waits that follow them.
+        {"PipesTurningIn30s", PipesMap(1350, Property("Rotation time", "30"))},
+        {"InvitationFlyingAndSpinningIn30sEach",
+         InvitationMap(1351, Property("Rotation time", "30") + Property("Skip flight time", "30"))},
+        {"ReliefPiecesSlidingFor50s",
+         ReliefMap(1352, Property("Max Move Time", "50") + Property("Piece Move Speed", "1") +
+                             Property("Randomize On Create", "1"))},
+        {"BasementSafeSwitchingIn55s", SlowSafeMap(1353, "55")},
+        {"LanternTurningAt7DegreesASecond", LanternMap(1354, "4", "6", "7")},
+        {"ConcentricRingsTurningAFiftiethTurnASecond", FishMap(1355, "0.02")},
+        {"MemoGateFadingIn30s", MemoGateMap(1356, Property("Appear Effect Time", "30"))},
     };
     return rows;
 }

@@ -82,6 +82,9 @@ void CFishMinigame::StartTurn(const std::shared_ptr<CWidget>& ring, float delta)
     float duration = 0.0f;
     if (m_RotationSpeed > 0.0f)
         duration = std::fabs(delta / (m_RotationSpeed * float(ConcentricRings::kRingTurn)));
+    // A skip's rings turn together, in no longer than the skip's show whatever the "Rotation speed".
+    if (WasSkipped())
+        duration = SkipShowStep(duration);
     m_rotators.push_back(AddRotator(ring, delta, duration, 0.0f));
     m_settled = false;
     if (duration > m_remaining)

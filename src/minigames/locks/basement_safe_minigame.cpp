@@ -138,7 +138,8 @@ void CBasementSafeMinigame::SolveOnSkip()
 {
     for (const std::shared_ptr<CCipherSlideField>& field : m_fields) {
         field->FinishFlight();
-        field->GoToSolutionPosition();
+        // The fields slide together, in no longer than the skip's show whatever their "Switch time".
+        field->GoToSolutionPosition(kSkipShowTime);
         field->FadeInDefault();
     }
     m_CurrentDigitIndex = uint32_t(m_fields.size());
