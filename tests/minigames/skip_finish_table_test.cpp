@@ -7,15 +7,18 @@
 #include "start_boards.h"
 
 #include "game/hidden_objects/relief_board.h"
+#include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/symbols_minigame.h"
+#include "minigames/mazes/pipes_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -590,6 +593,101 @@ INSTANTIATE_TEST_SUITE_P(LongShowsAndTightReliefs, OwnSkipFinishTableTest,
                          ::testing::Range(size_t(0), OwnSkipRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return OwnSkipRows()[info.param].name;
+                         });
+
+// Outside a skip the designer's durations stand: a player's own move on a board of long durations is still
+// under way once a skip's whole show would have ended.
+namespace OwnMoveTable {
+
+struct SOwnMoveRow {
+    const char* name;
+    std::string map;
+    // The game's object a tap plays the move on, or else the points tapped one after the other.
+    const char* piece;
+    std::vector<vec2> taps;
+    // Whether the move still runs, on the map loaded.
+    std::function<bool(const std::shared_ptr<CHierarchy>&, CBaseMinigame&)> moving;
+};
+
+// The game's object of the name given, on the map loaded.
+template <class T>
+std::shared_ptr<T> GamePiece(const std::shared_ptr<CHierarchy>& map, const std::string& name)
+{
+    return CastByClassDescriptor<T>(map->FindObjectByPath("Board.Game." + name));
+}
+
+const std::vector<SOwnMoveRow>& OwnMoveRows()
+{
+    static const std::vector<SOwnMoveRow> rows = {
+        {"PipesTurnOf30s",
+         SkipFinishTable::PipesMap(1360, Property("Rotation time", "30")),
+         "Bend",
+         {},
+         [](const std::shared_ptr<CHierarchy>& map, CBaseMinigame&) {
+             std::shared_ptr<CPipesElement> bend = GamePiece<CPipesElement>(map, "Bend");
+             return bend && bend->IsTurning();
+         }},
+        {"LanternTurnAt7DegreesASecond",
+         SkipFinishTable::LanternMap(1361, "4", "6", "7"),
+         "Part0",
+         {},
+         [](const std::shared_ptr<CHierarchy>& map, CBaseMinigame&) {
+             std::shared_ptr<CLanternPart> part = GamePiece<CLanternPart>(map, "Part0");
+             return part && part->IsTurning();
+         }},
+        // Two neighbour cells of the 4 x 3 board at 100, 100: the swap slides each piece a cell.
+        {"ReliefSwapOf50s",
+         SkipFinishTable::ReliefMap(1362, Property("Max Move Time", "50") +
+                                              Property("Piece Move Speed", "1") +
+                                              Property("Randomize On Create", "1")),
+         "",
+         {vec2{150.0f, 150.0f}, vec2{250.0f, 150.0f}},
+         [](const std::shared_ptr<CHierarchy>&, CBaseMinigame& game) {
+             auto& relief = static_cast<CReliefMinigame&>(game);
+             for (const std::shared_ptr<CHOReliefPiece>& piece : relief.GetPieces())
+                 if (piece->m_moving)
+                     return true;
+             return false;
+         }},
+    };
+    return rows;
+}
+
+} // namespace OwnMoveTable
+
+using OwnMoveTable::OwnMoveRows;
+
+class OwnMoveDurationTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(OwnMoveDurationTableTest, APlayersOwnMoveKeepsTheDesignersDuration)
+{
+    const OwnMoveTable::SOwnMoveRow& row = OwnMoveRows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(row.map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    Frames(5);
+    ASSERT_FALSE(game->IsFinished()) << log.last();
+    if (*row.piece) {
+        std::shared_ptr<CHierarchyObject2D> piece =
+            Find<CHierarchyObject2D>(std::string("Board.Game.") + row.piece);
+        ASSERT_TRUE(piece);
+        Tap(piece);
+    }
+    for (const vec2& at : row.taps)
+        Tap(at);
+    ASSERT_TRUE(row.moving(map, *game)) << "the tap played no move";
+    Frames(int((CBaseMinigame::kSkipShowTime + 0.5f) / kStep));
+    EXPECT_TRUE(row.moving(map, *game)) << "the move ended as fast as a skip's show";
+    EXPECT_FALSE(game->IsFinished());
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '"}), 0) << log.last();
+}
+
+INSTANTIATE_TEST_SUITE_P(LongDurations, OwnMoveDurationTableTest,
+                         ::testing::Range(size_t(0), OwnMoveRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(OwnMoveRows()[info.param].name);
                          });
 
 // A relief of no space played by hand: the arrangement a save gave is taken as it stands, the one a swap
