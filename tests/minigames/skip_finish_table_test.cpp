@@ -7,6 +7,7 @@
 #include "start_boards.h"
 
 #include "game/hidden_objects/relief_board.h"
+#include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
@@ -532,6 +533,8 @@ std::string TightReliefMap(int number, int across, int down, const std::string& 
 struct SOwnSkipRow {
     const char* name;
     std::string map;
+    // A player's move the skip comes half a second into, if any.
+    std::function<void(CBaseMinigame&)> before;
 };
 
 const std::vector<SOwnSkipRow>& OwnSkipRows()
@@ -557,7 +560,11 @@ const std::vector<SOwnSkipRow>& OwnSkipRows()
         {"BasementSafeSwitchingIn55s", SlowSafeMap(1353, "55")},
         {"LanternTurningAt7DegreesASecond", LanternMap(1354, "4", "6", "7")},
         {"ConcentricRingsTurningAFiftiethTurnASecond", FishMap(1355, "0.02")},
+        {"ConcentricRingsSkippedAsAPlayersSlowTurnRuns", FishMap(1357, "0.02"),
+         [](CBaseMinigame& game) { static_cast<CFishMinigame&>(game).RotateOutmost(); }},
         {"MemoGateFadingIn30s", MemoGateMap(1356, Property("Appear Effect Time", "30"))},
+        {"MemoGateSkippedAsAPlayersResetFades", MemoGateMap(1358, Property("Appear Effect Time", "30")),
+         [](CBaseMinigame& game) { game.Reset(); }},
     };
     return rows;
 }
@@ -578,6 +585,11 @@ TEST_P(OwnSkipFinishTableTest, TheGamesOwnSkipShowsItsSolutionAndFinishesWithinT
     Start(game);
     Frames(5);
     ASSERT_FALSE(game->IsFinished()) << log.last();
+    if (OwnSkipRows()[GetParam()].before) {
+        OwnSkipRows()[GetParam()].before(*game);
+        Frames(int(0.5f / kStep));
+        ASSERT_FALSE(game->IsFinished());
+    }
     game->SkipGame();
     // The show lasts no longer than the skip's longest show (a frame or two over for the steps' ends).
     const int frames = int((CBaseMinigame::kSkipShowTime + 0.25f) / kStep);

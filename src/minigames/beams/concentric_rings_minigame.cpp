@@ -217,6 +217,12 @@ void CFishMinigame::SolveRing(reference_ptr<CWidget>& ring, bool clockwise, int3
 
 void CFishMinigame::SolveOnSkip()
 {
+    // A player's turn still running ends first, so that each ring turns on from where it rests and the
+    // skip's turns alone make the show.
+    for (const std::shared_ptr<CRotator>& rotator : m_rotators)
+        rotator->Finish();
+    m_rotators.clear();
+    m_remaining = 0.0f;
     for (SRing& ring : Rings())
         SolveRing(*ring.ring, ring.clockwise, ring.steps);
     // With no ring to turn the update that follows finds the board as it is.

@@ -670,6 +670,15 @@ void CMemoGateMinigame::SolveOnSkip()
 {
     if (!IsActive())
         return;
+    // A sequence under way (a reset's, or a player's success) runs to its end at once, so that the skip's
+    // own steps alone make its show; a success among them finishes the game there.
+    while (!m_steps.empty()) {
+        const std::string name = m_steps.front().name;
+        m_steps.pop_front();
+        RunStep(name);
+    }
+    if (!IsActive())
+        return;
     for (const std::shared_ptr<CMemoGem>& gem : GetGems())
         if (std::shared_ptr<CWidget> home = gem->GetHomeSlot())
             gem->SetWorldPosition(home->GetWorldPosition());
