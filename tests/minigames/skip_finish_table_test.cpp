@@ -11,6 +11,7 @@
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
+#include "minigames/locks/basement_safe_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
 #include "minigames/mazes/pipes_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
@@ -530,6 +531,16 @@ std::string TightReliefMap(int number, int across, int down, const std::string& 
                                  Property("Vertical Pieces", std::to_string(down)) + fields);
 }
 
+// The basement safe of SafeMap (ten symbols, solution 3) whose wheel turns at the speed given (degrees a
+// second).
+std::string SlowWheelSafeMap(int number, const std::string& speed)
+{
+    std::string map = SkipFinishTable::SafeMap(number, "10", "3");
+    const std::string quick = Property("Wheel Speed", "360");
+    map.replace(map.find(quick), quick.size(), Property("Wheel Speed", speed));
+    return map;
+}
+
 struct SOwnSkipRow {
     const char* name;
     std::string map;
@@ -558,6 +569,8 @@ const std::vector<SOwnSkipRow>& OwnSkipRows()
          ReliefMap(1352, Property("Max Move Time", "50") + Property("Piece Move Speed", "1") +
                              Property("Randomize On Create", "1"))},
         {"BasementSafeSwitchingIn55s", SlowSafeMap(1353, "55")},
+        {"BasementSafeSkippedAsAPlayersSlowWheelTurns", SlowWheelSafeMap(1359, "1"),
+         [](CBaseMinigame& game) { static_cast<CBasementSafeMinigame&>(game).RotateWheelBy(3, true); }},
         {"LanternTurningAt7DegreesASecond", LanternMap(1354, "4", "6", "7")},
         {"ConcentricRingsTurningAFiftiethTurnASecond", FishMap(1355, "0.02")},
         {"ConcentricRingsSkippedAsAPlayersSlowTurnRuns", FishMap(1357, "0.02"),
