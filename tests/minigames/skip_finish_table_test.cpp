@@ -575,6 +575,7 @@ const std::vector<SOwnSkipRow>& OwnSkipRows()
         {"ConcentricRingsTurningAFiftiethTurnASecond", FishMap(1355, "0.02")},
         {"ConcentricRingsSkippedAsAPlayersSlowTurnRuns", FishMap(1357, "0.02"),
          [](CBaseMinigame& game) { static_cast<CFishMinigame&>(game).RotateOutmost(); }},
+        {"PicrossTileShownIn30s", SkipFinishTable::PicrossMap(1363, "2", "2", "30")},
         {"MemoGateFadingIn30s", MemoGateMap(1356, Property("Appear Effect Time", "30"))},
         {"MemoGateSkippedAsAPlayersResetFades", MemoGateMap(1358, Property("Appear Effect Time", "30")),
          [](CBaseMinigame& game) { game.Reset(); }},
