@@ -572,6 +572,14 @@ const std::vector<SOwnSkipRow>& OwnSkipRows()
         {"BasementSafeSkippedAsAPlayersSlowWheelTurns", SlowWheelSafeMap(1359, "1"),
          [](CBaseMinigame& game) { static_cast<CBasementSafeMinigame&>(game).RotateWheelBy(3, true); }},
         {"LanternTurningAt7DegreesASecond", LanternMap(1354, "4", "6", "7")},
+        {"LanternSkippedAsAPlayersSlowTurnRuns", LanternMap(1364, "4", "6", "7"),
+         [](CBaseMinigame& game) {
+             std::shared_ptr<CLanternPart> part =
+                 CastByClassDescriptor<CLanternPart>(game.GetOwner()->FindObjectByPath("Board.Game.Part0"));
+             ASSERT_TRUE(part);
+             part->HandleMouseClick(CWidget::kClickLeft, nullptr);
+             EXPECT_TRUE(part->IsTurning());
+         }},
         {"ConcentricRingsTurningAFiftiethTurnASecond", FishMap(1355, "0.02")},
         {"ConcentricRingsSkippedAsAPlayersSlowTurnRuns", FishMap(1357, "0.02"),
          [](CBaseMinigame& game) { static_cast<CFishMinigame&>(game).RotateOutmost(); }},
