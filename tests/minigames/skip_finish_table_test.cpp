@@ -7,15 +7,20 @@
 #include "start_boards.h"
 
 #include "game/hidden_objects/relief_board.h"
+#include "minigames/beams/concentric_rings_minigame.h"
+#include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
+#include "minigames/locks/basement_safe_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
+#include "minigames/mazes/pipes_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -504,12 +509,19 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, SkipFinishTableTest, ::testing::Range(
 
 // The game's own skip alone, the base's finish of a stranded skip switched off: designer's durations that
 // would stretch the show past the wait (a lamps solve of 10.5 to 11.5 s, a symbols print of 28.7 s a
-// letter), and reliefs of no space whose piece counts put a piece's corner a rounding error short of its
+// letter, and the long turns, flights, slides and fades of the other games whose skip shows a move), and
+// reliefs of no space whose piece counts put a piece's corner a rounding error short of its
 // cell's edge, which a skip sends home and must then judge solved.
 namespace OwnSkipTable {
 
+using SkipFinishTable::FishMap;
+using SkipFinishTable::InvitationMap;
 using SkipFinishTable::LampsMap;
+using SkipFinishTable::LanternMap;
+using SkipFinishTable::MemoGateMap;
+using SkipFinishTable::PipesMap;
 using SkipFinishTable::ReliefMap;
+using SkipFinishTable::SlowSafeMap;
 using SkipFinishTable::SymbolsMap;
 
 // A relief of 400 x 300 with no space between the pieces, cut into the counts given.
@@ -519,9 +531,21 @@ std::string TightReliefMap(int number, int across, int down, const std::string& 
                                  Property("Vertical Pieces", std::to_string(down)) + fields);
 }
 
+// The basement safe of SafeMap (ten symbols, solution 3) whose wheel turns at the speed given (degrees a
+// second).
+std::string SlowWheelSafeMap(int number, const std::string& speed)
+{
+    std::string map = SkipFinishTable::SafeMap(number, "10", "3");
+    const std::string quick = Property("Wheel Speed", "360");
+    map.replace(map.find(quick), quick.size(), Property("Wheel Speed", speed));
+    return map;
+}
+
 struct SOwnSkipRow {
     const char* name;
     std::string map;
+    // A player's move the skip comes half a second into, if any.
+    std::function<void(CBaseMinigame&)> before;
 };
 
 const std::vector<SOwnSkipRow>& OwnSkipRows()
@@ -536,6 +560,33 @@ const std::vector<SOwnSkipRow>& OwnSkipRows()
         {"ReliefOfNoSpace19Across", TightReliefMap(1306, 19, 1)},
         {"ReliefOfNoSpace11Down", TightReliefMap(1307, 1, 11)},
         {"ReliefOfNoSpace17By11", TightReliefMap(1308, 17, 11)},
+        // Designer's durations of nearly a minute a step: the turns, flights, slides and fades of the
+        // skip are shortened to fit its show together with the waits that follow them.
+        {"PipesTurningIn30s", PipesMap(1350, Property("Rotation time", "30"))},
+        {"InvitationFlyingAndSpinningIn30sEach",
+         InvitationMap(1351, Property("Rotation time", "30") + Property("Skip flight time", "30"))},
+        {"ReliefPiecesSlidingFor50s",
+         ReliefMap(1352, Property("Max Move Time", "50") + Property("Piece Move Speed", "1") +
+                             Property("Randomize On Create", "1"))},
+        {"BasementSafeSwitchingIn55s", SlowSafeMap(1353, "55")},
+        {"BasementSafeSkippedAsAPlayersSlowWheelTurns", SlowWheelSafeMap(1359, "1"),
+         [](CBaseMinigame& game) { static_cast<CBasementSafeMinigame&>(game).RotateWheelBy(3, true); }},
+        {"LanternTurningAt7DegreesASecond", LanternMap(1354, "4", "6", "7")},
+        {"LanternSkippedAsAPlayersSlowTurnRuns", LanternMap(1364, "4", "6", "7"),
+         [](CBaseMinigame& game) {
+             std::shared_ptr<CLanternPart> part =
+                 CastByClassDescriptor<CLanternPart>(game.GetOwner()->FindObjectByPath("Board.Game.Part0"));
+             ASSERT_TRUE(part);
+             part->HandleMouseClick(CWidget::kClickLeft, nullptr);
+             EXPECT_TRUE(part->IsTurning());
+         }},
+        {"ConcentricRingsTurningAFiftiethTurnASecond", FishMap(1355, "0.02")},
+        {"ConcentricRingsSkippedAsAPlayersSlowTurnRuns", FishMap(1357, "0.02"),
+         [](CBaseMinigame& game) { static_cast<CFishMinigame&>(game).RotateOutmost(); }},
+        {"PicrossTileShownIn30s", SkipFinishTable::PicrossMap(1363, "2", "2", "30")},
+        {"MemoGateFadingIn30s", MemoGateMap(1356, Property("Appear Effect Time", "30"))},
+        {"MemoGateSkippedAsAPlayersResetFades", MemoGateMap(1358, Property("Appear Effect Time", "30")),
+         [](CBaseMinigame& game) { game.Reset(); }},
     };
     return rows;
 }
@@ -556,6 +607,11 @@ TEST_P(OwnSkipFinishTableTest, TheGamesOwnSkipShowsItsSolutionAndFinishesWithinT
     Start(game);
     Frames(5);
     ASSERT_FALSE(game->IsFinished()) << log.last();
+    if (OwnSkipRows()[GetParam()].before) {
+        OwnSkipRows()[GetParam()].before(*game);
+        Frames(int(0.5f / kStep));
+        ASSERT_FALSE(game->IsFinished());
+    }
     game->SkipGame();
     // The show lasts no longer than the skip's longest show (a frame or two over for the steps' ends).
     const int frames = int((CBaseMinigame::kSkipShowTime + 0.25f) / kStep);
@@ -571,6 +627,101 @@ INSTANTIATE_TEST_SUITE_P(LongShowsAndTightReliefs, OwnSkipFinishTableTest,
                          ::testing::Range(size_t(0), OwnSkipRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return OwnSkipRows()[info.param].name;
+                         });
+
+// Outside a skip the designer's durations stand: a player's own move on a board of long durations is still
+// under way once a skip's whole show would have ended.
+namespace OwnMoveTable {
+
+struct SOwnMoveRow {
+    const char* name;
+    std::string map;
+    // The game's object a tap plays the move on, or else the points tapped one after the other.
+    const char* piece;
+    std::vector<vec2> taps;
+    // Whether the move still runs, on the map loaded.
+    std::function<bool(const std::shared_ptr<CHierarchy>&, CBaseMinigame&)> moving;
+};
+
+// The game's object of the name given, on the map loaded.
+template <class T>
+std::shared_ptr<T> GamePiece(const std::shared_ptr<CHierarchy>& map, const std::string& name)
+{
+    return CastByClassDescriptor<T>(map->FindObjectByPath("Board.Game." + name));
+}
+
+const std::vector<SOwnMoveRow>& OwnMoveRows()
+{
+    static const std::vector<SOwnMoveRow> rows = {
+        {"PipesTurnOf30s",
+         SkipFinishTable::PipesMap(1360, Property("Rotation time", "30")),
+         "Bend",
+         {},
+         [](const std::shared_ptr<CHierarchy>& map, CBaseMinigame&) {
+             std::shared_ptr<CPipesElement> bend = GamePiece<CPipesElement>(map, "Bend");
+             return bend && bend->IsTurning();
+         }},
+        {"LanternTurnAt7DegreesASecond",
+         SkipFinishTable::LanternMap(1361, "4", "6", "7"),
+         "Part0",
+         {},
+         [](const std::shared_ptr<CHierarchy>& map, CBaseMinigame&) {
+             std::shared_ptr<CLanternPart> part = GamePiece<CLanternPart>(map, "Part0");
+             return part && part->IsTurning();
+         }},
+        // Two neighbour cells of the 4 x 3 board at 100, 100: the swap slides each piece a cell.
+        {"ReliefSwapOf50s",
+         SkipFinishTable::ReliefMap(1362, Property("Max Move Time", "50") +
+                                              Property("Piece Move Speed", "1") +
+                                              Property("Randomize On Create", "1")),
+         "",
+         {vec2{150.0f, 150.0f}, vec2{250.0f, 150.0f}},
+         [](const std::shared_ptr<CHierarchy>&, CBaseMinigame& game) {
+             auto& relief = static_cast<CReliefMinigame&>(game);
+             for (const std::shared_ptr<CHOReliefPiece>& piece : relief.GetPieces())
+                 if (piece->m_moving)
+                     return true;
+             return false;
+         }},
+    };
+    return rows;
+}
+
+} // namespace OwnMoveTable
+
+using OwnMoveTable::OwnMoveRows;
+
+class OwnMoveDurationTableTest : public MinigameKit, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(OwnMoveDurationTableTest, APlayersOwnMoveKeepsTheDesignersDuration)
+{
+    const OwnMoveTable::SOwnMoveRow& row = OwnMoveRows()[GetParam()];
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    Load(row.map);
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    Frames(5);
+    ASSERT_FALSE(game->IsFinished()) << log.last();
+    if (*row.piece) {
+        std::shared_ptr<CHierarchyObject2D> piece =
+            Find<CHierarchyObject2D>(std::string("Board.Game.") + row.piece);
+        ASSERT_TRUE(piece);
+        Tap(piece);
+    }
+    for (const vec2& at : row.taps)
+        Tap(at);
+    ASSERT_TRUE(row.moving(map, *game)) << "the tap played no move";
+    Frames(int((CBaseMinigame::kSkipShowTime + 0.5f) / kStep));
+    EXPECT_TRUE(row.moving(map, *game)) << "the move ended as fast as a skip's show";
+    EXPECT_FALSE(game->IsFinished());
+    EXPECT_EQ(log.count({"map '" + map->GetName() + "', '"}), 0) << log.last();
+}
+
+INSTANTIATE_TEST_SUITE_P(LongDurations, OwnMoveDurationTableTest,
+                         ::testing::Range(size_t(0), OwnMoveRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(OwnMoveRows()[info.param].name);
                          });
 
 // A relief of no space played by hand: the arrangement a save gave is taken as it stands, the one a swap

@@ -564,13 +564,17 @@ void CReliefBoard::Complete()
     SetPieceColor(m_selected, ReliefBoard::kWhite);
 }
 
-void CReliefBoard::SolvePieces()
+void CReliefBoard::SolvePieces(float longest)
 {
     const SReliefFields fields = m_host.ReliefFields();
     if (fields.finished)
         return;
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
         piece->MoveTo(HomeCorner(piece->m_homeColumn, piece->m_homeRow));
+        // A move the "Max Move Time" would make longer than asked runs faster to fit.
+        if (longest > 0.0f)
+            piece->m_moveSpeed = std::max(piece->m_moveSpeed, piece->m_moveDistance / longest);
+    }
     SetPieceColor(m_selected, ReliefBoard::kWhite);
     m_solving = true;
 }

@@ -207,8 +207,9 @@ public:
 
     // The picture completed: the flag set, the arrangement saved, the selected piece drawn plain.
     void Complete();
-    // Every piece slides home; input is refused from then on.
-    void SolvePieces();
+    // Every piece slides home; input is refused from then on. A longest time above 0 is the longest a
+    // slide may take (a skip's show), whatever the "Max Move Time".
+    void SolvePieces(float longest = 0.0f);
     // The slides of a frame.
     void Advance(float dt);
     // Lands every sliding piece at its target and saves the arrangement; false when none slid.

@@ -82,6 +82,9 @@ void CFishMinigame::StartTurn(const std::shared_ptr<CWidget>& ring, float delta)
     float duration = 0.0f;
     if (m_RotationSpeed > 0.0f)
         duration = std::fabs(delta / (m_RotationSpeed * float(ConcentricRings::kRingTurn)));
+    // A skip's rings turn together, in no longer than the skip's show whatever the "Rotation speed".
+    if (WasSkipped())
+        duration = SkipShowStep(duration);
     m_rotators.push_back(AddRotator(ring, delta, duration, 0.0f));
     m_settled = false;
     if (duration > m_remaining)
@@ -214,6 +217,12 @@ void CFishMinigame::SolveRing(reference_ptr<CWidget>& ring, bool clockwise, int3
 
 void CFishMinigame::SolveOnSkip()
 {
+    // A player's turn still running ends first, so that each ring turns on from where it rests and the
+    // skip's turns alone make the show.
+    for (const std::shared_ptr<CRotator>& rotator : m_rotators)
+        rotator->Finish();
+    m_rotators.clear();
+    m_remaining = 0.0f;
     for (SRing& ring : Rings())
         SolveRing(*ring.ring, ring.clockwise, ring.steps);
     // With no ring to turn the update that follows finds the board as it is.

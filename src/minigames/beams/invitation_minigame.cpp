@@ -266,12 +266,14 @@ void CInvitationMinigame::Update(float dt)
     if (!m_solved)
         return;
     m_winTime += dt;
+    // A skip's flight and the spin after it share the skip's longest show.
+    const float spin = WasSkipped() ? SkipShowStep(m_RotationTime, 2) : m_RotationTime;
     if (!m_spinStarted) {
         for (const std::shared_ptr<CInvitationPin>& pin : Pins())
-            pin->StartSpin(m_RotationTime, m_RotationLength);
+            pin->StartSpin(spin, m_RotationLength);
         m_spinStarted = true;
     }
-    if (m_winTime > m_RotationTime)
+    if (m_winTime > spin)
         FinishGame();
 }
 
@@ -299,7 +301,7 @@ void CInvitationMinigame::FlyTo(const std::shared_ptr<CItem>& gear,
         return;
     gear->SetVisible(true);
     if (std::shared_ptr<CPathWalker> flight =
-            AddPathWalker(gear, place->GetWorldPosition(), m_SkipFlightTime))
+            AddPathWalker(gear, place->GetWorldPosition(), SkipShowStep(m_SkipFlightTime, 2)))
         m_flights.push_back(flight);
 }
 

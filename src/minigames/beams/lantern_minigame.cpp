@@ -39,18 +39,26 @@ void CLanternPart::Update(float dt)
     // The panel's own update is not run: the piece only turns.
     if (!(m_CurrentRotate > 0.0f))
         return;
-    const float speed = m_RotateSpeed > 0.0f ? m_RotateSpeed : LanternMinigame::kAtOnce;
+    const float speed =
+        std::max(m_RotateSpeed > 0.0f ? m_RotateSpeed : LanternMinigame::kAtOnce, m_hurriedSpeed);
     float step = speed * LanternMinigame::kHalfTurn / 180.0f * dt;
     if (step > m_CurrentRotate)
         step = m_CurrentRotate;
     m_CurrentRotate -= step;
     if (m_CurrentRotate <= 0.0f) {
         m_CurrentRotate = 0.0f;
+        m_hurriedSpeed = 0.0f;
         m_CurrentPosition += 1;
         if (m_CurrentPosition >= m_StatesCount)
             m_CurrentPosition = 0;
     }
     Rotate(step);
+}
+
+void CLanternPart::HurryTurn(float seconds)
+{
+    if (m_CurrentRotate > 0.0f && seconds > 0.0f)
+        m_hurriedSpeed = m_CurrentRotate * 180.0f / LanternMinigame::kHalfTurn / seconds;
 }
 
 void CLanternPart::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
@@ -277,6 +285,8 @@ void CLanternMinigame::SolveOnSkip()
             part->m_CurrentRotate = 0.0f;
             part->m_CurrentPosition = 0;
         }
+        // The pieces turn together, in no longer than the skip's show whatever their "Rotate speed".
+        part->HurryTurn(kSkipShowTime);
     }
 }
 

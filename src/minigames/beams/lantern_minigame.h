@@ -35,6 +35,8 @@ public:
     // The angle of one state (2 pi / "States count"); 0 for a count the piece cannot use.
     float StateAngle() const;
     bool IsTurning() const { return m_CurrentRotate > 0.0f; }
+    // The turn under way runs at least as fast as to end within the seconds given (a skip's show).
+    void HurryTurn(float seconds);
 
     int32_t m_StatesCount = 6;
     float m_RotateSpeed = kDefaultRotateSpeed;
@@ -42,6 +44,10 @@ public:
     float m_CurrentRotate = 0.0f;
     float m_InitialPos = 0.0f;
     int32_t m_OverCursor = 0;
+
+private:
+    // The speed (degrees a second) HurryTurn asked of the turn under way; 0 outside one.
+    float m_hurriedSpeed = 0.0f;
 };
 
 class CLanternMinigame : public CBaseMinigame {

@@ -416,14 +416,21 @@ void CMemoGateMinigame::PlayEffectOnGems(reference_ptr<CParticleEffect2D>& effec
         PlayEffectAt(gem, effect);
 }
 
+float CMemoGateMinigame::EffectTime() const
+{
+    // A skip's wait before the gems fade and their fade share the skip's longest show.
+    return WasSkipped() ? SkipShowStep(m_AppearEffectTime, 2) : m_AppearEffectTime;
+}
+
 void CMemoGateMinigame::SetGemsVisible(bool show)
 {
+    const float fade = EffectTime();
     for (const std::shared_ptr<CMemoGem>& gem : GetGems()) {
-        if (m_AppearEffectTime > 0.0f) {
+        if (fade > 0.0f) {
             if (show)
-                gem->FadeIn(m_AppearEffectTime);
+                gem->FadeIn(fade);
             else
-                gem->FadeOut(m_AppearEffectTime);
+                gem->FadeOut(fade);
         } else {
             gem->SetVisible(show);
         }
@@ -567,7 +574,7 @@ void CMemoGateMinigame::QueueSuccess()
 {
     QueueStep("goodeffect", 0.0f);
     QueueStep("disappeareffect", 0.0f);
-    QueueStep("hide", m_AppearEffectTime);
+    QueueStep("hide", EffectTime());
     QueueStep("FinishGame", 0.0f);
 }
 
@@ -661,6 +668,15 @@ void CMemoGateMinigame::Update(float dt)
 
 void CMemoGateMinigame::SolveOnSkip()
 {
+    if (!IsActive())
+        return;
+    // A sequence under way (a reset's, or a player's success) runs to its end at once, so that the skip's
+    // own steps alone make its show; a success among them finishes the game there.
+    while (!m_steps.empty()) {
+        const std::string name = m_steps.front().name;
+        m_steps.pop_front();
+        RunStep(name);
+    }
     if (!IsActive())
         return;
     for (const std::shared_ptr<CMemoGem>& gem : GetGems())

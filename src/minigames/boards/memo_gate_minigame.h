@@ -155,6 +155,8 @@ private:
     void RunStep(const std::string& name);
     void PlayNamedSound(const std::string& name);
     void QueueSuccess();
+    // The gems' fade and the wait before it: the "Appear Effect Time", shortened during a skip's show.
+    float EffectTime() const;
     void DeleteGems();
 
     std::vector<std::weak_ptr<CMemoGem>> m_gems;

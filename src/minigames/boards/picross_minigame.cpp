@@ -416,10 +416,15 @@ bool CPicrossMinigame::SetTileFilled(CPicrossTile& tile, bool filled, bool insta
         PlayCopyOn(filled ? m_ShowTileScenario : m_HideTileScenario, tile.GetWidget());
     if (!copy)
         return false;
-    if (instant || m_tilesChangeAtOnce)
+    if (instant || m_tilesChangeAtOnce) {
         copy->FinishFlight();
-    else
-        tile.SetRunningScenario(copy);
+        return true;
+    }
+    // A skip's tiles play no more than the skip's longest show: the end of a longer scenario.
+    if (WasSkipped())
+        if (const float length = copy->ComputeDuration(); length > kSkipShowTime)
+            copy->SetTime(length - kSkipShowTime);
+    tile.SetRunningScenario(copy);
     return true;
 }
 

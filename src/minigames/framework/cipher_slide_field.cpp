@@ -21,6 +21,7 @@
 #include "reflection/trigger.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Tovik {
 
@@ -191,9 +192,13 @@ void CCipherSlideField::GoToInitialPosition()
     SlideTo(m_InitialPosition);
 }
 
-void CCipherSlideField::GoToSolutionPosition()
+void CCipherSlideField::GoToSolutionPosition(float longest)
 {
+    const int steps = std::abs(m_Current - m_SolutionPosition);
     SlideTo(m_SolutionPosition);
+    // The slide's steps run faster when the "Switch time" would make it last longer than asked.
+    if (longest > 0.0f && steps > 0 && IsSliding())
+        m_stepDuration = std::min(m_stepDuration, longest / float(steps));
 }
 
 void CCipherSlideField::Update(float dt)

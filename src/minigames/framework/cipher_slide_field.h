@@ -63,9 +63,10 @@ public:
     // Script functions "SlideUp" and "SlideDown": one symbol.
     void SlideUpOne() { SlideUpBy(1); }
     void SlideDownOne() { SlideDownBy(1); }
-    // Slides by the plain distance (no wrap-around shortcut) to "Initial position" or "Solution position".
+    // Slides by the plain distance (no wrap-around shortcut) to "Initial position" or "Solution position";
+    // a longest time above 0 shortens the slide to the solution to last no longer (a skip's show).
     void GoToInitialPosition();
-    void GoToSolutionPosition();
+    void GoToSolutionPosition(float longest = 0.0f);
     bool IsSliding() const { return m_slideState != kIdle; }
     // "current" is "Solution position" or "Solution position 2".
     bool IsAtSolution() const;

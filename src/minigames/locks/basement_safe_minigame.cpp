@@ -136,9 +136,16 @@ void CBasementSafeMinigame::Update(float dt)
 
 void CBasementSafeMinigame::SolveOnSkip()
 {
+    // A player's wheel turn still running ends where it was going (its step is not entered: the skip sets
+    // every field), so that the skip's judgement waits for the fields' slides alone.
+    if (m_wheelRotation) {
+        m_wheelRotation->Finish();
+        m_wheelRotation.reset();
+    }
     for (const std::shared_ptr<CCipherSlideField>& field : m_fields) {
         field->FinishFlight();
-        field->GoToSolutionPosition();
+        // The fields slide together, in no longer than the skip's show whatever their "Switch time".
+        field->GoToSolutionPosition(kSkipShowTime);
         field->FadeInDefault();
     }
     m_CurrentDigitIndex = uint32_t(m_fields.size());

@@ -112,7 +112,7 @@ void CPipesElement::Update(float dt)
         return;
     std::shared_ptr<CPipesMinigame> game = GetMinigame();
     float angle = GetRotation();
-    if (m_turn.Advance(dt, game ? game->m_RotationTime : 0.0f, angle))
+    if (m_turn.Advance(dt, game ? game->TurnTime() : 0.0f, angle))
         EndTurn(angle);
     else
         SetRotation(angle);
@@ -355,6 +355,13 @@ void CPipesMinigame::Update(float dt)
         m_solvedWait = false;
         FinishGame();
     }
+}
+
+float CPipesMinigame::TurnTime() const
+{
+    // A skip's turns and the flow's wait after them share the skip's longest show; a player's own turns
+    // take the designer's time.
+    return WasSkipped() ? SkipShowStep(m_RotationTime, 2) : m_RotationTime;
 }
 
 bool CPipesMinigame::IsInFlight(float& remaining) const

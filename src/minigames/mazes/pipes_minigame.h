@@ -101,6 +101,8 @@ public:
     void FindOriginAndOutflow();
 
     bool IsWaitingToFinish() const { return m_solvedWait; }
+    // The time a piece's turn takes: the "Rotation time", shortened during a skip's show.
+    float TurnTime() const;
     const CElementGrid& GetGrid() const { return m_grid; }
 
     color m_BadPipeColor{1.0f, 0.2f, 0.2f, 1.0f};

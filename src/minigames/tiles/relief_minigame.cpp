@@ -160,7 +160,8 @@ void CReliefMinigame::CompleteGame()
 
 void CReliefMinigame::SolvePieces()
 {
-    m_board.SolvePieces();
+    // The pieces slide home in no longer than the skip's show, whatever the "Max Move Time".
+    m_board.SolvePieces(kSkipShowTime);
 }
 
 void CReliefMinigame::SolveOnSkip()
