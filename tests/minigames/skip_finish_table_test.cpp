@@ -545,7 +545,7 @@ struct SOwnSkipRow {
     const char* name;
     std::string map;
     // A player's move the skip comes half a second into, if any.
-    std::function<void(CBaseMinigame&)> before;
+    std::function<void(CBaseMinigame&)> before = nullptr;
 };
 
 const std::vector<SOwnSkipRow>& OwnSkipRows()
