@@ -172,6 +172,11 @@ public:
     // Shows the box that tells the player the game could not be saved, its text the localisation key;
     // false when the game has no such box (the failure is still logged) or no map to show it over.
     bool ShowSaveFailedBox(const std::string& textKey);
+    // Whether that box stands shown.
+    bool IsSaveFailedBoxShown() const;
+    // The game quits with a save that could not be written: the player is told in a message box of the
+    // system's, its text the localisation key's words.
+    void TellSaveFailedAtQuit(const std::string& textKey);
     bool HasCursorObject() const { return !m_cursorObject.expired(); }
     // The open dialogs of the active map stand aside for a write (true) and come back after it (false): the
     // write holds the game as it stands under them.

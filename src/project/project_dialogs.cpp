@@ -5,12 +5,14 @@
 
 #include "audio/sound_manager.h"
 #include "core/zull.h"
+#include "filesystem/locale_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_game.h"
 #include "platform/log.h"
+#include "platform/win32/win32_system.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
 #include "project/save.h"
@@ -293,6 +295,22 @@ bool CProject::ShowSaveFailedBox(const std::string& textKey)
     if (!dialog->IsShown())
         dialog->Show(m_activeMap, kDialogFade);
     return true;
+}
+
+bool CProject::IsSaveFailedBoxShown() const
+{
+    IProjectDialog* dialog = AsProjectDialog(FindDialog(CSave::kFailureBoxClass));
+    return dialog && dialog->IsShown();
+}
+
+void CProject::TellSaveFailedAtQuit(const std::string& textKey)
+{
+    IZull* engine = GetEngine();
+    std::string words;
+    if (!engine || !engine->GetLocaleSystem() ||
+        !engine->GetLocaleSystem()->GetText(textKey.c_str(), words) || words.empty())
+        words = "The game could not be saved.";
+    Win32::ShowMessageBoxUtf8(nullptr, words.c_str(), "", Win32::BOX_ICON_ERROR);
 }
 
 void CProject::ShowBadScreenSizeDialog()

@@ -362,6 +362,8 @@ void CProject::DoSwitchMap()
     if (targetInContent && IsOtherGameContent(target)) {
         m_previousLocation.reset();
         m_currentContent = FindGameContentAncestor(target);
+        // A save that failed is written before the part reads its slot back, so that it reads it.
+        m_save->WriteKeptNow();
         std::shared_ptr<CProject_Hierarchy> resumed = m_currentContent->Load(!freshStart && !m_savesDisabled);
         m_contentLoaded = true;
         // A part read back from its save slot goes on where the player was: the map that holds the part's
