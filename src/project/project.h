@@ -172,8 +172,11 @@ public:
     // Shows the box that tells the player the game could not be saved, its text the localisation key;
     // false when the game has no such box (the failure is still logged) or no map to show it over.
     bool ShowSaveFailedBox(const std::string& textKey);
-    // Whether that box stands shown.
+    // Whether that box stands on a map's stack (shown, or fading in), not answered yet.
     bool IsSaveFailedBoxShown() const;
+    // The box goes home unanswered (the switch leaves the map it stands over; it is shown again where the
+    // player arrives).
+    void PutSaveFailedBoxAway();
     // The game quits with a save that could not be written: the player is told in a message box of the
     // system's, its text the localisation key's words.
     void TellSaveFailedAtQuit(const std::string& textKey);

@@ -297,10 +297,21 @@ bool CProject::ShowSaveFailedBox(const std::string& textKey)
     return true;
 }
 
+void CProject::PutSaveFailedBoxAway()
+{
+    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    IProjectDialog* dialog = AsProjectDialog(box);
+    std::shared_ptr<CHierarchy> over = box ? box->GetOwner() : nullptr;
+    if (dialog && over && over->HasDialog(box))
+        dialog->Dismiss();
+}
+
 bool CProject::IsSaveFailedBoxShown() const
 {
-    IProjectDialog* dialog = AsProjectDialog(FindDialog(CSave::kFailureBoxClass));
-    return dialog && dialog->IsShown();
+    // On a map's stack, whether or not it is drawn yet: it is there until answered or put away.
+    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    std::shared_ptr<CHierarchy> over = box ? box->GetOwner() : nullptr;
+    return over && over->HasDialog(box);
 }
 
 void CProject::TellSaveFailedAtQuit(const std::string& textKey)

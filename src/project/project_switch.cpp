@@ -336,6 +336,7 @@ void CProject::DoSwitchMap()
     // 7. Leave the current map.
     IZull* engine = GetEngine();
     if (m_activeMap) {
+        m_save->OnLeavingMap();
         m_activeMap->FinishAllFlights(2);
         m_activeMap->Deactivate();
         m_activeMap->FinishAllFlights(4);

@@ -133,6 +133,20 @@ bool RemovePackDurably(const std::string& pack)
     return RemoveFileDurably(GetPackFileName(pack));
 }
 
+// Whether a save slot's name is one of a listed player's (without players listed, every slot is).
+bool IsSlotOfAListedPlayer(const std::string& saveName)
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    if (!manager || manager->GetProfileCount() == 0)
+        return true;
+    for (int i = 0; i < manager->GetProfileCount(); ++i)
+        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i))
+            for (int part = 0; part < 3; ++part)
+                if (profile->GetSaveFileName(part) == saveName)
+                    return true;
+    return false;
+}
+
 // The save whose job a write of the player files outside a save waits for: the last project made.
 CSave* g_gateOwner = nullptr;
 
@@ -387,10 +401,12 @@ void CSave::CarryKeptInto(SUnit& unit)
     auto sameSlot = [](const SPack& a, const SPack& b) {
         return a.slot.folder == b.slot.folder && a.slot.saveName == b.slot.saveName;
     };
-    // A kept pack of a slot the new unit does not write goes first: it is older than the new one's.
+    // A kept pack of a slot the new unit does not write goes first: it is older than the new one's. A slot
+    // whose player was deleted meanwhile is written no more.
     std::vector<SPack> packs;
     for (SPack& old : kept->packs)
-        if (std::none_of(unit.packs.begin(), unit.packs.end(),
+        if (IsSlotOfAListedPlayer(old.slot.saveName) &&
+            std::none_of(unit.packs.begin(), unit.packs.end(),
                          [&](const SPack& now) { return sameSlot(old, now); }))
             packs.push_back(std::move(old));
     for (SPack& now : unit.packs)
@@ -521,20 +537,23 @@ void CSave::TellFailure()
     if (m_failureTold)
         return;
     m_failureTold = m_project.ShowSaveFailedBox(GetFailureTextKey());
-    if (m_failureTold)
+    if (m_failureTold) {
         m_boxMap = m_project.GetActiveMap();
+        m_boxUnanswered = true;
+    }
 }
 
 void CSave::KeepFailureBoxShown()
 {
-    std::shared_ptr<CHierarchy> shownOver = m_boxMap.lock();
-    if (!m_failureTold || !shownOver)
+    if (!m_failureTold || !m_boxUnanswered)
         return;
+    // (A map the box was shown over may be gone since.)
+    std::shared_ptr<CHierarchy> shownOver = m_boxMap.lock();
     std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
     if (map == shownOver) {
-        // Closed over the map it was shown in: the player answered it.
-        if (!m_project.IsSaveFailedBoxShown())
-            m_boxMap.reset();
+        // Closed over the map it was shown in, with no switch on the way: the player answered it.
+        if (!m_project.IsSaveFailedBoxShown() && !m_project.IsSwitchQueued())
+            m_boxUnanswered = false;
         return;
     }
     // Taken away by a switch before it was answered: shown again where the player now is, while the save
@@ -553,6 +572,12 @@ void CSave::WriteKeptNow()
         return;
     WaitForJob();
     TakeJobResult(true);
+}
+
+void CSave::OnLeavingMap()
+{
+    if (m_failureTold && m_boxUnanswered)
+        m_project.PutSaveFailedBoxAway();
 }
 
 void CSave::FinishAtQuit()

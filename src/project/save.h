@@ -95,6 +95,10 @@ public:
     // writes the win's save or the progress save when it may be written now.
     void Update(float seconds);
 
+    // The switch leaves the active map: the failure's box, shown there and not answered, goes home with
+    // nothing answered, to be shown again in the map the switch arrives in.
+    void OnLeavingMap();
+
     // ---- the writer ----
     // Takes the unit now (the played time stored, the pack's maps, the achievements, the player files) and
     // starts the job that writes it; a job still writing the last one is waited for first.
@@ -172,7 +176,8 @@ private:
     // The unit of the last save that failed, written by a later one.
     std::shared_ptr<SUnit> m_kept;
     float m_retryWait = 0.0f;
-    // The map the failure's box was shown over, until the player answers it there.
+    // The failure's box is shown and not answered yet, and the map it was shown over.
+    bool m_boxUnanswered = false;
     std::weak_ptr<CHierarchy> m_boxMap;
     // The game's thread, the one that takes the units.
     std::thread::id m_thread;

@@ -1,9 +1,12 @@
-// The demo's players' list on a disk that refuses the player's files: a new player made there is a write of
+// The demo on a disk that refuses the player's files. A new player made in the players' list is a write of
 // the player's like a save, kept when it fails, told where the player is, tried again every few seconds and
 // once more at the quit; once room is made a kill keeps the new player, current; with no room ever the quit
-// tells the player, and the players saved before stay as they were.
-#include "demo_fixture.h"
+// tells the player, and the players saved before stay as they were. A game won on the Puzzles page is told,
+// kept through the tries the page makes, and written once room is made, so that a kill then keeps the win.
+#include "demo_puzzles.h"
 #include "file_events.h"
+
+#include "minigames/beams/starfish_minigame.h"
 
 #include "profiles/profile_manager.h"
 #include "project/save.h"
@@ -76,6 +79,49 @@ INSTANTIATE_TEST_SUITE_P(Ways, ANewPlayerOnAFullDisk,
                          [](const testing::TestParamInfo<SAfterTheNewPlayer>& info) {
                              return std::string(info.param.what);
                          });
+
+struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
+    ADemoPuzzleWonOnAFullDisk()
+        : DemoPuzzlesFixture({10, "Starfish", "StarfishPuzzles", "StarfishScene", {"Starfish"}})
+    {
+    }
+};
+
+TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldAndKeptUntilRoomIsMade)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    Project()->WaitForSaveJob();
+    const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    ASSERT_TRUE(query);
+    ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    Play(1.0);
+    EXPECT_GT(failing.refused, 0) << "the win is saved";
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    EXPECT_TRUE(Project()->GetSave().IsFailureTold()) << "the player is told";
+    EXPECT_EQ(FileEvents::ReadTree(userData.Path()), before) << "nothing saved before is lost";
+    Play(CSave::kRetryDelay + 1.0);
+    EXPECT_TRUE(Project()->GetSave().HasKeptSave()) << "kept after a try on the page that fails too";
+
+    failing.failing = false;
+    Play(CSave::kRetryDelay + 1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    SetDurableFileLayer(nullptr);
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    EXPECT_TRUE(Tick("Starfish")->IsVisibleInTree()) << "the win is kept";
+}
 
 } // namespace
 
