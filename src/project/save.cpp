@@ -251,14 +251,16 @@ void CSave::Update(float seconds)
     // it earned are taken, so that they go with it.
     std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements();
     const bool achievementsTaken = !achievements || achievements->GetQueuedEventCount() == 0;
-    if (m_storyEndDue && !m_project.IsSwitchQueued() && achievementsTaken)
-        Write();
-    else if (m_winDue)
+    if (m_storyEndDue) {
+        if (!m_project.IsSwitchQueued() && achievementsTaken)
+            Write();
+    } else if (m_winDue) {
         WriteWinInPlace();
-    else if (m_progressDue)
+    } else if (m_progressDue) {
         WriteProgressInPlace(seconds);
-    else if (m_kept)
+    } else if (m_kept) {
         RetryKeptSave(seconds);
+    }
 }
 
 void CSave::WriteWinInPlace()
@@ -415,7 +417,10 @@ void CSave::CarryKeptInto(SUnit& unit)
     // A kept removal stays due, unless the new unit writes that slot again (a new game begun there).
     for (std::string& removal : kept->removals)
         if (std::none_of(unit.packs.begin(), unit.packs.end(),
-                         [&](const SPack& now) { return now.slot.folder + now.slot.saveName == removal; }) &&
+                         [&](const SPack& now) {
+                             return now.slot.folder + now.slot.saveName == removal ||
+                                    now.slot.folder + now.slot.backupName == removal;
+                         }) &&
             std::find(unit.removals.begin(), unit.removals.end(), removal) == unit.removals.end())
             unit.removals.push_back(std::move(removal));
     // The kept progress and player files are older than the new unit's; the new unit holds them when it
@@ -582,8 +587,11 @@ void CSave::OnLeavingMap()
 
 void CSave::FinishAtQuit()
 {
-    // A quit that wrote nothing tries the kept save once more itself.
-    if (!m_job && m_kept)
+    // An end of the story not written yet is written now; a quit that wrote nothing tries the kept save
+    // once more itself.
+    if (m_storyEndDue)
+        Write();
+    else if (!m_job && m_kept)
         WritePlayerFiles();
     WaitForJob();
     if (m_job)
