@@ -18,6 +18,7 @@
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/durable_file.h"
+#include "platform/platform_files.h"
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/save.h"
@@ -440,6 +441,40 @@ TEST_P(AFailingDisk, IsToldOnceKeepsTheLastSaveAndATryAfterRoomIsMadeKeepsTheSte
     ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&saved));
     EXPECT_TRUE(HatchOpen()) << "the step is kept";
     EXPECT_TRUE(HatchEarned());
+}
+
+// A plain file where the player's folder should be: nothing can be written there, and nothing was saved
+// before. The first save of the story fails and is told as a folder that cannot be written, with no word
+// of a last save kept; the game goes on, and the file stays as it was.
+TEST_P(GuideSaveTest, AFileInPlaceOfThePlayersFolderIsToldAsReadOnlyWithNothingSaidToBeKept)
+{
+    Project()->WaitForSaveJob();
+    std::string path = MapProgramDataPath(CProfileManager::GetInstance()->GetProfileFolder());
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    const fs::path folder = path;
+    ASSERT_EQ(folder.string().rfind(userData.Path().string(), 0), 0u) << folder;
+    Close();
+    fs::remove_all(folder);
+    TovikTest::WriteFile(folder.string(), "not a folder");
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    Play(kSoon);
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    EXPECT_EQ(Project()->GetSave().GetFailure(), ESaveFailure::kReadOnly);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    auto box = CastByClassDescriptor<CHierarchyObject>(Project()->GetActiveMap()->GetTopDialog());
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), std::string("SAVE_FAILED_READ_ONLY") + CSave::kNoneKeptEnding);
+    std::string words;
+    ASSERT_TRUE(GetEngine()->GetLocaleSystem()->GetText(label->GetText().c_str(), words));
+    EXPECT_EQ(words.find("is kept"), std::string::npos) << words;
+    EXPECT_NE(words.find("cannot be written"), std::string::npos) << words;
+    EXPECT_EQ(TovikTest::ReadFile(folder.string()), "not a folder");
+    Close();
+    fs::remove(folder);
 }
 
 // The room left on a disk, in story packs, and whether a save fits in it.
