@@ -280,9 +280,15 @@ void CProject::SetOpenDialogsAside(bool aside)
             dialog->SetAsideForWrite(aside);
 }
 
+std::shared_ptr<CHierarchyObject> CProject::FindSaveFailedBox() const
+{
+    std::shared_ptr<CHierarchyObject> box = m_saveFailedBox.lock();
+    return box ? box : FindDialog(CSave::kFailureBoxClass);
+}
+
 bool CProject::ShowSaveFailedBox(const std::string& textKey)
 {
-    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    std::shared_ptr<CHierarchyObject> box = FindSaveFailedBox();
     IProjectDialog* dialog = AsProjectDialog(box);
     if (!dialog || !m_activeMap) {
         TOVIK_LOG(this, LOG_WARNING, "CProject::ShowSaveFailedBox",
@@ -292,6 +298,7 @@ bool CProject::ShowSaveFailedBox(const std::string& textKey)
     }
     if (std::shared_ptr<IProperty> text = box->FindProperty(CSave::kFailureBoxTextField, ""))
         text->SetString(textKey);
+    m_saveFailedBox = box;
     if (!dialog->IsShown())
         dialog->Show(m_activeMap, kDialogFade);
     return true;
@@ -299,7 +306,7 @@ bool CProject::ShowSaveFailedBox(const std::string& textKey)
 
 void CProject::PutSaveFailedBoxAway()
 {
-    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    std::shared_ptr<CHierarchyObject> box = FindSaveFailedBox();
     IProjectDialog* dialog = AsProjectDialog(box);
     std::shared_ptr<CHierarchy> over = box ? box->GetOwner() : nullptr;
     if (dialog && over && over->HasDialog(box))
@@ -309,7 +316,7 @@ void CProject::PutSaveFailedBoxAway()
 bool CProject::IsSaveFailedBoxShown() const
 {
     // On a map's stack, whether or not it is drawn yet: it is there until answered or put away.
-    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    std::shared_ptr<CHierarchyObject> box = FindSaveFailedBox();
     std::shared_ptr<CHierarchy> over = box ? box->GetOwner() : nullptr;
     return over && over->HasDialog(box);
 }

@@ -1,8 +1,9 @@
 // The demo on a disk that refuses the player's files. A new player made in the players' list is a write of
 // the player's like a save, kept when it fails, told where the player is, tried again every few seconds and
 // once more at the quit; once room is made a kill keeps the new player, current; with no room ever the quit
-// tells the player, and the players saved before stay as they were. A game won on the Puzzles page is told,
-// kept through the tries the page makes, and written once room is made, so that a kill then keeps the win.
+// tells the player, and the players saved before stay as they were. A game won on the Puzzles page is told
+// over the page the game leads back to until it is answered, kept through the tries the page makes, and
+// written once room is made, so that a kill then keeps the win.
 #include "demo_puzzles.h"
 #include "file_events.h"
 
@@ -87,7 +88,7 @@ struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
     }
 };
 
-TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldAndKeptUntilRoomIsMade)
+TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
@@ -107,10 +108,14 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldAndKeptUntilRoomIsMade)
     Play(1.0);
     EXPECT_GT(failing.refused, 0) << "the win is saved";
     EXPECT_TRUE(Project()->GetSave().HasFailed());
-    EXPECT_TRUE(Project()->GetSave().IsFailureTold()) << "the player is told";
+    EXPECT_EQ(TopDialog(), "SaveFailed") << "told over the page the won game led back to";
     EXPECT_EQ(FileEvents::ReadTree(userData.Path()), before) << "nothing saved before is lost";
     Play(CSave::kRetryDelay + 1.0);
     EXPECT_TRUE(Project()->GetSave().HasKeptSave()) << "kept after a try on the page that fails too";
+    EXPECT_EQ(TopDialog(), "SaveFailed") << "it stays until it is answered";
+    Click(512, 460); // the box's OK
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "");
 
     failing.failing = false;
     Play(CSave::kRetryDelay + 1.0);
