@@ -210,7 +210,16 @@ bool Application::CheckSingleInstance()
     const std::string folder = m_game.ProjectPlayerDataFolder();
     bool another = false;
     if (!folder.empty()) {
-        another = m_playerFilesLock.Take(folder) == CFolderLock::EResult::HeldElsewhere;
+        const CFolderLock::EResult taken = m_playerFilesLock.Take(folder);
+        if (taken == CFolderLock::EResult::NotAFile) {
+            // No copy could hold the lock: every one would run on the player's files at once.
+            const std::string text = "The game cannot make sure that it alone uses the player's files: '" +
+                                     CFolderLock::LockFilePath(folder) +
+                                     "' is not a plain file. Remove it and start the game again.";
+            ShowMessageBox(nullptr, Utf8ToUtf16(text).c_str(), GetTitle().c_str(), BOX_ICON_ERROR);
+            return false;
+        }
+        another = taken == CFolderLock::EResult::HeldElsewhere;
     } else {
         // No folder of the player's files is known: the lock of the game's title in the session.
         const std::u16string name = u"TOVIK|" + GetTitle();

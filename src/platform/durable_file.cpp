@@ -272,6 +272,17 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string* 
     return true;
 }
 
+bool RemoveFileDurably(const std::string& path, std::string* error)
+{
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    const std::string osPath = ToOsPath(ToAbsolutePath(path));
+    if (!layer.Remove(osPath))
+        return Fail(path, "cannot remove", error);
+    if (!layer.SyncFolder(FolderOf(osPath)))
+        return Fail(path, "cannot sync the folder", error);
+    return true;
+}
+
 // ---- the piecewise writer
 // ------------------------------------------------------------------------------------
 

@@ -46,6 +46,10 @@ bool WriteFileDurably(const std::string& path, const std::string& bytes, std::st
 // Renames `from` over `to` (engine paths in one folder) and syncs the folder, so that the new name lasts.
 bool RenameDurably(const std::string& from, const std::string& to, std::string* error = nullptr);
 
+// Removes the file (an engine path; one that is not there is no failure) and syncs its folder, so that the
+// removal lasts.
+bool RemoveFileDurably(const std::string& path, std::string* error = nullptr);
+
 // The name of the temporary file a durable write of `path` uses: the path, this process's number and
 // ".tmp", so that two processes writing the same file never write, rename or remove each other's.
 std::string DurableTemporaryPath(const std::string& path);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tovik {
@@ -27,7 +28,17 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
     const std::size_t cut = path.find_last_of('/');
     if (cut != std::string::npos && cut > 0)
         CreateDirectoryRecursive(path.substr(0, cut));
-    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat status {};
+    const bool plain = handle >= 0 && fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+    if ((handle < 0 && (errno == ELOOP || errno == EISDIR)) || (handle >= 0 && !plain)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CFolderLock::Take",
+                  "the lock file '%s' of '%s' is no plain file (a folder or a symbolic link stands there)",
+                  path.c_str(), folder.c_str());
+        if (handle >= 0)
+            close(handle);
+        return EResult::NotAFile;
+    }
     if (handle < 0) {
         TOVIK_LOG(nullptr, LOG_WARNING, "CFolderLock::Take", "cannot open the lock file '%s' of '%s': %s",
                   path.c_str(), folder.c_str(), std::strerror(errno));

@@ -16,6 +16,9 @@ public:
         HeldElsewhere,
         // The lock file cannot be made or locked (a read-only place, say); the reason is logged.
         Failed,
+        // Something that is no plain file stands at the lock file's name (a folder, a symbolic link): no
+        // copy can hold the lock there, so none may take the folder as its own; the reason is logged.
+        NotAFile,
     };
 
     CFolderLock() = default;

@@ -253,8 +253,27 @@ bool CProfileManager::AreDeveloperHotkeysBlocked() const
 
 // ---- load and save ----------------------------------------------------------------------------------------
 
+namespace {
+
+std::function<void()>& WriteGate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+
+std::function<bool()>& Writer()
+{
+    static std::function<bool()> writer;
+    return writer;
+}
+
+} // namespace
+
 bool CProfileManager::Load()
 {
+    // A write of the player files still under way lands first: the load reads what was last written.
+    if (const std::function<void()>& gate = WriteGate())
+        gate();
     const std::string folder = GetProfileFolder();
     std::set<std::string> present = ListFolderFileNames(folder);
     RemoveStrayTemporaryFiles(folder, present);
@@ -406,19 +425,14 @@ std::shared_ptr<CProfile> CProfileManager::ReadProfileFile(int number, const std
     return nullptr;
 }
 
-namespace {
-
-std::function<void()>& WriteGate()
-{
-    static std::function<void()> gate;
-    return gate;
-}
-
-} // namespace
-
 void CProfileManager::SetWriteGate(std::function<void()> gate)
 {
     WriteGate() = std::move(gate);
+}
+
+void CProfileManager::SetWriter(std::function<bool()> writer)
+{
+    Writer() = std::move(writer);
 }
 
 bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
@@ -471,6 +485,9 @@ bool CProfileManager::Save()
     std::vector<SDurableFile> files;
     if (!m_owner.lock())
         return false;
+    if (const std::function<bool()>& writer = Writer())
+        if (writer())
+            return true;
     if (const std::function<void()>& gate = WriteGate())
         gate();
     bool written = CollectFiles(files);

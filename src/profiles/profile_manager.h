@@ -81,7 +81,7 @@ public:
     virtual bool Load() = 0;
     // Writes the global profile and each profile that is not corrupted into its own file, with its backup
     // while backups are on (without them, the backup goes); nothing else in the folder is touched. False
-    // when a file could not be written.
+    // when a file could not be written. (The manager's writer, when one is installed, writes them.)
     virtual bool Save() = 0;
     // Empty when the name is not valid or no profile file is free. The profile takes the smallest file
     // number and save index whose files do not exist.
@@ -128,10 +128,15 @@ public:
     // its background job, after its story pack); false when the global profile's tree cannot be made.
     // It tells the monitors nothing: the caller's save writes what they would.
     bool CollectFiles(std::vector<SDurableFile>& files);
-    // Called before Save writes anything and before DeleteSave removes a slot: a save of the game still
-    // writing the player's files on its job is waited for, so that the newer files (or the deletion) land
-    // last. Empty: none.
+    // Called before Save writes anything, before Load reads and before DeleteSave removes a slot: a save of
+    // the game still writing the player's files on its job is waited for, so that the newer files (or the
+    // deletion) land last, and a load reads them. Empty: none.
     static void SetWriteGate(std::function<void()> gate);
+    // The writer Save hands the player files to when one is installed (the game's save, which writes them
+    // and the progress file on its job, keeps them when a write fails and tries again): when it takes them
+    // (answers true), Save answers true and tells the monitors nothing, since the writer writes what they
+    // would. Empty, or not taken (another thread's Save): Save writes them itself, now.
+    static void SetWriter(std::function<bool()> writer);
     std::shared_ptr<IProfile> CreateProfile(const std::string& name) override;
     void SelectProfile(const std::shared_ptr<IProfile>& profile) override;
     int GetProfileCount() const override { return int(m_profiles.size()); }

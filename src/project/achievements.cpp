@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "project/game_event_codes.h"
 #include "project/project.h"
+#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
@@ -175,7 +176,7 @@ std::string CProject_Achievements::GetProgressBackupFileName(const std::string& 
     return name.insert(name.size() - 4, "_bak");
 }
 
-bool CProject_Achievements::CollectProgressFile(SDurableFile& file)
+bool CProject_Achievements::CollectProgressFile(SDurableFile& file, bool laterVersion)
 {
     if (!IsSavingEnabled() || m_profileKey.empty() || m_profileKey == kNoProfileKey || !m_container || !m_map)
         return false;
@@ -185,9 +186,11 @@ bool CProject_Achievements::CollectProgressFile(SDurableFile& file)
     if (!document || !root)
         return false;
     m_map->SaveObjectXml(document, root, true);
-    // Each write is one save later than the last: a save pack carrying a later copy than the file holds
-    // was put in place by a save whose progress file a crash cut off.
-    document->SetAttribute(kSaveStampAttribute, std::to_string(++m_saveStamp));
+    // Each save is one later than the last: a save pack carrying a later copy than the file holds was put
+    // in place by a save whose progress file a crash cut off. A write without a pack is no later save.
+    if (laterVersion)
+        ++m_saveStamp;
+    document->SetAttribute(kSaveStampAttribute, std::to_string(m_saveStamp));
     file.path = ProfileFolder() + GetProgressFileName(m_profileKey);
     file.copyPath = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
     file.bytes = XmlFileBytes(document);
@@ -200,7 +203,7 @@ void CProject_Achievements::SaveProgress()
     if (std::shared_ptr<CProject> project = GetProject())
         project->WaitForSaveJob();
     SDurableFile file;
-    if (CollectProgressFile(file))
+    if (CollectProgressFile(file, false))
         WriteDurableFile(file);
 }
 
@@ -422,8 +425,11 @@ void CProject_Achievements::ProcessGameEvents()
     std::shared_ptr<CProject> project = GetProject();
     if (project)
         project->RequestSave();
+    // Otherwise it is written now, on the save's job with the player files (as they are written at the
+    // menu), and so kept and tried again when the write fails.
     if (!project || !project->IsStorySaveDue())
-        SaveProgress();
+        if (!project || !project->GetSave().WritePlayerFiles())
+            SaveProgress();
 }
 
 // ---- hooks ------------------------------------------------------------------------------------------------

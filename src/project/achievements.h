@@ -83,8 +83,11 @@ public:
     // Writes the progress file (and its backup) now, outside a save of the game.
     void SaveProgress();
     // The progress file a save of the game writes after its story pack, stamped one save later than the
-    // last; false when nothing is saved (no profile, saving off, no container).
-    bool CollectProgressFile(SDurableFile& file);
+    // last (laterVersion), or with the last save's stamp when it is written without a pack: a pack's copy
+    // is taken back only when its stamp is greater than the file's, so a write of the player files between
+    // a crash and the next load must not catch up with a copy the crash left ahead. False when nothing is
+    // saved (no profile, saving off, no container).
+    bool CollectProgressFile(SDurableFile& file, bool laterVersion = true);
     // Reads the progress file, or its backup when the file is damaged or missing (logged), else starts
     // from the node's own map.
     void LoadProgress();

@@ -172,6 +172,16 @@ public:
     // Shows the box that tells the player the game could not be saved, its text the localisation key;
     // false when the game has no such box (the failure is still logged) or no map to show it over.
     bool ShowSaveFailedBox(const std::string& textKey);
+    // The box: the one last shown, else the dialogs' own.
+    std::shared_ptr<CHierarchyObject> FindSaveFailedBox() const;
+    // Whether that box stands on a map's stack (shown, or fading in), not answered yet.
+    bool IsSaveFailedBoxShown() const;
+    // The box goes home unanswered (the switch leaves the map it stands over; it is shown again where the
+    // player arrives).
+    void PutSaveFailedBoxAway();
+    // The game quits with a save that could not be written: the player is told in a message box of the
+    // system's, its text the localisation key's words.
+    void TellSaveFailedAtQuit(const std::string& textKey);
     bool HasCursorObject() const { return !m_cursorObject.expired(); }
     // The open dialogs of the active map stand aside for a write (true) and come back after it (false): the
     // write holds the game as it stands under them.
@@ -502,6 +512,9 @@ private:
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     std::unique_ptr<CSave> m_save;
+    // The box that tells of a failed save, once shown: shown over another map it is no longer found among
+    // the dialogs at home.
+    std::weak_ptr<CHierarchyObject> m_saveFailedBox;
     std::shared_ptr<CHierarchyObject> m_achievements;
     bool m_achievementsConnected = false;
     bool m_inMainMenu = false;

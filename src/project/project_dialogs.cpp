@@ -5,12 +5,14 @@
 
 #include "audio/sound_manager.h"
 #include "core/zull.h"
+#include "filesystem/locale_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_game.h"
 #include "platform/log.h"
+#include "platform/win32/win32_system.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
 #include "project/save.h"
@@ -278,9 +280,15 @@ void CProject::SetOpenDialogsAside(bool aside)
             dialog->SetAsideForWrite(aside);
 }
 
+std::shared_ptr<CHierarchyObject> CProject::FindSaveFailedBox() const
+{
+    std::shared_ptr<CHierarchyObject> box = m_saveFailedBox.lock();
+    return box ? box : FindDialog(CSave::kFailureBoxClass);
+}
+
 bool CProject::ShowSaveFailedBox(const std::string& textKey)
 {
-    std::shared_ptr<CHierarchyObject> box = FindDialog(CSave::kFailureBoxClass);
+    std::shared_ptr<CHierarchyObject> box = FindSaveFailedBox();
     IProjectDialog* dialog = AsProjectDialog(box);
     if (!dialog || !m_activeMap) {
         TOVIK_LOG(this, LOG_WARNING, "CProject::ShowSaveFailedBox",
@@ -290,9 +298,37 @@ bool CProject::ShowSaveFailedBox(const std::string& textKey)
     }
     if (std::shared_ptr<IProperty> text = box->FindProperty(CSave::kFailureBoxTextField, ""))
         text->SetString(textKey);
+    m_saveFailedBox = box;
     if (!dialog->IsShown())
         dialog->Show(m_activeMap, kDialogFade);
     return true;
+}
+
+void CProject::PutSaveFailedBoxAway()
+{
+    std::shared_ptr<CHierarchyObject> box = FindSaveFailedBox();
+    IProjectDialog* dialog = AsProjectDialog(box);
+    std::shared_ptr<CHierarchy> over = box ? box->GetOwner() : nullptr;
+    if (dialog && over && over->HasDialog(box))
+        dialog->Dismiss();
+}
+
+bool CProject::IsSaveFailedBoxShown() const
+{
+    // On a map's stack, whether or not it is drawn yet: it is there until answered or put away.
+    std::shared_ptr<CHierarchyObject> box = FindSaveFailedBox();
+    std::shared_ptr<CHierarchy> over = box ? box->GetOwner() : nullptr;
+    return over && over->HasDialog(box);
+}
+
+void CProject::TellSaveFailedAtQuit(const std::string& textKey)
+{
+    IZull* engine = GetEngine();
+    std::string words;
+    if (!engine || !engine->GetLocaleSystem() ||
+        !engine->GetLocaleSystem()->GetText(textKey.c_str(), words) || words.empty())
+        words = "The game could not be saved.";
+    Win32::ShowMessageBoxUtf8(nullptr, words.c_str(), "", Win32::BOX_ICON_ERROR);
 }
 
 void CProject::ShowBadScreenSizeDialog()

@@ -257,6 +257,8 @@ void CProject::Shutdown(bool)
     m_currentNode.reset();
     if (!saved && !m_hierarchyTable.empty())
         GetProjectProfiles().SaveProfiles();
+    // The quit's write is the last try of a save that failed: the player is told when it fails too.
+    m_save->FinishAtQuit();
 
     if (m_activeMap) {
         m_activeMap->Deactivate();

@@ -336,6 +336,7 @@ void CProject::DoSwitchMap()
     // 7. Leave the current map.
     IZull* engine = GetEngine();
     if (m_activeMap) {
+        m_save->OnLeavingMap();
         m_activeMap->FinishAllFlights(2);
         m_activeMap->Deactivate();
         m_activeMap->FinishAllFlights(4);
@@ -362,6 +363,8 @@ void CProject::DoSwitchMap()
     if (targetInContent && IsOtherGameContent(target)) {
         m_previousLocation.reset();
         m_currentContent = FindGameContentAncestor(target);
+        // A save that failed is written before the part reads its slot back, so that it reads it.
+        m_save->WriteKeptNow();
         std::shared_ptr<CProject_Hierarchy> resumed = m_currentContent->Load(!freshStart && !m_savesDisabled);
         m_contentLoaded = true;
         // A part read back from its save slot goes on where the player was: the map that holds the part's

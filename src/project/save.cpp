@@ -4,6 +4,8 @@
 
 #include "core/async_task.h"
 #include "core/zull.h"
+#include "filesystem/locale_system.h"
+#include "filesystem/package.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/io_manager.h"
 #include "logic/logic_game.h"
@@ -15,6 +17,7 @@
 #include "project/project.h"
 #include "project/project_hints.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -47,6 +50,8 @@ ESaveFailure ClassifySaveFailure(int error)
     case EROFS:
     case EACCES:
     case EPERM:
+    // A plain file where the player's folder should be.
+    case ENOTDIR:
         return ESaveFailure::kReadOnly;
     default:
         return ESaveFailure::kOther;
@@ -104,16 +109,25 @@ std::string WithoutSaveStamp(const std::string& bytes)
 
 } // namespace
 
-// What one save writes, taken on the main thread.
-struct CSave::SUnit {
-    // The part whose pack is written (kept alive until the job ends), its slot and its files.
+// A story pack of a save: the part whose pack is written (kept alive until the job ends), its slot and its
+// files.
+struct CSave::SPack {
     std::shared_ptr<CProject_GameContent> content;
     CProject_GameContent::SSaveSlot slot;
     std::vector<CProject_GameContent::SSaveEntry> entries;
-    bool pack = false;
+};
+
+// What one save writes, taken on the main thread.
+struct CSave::SUnit {
+    // The packs, written first (a pack kept from a failed save before the new one).
+    std::vector<SPack> packs;
+    // A pack was due and could not be taken: the achievements wait for the next save.
+    bool packMissing = false;
     SDurableFile progress;
     bool hasProgress = false;
     std::vector<SDurableFile> profiles;
+    // The packs of a finished story (engine paths without ".zul"), removed last.
+    std::vector<std::string> removals;
 };
 
 // What a unit keeps, as its bytes, to tell a unit that keeps nothing new from the last one written: the
@@ -138,6 +152,7 @@ struct CSave::SKept {
 // The job writing a unit and what it found.
 struct CSave::SJob {
     std::shared_ptr<IAsyncTask> task;
+    std::shared_ptr<SUnit> unit;
     std::atomic<bool> written{true};
     std::atomic<int> error{0};
     // What the unit keeps: the last one written once the job has written it whole.
@@ -146,22 +161,45 @@ struct CSave::SJob {
 
 namespace {
 
+// Removes a finished story's pack file (an engine path without ".zul") so that the removal lasts.
+bool RemovePackDurably(const std::string& pack)
+{
+    return RemoveFileDurably(GetPackFileName(pack));
+}
+
+// Whether a save slot's name is one of a listed player's (without players listed, every slot is).
+bool IsSlotOfAListedPlayer(const std::string& saveName)
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    if (!manager || manager->GetProfileCount() == 0)
+        return true;
+    for (int i = 0; i < manager->GetProfileCount(); ++i)
+        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i))
+            for (int part = 0; part < 3; ++part)
+                if (profile->GetSaveFileName(part) == saveName)
+                    return true;
+    return false;
+}
+
 // The save whose job a write of the player files outside a save waits for: the last project made.
 CSave* g_gateOwner = nullptr;
 
 } // namespace
 
-CSave::CSave(CProject& project) : m_project(project)
+CSave::CSave(CProject& project) : m_project(project), m_thread(std::this_thread::get_id())
 {
     // A write of the player files outside a save (a dialog's) waits for the job still writing them.
+    // A write of the player files asked of the profile manager is this save's, on its job.
     g_gateOwner = this;
     CProfileManager::SetWriteGate([this] { WaitForJob(); });
+    CProfileManager::SetWriter([this] { return WritePlayerFiles(); });
 }
 
 CSave::~CSave()
 {
     if (g_gateOwner == this) {
         CProfileManager::SetWriteGate(nullptr);
+        CProfileManager::SetWriter(nullptr);
         g_gateOwner = nullptr;
     }
     WaitForJob();
@@ -211,6 +249,37 @@ bool CSave::IsDueAtArrival() const
     return m_pending && !m_project.IsSavingDisabled() && !m_project.IsFastForwarding();
 }
 
+bool CSave::WritePlayerFiles()
+{
+    if (std::this_thread::get_id() != m_thread)
+        return false;
+    // The end of the story, due in a frame, writes them with it.
+    if (m_storyEndDue)
+        return true;
+    WaitForJob();
+    if (m_job)
+        TakeJobResult(false);
+    auto unit = std::make_shared<SUnit>();
+    // Outside a save of the story the progress file keeps the last save's stamp: it is no later version
+    // than a pack's copy, which a crash may have left ahead of it.
+    if (std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements())
+        unit->hasProgress = achievements->CollectProgressFile(unit->progress, false);
+    // The manager asked: its files are the ones written.
+    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
+        manager->CollectFiles(unit->profiles);
+    CarryKeptInto(*unit);
+    StartJob(unit);
+    return true;
+}
+
+void CSave::RequestStoryEnd(std::vector<std::string> packs)
+{
+    for (std::string& pack : packs)
+        if (std::find(m_storyEndPacks.begin(), m_storyEndPacks.end(), pack) == m_storyEndPacks.end())
+            m_storyEndPacks.push_back(std::move(pack));
+    m_storyEndDue = true;
+}
+
 // ---- once a frame
 // -------------------------------------------------------------------------------------------
 
@@ -218,10 +287,21 @@ void CSave::Update(float seconds)
 {
     if (m_job && !(m_job->task && m_job->task->IsRunning()))
         TakeJobResult(true);
-    if (m_winDue)
+    KeepFailureBoxShown();
+    // The end of the story is written once the list that finished it has run whole and the achievements
+    // it earned are taken, so that they go with it.
+    std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements();
+    const bool achievementsTaken = !achievements || achievements->GetQueuedEventCount() == 0;
+    if (m_storyEndDue) {
+        if (!m_project.IsSwitchQueued() && achievementsTaken)
+            Write();
+    } else if (m_winDue) {
         WriteWinInPlace();
-    else if (m_progressDue)
+    } else if (m_progressDue) {
         WriteProgressInPlace(seconds);
+    } else if (m_kept) {
+        RetryKeptSave(seconds);
+    }
 }
 
 void CSave::WriteWinInPlace()
@@ -303,7 +383,8 @@ void CSave::TakeQueuedAchievements()
 std::shared_ptr<CSave::SKept> CSave::KeptBy(const SUnit& unit)
 {
     auto kept = std::make_shared<SKept>();
-    kept->maps = unit.entries;
+    if (!unit.packs.empty())
+        kept->maps = unit.packs.back().entries;
     if (unit.hasProgress)
         kept->progress = WithoutSaveStamp(unit.progress.bytes);
     KeepProfiles(*kept, unit.profiles);
@@ -336,30 +417,34 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
     // they stand under it (the options' volumes before their OK).
     m_project.SetOpenDialogsAside(true);
-    bool packDue = false;
-    if (content && content->IsPackSaved() && content->ResolveSaveSlot(unit->slot)) {
-        packDue = true;
+    SPack pack;
+    if (content && content->IsPackSaved() && content->ResolveSaveSlot(pack.slot)) {
         // The cursor object belongs to the running game, not to the player's: it leaves the active map
         // while the maps are taken, or every resume would add one more to the saved map.
         std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
         const bool cursorShown = m_project.HasCursorObject();
         if (cursorShown)
             m_project.ReleaseCursorObject(map);
-        unit->pack = content->CollectSaveEntries(unit->slot, unit->entries);
+        const bool taken = content->CollectSaveEntries(pack.slot, pack.entries);
         if (cursorShown && map)
             m_project.AttachCursorObject(map);
-        unit->content = content;
+        pack.content = content;
+        if (taken)
+            unit->packs.push_back(std::move(pack));
+        else
+            unit->packMissing = true;
     }
     // The achievements go with the story: written after its pack and carried in it. A pack that could not
-    // be taken takes them along to the next save.
+    // be taken takes them along to the next save. Only a save with a pack is a later version of them.
     std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements();
-    if (achievements && (!packDue || unit->pack) && achievements->CollectProgressFile(unit->progress))
+    if (achievements && !unit->packMissing &&
+        achievements->CollectProgressFile(unit->progress, !unit->packs.empty()))
         unit->hasProgress = true;
     GetProjectProfiles().CollectProfileFiles(unit->profiles);
     // The player files are compared as they stand, before this save stores its played time in them: as the
     // last save wrote them when nothing else changed since.
     std::shared_ptr<SKept> kept = KeptBy(*unit);
-    if (unlessUnchanged && m_lastWritten && *kept == *m_lastWritten) {
+    if (unlessUnchanged && m_lastWritten && *kept == *m_lastWritten && !m_storyEndDue && !m_kept) {
         m_project.SetOpenDialogsAside(false);
         return;
     }
@@ -370,13 +455,66 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
         GetProjectProfiles().CollectProfileFiles(unit->profiles);
         KeepProfiles(*kept, unit->profiles);
     }
-    if (unit->hasProgress && unit->pack) {
+    if (unit->hasProgress && !unit->packs.empty()) {
+        SPack& written = unit->packs.back();
         const std::string& bytes = unit->progress.bytes;
-        unit->entries.push_back({unit->slot.saveName + "_" + CProject_GameContent::kAchievementsEntry,
-                                 std::vector<unsigned char>(bytes.begin(), bytes.end())});
+        written.entries.push_back({written.slot.saveName + "_" + CProject_GameContent::kAchievementsEntry,
+                                   std::vector<unsigned char>(bytes.begin(), bytes.end())});
     }
     m_project.SetOpenDialogsAside(false);
+    if (m_storyEndDue) {
+        unit->removals = std::move(m_storyEndPacks);
+        m_storyEndPacks.clear();
+        m_storyEndDue = false;
+    }
+    CarryKeptInto(*unit);
+    StartJob(unit, std::move(kept));
+}
+
+void CSave::CarryKeptInto(SUnit& unit)
+{
+    std::shared_ptr<SUnit> kept = std::move(m_kept);
+    if (!kept)
+        return;
+    auto sameSlot = [](const SPack& a, const SPack& b) {
+        return a.slot.folder == b.slot.folder && a.slot.saveName == b.slot.saveName;
+    };
+    // A kept pack of a slot the new unit does not write goes first: it is older than the new one's. A slot
+    // whose player was deleted meanwhile is written no more.
+    std::vector<SPack> packs;
+    for (SPack& old : kept->packs)
+        if (IsSlotOfAListedPlayer(old.slot.saveName) &&
+            std::none_of(unit.packs.begin(), unit.packs.end(),
+                         [&](const SPack& now) { return sameSlot(old, now); }))
+            packs.push_back(std::move(old));
+    for (SPack& now : unit.packs)
+        packs.push_back(std::move(now));
+    unit.packs = std::move(packs);
+    // A kept removal stays due, unless the new unit writes that slot again (a new game begun there).
+    for (std::string& removal : kept->removals)
+        if (std::none_of(unit.packs.begin(), unit.packs.end(),
+                         [&](const SPack& now) {
+                             return now.slot.folder + now.slot.saveName == removal ||
+                                    now.slot.folder + now.slot.backupName == removal;
+                         }) &&
+            std::find(unit.removals.begin(), unit.removals.end(), removal) == unit.removals.end())
+            unit.removals.push_back(std::move(removal));
+    // The kept progress and player files are older than the new unit's; the new unit holds them when it
+    // could take them.
+    if (!unit.hasProgress && kept->hasProgress && !unit.packMissing) {
+        unit.progress = std::move(kept->progress);
+        unit.hasProgress = true;
+    }
+    if (unit.profiles.empty())
+        unit.profiles = std::move(kept->profiles);
+}
+
+void CSave::StartJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept)
+{
     auto job = std::make_shared<SJob>();
+    job->unit = unit;
+    // What the unit keeps: the last one written once the job has written it whole (none for the player
+    // files alone or a kept unit written again by itself: the next save is then compared with nothing).
     job->kept = std::move(kept);
     m_job = job;
     if (!StartIOJob(job->task, [unit, job] { WriteUnit(*unit, *job); }))
@@ -387,13 +525,17 @@ void CSave::WriteUnit(SUnit& unit, SJob& job)
 {
     ClearLastDurableWriteError();
     bool written = true;
-    if (unit.pack)
-        written = unit.content->WriteSaveEntries(unit.slot, unit.entries);
-    // Only a pack in place shows the steps the achievements were earned by.
+    for (const SPack& pack : unit.packs)
+        written = written && pack.content->WriteSaveEntries(pack.slot, pack.entries);
+    // Only packs in place show the steps the achievements were earned by.
     if (unit.hasProgress && written)
         written = WriteDurableFile(unit.progress);
     for (const SDurableFile& file : unit.profiles)
         written = WriteDurableFile(file) && written;
+    // A finished story's packs go only once its end is whole on disk: a crash before keeps the slot.
+    if (written)
+        for (const std::string& pack : unit.removals)
+            written = RemovePackDurably(pack) && written;
     job.written = written;
     job.error = written ? 0 : GetLastDurableWriteError();
     if (!written && job.error == 0)
@@ -423,25 +565,122 @@ void CSave::TakeJobResult(bool retryAndTell)
             TOVIK_LOG(nullptr, LOG_INFO, "CSave", "the game is saved again");
         m_failure = ESaveFailure::kNone;
         m_failureTold = false;
+        m_kept.reset();
         return;
     }
     m_failure = ClassifySaveFailure(job->error);
     TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game could not be saved: %s; the last save is kept and %s",
               WordsOf(m_failure).logged, "the save is tried again");
-    if (!retryAndTell)
+    // What it was to write is kept until a later save writes it, wherever the player goes.
+    m_kept = job->unit;
+    m_retryWait = kRetryDelay;
+    if (retryAndTell)
+        TellFailure();
+}
+
+void CSave::RetryKeptSave(float seconds)
+{
+    m_retryWait -= seconds;
+    if (m_retryWait > 0.0f || IsJobRunning() || m_project.IsSwitchQueued())
         return;
-    // Tried again as progress made where the player is, once nothing holds it.
-    m_pending = true;
-    m_progressDue = true;
-    m_progressWait = kRetryDelay;
-    TellFailure();
+    m_retryWait = kRetryDelay;
+    // A new unit is taken where nothing holds one; in the middle of a step (an item in hand, a round under
+    // way, a flight) the kept unit is written again as it was.
+    const bool fresh = !m_project.IsSavingDisabled() && !m_project.IsFastForwarding() &&
+                       !IsProgressSaveHeld() && !IsHeldByFlight(true);
+    if (fresh) {
+        Write();
+        return;
+    }
+    std::shared_ptr<SUnit> kept = std::move(m_kept);
+    StartJob(kept);
+}
+
+std::string CSave::GetFailureTextKey() const
+{
+    const std::string key = GetSaveFailureTextKey(m_failure);
+    // "Your last save is kept" only when there is one: the files the failed save was to replace.
+    bool saved = false;
+    if (m_kept) {
+        for (const SPack& pack : m_kept->packs)
+            saved = saved || IsFileListed(GetPackFileName(pack.slot.folder + pack.slot.saveName));
+        if (m_kept->packs.empty())
+            for (const SDurableFile& file : m_kept->profiles)
+                saved = saved || IsFileListed(file.path);
+    }
+    std::string words;
+    IZull* engine = GetEngine();
+    const std::string noneKept = key + kNoneKeptEnding;
+    if (!saved && m_kept && engine && engine->GetLocaleSystem() &&
+        engine->GetLocaleSystem()->GetText(noneKept.c_str(), words))
+        return noneKept;
+    return key;
 }
 
 void CSave::TellFailure()
 {
     if (m_failureTold)
         return;
-    m_failureTold = m_project.ShowSaveFailedBox(GetSaveFailureTextKey(m_failure));
+    m_failureTold = m_project.ShowSaveFailedBox(GetFailureTextKey());
+    if (m_failureTold) {
+        m_boxMap = m_project.GetActiveMap();
+        m_boxUnanswered = true;
+    }
+}
+
+void CSave::KeepFailureBoxShown()
+{
+    if (!m_failureTold || !m_boxUnanswered)
+        return;
+    // (A map the box was shown over may be gone since.)
+    std::shared_ptr<CHierarchy> shownOver = m_boxMap.lock();
+    std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
+    if (map == shownOver) {
+        // Closed over the map it was shown in, with no switch on the way: the player answered it.
+        if (!m_project.IsSaveFailedBoxShown() && !m_project.IsSwitchQueued())
+            m_boxUnanswered = false;
+        return;
+    }
+    // Taken away by a switch before it was answered: shown again where the player now is, while the save
+    // still fails.
+    if (!map || m_project.IsSwitchQueued() || !HasFailed())
+        return;
+    if (m_project.ShowSaveFailedBox(GetFailureTextKey()))
+        m_boxMap = map;
+}
+
+void CSave::WriteKeptNow()
+{
+    if (!m_kept)
+        return;
+    if (!WritePlayerFiles())
+        return;
+    WaitForJob();
+    TakeJobResult(true);
+}
+
+void CSave::OnLeavingMap()
+{
+    if (m_failureTold && m_boxUnanswered)
+        m_project.PutSaveFailedBoxAway();
+}
+
+void CSave::FinishAtQuit()
+{
+    // An end of the story not written yet is written now; a quit that wrote nothing tries the kept save
+    // once more itself.
+    if (m_storyEndDue)
+        Write();
+    else if (!m_job && m_kept)
+        WritePlayerFiles();
+    WaitForJob();
+    if (m_job)
+        TakeJobResult(false);
+    if (!HasFailed())
+        return;
+    TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits with its last save not written: %s",
+              WordsOf(m_failure).logged);
+    m_project.TellSaveFailedAtQuit(GetFailureTextKey());
 }
 
 } // namespace Tovik

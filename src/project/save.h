@@ -4,7 +4,9 @@
 // all of them on a background job from bytes taken on the main thread. A crash at any moment leaves the
 // old save or the new one: the achievements are written after the pack that shows their steps, and a pack
 // carrying later achievements than the progress file's gives them back at its load. A save that fails is
-// told to the player once, in words, and tried again.
+// kept, bytes and all, until a later one writes it: it is tried again every few seconds wherever the player
+// is (a place, the menu, the Puzzles page, the players' list) and once more at the quit; the player is told
+// once in words, in a box that follows them until it is answered, and again after a later failure.
 #pragma once
 
 #include "profiles/profile.h"
@@ -13,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Tovik {
 
+class CHierarchy;
 class CProject;
 class IAsyncTask;
 
@@ -54,6 +58,8 @@ public:
     // The class of the box that tells the player a save failed, and its text field set to the reason's key.
     static constexpr const char* kFailureBoxClass = "CInfoSaveFailedDialog";
     static constexpr const char* kFailureBoxTextField = "Reason Text";
+    // The ending of the failure's text key when nothing was saved before ("SAVE_FAILED_DISK_FULL_NONE_KEPT").
+    static constexpr const char* kNoneKeptEnding = "_NONE_KEPT";
 
     // ---- what asks a save ----
     // Progress made where the player is (an item taken or used, a dialog answered, a cutscene finished, an
@@ -76,11 +82,26 @@ public:
     // Whether the switch that arrives in a place writes the save asked for (not while saving is off nor
     // while fast-forwarding).
     bool IsDueAtArrival() const;
+    // The player files (and the progress file with them) written alone, outside a save of the story: a new
+    // player, the players' list, the options, the start-up and a quit from the menu. They go on the job as a
+    // save does, after the one still writing, and a failure is kept, told and tried again as a save's.
+    // False on another thread than the game's (a dialog's post-load on the loader's), which writes them
+    // itself.
+    bool WritePlayerFiles();
+    // The story is finished: its save packs (engine paths without ".zul") are removed by the next save, once
+    // the achievements and the player files of the end are in place, so that a crash on the way keeps the
+    // slot rather than an end without its achievement. Written in the next frame, after the list that
+    // finished the story has run whole.
+    void RequestStoryEnd(std::vector<std::string> packs);
 
     // ---- once a frame ----
     // Takes the result of a finished job (a failure is told once and the save tried again later), then
     // writes the win's save or the progress save when it may be written now.
     void Update(float seconds);
+
+    // The switch leaves the active map: the failure's box, shown there and not answered, goes home with
+    // nothing answered, to be shown again in the map the switch arrives in.
+    void OnLeavingMap();
 
     // ---- the writer ----
     // Takes the unit now (the achievements the frame's action lists earned, the pack's maps, the
@@ -93,6 +114,12 @@ public:
     // Waits for the job writing the last save, and takes its result.
     void WaitForJob();
     bool IsJobRunning() const;
+    // A part is about to read its save slot: a failed save still kept is written first (the player files
+    // with it), waited for, so that the part reads what the player last did. Nothing when none is kept.
+    void WriteKeptNow();
+    // The game quits: the last job is waited for; a save still failing (the quit's own save was its last
+    // try) is told to the player in a message box, since no game window is left to show the box in.
+    void FinishAtQuit();
 
     // ---- a failed save ----
     // The last save written failed, and why; it is tried again until one is written.
@@ -100,8 +127,11 @@ public:
     ESaveFailure GetFailure() const { return m_failure; }
     // The player has been told of the failure (once until a save is written again).
     bool IsFailureTold() const { return m_failureTold; }
+    // A failed save's unit is kept to be written.
+    bool HasKeptSave() const { return m_kept != nullptr; }
 
 private:
+    struct SPack;
     struct SUnit;
     struct SJob;
     struct SKept;
@@ -126,7 +156,23 @@ private:
     void TakeJobResult(bool retryAndTell);
     // Tells the player once that the game could not be saved, and why.
     void TellFailure();
-    // The job: the pack, then the achievements once the pack is in place, then the player files.
+    // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
+    // to replace was saved before (and the game has that text).
+    std::string GetFailureTextKey() const;
+    // The box telling of a failure is shown again where the player now is when a switch took it away
+    // unanswered.
+    void KeepFailureBoxShown();
+    // A failed save tried again once kRetryDelay has passed: a new unit where one may be taken now (it
+    // carries what the kept one had and the new one lacks), else the kept unit as it was.
+    void RetryKeptSave(float seconds);
+    // Takes what the kept unit holds and the new one does not (a pack of another slot, the removal of a
+    // finished story's packs) into the new one, which is later in everything else.
+    void CarryKeptInto(SUnit& unit);
+    // Starts the job writing the unit (inline when no job can start); what it keeps becomes the last one
+    // written once it is written whole.
+    void StartJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept = nullptr);
+    // The job: the packs, then the achievements once the packs are in place, then the player files, then
+    // the removal of a finished story's packs once all of that is in place.
     static void WriteUnit(SUnit& unit, SJob& job);
     // Hands the achievements' queued game events to them, so that the unit holds what they earned.
     void TakeQueuedAchievements();
@@ -144,6 +190,17 @@ private:
     std::shared_ptr<const SKept> m_lastWritten;
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
+    // The unit of the last save that failed, written by a later one.
+    std::shared_ptr<SUnit> m_kept;
+    float m_retryWait = 0.0f;
+    // The failure's box is shown and not answered yet, and the map it was shown over.
+    bool m_boxUnanswered = false;
+    std::weak_ptr<CHierarchy> m_boxMap;
+    // The game's thread, the one that takes the units.
+    std::thread::id m_thread;
+    // The packs of a finished story, removed by the next save.
+    std::vector<std::string> m_storyEndPacks;
+    bool m_storyEndDue = false;
 };
 
 } // namespace Tovik

@@ -322,6 +322,8 @@ TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
     ASSERT_TRUE(mira);
     profiles->SelectProfile(mira);
     ASSERT_TRUE(profiles->Save());
+    // The write goes on the save's job, as every write of the player files does: it lands first.
+    game.GetProject()->WaitForSaveJob();
     const auto before = TovikTest::ReadFolderFiles(folder);
 
     const auto [refused, told] = RunASecondCopy(data.Path().string(), scratch.File("refused.txt"));
@@ -335,6 +337,52 @@ TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
     EXPECT_EQ(ran, 0) << said;
     EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
 }
+
+// What stands at the name of the lock file of the player's files instead of a plain file.
+struct SUnusableLock {
+    const char* what;
+    void (*make)(const std::string& lock, const std::string& elsewhere);
+};
+
+class AnUnusableLockFile : public ShellTest, public ::testing::WithParamInterface<SUnusableLock> {};
+
+// A lock file that no copy can hold (a folder, or a symbolic link, in its place) would let every copy run on
+// one player's files: a copy started then is refused with a message that names the file, before it reads
+// or writes any of the player's files.
+TEST_P(AnUnusableLockFile, RefusesTheCopyWithAClearMessage)
+{
+    TovikTest::TempDir data, scratch;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
+    Start();
+    const std::string folder = game.ProjectPlayerDataFolder();
+    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
+        Frame(16);
+    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
+    app.reset();
+    const std::string lock = CFolderLock::LockFilePath(folder);
+    std::filesystem::remove(lock);
+    GetParam().make(lock, scratch.File("elsewhere"));
+    const auto before = TovikTest::ReadFolderFiles(folder);
+
+    const auto [status, told] = RunASecondCopy(data.Path().string(), scratch.File("told.txt"));
+    EXPECT_EQ(status, 0) << told;
+    EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
+    EXPECT_NE(told.find(lock + "' is not a plain file"), std::string::npos) << told;
+    EXPECT_EQ(TovikTest::ReadFolderFiles(folder), before) << "the refused copy changed the player's files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnUnusableLockFile,
+    ::testing::Values(SUnusableLock{"AFolder",
+                                    [](const std::string& lock, const std::string&) {
+                                        std::filesystem::create_directory(lock);
+                                    }},
+                      SUnusableLock{"ASymbolicLink",
+                                    [](const std::string& lock, const std::string& elsewhere) {
+                                        TovikTest::WriteFile(elsewhere, "");
+                                        std::filesystem::create_symlink(elsewhere, lock);
+                                    }}),
+    [](const testing::TestParamInfo<SUnusableLock>& info) { return std::string(info.param.what); });
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
 {

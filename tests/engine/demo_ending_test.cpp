@@ -6,6 +6,7 @@
 // stays down under the cutscene's Skip button, and the plate's title clear of the achievement's banner;
 // behind the plate the garden names nothing and takes no click, and its arrow back is put away.
 #include "demo_fixture.h"
+#include "file_events.h"
 
 #include "effects/particle_effect.h"
 #include "game/diary/achievement.h"
@@ -32,6 +33,16 @@ int SaveSlotFiles(const std::filesystem::path& folder)
         if (entry.path().filename().string().rfind("Save", 0) == 0)
             ++count;
     return count;
+}
+
+// Whether the lantern's achievement, earned by the end of the story, is the player's.
+bool LanternLitEarned(CProject& project)
+{
+    std::shared_ptr<CProject_Achievements> node = project.GetAchievements();
+    std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+    auto achievement = CastByClassDescriptor<CAchievement>(
+        map ? map->FindObjectByPathNoCase("Container.LanternLit") : nullptr);
+    return achievement && achievement->IsCompleted();
 }
 
 } // namespace
@@ -190,6 +201,44 @@ TEST_F(DemoEndingTest, TheClosingCutscenesSkipStaysClearOfTheBarAndThePlatesTitl
     EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
     ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
     EXPECT_TRUE(Quit());
+}
+
+// The end of the story written as one unit: the lantern's achievement and the player files first, then the
+// finished game's slot removed, all on the save's job. Killed at each file event of it, the game comes back
+// either with the slot (Start goes on before the end) or with the achievement earned: never a new game
+// without the achievement of the end.
+TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndKeepsTheSlotOrTheAchievementOfTheEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+    Play(6.5);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    ASSERT_TRUE(LanternLitEarned(*Project()));
+    ASSERT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
+    ASSERT_GE(kills.states.size(), 3u);
+
+    int slotAndAchievement = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        Close();
+        FileEvents::WriteTree(userData.Path(), kills.states[i]);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        const bool slot = SaveSlotFiles(userData.Path()) > 0;
+        const bool earned = LanternLitEarned(*Project());
+        EXPECT_TRUE(slot || earned) << "a new game without the achievement of the end";
+        slotAndAchievement += slot && earned;
+    }
+    EXPECT_GE(slotAndAchievement, 1) << "the achievement is in place before the slot goes";
+    EXPECT_FALSE(SaveSlotFiles(userData.Path()) > 0) << "the whole end";
 }
 
 } // namespace DemoTest

@@ -10,6 +10,7 @@
 // question the story asked of its own (the belfry's first visit, its timer's end) and left open by a kill, a
 // window closed or a SIGTERM is asked again after a restart, and once answered never again; and a save takes
 // no number of the game's seeded random sequence.
+#include "file_events.h"
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -24,6 +25,7 @@
 #include "logic/actions/sound_actions.h"
 #include "platform/durable_file.h"
 #include "platform/random.h"
+#include "platform/platform_files.h"
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/save.h"
@@ -51,138 +53,8 @@
 namespace GuideSaveTest {
 
 using namespace Tovik;
+using namespace FileEvents;
 namespace fs = std::filesystem;
-
-// Every file under a folder by its path below it, with its bytes.
-using FolderState = std::map<std::string, std::string>;
-
-FolderState ReadTree(const fs::path& folder)
-{
-    FolderState files;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error))
-            files[fs::relative(it->path(), folder).string()] = TovikTest::ReadFile(it->path().string());
-    return files;
-}
-
-void WriteTree(const fs::path& folder, const FolderState& files)
-{
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        fs::remove_all(entry.path());
-    for (const auto& [name, bytes] : files) {
-        fs::create_directories((folder / name).parent_path());
-        TovikTest::WriteFile((folder / name).string(), bytes);
-    }
-}
-
-// The durable writes passed on to the real layer; the calls made before each is passed on can be changed
-// by the test (Before), and the layer's calls are counted.
-class CForwardingLayer : public IDurableFileLayer {
-public:
-    explicit CForwardingLayer(IDurableFileLayer& real) : m_real(real) {}
-    int Create(const std::string& path) override { return Before(kCreate) ? m_real.Create(path) : -1; }
-    bool Write(int handle, const void* data, std::size_t size) override
-    {
-        return Before(kWrite) && m_real.Write(handle, data, size);
-    }
-    bool Sync(int handle) override { return Before(kOther) && m_real.Sync(handle); }
-    bool Close(int handle) override
-    {
-        const bool go = Before(kOther);
-        return m_real.Close(handle) && go;
-    }
-    bool Rename(const std::string& from, const std::string& to) override
-    {
-        if (!Before(kOther))
-            return false;
-        {
-            std::lock_guard<std::mutex> lock(m_renamesMutex);
-            ++renames[fs::path(to).filename().string()];
-        }
-        return m_real.Rename(from, to);
-    }
-    bool Remove(const std::string& path) override { return Before(kOther) && m_real.Remove(path); }
-    bool SyncFolder(const std::string& folder) override
-    {
-        return Before(kOther) && m_real.SyncFolder(folder);
-    }
-
-    // The files put in place, by name, with the times each was.
-    std::map<std::string, int> renames;
-
-protected:
-    enum ECall { kCreate, kWrite, kOther };
-    // Called before each call is passed on; false fails the call (errno set by the test's layer).
-    virtual bool Before(ECall call) = 0;
-
-private:
-    IDurableFileLayer& m_real;
-    std::mutex m_renamesMutex;
-};
-
-// A kill -9 at each file event: before each call of the durable writes, the player's data folder as the
-// calls made so far left it (a kill keeps every call that returned). Folders that hold the same files but
-// for the temporary files of the writes under way are taken once.
-class CFolderAtEachFileEvent final : public CForwardingLayer {
-public:
-    CFolderAtEachFileEvent(IDurableFileLayer& real, fs::path folder)
-        : CForwardingLayer(real), m_folder(folder)
-    {
-    }
-    std::vector<FolderState> states;
-    int events = 0;
-
-    void TakeNow()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        FolderState now = ReadTree(m_folder);
-        if (states.empty() || Named(states.back()) != Named(now))
-            states.push_back(std::move(now));
-    }
-
-private:
-    bool Before(ECall) override
-    {
-        TakeNow();
-        ++events;
-        return true;
-    }
-    // The files a restart reads: the folder without the writes' temporary files.
-    static FolderState Named(const FolderState& state)
-    {
-        static const std::string suffix = DurableTemporaryPath("");
-        FolderState named;
-        for (const auto& [name, bytes] : state)
-            if (name.size() < suffix.size() ||
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix))
-                named.emplace(name, bytes);
-        return named;
-    }
-
-    fs::path m_folder;
-    std::mutex m_mutex;
-};
-
-// A disk that refuses the player's files while `failing`: a full disk fails each write with ENOSPC, a
-// read-only folder each file's creation with EROFS.
-class CFailingDisk final : public CForwardingLayer {
-public:
-    CFailingDisk(IDurableFileLayer& real, int error) : CForwardingLayer(real), m_error(error) {}
-    std::atomic<bool> failing{true};
-    std::atomic<int> refused{0};
-
-private:
-    bool Before(ECall call) override
-    {
-        if (!failing || call != (m_error == ENOSPC ? kWrite : kCreate))
-            return true;
-        ++refused;
-        errno = m_error;
-        return false;
-    }
-    int m_error;
-};
 
 // A disk with a given room left beside the player's data folder: a write that would take the folder's files
 // past it fails with ENOSPC. The most room the writes took at once beyond the folder at the start is kept.
@@ -494,6 +366,46 @@ TEST_P(GuideSaveTest, ASaveThatKeepsWhatTheLastOneKeptIsNotWritten)
     EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the rope taken is written";
 }
 
+// The same save killed at each of its file events, then, at the next start, the player files written at the
+// menu before Start (the options' OK writes them, with the progress file): that write is no later save
+// than the pack's copy a kill left ahead of the progress file, so Start still takes the copy back, and the
+// hatch is open exactly when its achievement is earned.
+TEST_P(GuideSaveTest,
+       AKillAtAnyFileEventOfASaveThenThePlayerFilesWrittenAtTheMenuKeepTheAchievementWithItsStep)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
+    ASSERT_TRUE(HatchEarned());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    ASSERT_GE(kills.states.size(), 3u);
+
+    int both = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        Close();
+        WriteTree(userData.Path(), kills.states[i]);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        // Twice, as a player who opens the options twice would.
+        for (int write = 0; write < 2; ++write) {
+            ASSERT_TRUE(CProfileManager::GetInstance()->Save());
+            Project()->WaitForSaveJob();
+            Play(0.2);
+        }
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Tower");
+        const bool open = HatchOpen();
+        EXPECT_EQ(HatchEarned(), open) << "the achievement is held exactly when its step is";
+        both += open;
+    }
+    EXPECT_GE(both, 2) << "a kill after the pack is in place keeps both";
+}
+
 // The shelf's first visit lights its lamp (an element shown, which the story saves) and has the hero remark
 // on the dust; the save taken on arriving holds it, with nothing found yet (a remark asks no save). Killed
 // while the remark shows, the game comes back in the round with the lamp lit and nothing found, never shows
@@ -555,6 +467,100 @@ TEST_P(GuideSaveTest, AKillSecondsAfterAFindInARoundKeepsTheFindAndTheRoundGoesO
     ClickAndWait(712, 428, 2.0); // the candle
     EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
     ExpectNoWarningSince(0);
+}
+
+// What follows a save that failed on the way to the menu: room made, then the menu's Start, a quit or a
+// kill once the game has tried again; or no room ever, and a quit.
+struct SAfterTheMenu {
+    const char* what;
+    enum EWay { kStart, kQuit, kKillAfterATry, kQuitWithNoRoom } way;
+};
+
+std::ostream& operator<<(std::ostream& out, const SAfterTheMenu& after)
+{
+    return out << after.what;
+}
+
+class AFailedSaveOnTheWayToTheMenu
+    : public GuideGame::GuideGameCase<GuideSave, std::tuple<const char*, SAfterTheMenu>> {};
+
+// The hatch opened on a full disk and the game left for the menu: the switch's save fails too, after the
+// part is gone, and what it was to keep stays kept at the menu, not told twice; room made, Start goes on
+// with the hatch open, a quit writes it, and so does the try the menu makes every few seconds, so that a
+// kill after it keeps the step and its achievement. With no room ever, the quit tells the player, and
+// nothing saved before is lost.
+TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
+{
+    const SAfterTheMenu& after = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    const FolderState before = ReadTree(userData.Path());
+
+    CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
+    ASSERT_TRUE(HatchOpen());
+    ASSERT_TRUE(HatchEarned());
+    // The step's save is written within its delay, and fails.
+    Play(kSoon);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    ClickAndWait(512, 460); // the box's OK
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+    ClickAndWait(512, 450, 1.0); // "Main menu"
+    ASSERT_EQ(TopDialog(), "BackQuestion");
+    ClickAndWait(392, 430, 2.0); // "Yes"
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+    EXPECT_EQ(ReadTree(userData.Path()), before) << "nothing saved before is lost";
+    Play(CSave::kRetryDelay + 1.0);
+    EXPECT_TRUE(Project()->GetSave().HasKeptSave()) << "still kept after a try that fails";
+    EXPECT_EQ(TopDialog(), "") << "the failure is told once";
+
+    FolderState saved;
+    switch (after.way) {
+    case SAfterTheMenu::kStart:
+        failing.failing = false;
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Tower");
+        EXPECT_TRUE(HatchOpen()) << "the game goes on from the step";
+        EXPECT_TRUE(HatchEarned());
+        Project()->WaitForSaveJob();
+        saved = ReadTree(userData.Path());
+        break;
+    case SAfterTheMenu::kQuit:
+        failing.failing = false;
+        Close();
+        saved = ReadTree(userData.Path());
+        break;
+    case SAfterTheMenu::kKillAfterATry:
+        failing.failing = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(Project()->GetSave().HasFailed());
+        EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+        saved = ReadTree(userData.Path());
+        break;
+    case SAfterTheMenu::kQuitWithNoRoom: {
+        testing::internal::CaptureStderr();
+        Close();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("the disk is full"), std::string::npos) << "the quit tells the player: " << told;
+        saved = ReadTree(userData.Path());
+        EXPECT_EQ(saved, before) << "nothing saved before is lost";
+        break;
+    }
+    }
+    SetDurableFileLayer(nullptr);
+    const bool kept = after.way != SAfterTheMenu::kQuitWithNoRoom;
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&saved));
+    EXPECT_EQ(HatchOpen(), kept) << "the step";
+    EXPECT_EQ(HatchEarned(), kept) << "its achievement, with it";
 }
 
 // The kinds of a failing disk: its error, the box's text, and the player's folder kept as it was.
@@ -623,6 +629,40 @@ TEST_P(AFailingDisk, IsToldOnceKeepsTheLastSaveAndATryAfterRoomIsMadeKeepsTheSte
     ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&saved));
     EXPECT_TRUE(HatchOpen()) << "the step is kept";
     EXPECT_TRUE(HatchEarned());
+}
+
+// A plain file where the player's folder should be: nothing can be written there, and nothing was saved
+// before. The first save of the story fails and is told as a folder that cannot be written, with no word
+// of a last save kept; the game goes on, and the file stays as it was.
+TEST_P(GuideSaveTest, AFileInPlaceOfThePlayersFolderIsToldAsReadOnlyWithNothingSaidToBeKept)
+{
+    Project()->WaitForSaveJob();
+    std::string path = MapProgramDataPath(CProfileManager::GetInstance()->GetProfileFolder());
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    const fs::path folder = path;
+    ASSERT_EQ(folder.string().rfind(userData.Path().string(), 0), 0u) << folder;
+    Close();
+    fs::remove_all(folder);
+    TovikTest::WriteFile(folder.string(), "not a folder");
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    Play(kSoon);
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    EXPECT_EQ(Project()->GetSave().GetFailure(), ESaveFailure::kReadOnly);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    auto box = CastByClassDescriptor<CHierarchyObject>(Project()->GetActiveMap()->GetTopDialog());
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), std::string("SAVE_FAILED_READ_ONLY") + CSave::kNoneKeptEnding);
+    std::string words;
+    ASSERT_TRUE(GetEngine()->GetLocaleSystem()->GetText(label->GetText().c_str(), words));
+    EXPECT_EQ(words.find("is kept"), std::string::npos) << words;
+    EXPECT_NE(words.find("cannot be written"), std::string::npos) << words;
+    EXPECT_EQ(TovikTest::ReadFile(folder.string()), "not a folder");
+    Close();
+    fs::remove(folder);
 }
 
 // The room left on a disk, in story packs, and whether a save fits in it.
@@ -824,6 +864,16 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(SFailingDisk{"DiskFull", ENOSPC, "SAVE_FAILED_DISK_FULL", "the disk is full"},
                           SFailingDisk{"ReadOnly", EROFS, "SAVE_FAILED_READ_ONLY", "cannot be written"})),
     [](const testing::TestParamInfo<AFailingDisk::ParamType>& info) {
+        return std::string(std::get<1>(info.param).what);
+    });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AFailedSaveOnTheWayToTheMenu,
+    ::testing::Combine(::testing::Values("bin"),
+                       ::testing::Values(SAfterTheMenu{"Start", SAfterTheMenu::kStart},
+                                         SAfterTheMenu{"Quit", SAfterTheMenu::kQuit},
+                                         SAfterTheMenu{"KillAfterATry", SAfterTheMenu::kKillAfterATry},
+                                         SAfterTheMenu{"QuitWithNoRoom", SAfterTheMenu::kQuitWithNoRoom})),
+    [](const testing::TestParamInfo<AFailedSaveOnTheWayToTheMenu::ParamType>& info) {
         return std::string(std::get<1>(info.param).what);
     });
 INSTANTIATE_TEST_SUITE_P(Rooms, ADiskWithLittleRoom,

@@ -103,6 +103,8 @@ protected:
         for (const std::string& name : names)
             ASSERT_TRUE(Profiles()->CreateProfile(name)) << name;
         ASSERT_TRUE(Profiles()->Save());
+        // The files are written on the save's job: they are in place before they are damaged below.
+        project->WaitForSaveJob();
         for (int place : damaged) {
             const std::string file = ProfileFolder() + CProfileManager::GetProfileFileName(place);
             std::string text = TovikTest::ReadFile(file);

@@ -198,6 +198,8 @@ TEST_F(AchievementProgressTest, GainAchievementsCompletesEveryAchievement)
     EXPECT_EQ(Node()->GetQueuedEventCount(), 3u);
     Process();
     ASSERT_TRUE(Manager()->Save());
+    // (On the save's job, as every write of the player files.)
+    project->WaitForSaveJob();
     EXPECT_TRUE(IsFileListed(ProfileFolder() + CProject_Achievements::GetProgressFileName("Ann")));
 }
 

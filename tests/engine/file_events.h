@@ -1,0 +1,153 @@
+// Layers of the durable writes for the tests of the save: the player's data folder as a kill -9 at each
+// file event leaves it, and a disk that refuses the player's files (full, or read-only) until room is made.
+// The folder's files are read and written back whole, so that a restart can be made over any of them.
+#pragma once
+
+#include "platform/durable_file.h"
+#include "support/test_support.h"
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace FileEvents {
+
+using namespace Tovik;
+namespace fs = std::filesystem;
+
+// Every file under a folder by its path below it, with its bytes.
+using FolderState = std::map<std::string, std::string>;
+
+inline FolderState ReadTree(const fs::path& folder)
+{
+    FolderState files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error))
+            files[fs::relative(it->path(), folder).string()] = TovikTest::ReadFile(it->path().string());
+    return files;
+}
+
+inline void WriteTree(const fs::path& folder, const FolderState& files)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories((folder / name).parent_path());
+        TovikTest::WriteFile((folder / name).string(), bytes);
+    }
+}
+
+// The durable writes passed on to the real layer; the calls made before each is passed on can be changed
+// by the test (Before), and the layer's calls are counted.
+class CForwardingLayer : public IDurableFileLayer {
+public:
+    explicit CForwardingLayer(IDurableFileLayer& real) : m_real(real) {}
+    int Create(const std::string& path) override { return Before(kCreate) ? m_real.Create(path) : -1; }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        return Before(kWrite) && m_real.Write(handle, data, size);
+    }
+    bool Sync(int handle) override { return Before(kOther) && m_real.Sync(handle); }
+    bool Close(int handle) override
+    {
+        const bool go = Before(kOther);
+        return m_real.Close(handle) && go;
+    }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        if (!Before(kOther))
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_renamesMutex);
+            ++renames[fs::path(to).filename().string()];
+        }
+        return m_real.Rename(from, to);
+    }
+    bool Remove(const std::string& path) override { return Before(kOther) && m_real.Remove(path); }
+    bool SyncFolder(const std::string& folder) override
+    {
+        return Before(kOther) && m_real.SyncFolder(folder);
+    }
+
+    // The files put in place, by name, with the times each was.
+    std::map<std::string, int> renames;
+
+protected:
+    enum ECall { kCreate, kWrite, kOther };
+    // Called before each call is passed on; false fails the call (errno set by the test's layer).
+    virtual bool Before(ECall call) = 0;
+
+private:
+    IDurableFileLayer& m_real;
+    std::mutex m_renamesMutex;
+};
+
+// A kill -9 at each file event: before each call of the durable writes, the player's data folder as the
+// calls made so far left it (a kill keeps every call that returned). Folders that hold the same files but
+// for the temporary files of the writes under way are taken once.
+class CFolderAtEachFileEvent final : public CForwardingLayer {
+public:
+    CFolderAtEachFileEvent(IDurableFileLayer& real, fs::path folder)
+        : CForwardingLayer(real), m_folder(folder)
+    {
+    }
+    std::vector<FolderState> states;
+    int events = 0;
+
+    void TakeNow()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        FolderState now = ReadTree(m_folder);
+        if (states.empty() || Named(states.back()) != Named(now))
+            states.push_back(std::move(now));
+    }
+
+private:
+    bool Before(ECall) override
+    {
+        TakeNow();
+        ++events;
+        return true;
+    }
+    // The files a restart reads: the folder without the writes' temporary files.
+    static FolderState Named(const FolderState& state)
+    {
+        static const std::string suffix = DurableTemporaryPath("");
+        FolderState named;
+        for (const auto& [name, bytes] : state)
+            if (name.size() < suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+                named.emplace(name, bytes);
+        return named;
+    }
+
+    fs::path m_folder;
+    std::mutex m_mutex;
+};
+
+// A disk that refuses the player's files while `failing`: a full disk fails each write with ENOSPC, a
+// read-only folder each file's creation with EROFS.
+class CFailingDisk final : public CForwardingLayer {
+public:
+    CFailingDisk(IDurableFileLayer& real, int error) : CForwardingLayer(real), m_error(error) {}
+    std::atomic<bool> failing{true};
+    std::atomic<int> refused{0};
+
+private:
+    bool Before(ECall call) override
+    {
+        if (!failing || call != (m_error == ENOSPC ? kWrite : kCreate))
+            return true;
+        ++refused;
+        errno = m_error;
+        return false;
+    }
+    int m_error;
+};
+
+} // namespace FileEvents
