@@ -382,6 +382,7 @@ void CGfxRenderer::PrefetchImages(const std::vector<std::string>& names)
         return;
     std::shared_ptr<IZullAtlasManager> atlas = GetAtlasManager();
     std::vector<std::string> files;
+    files.reserve(names.size());
     // A map names a picture once for each object that shows it: each is looked up once.
     std::unordered_set<std::string_view> asked;
     asked.reserve(names.size());
