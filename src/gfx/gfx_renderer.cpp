@@ -25,6 +25,8 @@
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace Tovik {
 
@@ -381,8 +383,11 @@ void CGfxRenderer::PrefetchImages(const std::vector<std::string>& names)
     std::shared_ptr<IZullAtlasManager> atlas = GetAtlasManager();
     std::vector<std::string> files;
     files.reserve(names.size());
+    // A map names a picture once for each object that shows it: each is looked up once.
+    std::unordered_set<std::string_view> asked;
+    asked.reserve(names.size());
     for (const std::string& name : names) {
-        if (name.empty())
+        if (name.empty() || !asked.insert(name).second)
             continue;
         // An image made before knows its file (an atlas entry names the atlas's texture).
         if (std::shared_ptr<CGfxImage> image = m_imageManager ? m_imageManager->Find(name) : nullptr) {

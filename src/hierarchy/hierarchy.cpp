@@ -840,14 +840,27 @@ void CHierarchy::CreateGraphics()
         o->OnGfxResourcesLoaded();
 }
 
+namespace {
+
+// The names of the subtree's pictures, the object's first, then each child's subtree in order. A plain walk
+// of the child lists (collecting changes nothing in the tree): the switch that asks for the names walks a
+// map of thousands of objects within its frame.
+void CollectTextureNamesBelow(CHierarchyObject& object, std::vector<std::string>& names)
+{
+    object.CollectTextureNames(names);
+    for (unsigned i = 0, count = object.GetChildCount(); i < count; ++i)
+        if (const HierarchyObjectPtr& child = object.GetChildObject(i))
+            CollectTextureNamesBelow(*child, names);
+}
+
+} // namespace
+
 std::vector<std::string> CHierarchy::CollectTextureNames()
 {
     std::vector<std::string> names;
     if (m_GraphicsCreated || !m_Root)
         return names;
-    CHierarchyIterator it(m_Root);
-    for (auto o = it.Current(); o; it.Next(), o = it.Current())
-        o->CollectTextureNames(names);
+    CollectTextureNamesBelow(*m_Root, names);
     return names;
 }
 

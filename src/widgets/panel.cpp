@@ -305,7 +305,28 @@ void CPanel::RaiseEndEvents()
 
 bool CPanel::IsAtRest() const
 {
-    return m_PictureToCheck.empty() && CWidget::IsAtRest();
+    // A picture waiting for its panel to be shown waits without an update while a "Visible" flag hides
+    // the panel (its own or one above it): a change of those flags reaches the panel's graphics
+    // visibility, which wakes it (a hidden template, as a board's gems copy, never updates for it).
+    return (m_PictureToCheck.empty() || IsHiddenByVisibleFlag()) && CWidget::IsAtRest();
+}
+
+bool CPanel::IsHiddenByVisibleFlag() const
+{
+    const std::shared_ptr<CClassTypeInfo>& visible = CVisibleObject::GetStaticClass();
+    if (!IsVisible())
+        return true;
+    for (HierarchyObjectPtr p = GetParentObject(); p; p = p->GetParentObject())
+        if (p->IsKindOf(visible) && !IsVisibleFlagSet(*p))
+            return true;
+    return false;
+}
+
+void CPanel::UpdateGfxVisibility()
+{
+    CWidget::UpdateGfxVisibility();
+    if (!m_PictureToCheck.empty())
+        WakeInUpdate();
 }
 
 void CPanel::Update(float dt)

@@ -44,8 +44,10 @@ public:
     void FinishFlight() override;
     // The widget update, then the loop and end events the drawable reports for this frame.
     void Update(float dt) override;
-    // The widget's, with no picture left to look for once shown.
+    // The widget's, with no picture left to look for once shown (or the panel hidden by a "Visible" flag).
     bool IsAtRest() const override;
+    // The widget's, and a picture still to look for wakes the panel: it may be shown now.
+    void UpdateGfxVisibility() override;
     bool ReadCustomData(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map) override;
     bool WriteCustomData(const std::shared_ptr<IStreamWriter>& writer) override;
     // Activation by the hierarchy: the autostart.
@@ -123,6 +125,8 @@ private:
     // does not exist, with this panel as the object that asked (a name given and taken back before, as a
     // preview's, is not checked).
     void CheckPictureOnceShown();
+    // Whether the panel's "Visible" flag, or that of an object above it that is shown or hidden, is clear.
+    bool IsHiddenByVisibleFlag() const;
     // Takes the drawable's current frame as "Preview Frame", without a change report.
     void TakePreviewFrame();
 };

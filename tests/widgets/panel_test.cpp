@@ -201,6 +201,40 @@ TEST_F(PanelTest, APictureThatDoesNotExistIsNamedTheFirstFrameThePanelIsShown)
         << log.last();
 }
 
+// A panel hidden by a "Visible" flag (its own or a holder's) waits for its show without an update: the map's
+// update walk passes it by, its picture unchecked; the show wakes it, and the next frame names a picture
+// that does not exist, once.
+TEST_F(PanelTest, AHiddenPanelsPictureWaitsForItsShowWithoutAnUpdate)
+{
+    const struct {
+        const char* what;
+        bool hideHolder;
+        const char* picture;
+    } cases[] = {{"its own flag", false, "gem_gone.png"}, {"its holder's flag", true, "tile_gone.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto holder = Make<CWidget>("CWidget", std::string("Holder ") + c.what);
+        ASSERT_NE(holder, nullptr);
+        auto panel = CastByClassDescriptor<CPanel>(h->CreateObjectByClassName("Gem", "CPanel", holder));
+        ASSERT_NE(panel, nullptr);
+        const std::shared_ptr<CWidget> hidden =
+            c.hideHolder ? holder : std::static_pointer_cast<CWidget>(panel);
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        hidden->SetVisible(false);
+        panel->SetTextureName(c.picture);
+        for (int frame = 0; frame < 3; ++frame)
+            h->Update(0.1f);
+        EXPECT_EQ(log.errors(), 0) << log.last();
+        EXPECT_TRUE(panel->IsPassedByInUpdate()) << "a hidden panel has nothing to do each frame";
+        hidden->SetVisible(true);
+        for (int frame = 0; frame < 3; ++frame)
+            h->Update(0.1f);
+        EXPECT_EQ(log.count({"the picture \"" + std::string(c.picture) + "\" does not exist"}), 1)
+            << log.last();
+        EXPECT_TRUE(panel->IsPassedByInUpdate()) << "once checked the shown panel rests";
+    }
+}
+
 // Where a panel's picture is drawn it covers the point: its opaque pixels in an alpha blend (those of its
 // place in an atlas's picture for a picture packed into an atlas), its whole rectangle when copied ("Alpha
 // Blend Mode" 0) or when its alpha cannot be read (a picture that does not decode, one that does not exist
