@@ -6,11 +6,17 @@
 #include "core/zull.h"
 #include "engine/game_services.h"
 #include "platform/application.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace TovikBench {
 
@@ -54,6 +60,73 @@ private:
     std::string m_config, m_roots;
     Tovik::CGameServices m_game;
     std::unique_ptr<Tovik::Application> m_app;
+};
+
+// The demo played as a player would, at the display's pace of about 60 frames a second by the real clock:
+// the pointer moved and clicked by the window's messages, and the node the game stands in.
+class PacedDemoRun : public DemoShell {
+public:
+    using Clock = std::chrono::steady_clock;
+    using DemoShell::DemoShell;
+
+    // The draws reach no rasteriser, and the frames are not held for the display's refresh.
+    bool StartUndrawn()
+    {
+        if (!Start())
+            return false;
+        Tovik::D3D9::Controls().waitForRefresh = false;
+        Tovik::D3D9::Controls().skipDraws = true;
+        return true;
+    }
+    // One turn of the loop, its milliseconds in ms if asked; false when the loop ended.
+    bool Turn(double* ms = nullptr)
+    {
+        const auto t0 = Clock::now();
+        const bool running = RunTurn();
+        if (ms)
+            *ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+        return running;
+    }
+    std::string Node() const
+    {
+        auto project = Game().GetProject();
+        auto node = project ? project->GetCurrentNode() : nullptr;
+        return node ? node->GetName() : std::string();
+    }
+    bool RunUntil(const std::string& node, double seconds)
+    {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end)
+            if (!Turn() || Node() == node)
+                return Node() == node;
+        return false;
+    }
+    void RunFor(double seconds)
+    {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end && Turn()) {
+        }
+    }
+    void Move(int x, int y)
+    {
+        Tovik::Win32::PostWindowMessage(Window(), Tovik::Win32::MSG_MOUSEMOVE, 0, Point(x, y));
+        RunFor(0.02);
+    }
+    void Click(int x, int y)
+    {
+        using namespace Tovik::Win32;
+        PostWindowMessage(Window(), MSG_MOUSEMOVE, 0, Point(x, y));
+        PostWindowMessage(Window(), MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, Point(x, y));
+        RunFor(0.05);
+        PostWindowMessage(Window(), MSG_LBUTTONUP, 0, Point(x, y));
+        RunFor(0.05);
+    }
+    // A point of the window as its mouse messages carry it.
+    static Tovik::Win32::LParam Point(int x, int y)
+    {
+        return Tovik::Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
+    }
 };
 
 // A player of its own, so that the splash leads to the menu rather than to the screen asking for a name.

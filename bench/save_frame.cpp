@@ -259,63 +259,7 @@ int GeneratedLocation(int objects)
 // ---- the demo
 // ------------------------------------------------------------------------------------------------
 
-Win32::LParam Point(int x, int y)
-{
-    return Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
-}
-
-class DemoRun : public TovikBench::DemoShell {
-public:
-    using DemoShell::DemoShell;
-    // The draws reach no rasteriser, and the frames are not held for the display's refresh.
-    bool StartUndrawn()
-    {
-        if (!Start())
-            return false;
-        D3D9::Controls().waitForRefresh = false;
-        D3D9::Controls().skipDraws = true;
-        return true;
-    }
-    // One turn of the loop, timed; false when the loop ended.
-    bool Turn(double* ms = nullptr)
-    {
-        const auto t0 = Clock::now();
-        const bool running = RunTurn();
-        if (ms)
-            *ms = Ms(t0, Clock::now());
-        // The frames follow the real clock at about 60 a second, as the display would pace them.
-        std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
-        return running;
-    }
-    std::string Node() const
-    {
-        auto project = Game().GetProject();
-        auto node = project ? project->GetCurrentNode() : nullptr;
-        return node ? node->GetName() : std::string();
-    }
-    bool RunUntil(const std::string& node, double seconds)
-    {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end)
-            if (!Turn() || Node() == node)
-                return Node() == node;
-        return false;
-    }
-    void RunFor(double seconds)
-    {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end && Turn()) {
-        }
-    }
-    void Click(int x, int y)
-    {
-        Win32::PostWindowMessage(Window(), Win32::MSG_MOUSEMOVE, 0, Point(x, y));
-        Win32::PostWindowMessage(Window(), Win32::MSG_LBUTTONDOWN, Win32::MOUSE_KEY_LBUTTON, Point(x, y));
-        RunFor(0.05);
-        Win32::PostWindowMessage(Window(), Win32::MSG_LBUTTONUP, 0, Point(x, y));
-        RunFor(0.05);
-    }
-};
+using DemoRun = TovikBench::PacedDemoRun;
 
 int Demo()
 {

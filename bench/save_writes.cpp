@@ -38,63 +38,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Win32::LParam Point(int x, int y)
-{
-    return Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
-}
-
-class DemoRun : public TovikBench::DemoShell {
+class DemoRun : public TovikBench::PacedDemoRun {
 public:
-    using DemoShell::DemoShell;
-    bool StartUndrawn()
-    {
-        if (!Start())
-            return false;
-        D3D9::Controls().waitForRefresh = false;
-        D3D9::Controls().skipDraws = true;
-        return true;
-    }
-    // One turn of the loop, paced at about 60 a second as the display would pace it.
-    bool Turn()
-    {
-        const auto t0 = Clock::now();
-        const bool running = RunTurn();
-        std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
-        return running;
-    }
-    std::string Node() const
-    {
-        auto project = Game().GetProject();
-        auto node = project ? project->GetCurrentNode() : nullptr;
-        return node ? node->GetName() : std::string();
-    }
-    bool RunUntil(const std::string& node, double seconds)
-    {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end)
-            if (!Turn() || Node() == node)
-                return Node() == node;
-        return false;
-    }
-    void RunFor(double seconds)
-    {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end && Turn()) {
-        }
-    }
-    void Move(int x, int y)
-    {
-        Win32::PostWindowMessage(Window(), Win32::MSG_MOUSEMOVE, 0, Point(x, y));
-        RunFor(0.02);
-    }
-    void Click(int x, int y)
-    {
-        Win32::PostWindowMessage(Window(), Win32::MSG_MOUSEMOVE, 0, Point(x, y));
-        Win32::PostWindowMessage(Window(), Win32::MSG_LBUTTONDOWN, Win32::MOUSE_KEY_LBUTTON, Point(x, y));
-        RunFor(0.05);
-        Win32::PostWindowMessage(Window(), Win32::MSG_LBUTTONUP, 0, Point(x, y));
-        RunFor(0.05);
-    }
+    using PacedDemoRun::PacedDemoRun;
     // An object of the garden's location by its path below the location.
     template <class T> std::shared_ptr<T> InGarden(const std::string& path) const
     {
