@@ -7,6 +7,7 @@
 #include "engine/game_services.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -14,6 +15,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -140,6 +144,27 @@ inline bool MakeDemoPlayer(const std::string& demo)
         return false;
     profiles->SelectProfile(profiles->CreateProfile("Bench"));
     return profiles->Save();
+}
+
+// A run's own folders for the demo beside the benchmark: a new temporary folder named from the prefix, its
+// data and runtime folders the game's, and a player of its own made there. Empty, with the folder gone, when
+// it could not be made or the demo did not start.
+inline std::string MakeDemoScratch(const std::string& prefix, const std::string& demo)
+{
+    const std::string made = Tovik::CreateTemporaryFolder(prefix);
+    if (made.empty())
+        return made;
+    const std::filesystem::path scratch = made;
+    std::filesystem::create_directories(scratch / "data");
+    std::filesystem::create_directories(scratch / "runtime");
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
+    if (!MakeDemoPlayer(demo)) {
+        std::printf("demo: the demo did not start\n");
+        std::filesystem::remove_all(scratch);
+        return std::string();
+    }
+    return made;
 }
 
 } // namespace TovikBench

@@ -263,21 +263,12 @@ using DemoRun = TovikBench::PacedDemoRun;
 
 int Demo()
 {
-    const std::string made = CreateTemporaryFolder("tovik-bench-save-frame-");
+    const std::string demo = GetExecutableDirectory() + "/../demo";
+    const std::string made = TovikBench::MakeDemoScratch("tovik-bench-save-frame-", demo);
     if (made.empty())
         return 1;
     const fs::path scratch = made;
-    fs::create_directories(scratch / "data");
-    fs::create_directories(scratch / "runtime");
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
-    const std::string demo = GetExecutableDirectory() + "/../demo";
     int status = 1;
-    if (!TovikBench::MakeDemoPlayer(demo)) {
-        std::printf("demo: the demo did not start\n");
-        fs::remove_all(scratch);
-        return 1;
-    }
     {
         DemoRun run(demo);
         constexpr int kSaves = 13;
