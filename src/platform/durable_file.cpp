@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -286,6 +288,44 @@ bool RemoveFileDurably(const std::string& path, std::string* error)
 // ---- the piecewise writer
 // ------------------------------------------------------------------------------------
 
+namespace {
+
+// The writers of one process share a target's temporary name: two threads writing the same file at once
+// take turns, or one's rename would take the other's file away. A turn waited for longer than a write can
+// take is given up on, and the write goes ahead as it would alone.
+class CTargetTurns {
+public:
+    bool Take(const std::string& target)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_free.wait_for(lock, std::chrono::seconds(10), [&] { return m_busy.count(target) == 0; }))
+            return false;
+        m_busy.insert(target);
+        return true;
+    }
+    void Give(const std::string& target)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy.erase(target);
+        }
+        m_free.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    std::set<std::string> m_busy;
+};
+
+CTargetTurns& TargetTurns()
+{
+    static CTargetTurns turns;
+    return turns;
+}
+
+} // namespace
+
 CDurableFileWriter::CDurableFileWriter(const std::string& path)
 {
     m_file.path = path;
@@ -314,9 +354,12 @@ bool CDurableFileWriter::Open(std::string* error)
 {
     if (m_file.handle >= 0 || m_failed)
         return false;
+    m_turn = TargetTurns().Take(m_file.target);
     m_file.handle = GetDurableFileLayer().Create(m_file.temporary);
-    if (m_file.handle < 0)
+    if (m_file.handle < 0) {
+        GiveTurn();
         return Fail("cannot create the temporary file", error);
+    }
     m_buffer.reserve(kBufferSize);
     return true;
 }
@@ -399,8 +442,20 @@ struct SHeldFiles {
 
 } // namespace
 
+void CDurableFileWriter::GiveTurn()
+{
+    if (m_turn)
+        TargetTurns().Give(m_file.target);
+    m_turn = false;
+}
+
 bool CDurableFileWriter::Commit(std::string* error)
 {
+    // The turn is given up however the commit ends.
+    struct STurnBack {
+        CDurableFileWriter& writer;
+        ~STurnBack() { writer.GiveTurn(); }
+    } turnBack{*this};
     m_copyInPlace = false;
     if (m_file.handle < 0 || m_failed) {
         if (error && error->empty())
@@ -488,14 +543,17 @@ void CDurableFileWriter::PlaceCopy()
 void CDurableFileWriter::Abandon()
 {
     ForgetCopy();
-    if (m_file.handle < 0)
+    if (m_file.handle < 0) {
+        GiveTurn();
         return;
+    }
     IDurableFileLayer& layer = GetDurableFileLayer();
     layer.Close(m_file.handle);
     layer.Remove(m_file.temporary);
     m_file.handle = -1;
     m_buffer.clear();
     m_failed = true;
+    GiveTurn();
 }
 
 } // namespace Tovik

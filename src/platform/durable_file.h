@@ -123,8 +123,13 @@ private:
     // its folder, once the file itself is in place.
     void PlaceCopy();
 
+    // Gives up this writer's turn on its target, once its file is in place or dropped.
+    void GiveTurn();
+
     SFile m_file;
     SFile m_copy;
+    // This writer holds the turn on its target among the process's writers.
+    bool m_turn = false;
     bool m_failed = false;
     bool m_copyInPlace = false;
     std::uint64_t m_flushed = 0;

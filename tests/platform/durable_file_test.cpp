@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Tovik;
@@ -373,6 +374,27 @@ TEST_F(DurableFileTest, TwoProcessesWritingOneFileNeverMixTheirTemporaryFiles)
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(m_dir.Path()))
         if (entry.path().filename() != "Save_01.zul")
+            left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// Two threads of one process writing the same file at once (a dialog set up on the loader thread writing
+// the player files while the save's job writes them) share the temporary file's name: they take turns, so
+// that neither's rename takes the other's file away; every write succeeds and the file is one whole content.
+TEST_F(DurableFileTest, TwoThreadsWritingOneFileTakeTurns)
+{
+    const std::string target = (m_dir.Path() / "Profile_01.prf").string();
+    bool other = true;
+    std::thread rival([&] { other = WriteInALoop(target, 'B'); });
+    EXPECT_TRUE(WriteInALoop(target, 'A'));
+    rival.join();
+    EXPECT_TRUE(other) << "the other thread's writes";
+    const std::string last = ReadAll(target);
+    EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
+        << "a mixture of " << last.size() << " bytes";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
+        if (entry.path().filename() != "Profile_01.prf")
             left.push_back(entry.path().filename().string());
     EXPECT_TRUE(left.empty()) << left.front();
 }
