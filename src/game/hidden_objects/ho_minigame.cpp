@@ -15,6 +15,7 @@
 #include "reflection/trigger.h"
 #include "scenario/scenario.h"
 
+#include <utility>
 #include <vector>
 
 namespace Tovik {
@@ -105,6 +106,12 @@ void CHoMinigameBase::Enter()
     CWidget::Enter();
     if (m_MinigameActive && !m_MinigamePaused && !m_entryReported)
         ReportEntry();
+}
+
+HierarchyObjectPtr CHoMinigameBase::GetObjectAt(const vec2& point, bool force, bool& found)
+{
+    HierarchyObjectPtr hit = CWidget::GetObjectAt(point, force, found);
+    return FilterHitWhenFinished(std::move(hit), force, found);
 }
 
 void CHoMinigameBase::ShowMinigame()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/board_kit/minigame_events.h"
+#include "game/finished_board_input.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -23,8 +24,8 @@ public:
 };
 
 // The game events the minigame reports, always in the category "Minigame", are every minigame's
-// (SMinigameEvents).
-class CHoMinigameBase : public CWidget, public SMinigameEvents {
+// (SMinigameEvents), and so is the refusal of input of a finished board (IFinishedBoardInput).
+class CHoMinigameBase : public CWidget, public SMinigameEvents, public IFinishedBoardInput {
     TOVIK_CLASS(CHoMinigameBase, CWidget)
 public:
     CHoMinigameBase();
@@ -32,6 +33,9 @@ public:
 
     // Entering the location of a running, unpaused minigame reports "Enter" and "Start" once.
     void Enter() override;
+    // The hit test of the board: once the minigame is finished (and it takes no input then), a hit on
+    // anything under it lands on nothing, save the way back of its map (IFinishedBoardInput).
+    HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
 
     // The minigame's own operations, in slot order.
     virtual void ShowMinigame();
@@ -79,6 +83,10 @@ public:
     reference_ptr<CHoMinigameBackground> m_BackgroundObject;
     reference_ptr<CHoMinigameConfig> m_ConfigObject;
     reference_ptr<CHOInstance> m_HOInstance;
+
+protected:
+    const CHierarchyObject& FinishedBoardObject() const override { return *this; }
+    bool IsBoardFinished() const override { return IsMinigameFinished(); }
 
 private:
     void ReportEntry();

@@ -34,6 +34,7 @@
 #include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tovik {
 
@@ -372,34 +373,10 @@ float CBaseMinigame::SkipShowStep(float duration, size_t steps)
     return std::min(duration, longest);
 }
 
-bool CBaseMinigame::RefusesInputAsFinished() const
-{
-    return m_Finished && !TakesInputWhenFinished() && !IsInEditorMap();
-}
-
-bool CBaseMinigame::IsUnderGameRefusingInput(const CHierarchyObject& object)
-{
-    for (HierarchyObjectPtr parent = object.GetParentObject(); parent; parent = parent->GetParentObject())
-        if (std::shared_ptr<CBaseMinigame> game = CastByClassDescriptor<CBaseMinigame>(parent))
-            return game->RefusesInputAsFinished();
-    return false;
-}
-
 HierarchyObjectPtr CBaseMinigame::GetObjectAt(const vec2& point, bool force, bool& found)
 {
     HierarchyObjectPtr hit = CGameObject::GetObjectAt(point, force, found);
-    if (force || !found || !hit || !RefusesInputAsFinished() || IsWayBack(hit))
-        return hit;
-    return nullptr; // found stays set: the press lands on the finished board and goes no further
-}
-
-bool CBaseMinigame::IsWayBack(const HierarchyObjectPtr& object)
-{
-    auto switcher = CastByClassDescriptor<CHierarchySwitcher>(object);
-    auto button = CastByClassDescriptor<CButton>(object);
-    return CastByClassDescriptor<CBackSwitcher>(object) ||
-           (switcher && switcher->m_Cursor == CBackSwitcher::kNavBackCursor) ||
-           (button && button->m_Cursor == CBackSwitcher::kNavBackCursor);
+    return FilterHitWhenFinished(std::move(hit), force, found);
 }
 
 void CBaseMinigame::Reset()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/board_kit/minigame_events.h"
+#include "game/finished_board_input.h"
 #include "game/minigame_ho_hooks.h"
 #include "game/minigame_host.h"
 #include "game/scene/logic_object.h"
@@ -36,7 +37,10 @@ class CBaseMinigame : public CGameObject,
                       public IHOMinigameHooks,
                       public IWidgetsInputObserver,
                       // The game-event codes the minigame reports, always in the category "Minigame".
-                      public SMinigameEvents {
+                      public SMinigameEvents,
+                      // A finished game takes no input under it (TakesInputWhenFinished,
+                      // RefusesInputAsFinished, IsUnderGameRefusingInput, IsWayBack).
+                      public IFinishedBoardInput {
     TOVIK_CLASS(CBaseMinigame, CGameObject)
 public:
     // Engine keys of the per-frame handling: the right button drops the held piece; F1 or S skip under
@@ -101,16 +105,6 @@ public:
     virtual void Reset();
     // While true the game ignores the player's input (a move plays); never in the base.
     virtual bool IsBusy() const { return false; }
-    // Whether the pieces of the board still take the player's input once the game is finished; a
-    // finished game takes none (see GetObjectAt) unless a game answers true.
-    virtual bool TakesInputWhenFinished() const { return false; }
-    // Whether the game, finished, now refuses the player's input: its hit test asks this, and so does every
-    // way a press reaches the game past the hit test (a panel or button whose click the map wires to one of
-    // the game's functions, an object under the game that counts presses of its own). Never in the editor's
-    // map.
-    bool RefusesInputAsFinished() const;
-    // The same question asked for an object under a game: whether the nearest game above it refuses input.
-    static bool IsUnderGameRefusingInput(const CHierarchyObject& object);
     // Whether the hint may point at the game: active, unfinished, shown by the HUD, its parent active.
     virtual bool CanBeHinted() const;
 
@@ -124,9 +118,6 @@ public:
     // it), lands on nothing, so a click, a drag or a hover after the finish changes no state of the board
     // and plays no sound; only the way back of its map (IsWayBack) keeps its input there.
     HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
-    // The object is a way back of a map: a back switcher, or a switcher or button with the "Nav Back"
-    // cursor.
-    static bool IsWayBack(const HierarchyObjectPtr& object);
     void Update(float dt) override;
     bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
                           std::string& extraCharacters) override;
@@ -263,6 +254,8 @@ protected:
     void ReportExit(bool withCancel, int finishParam);
     // Whether the entry is held as reported (a finish then reports the exit).
     void SetEntryReported(bool reported) { m_entryReported = reported; }
+    const CHierarchyObject& FinishedBoardObject() const override { return *this; }
+    bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).

@@ -477,6 +477,88 @@ INSTANTIATE_TEST_SUITE_P(NoSpace, HoTightReliefTest,
                                            STightBoard{"SeventeenBy11", 17, 11}),
                          [](const ::testing::TestParamInfo<STightBoard>& info) { return info.param.name; });
 
+// ---- input after the finish
+// ------------------------------------------------------------------------------------
+
+// A relief played where its map puts it, at (100, 100) on the stage with no frame holding it (so that its
+// finish leaves it on the screen), with a plain button and a button with the back cursor of its own, each
+// logging its click, and a button of the story beside it. Before and after the win, a click on each and on
+// a piece: once finished, nothing under the relief takes a press but its map's way back; what stands beside
+// it keeps its input.
+TEST_F(HoReliefTest, AFinishedReliefLetsNoPressBelowItThroughButTheWayBack)
+{
+    const auto button = [](const std::string& name, int n, const std::string& position,
+                           const std::string& fields) {
+        return Object(name, "CButton", G(n),
+                      Property("Position", position) + Property("Width", "30") + Property("Height", "30") +
+                          fields,
+                      SceneTest::LogAction("OnClick_" + name, G(n + 1)));
+    };
+    const std::string children = SceneTest::LogAction("OnSelect_log", G(51)) +
+                                 button("Lever", 80, "10:10", "") +
+                                 button("Back", 82, "360:10", Property("Cursor", "Nav Back"));
+    map = SceneTest::LoadMapXml(HoReliefHall::ReliefHallMap(141, "Game", "Relief",
+                                                            Property("Position", "100:100") +
+                                                                Property("Randomize On Create", "1") +
+                                                                Property("Save String", kTwoExchanged),
+                                                            children, button("Story", 84, "700:100", "")));
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frame();
+    relief = CastByClassDescriptor<CHOReliefMinigame>(map->FindObjectByPath("Hall.Stage.Relief"));
+    auto frame = CastByClassDescriptor<CWidget>(map->FindObjectByPath("Hall.Stage.Frame"));
+    ASSERT_TRUE(relief && frame && Game());
+    frame->SetVisible(false);
+    ASSERT_TRUE(Game()->StartHoMinigame());
+    ASSERT_TRUE(relief->IsMinigameActive());
+    Frame();
+
+    struct SRow {
+        const char* widget;
+        vec2 at;
+        bool takenWhenFinished;
+    };
+    const SRow rows[] = {
+        {"Lever", {125.0f, 125.0f}, false},
+        {"Back", {475.0f, 125.0f}, true},
+        {"Story", {715.0f, 115.0f}, true},
+    };
+    for (bool finished : {false, true}) {
+        if (finished) {
+            Click(Cell(0, 0));
+            Click(Cell(1, 0));
+            Frames(40);
+            ASSERT_TRUE(relief->IsMinigameFinished());
+            ASSERT_TRUE(relief->IsVisibleInTree());
+        }
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(std::string(row.widget) + (finished ? ", finished" : ", running"));
+            SceneTest::EventLog().clear();
+            Click(row.at);
+            EXPECT_EQ(Logged(std::string("OnClick_") + row.widget),
+                      !finished || row.takenWhenFinished ? 1 : 0);
+        }
+        SCOPED_TRACE(finished ? "the piece, finished" : "the piece, running");
+        SceneTest::EventLog().clear();
+        const std::vector<std::string> before = Cells();
+        Click(Cell(2, 1));
+        EXPECT_EQ(relief->GetSelectedPiece() != nullptr, !finished);
+        EXPECT_EQ(Logged("OnSelect_log"), finished ? 0 : 1);
+        if (!finished)
+            Click(Cell(2, 1));
+        Drag(Cell(2, 1), Cell(3, 1));
+        Frames(40);
+        if (finished)
+            EXPECT_EQ(Cells(), before) << "a drag on a finished board moves no piece";
+        else
+            EXPECT_NE(Cells(), before) << "a drag on a running board swaps two pieces";
+        if (!finished)
+            Drag(Cell(3, 1), Cell(2, 1)); // back to the arrangement of the start
+        Frames(40);
+    }
+}
+
 // ---- class records and references
 // ---------------------------------------------------------------------------
 
