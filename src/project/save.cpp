@@ -23,20 +23,6 @@
 
 namespace Tovik {
 
-bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
-{
-    IZull* engine = GetEngine();
-    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
-    task = io ? io->CreateTask() : nullptr;
-    if (!task)
-        return false;
-    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
-    if (task->Start(0))
-        return true;
-    task.reset();
-    return false;
-}
-
 ESaveFailure ClassifySaveFailure(int error)
 {
     switch (error) {

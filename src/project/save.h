@@ -12,7 +12,6 @@
 #include "profiles/profile.h"
 #include "project/project_nodes.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,10 +21,6 @@ namespace Tovik {
 
 class CHierarchy;
 class CProject;
-class IAsyncTask;
-
-// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
-bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work);
 
 // Why a save could not be written, as the player is told.
 enum class ESaveFailure {
