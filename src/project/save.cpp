@@ -73,14 +73,6 @@ const char* GetSaveFailureTextKey(ESaveFailure failure)
 
 namespace {
 
-// A minigame or a cut-scene node: saved by its win or by the switch that leaves it. (A hidden-object round is
-// kept as it stands, its finds and its list, as a place is.)
-bool IsNodeSavedByItsEnd(const std::shared_ptr<CProject_Hierarchy>& node)
-{
-    const std::string kind = node ? node->GetClassName() : std::string();
-    return kind == "CProject_MiniGame" || kind == "CProject_CutScene";
-}
-
 // The progress file's bytes without the stamp that numbers its writes: two writes of the same achievements
 // differ by it alone.
 std::string WithoutSaveStamp(const std::string& bytes)
@@ -344,7 +336,8 @@ bool CSave::IsHeldByItemInHand() const
 
 bool CSave::IsHeldByRoundUnderWay() const
 {
-    return IsNodeSavedByItsEnd(m_project.GetCurrentNode());
+    std::shared_ptr<CProject_Hierarchy> node = m_project.GetCurrentNode();
+    return node && node->HoldsTheSave();
 }
 
 bool CSave::IsHeldByFlight(bool progress) const
