@@ -4,6 +4,7 @@
 #include "hierarchy/io_manager.h"
 
 #include "core/async_task.h"
+#include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "platform/thread.h"
@@ -299,6 +300,20 @@ void CIOManager::ClearListeners()
 std::shared_ptr<IAsyncTask> CIOManager::CreateTask()
 {
     return CAsyncTask::Create();
+}
+
+bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
+    task = io ? io->CreateTask() : nullptr;
+    if (!task)
+        return false;
+    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
+    if (task->Start(0))
+        return true;
+    task.reset();
+    return false;
 }
 
 } // namespace Tovik

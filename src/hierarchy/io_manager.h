@@ -2,6 +2,7 @@
 // ("Loader thread" or "Saver thread") behind a gate event; also the factory of asynchronous tasks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,5 +106,9 @@ private:
 
     std::unique_ptr<State> m_state;
 };
+
+// Runs the work on a task of the engine's I/O manager; false when no task could start, so the caller runs it
+// inline.
+bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work);
 
 } // namespace Tovik

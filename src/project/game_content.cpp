@@ -24,7 +24,6 @@
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_zoom_scene.h"
-#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"

@@ -9,6 +9,7 @@
 #include "profiles/profile_manager.h"
 #include "project/hierarchy_entry.h"
 #include "project/project_parts.h"
+#include "project/save_host.h"
 #include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widgets_input_observer.h"
@@ -64,7 +65,8 @@ class CProject : public CHierarchyRoot,
                  public IProjectPlay,
                  public IProjectDialogs,
                  public IProjectTaps,
-                 public IProjectFastForward {
+                 public IProjectFastForward,
+                 public ISaveHost {
     TOVIK_CLASS(CProject, CHierarchyRoot)
 public:
     CProject();
@@ -123,7 +125,7 @@ public:
     bool IsGamePaused() const override { return m_paused; }
     bool IsSwitching() const { return m_switching; }
     bool IsSavePending() const;
-    bool IsSavingDisabled() const { return m_savesDisabled; }
+    bool IsSavingDisabled() const override { return m_savesDisabled; }
     bool IsMainMenuRequested() const { return m_mainMenuRequested; }
     float GetStartupCountdown() const { return m_startupCountdown; }
     // The start-up job still owns its task (the frame update drops it once the job has ended).
@@ -158,7 +160,14 @@ public:
     bool IsStorySaveDue() const;
     // A switch that saves is asked for: under way, its fade-out begun, a jump asked for, or a switcher of
     // the active map activated and waiting to be taken.
-    bool IsSwitchQueued();
+    bool IsSwitchQueued() override;
+    // The save's questions and the parts of its unit the project holds (the save's host).
+    bool IsInStory() const override;
+    bool IsProgressSaveHeld() const override;
+    bool IsSaveHeldByFlight(bool progress) const override;
+    bool CollectPartMaps(const std::shared_ptr<CProject_GameContent>& content,
+                         const CProject_GameContent::SSaveSlot& slot,
+                         std::vector<CProject_GameContent::SSaveEntry>& entries) override;
     // The save's writing, now: the pack of the current part, the achievements, the profiles, as one unit on
     // the save's job.
     void WriteSave(bool inBackground = false);
@@ -171,21 +180,21 @@ public:
     bool IsSaveJobRunning() const;
     // Shows the box that tells the player the game could not be saved, its text the localisation key;
     // false when the game has no such box (the failure is still logged) or no map to show it over.
-    bool ShowSaveFailedBox(const std::string& textKey);
+    bool ShowSaveFailedBox(const std::string& textKey) override;
     // The box: the one last shown, else the dialogs' own.
     std::shared_ptr<CHierarchyObject> FindSaveFailedBox() const;
     // Whether that box stands on a map's stack (shown, or fading in), not answered yet.
-    bool IsSaveFailedBoxShown() const;
+    bool IsSaveFailedBoxShown() const override;
     // The box goes home unanswered (the switch leaves the map it stands over; it is shown again where the
     // player arrives).
-    void PutSaveFailedBoxAway();
+    void PutSaveFailedBoxAway() override;
     // The game quits with a save that could not be written: the player is told in a message box of the
     // system's, its text the localisation key's words.
-    void TellSaveFailedAtQuit(const std::string& textKey);
+    void TellSaveFailedAtQuit(const std::string& textKey) override;
     bool HasCursorObject() const { return !m_cursorObject.expired(); }
     // The open dialogs of the active map stand aside for a write (true) and come back after it (false): the
     // write holds the game as it stands under them.
-    void SetOpenDialogsAside(bool aside);
+    void SetOpenDialogsAside(bool aside) override;
     void UnloadGameContent();
     bool IsContentLoaded() const { return m_contentLoaded; }
     void AttachHud(bool create, bool restore);

@@ -42,6 +42,10 @@ public:
     virtual bool IsMainMenu() const { return m_isMainMenu; }
     virtual const std::string& GetFileName() const { return m_fileName; }
     virtual bool IsInGameMenuAllowed() const { return true; }
+    // Whether a round of this node under way holds the progress save: it is saved by its win or by the
+    // switch that leaves it, since a save in its middle keeps what nothing finishes after a load. (A
+    // hidden-object round is kept as it stands, its finds and its list, as a place is.)
+    virtual bool HoldsTheSave() const { return false; }
 
     bool IsForceNoBack() const { return m_forceNoBack; }
     const std::string& GetCheat() const { return m_cheat; }
@@ -95,6 +99,7 @@ class CProject_CutScene : public CProject_Hierarchy {
 public:
     CProject_CutScene();
     ~CProject_CutScene() override;
+    bool HoldsTheSave() const override { return true; }
 };
 
 class CProject_GameContent;
@@ -113,6 +118,8 @@ public:
     void OnEnter(const std::shared_ptr<CHierarchyObject>& content) override;
     void Update(float dt) override;
     void NotifyJobCompleted(const SEventCallInfo& info);
+    // The screen of a load or a save plays no round of the player's.
+    bool HoldsTheSave() const override { return false; }
 
     int m_jobType = kLoadJob;
     reference_ptr<CProject_GameContent> m_content;
@@ -149,6 +156,8 @@ public:
     CProject_StrategyGuide();
     ~CProject_StrategyGuide() override;
     bool IsCutSceneLike() const override { return true; }
+    // The guide is read, not played: it holds no save.
+    bool HoldsTheSave() const override { return false; }
     // The first entry builds the guide's zoom groups in its map and opens its zoom scene.
     void OnEnter(const std::shared_ptr<CHierarchyObject>& content) override;
     // A zoom group in the map for each child zoom node that names a map file, its map read under it and
@@ -156,6 +165,14 @@ public:
     void BuildZoomGroups(const std::shared_ptr<CHierarchy>& map);
     // Content-independent: entering it keeps the current content part.
     bool m_opened = false;
+};
+
+class CProject_MiniGame : public CProject_Hierarchy {
+    TOVIK_CLASS(CProject_MiniGame, CProject_Hierarchy)
+public:
+    CProject_MiniGame();
+    ~CProject_MiniGame() override;
+    bool HoldsTheSave() const override { return true; }
 };
 
 // The node kinds without fields or behaviour of their own.
@@ -168,7 +185,6 @@ public:
     };
 
 TOVIK_PLAIN_PROJECT_NODE(CProject_HOGame, CProject_Hierarchy)
-TOVIK_PLAIN_PROJECT_NODE(CProject_MiniGame, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Items, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Diary, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_HUD, CProject_Hierarchy)

@@ -1,5 +1,6 @@
 // CProject's saving and shutdown: the settle loop that plays queued switches through before a save, the
-// project's side of the save (CSave writes it), unloading the content part, the shared HUD scene of a
+// project's side of the save (CSave writes it; the project is its host, answering what holds a save and
+// handing it the maps of the unit), unloading the content part, the shared HUD scene of a
 // content part's maps, the save names and binary twins, and the shutdown that waits for running jobs.
 #include "project/project.h"
 
@@ -197,6 +198,47 @@ bool CProject::IsSwitchQueued()
             if (switcher->IsAlive() && switcher->IsActive())
                 return true;
     return false;
+}
+
+// ---- the save's host
+// ----------------------------------------------------------------------------------------
+
+bool CProject::IsInStory() const
+{
+    return m_currentNode && IsInsideGameContent(m_currentNode);
+}
+
+bool CProject::IsProgressSaveHeld() const
+{
+    // A dialog open over the place holds nothing up: the save takes the place as it stands under it.
+    ILogicItems* items = LogicItems();
+    if (items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
+        return true;
+    return m_currentNode && m_currentNode->HoldsTheSave();
+}
+
+bool CProject::IsSaveHeldByFlight(bool progress) const
+{
+    const int query = kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery |
+                      (progress ? CHierarchy::kProgressSaveQuery : 0);
+    std::shared_ptr<CHierarchy> map = GetActiveMap();
+    return map && map->FindObjectInFlight(query);
+}
+
+bool CProject::CollectPartMaps(const std::shared_ptr<CProject_GameContent>& content,
+                               const CProject_GameContent::SSaveSlot& slot,
+                               std::vector<CProject_GameContent::SSaveEntry>& entries)
+{
+    // The cursor object belongs to the running game, not to the player's: it leaves the active map while
+    // the maps are taken, or every resume would add one more to the saved map.
+    std::shared_ptr<CHierarchy> map = GetActiveMap();
+    const bool cursorShown = HasCursorObject();
+    if (cursorShown)
+        ReleaseCursorObject(map);
+    const bool taken = content->CollectSaveEntries(slot, entries);
+    if (cursorShown && map)
+        AttachCursorObject(map);
+    return taken;
 }
 
 void CProject::SaveState()

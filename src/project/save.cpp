@@ -6,36 +6,18 @@
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/package.h"
-#include "hierarchy/hierarchy.h"
 #include "hierarchy/io_manager.h"
-#include "logic/logic_game.h"
 #include "platform/durable_file.h"
 #include "platform/log.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/profile_services.h"
-#include "project/project.h"
-#include "project/project_hints.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 
 namespace Tovik {
-
-bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
-{
-    IZull* engine = GetEngine();
-    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
-    task = io ? io->CreateTask() : nullptr;
-    if (!task)
-        return false;
-    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
-    if (task->Start(0))
-        return true;
-    task.reset();
-    return false;
-}
 
 ESaveFailure ClassifySaveFailure(int error)
 {
@@ -86,14 +68,6 @@ const char* GetSaveFailureTextKey(ESaveFailure failure)
 }
 
 namespace {
-
-// A minigame or a cut-scene node: saved by its win or by the switch that leaves it. (A hidden-object round is
-// kept as it stands, its finds and its list, as a place is.)
-bool IsNodeSavedByItsEnd(const std::shared_ptr<CProject_Hierarchy>& node)
-{
-    const std::string kind = node ? node->GetClassName() : std::string();
-    return kind == "CProject_MiniGame" || kind == "CProject_CutScene";
-}
 
 // The progress file's bytes without the stamp that numbers its writes: two writes of the same achievements
 // differ by it alone.
@@ -186,7 +160,7 @@ CSave* g_gateOwner = nullptr;
 
 } // namespace
 
-CSave::CSave(CProject& project) : m_project(project), m_thread(std::this_thread::get_id())
+CSave::CSave(ISaveHost& host) : m_host(host), m_thread(std::this_thread::get_id())
 {
     // A write of the player files outside a save (a dialog's) waits for the job still writing them.
     // A write of the player files asked of the profile manager is this save's, on its job.
@@ -210,7 +184,7 @@ CSave::~CSave()
 
 void CSave::Request()
 {
-    if (m_project.GetGameContentType() == 2 || m_project.IsFastForwarding())
+    if (m_host.GetGameContentType() == 2 || m_host.IsFastForwarding())
         return;
     m_pending = true;
     // The first change of a burst sets the time of the save where the player is; the later ones join it.
@@ -223,7 +197,7 @@ void CSave::Request()
 void CSave::RequestWin()
 {
     // The extras part asks no save for its other progress, but a won game is the progress it keeps.
-    if (m_project.IsFastForwarding())
+    if (m_host.IsFastForwarding())
         return;
     m_pending = true;
     m_winDue = true;
@@ -231,22 +205,21 @@ void CSave::RequestWin()
 
 void CSave::RequestLeftBoard()
 {
-    if (m_project.GetGameContentType() != 2 || m_project.IsFastForwarding())
+    if (m_host.GetGameContentType() != 2 || m_host.IsFastForwarding())
         return;
     m_pending = true;
 }
 
 bool CSave::IsStoryDue() const
 {
-    std::shared_ptr<CProject_GameContent> content = m_project.GetGameContent();
-    std::shared_ptr<CProject_Hierarchy> node = m_project.GetCurrentNode();
-    return m_progressDue && !m_project.IsSavingDisabled() && !m_project.IsFastForwarding() && content &&
-           !content->IsFinished() && node && CProject::IsInsideGameContent(node);
+    std::shared_ptr<CProject_GameContent> content = m_host.GetGameContent();
+    return m_progressDue && !m_host.IsSavingDisabled() && !m_host.IsFastForwarding() && content &&
+           !content->IsFinished() && m_host.IsInStory();
 }
 
 bool CSave::IsDueAtArrival() const
 {
-    return m_pending && !m_project.IsSavingDisabled() && !m_project.IsFastForwarding();
+    return m_pending && !m_host.IsSavingDisabled() && !m_host.IsFastForwarding();
 }
 
 bool CSave::WritePlayerFiles()
@@ -262,7 +235,7 @@ bool CSave::WritePlayerFiles()
     auto unit = std::make_shared<SUnit>();
     // Outside a save of the story the progress file keeps the last save's stamp: it is no later version
     // than a pack's copy, which a crash may have left ahead of it.
-    if (std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements())
+    if (std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements())
         unit->hasProgress = achievements->CollectProgressFile(unit->progress, false);
     // The manager asked: its files are the ones written.
     if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
@@ -290,10 +263,10 @@ void CSave::Update(float seconds)
     KeepFailureBoxShown();
     // The end of the story is written once the list that finished it has run whole and the achievements
     // it earned are taken, so that they go with it.
-    std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements();
+    std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements();
     const bool achievementsTaken = !achievements || achievements->GetQueuedEventCount() == 0;
     if (m_storyEndDue) {
-        if (!m_project.IsSwitchQueued() && achievementsTaken)
+        if (!m_host.IsSwitchQueued() && achievementsTaken)
             Write();
     } else if (m_winDue) {
         WriteWinInPlace();
@@ -307,12 +280,10 @@ void CSave::Update(float seconds)
 void CSave::WriteWinInPlace()
 {
     // A switch asked for, queued or under way writes the save itself, where it leads.
-    if (m_project.IsSwitchQueued())
+    if (m_host.IsSwitchQueued())
         return;
-    std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
-    std::shared_ptr<CProject_Hierarchy> node = m_project.GetCurrentNode();
-    if (!map || m_project.IsSavingDisabled() || m_project.IsFastForwarding() || !node ||
-        !CProject::IsInsideGameContent(node)) {
+    std::shared_ptr<CHierarchy> map = m_host.GetActiveMap();
+    if (!map || m_host.IsSavingDisabled() || m_host.IsFastForwarding() || !m_host.IsInStory()) {
         m_winDue = false;
         return;
     }
@@ -321,7 +292,7 @@ void CSave::WriteWinInPlace()
     // middle of it would keep what nothing finishes after a load. (Its remark may still show and its
     // scenarios play: a load reads a remark back hidden and plays a scenario again. A zoom left open is
     // shown again by the restore, and closes as any other.)
-    if (IsHeldByFlight(false))
+    if (m_host.IsSaveHeldByFlight(false))
         return;
     Write();
 }
@@ -329,44 +300,19 @@ void CSave::WriteWinInPlace()
 void CSave::WriteProgressInPlace(float seconds)
 {
     m_progressWait -= seconds;
-    if (m_progressWait > 0.0f || m_project.IsSwitchQueued())
+    if (m_progressWait > 0.0f || m_host.IsSwitchQueued())
         return;
-    if (!IsStoryDue() || !m_project.GetActiveMap()) {
+    if (!IsStoryDue() || !m_host.GetActiveMap()) {
         m_progressDue = false;
         return;
     }
     // A write still under way ends before this one.
-    if (IsProgressSaveHeld() || IsJobRunning())
+    if (m_host.IsProgressSaveHeld() || IsJobRunning())
         return;
-    if (IsHeldByFlight(true))
+    if (m_host.IsSaveHeldByFlight(true))
         return;
     // A unit that keeps nothing the last one written did not is not written.
     Write(true);
-}
-
-bool CSave::IsProgressSaveHeld() const
-{
-    // A dialog open over the place holds nothing up: the save takes the place as it stands under it.
-    return IsHeldByItemInHand() || IsHeldByRoundUnderWay();
-}
-
-bool CSave::IsHeldByItemInHand() const
-{
-    ILogicItems* items = LogicItems();
-    return items && (!items->HandAllowsFollower() || items->IsItemGameRunning());
-}
-
-bool CSave::IsHeldByRoundUnderWay() const
-{
-    return IsNodeSavedByItsEnd(m_project.GetCurrentNode());
-}
-
-bool CSave::IsHeldByFlight(bool progress) const
-{
-    std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
-    const int query = kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery |
-                      (progress ? CHierarchy::kProgressSaveQuery : 0);
-    return map && map->FindObjectInFlight(query);
 }
 
 // ---- the writer
@@ -376,7 +322,7 @@ void CSave::TakeQueuedAchievements()
 {
     // The achievements an action list earned are queued as game events until the end of its frame; the
     // unit takes them now, so that it holds all of a list's work or none of it.
-    if (std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements())
+    if (std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements())
         achievements->ApplyGameEvents();
 }
 
@@ -400,7 +346,7 @@ void CSave::KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles)
 
 void CSave::Write(bool unlessUnchanged)
 {
-    WritePart(m_project.GetGameContent(), unlessUnchanged);
+    WritePart(m_host.GetGameContent(), unlessUnchanged);
 }
 
 void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool unlessUnchanged)
@@ -416,18 +362,10 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     auto unit = std::make_shared<SUnit>();
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
     // they stand under it (the options' volumes before their OK).
-    m_project.SetOpenDialogsAside(true);
+    m_host.SetOpenDialogsAside(true);
     SPack pack;
     if (content && content->IsPackSaved() && content->ResolveSaveSlot(pack.slot)) {
-        // The cursor object belongs to the running game, not to the player's: it leaves the active map
-        // while the maps are taken, or every resume would add one more to the saved map.
-        std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
-        const bool cursorShown = m_project.HasCursorObject();
-        if (cursorShown)
-            m_project.ReleaseCursorObject(map);
-        const bool taken = content->CollectSaveEntries(pack.slot, pack.entries);
-        if (cursorShown && map)
-            m_project.AttachCursorObject(map);
+        const bool taken = m_host.CollectPartMaps(content, pack.slot, pack.entries);
         pack.content = content;
         if (taken)
             unit->packs.push_back(std::move(pack));
@@ -436,7 +374,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     }
     // The achievements go with the story: written after its pack and carried in it. A pack that could not
     // be taken takes them along to the next save. Only a save with a pack is a later version of them.
-    std::shared_ptr<CProject_Achievements> achievements = m_project.GetAchievements();
+    std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements();
     if (achievements && !unit->packMissing &&
         achievements->CollectProgressFile(unit->progress, !unit->packs.empty()))
         unit->hasProgress = true;
@@ -445,7 +383,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     // last save wrote them when nothing else changed since.
     std::shared_ptr<SKept> kept = KeptBy(*unit);
     if (unlessUnchanged && m_lastWritten && *kept == *m_lastWritten && !m_storyEndDue && !m_kept) {
-        m_project.SetOpenDialogsAside(false);
+        m_host.SetOpenDialogsAside(false);
         return;
     }
     // The profiles written with the save carry its played time.
@@ -461,7 +399,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
         written.entries.push_back({written.slot.saveName + "_" + CProject_GameContent::kAchievementsEntry,
                                    std::vector<unsigned char>(bytes.begin(), bytes.end())});
     }
-    m_project.SetOpenDialogsAside(false);
+    m_host.SetOpenDialogsAside(false);
     if (m_storyEndDue) {
         unit->removals = std::move(m_storyEndPacks);
         m_storyEndPacks.clear();
@@ -581,13 +519,13 @@ void CSave::TakeJobResult(bool retryAndTell)
 void CSave::RetryKeptSave(float seconds)
 {
     m_retryWait -= seconds;
-    if (m_retryWait > 0.0f || IsJobRunning() || m_project.IsSwitchQueued())
+    if (m_retryWait > 0.0f || IsJobRunning() || m_host.IsSwitchQueued())
         return;
     m_retryWait = kRetryDelay;
     // A new unit is taken where nothing holds one; in the middle of a step (an item in hand, a round under
     // way, a flight) the kept unit is written again as it was.
-    const bool fresh = !m_project.IsSavingDisabled() && !m_project.IsFastForwarding() &&
-                       !IsProgressSaveHeld() && !IsHeldByFlight(true);
+    const bool fresh = !m_host.IsSavingDisabled() && !m_host.IsFastForwarding() &&
+                       !m_host.IsProgressSaveHeld() && !m_host.IsSaveHeldByFlight(true);
     if (fresh) {
         Write();
         return;
@@ -621,9 +559,9 @@ void CSave::TellFailure()
 {
     if (m_failureTold)
         return;
-    m_failureTold = m_project.ShowSaveFailedBox(GetFailureTextKey());
+    m_failureTold = m_host.ShowSaveFailedBox(GetFailureTextKey());
     if (m_failureTold) {
-        m_boxMap = m_project.GetActiveMap();
+        m_boxMap = m_host.GetActiveMap();
         m_boxUnanswered = true;
     }
 }
@@ -634,18 +572,18 @@ void CSave::KeepFailureBoxShown()
         return;
     // (A map the box was shown over may be gone since.)
     std::shared_ptr<CHierarchy> shownOver = m_boxMap.lock();
-    std::shared_ptr<CHierarchy> map = m_project.GetActiveMap();
+    std::shared_ptr<CHierarchy> map = m_host.GetActiveMap();
     if (map == shownOver) {
         // Closed over the map it was shown in, with no switch on the way: the player answered it.
-        if (!m_project.IsSaveFailedBoxShown() && !m_project.IsSwitchQueued())
+        if (!m_host.IsSaveFailedBoxShown() && !m_host.IsSwitchQueued())
             m_boxUnanswered = false;
         return;
     }
     // Taken away by a switch before it was answered: shown again where the player now is, while the save
     // still fails.
-    if (!map || m_project.IsSwitchQueued() || !HasFailed())
+    if (!map || m_host.IsSwitchQueued() || !HasFailed())
         return;
-    if (m_project.ShowSaveFailedBox(GetFailureTextKey()))
+    if (m_host.ShowSaveFailedBox(GetFailureTextKey()))
         m_boxMap = map;
 }
 
@@ -662,7 +600,7 @@ void CSave::WriteKeptNow()
 void CSave::OnLeavingMap()
 {
     if (m_failureTold && m_boxUnanswered)
-        m_project.PutSaveFailedBoxAway();
+        m_host.PutSaveFailedBoxAway();
 }
 
 void CSave::FinishAtQuit()
@@ -680,7 +618,7 @@ void CSave::FinishAtQuit()
         return;
     TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits with its last save not written: %s",
               WordsOf(m_failure).logged);
-    m_project.TellSaveFailedAtQuit(GetFailureTextKey());
+    m_host.TellSaveFailedAtQuit(GetFailureTextKey());
 }
 
 } // namespace Tovik

@@ -11,8 +11,8 @@
 
 #include "profiles/profile.h"
 #include "project/project_nodes.h"
+#include "project/save_host.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,11 +21,6 @@
 namespace Tovik {
 
 class CHierarchy;
-class CProject;
-class IAsyncTask;
-
-// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
-bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work);
 
 // Why a save could not be written, as the player is told.
 enum class ESaveFailure {
@@ -46,7 +41,7 @@ const char* GetSaveFailureTextKey(ESaveFailure failure);
 
 class CSave {
 public:
-    explicit CSave(CProject& project);
+    explicit CSave(ISaveHost& host);
     ~CSave();
     CSave(const CSave&) = delete;
     CSave& operator=(const CSave&) = delete;
@@ -140,17 +135,6 @@ private:
     void WriteWinInPlace();
     // The progress save where the player is.
     void WriteProgressInPlace(float seconds);
-    // Whether something the player is in the middle of holds the progress save (asked every frame):
-    bool IsProgressSaveHeld() const;
-    // (a dialog shown over the place holds nothing: the save sets it aside while it takes the place);
-    // an item in hand (saved once it is put down or used);
-    bool IsHeldByItemInHand() const;
-    // a minigame or a cut-scene node under way (saved by its win or by the switch that leaves it: a save in
-    // its middle keeps what nothing finishes after a load; a hidden-object round is kept as it stands);
-    bool IsHeldByRoundUnderWay() const;
-    // the sequence of the change itself still playing: an object of the map in flight (the walk passes
-    // resting subtrees by); for the progress save, found items still presented by their window hold nothing.
-    bool IsHeldByFlight(bool progress) const;
     // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
     // being written now (retryAndTell false), which is its retry.
     void TakeJobResult(bool retryAndTell);
@@ -180,7 +164,7 @@ private:
     static std::shared_ptr<SKept> KeptBy(const SUnit& unit);
     static void KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles);
 
-    CProject& m_project;
+    ISaveHost& m_host;
     bool m_pending = false;
     bool m_winDue = false;
     bool m_progressDue = false;

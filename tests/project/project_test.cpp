@@ -509,6 +509,34 @@ TEST_F(ProjectFixture, SceneKindsFollowTheCurrentNodesClass)
     map->Shutdown();
 }
 
+// The save asks its host whether the player is in the middle of a round: a minigame's or a played
+// cut-scene's holds it until its win or the way out, a hidden-object round is kept as it stands, and the
+// cut-scene kinds that play nothing of the player's (the loading screen, the guide) hold nothing.
+TEST_F(ProjectFixture, ARoundUnderWayHoldsTheProgressSaveOnlyInAMinigameOrAPlayedCutScene)
+{
+    StartAndEnter();
+    auto map = GetEngine()->CreateHierarchy(false);
+    struct Case {
+        const char* cls;
+        bool holds;
+    };
+    for (const Case& c :
+         {Case{"CProject_Location", false}, Case{"CProject_HOGame", false}, Case{"CProject_CutScene", true},
+          Case{"CProject_CutSceneWorkingThread", false}, Case{"CProject_StrategyGuide", false},
+          Case{"CProject_MiniGame", true}, Case{"CProject_Zoom", false}}) {
+        SCOPED_TRACE(c.cls);
+        auto node =
+            CastByClassDescriptor<CProject_Hierarchy>(map->CreateObjectByClassName("N", c.cls, nullptr));
+        ASSERT_TRUE(node);
+        project->m_startupHierarchy = node;
+        project->LoadStartup();
+        ASSERT_EQ(project->GetCurrentNode(), node);
+        const ISaveHost& host = *project;
+        EXPECT_EQ(host.IsProgressSaveHeld(), c.holds);
+    }
+    map->Shutdown();
+}
+
 TEST_F(ProjectFixture, TheStartUpNodeIsChosenByCheatNameOrPathFirstInTreeOrder)
 {
     Node("Room")->m_cheat = "go";
