@@ -9,16 +9,20 @@
 #include "core/xml.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
+#include "filesystem/package.h"
+#include "filesystem/package_stream.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "project/game_event_codes.h"
 #include "project/project.h"
+#include "project/project_nodes.h"
 #include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Tovik {
@@ -50,6 +54,29 @@ void Append(char (&buffer)[N], size_t& used, const char* format, Args... args)
     const int written = std::snprintf(buffer + used, N - used, format, args...);
     if (written > 0)
         used = std::min(N - 1, used + size_t(written));
+}
+
+// The copy of the achievements a save pack carries (its entry named entryName), read from the pack file
+// itself without mounting it; empty when the pack is missing, does not hold its check value or has no copy.
+std::string ReadCopyFromPack(const std::string& basePath, const std::string& entryName)
+{
+    bool opened = false;
+    if (!VerifyPackFile(basePath, opened))
+        return std::string();
+    auto loader = std::make_shared<CPackageLoader>(basePath);
+    FileIndex index;
+    if (!loader->ReadIndex(index, true))
+        return std::string();
+    auto it = index.find(entryName);
+    if (it == index.end() || it->second.size == 0)
+        return std::string();
+    const SFileEntry& entry = it->second;
+    std::string bytes(entry.size, '\0');
+    if (std::shared_ptr<const unsigned char[]> kept = loader->GetKeptBytes())
+        std::memcpy(bytes.data(), kept.get() + entry.offset, entry.size);
+    else if (CStreamReaderPackage(entry).Read(bytes.data(), entry.size) != entry.size)
+        bytes.clear();
+    return bytes;
 }
 
 } // namespace
@@ -270,12 +297,40 @@ void CProject_Achievements::LoadProgress()
         LoadDefaultMap();
 }
 
+void CProject_Achievements::AdoptLaterPackCopies()
+{
+    std::shared_ptr<CProject> project = GetProject();
+    if (!project || m_profileKey.empty() || m_profileKey == kNoProfileKey)
+        return;
+    // Each part's slot, or its backup when the slot does not read, as the part's load would take it.
+    const std::string folder = ProfileFolder();
+    for (int part = 0; part < 3; ++part) {
+        for (int copy = 0; copy < 2; ++copy) {
+            const std::string saveName = project->GetSaveName(part, false);
+            const std::string pack = project->GetSaveName(part, copy == 1);
+            if (saveName.empty() || pack.empty())
+                break;
+            const std::string bytes =
+                ReadCopyFromPack(folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
+            if (bytes.empty())
+                continue;
+            TakeCopyIfLater(bytes, folder + pack);
+            break;
+        }
+    }
+}
+
 bool CProject_Achievements::AdoptSavedCopy(const std::string& bytes, const std::string& pack)
 {
     if (bytes.empty())
         return false;
     // The pack is the current player's: their progress is the one it is compared with.
     SyncWithCurrentProfile();
+    return TakeCopyIfLater(bytes, pack);
+}
+
+bool CProject_Achievements::TakeCopyIfLater(const std::string& bytes, const std::string& pack)
+{
     IZull* engine = GetEngine();
     if (bytes.empty() || !engine || !m_map || m_profileKey.empty() || m_profileKey == kNoProfileKey)
         return false;
@@ -320,6 +375,9 @@ void CProject_Achievements::SyncWithCurrentProfile()
     ClearMap();
     m_profileKey = current;
     LoadProgress();
+    // A crash may have left a save pack's copy later than the file: it is taken now, before anything of
+    // this session writes the file again with a stamp that would tie with it or pass it.
+    AdoptLaterPackCopies();
     if (m_container)
         m_container->Refresh();
 }
@@ -446,6 +504,7 @@ void CProject_Achievements::OnPropertyChanged(const std::shared_ptr<CClassField>
         m_appliedPrimaryType = wanted;
         m_profileKey = GetCurrentProfileName();
         LoadProgress();
+        AdoptLaterPackCopies();
         if (m_container)
             m_container->Refresh();
     }

@@ -95,6 +95,10 @@ public:
     // progress when it is later than the file's (a crash cut the file's write off after the pack was put in
     // place), logged; true when it was.
     bool AdoptSavedCopy(const std::string& bytes, const std::string& pack);
+    // The copies the player's save packs carry (each part's slot, or its backup when the slot does not
+    // read), read from the pack files as the progress file is loaded: the later of them than the file's is
+    // taken at once, so that no write of the file before the part loads ties with it or passes it.
+    void AdoptLaterPackCopies();
     uint32_t GetSaveStamp() const { return m_saveStamp; }
     void LoadDefaultMap();
     void CreateProfileMonitor();
@@ -130,6 +134,8 @@ private:
     // Reads a progress file into the map; false with the reason when it does not serve.
     bool ReadProgressFile(const std::string& path, std::string& reason);
     static uint32_t ReadSaveStamp(const IXMLNode& document);
+    // Takes a pack's copy in place of the progress when its stamp is greater (logged); true when it was.
+    bool TakeCopyIfLater(const std::string& bytes, const std::string& pack);
 
     int m_appliedPrimaryType = 0;
     std::shared_ptr<CHierarchy> m_map;

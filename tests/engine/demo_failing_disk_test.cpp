@@ -3,13 +3,17 @@
 // once more at the quit; once room is made a kill keeps the new player, current; with no room ever the quit
 // tells the player, and the players saved before stay as they were. A game won on the Puzzles page is told
 // over the page the game leads back to until it is answered, kept through the tries the page makes, and
-// written once room is made, so that a kill then keeps the win.
+// written once room is made, so that a kill then keeps the win. A kill that left the story's pack ahead of
+// the progress file, then a game won on the Puzzles page before Start: the story's step comes back with its
+// achievement.
 #include "demo_puzzles.h"
 #include "file_events.h"
 
 #include "minigames/beams/starfish_minigame.h"
 
+#include "game/diary/achievement.h"
 #include "profiles/profile_manager.h"
+#include "project/achievements.h"
 #include "project/save.h"
 
 namespace DemoTest {
@@ -126,6 +130,66 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
     EXPECT_TRUE(Tick("Starfish")->IsVisibleInTree()) << "the win is kept";
+}
+
+// The save of the shed's door opened, killed at each of its file events; at the next start a game is won on
+// the Puzzles page before Start, whose save writes the progress file as a save of its own pack. A kill after
+// the story's pack was in place and before its progress file left the pack's copy of the achievements ahead
+// of the file: the win's progress file must not tie with it nor pass it without it, so that Start finds the
+// door open exactly when "DoorOpened" is earned.
+using AKillThenADemoPuzzleWon = ADemoPuzzleWonOnAFullDisk;
+
+TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
+{
+    auto doorEarned = [this] {
+        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        auto achievement = CastByClassDescriptor<CAchievement>(
+            map ? map->FindObjectByPathNoCase("Container.DoorOpened") : nullptr);
+        return achievement && achievement->IsCompleted();
+    };
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    Play(3.0);
+    Project()->WaitForSaveJob();
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    ASSERT_EQ(Door()->GetCurrentState(), "Open");
+    ASSERT_TRUE(doorEarned());
+    Play(3.0);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+
+    int both = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        Close();
+        FileEvents::WriteTree(userData.Path(), kills.states[i]);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+        ASSERT_TRUE(query);
+        ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        Play(1.0);
+        Project()->WaitForSaveJob();
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+        ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+        const bool open = Door()->GetCurrentState() == "Open";
+        EXPECT_EQ(doorEarned(), open) << "the achievement is held exactly when its step is";
+        both += open;
+    }
+    EXPECT_GE(both, 2) << "a kill after the pack is in place keeps both";
 }
 
 } // namespace
