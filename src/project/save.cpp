@@ -326,22 +326,16 @@ void CSave::TakeQueuedAchievements()
         achievements->ApplyGameEvents();
 }
 
-std::shared_ptr<CSave::SKept> CSave::KeptBy(const SUnit& unit)
+std::shared_ptr<CSave::SKept> CSave::KeptBy(const SUnit& unit, const std::vector<SDurableFile>& profiles)
 {
     auto kept = std::make_shared<SKept>();
     if (!unit.packs.empty())
         kept->maps = unit.packs.back().entries;
     if (unit.hasProgress)
         kept->progress = WithoutSaveStamp(unit.progress.bytes);
-    KeepProfiles(*kept, unit.profiles);
-    return kept;
-}
-
-void CSave::KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles)
-{
-    kept.profiles.clear();
     for (const SDurableFile& file : profiles)
-        kept.profiles.emplace_back(file.path, file.bytes);
+        kept->profiles.emplace_back(file.path, file.bytes);
+    return kept;
 }
 
 void CSave::Write(bool unlessUnchanged)
@@ -378,21 +372,21 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     if (achievements && !unit->packMissing &&
         achievements->CollectProgressFile(unit->progress, !unit->packs.empty()))
         unit->hasProgress = true;
-    GetProjectProfiles().CollectProfileFiles(unit->profiles);
-    // The player files are compared as they stand, before this save stores its played time in them: as the
-    // last save wrote them when nothing else changed since.
-    std::shared_ptr<SKept> kept = KeptBy(*unit);
-    if (unlessUnchanged && m_lastWritten && *kept == *m_lastWritten && !m_storyEndDue && !m_kept) {
-        m_host.SetOpenDialogsAside(false);
-        return;
+    if (unlessUnchanged && m_lastWritten && !m_storyEndDue && !m_kept) {
+        // The player files are compared as they stand, before this save stores its played time in them: as
+        // the last save wrote them when nothing else changed since.
+        std::vector<SDurableFile> profiles;
+        GetProjectProfiles().CollectProfileFiles(profiles);
+        if (*KeptBy(*unit, profiles) == *m_lastWritten) {
+            m_host.SetOpenDialogsAside(false);
+            return;
+        }
     }
     // The profiles written with the save carry its played time.
-    if (content) {
+    if (content)
         content->StorePlayedTime();
-        unit->profiles.clear();
-        GetProjectProfiles().CollectProfileFiles(unit->profiles);
-        KeepProfiles(*kept, unit->profiles);
-    }
+    GetProjectProfiles().CollectProfileFiles(unit->profiles);
+    std::shared_ptr<SKept> kept = KeptBy(*unit, unit->profiles);
     if (unit->hasProgress && !unit->packs.empty()) {
         SPack& written = unit->packs.back();
         const std::string& bytes = unit->progress.bytes;

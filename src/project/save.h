@@ -160,9 +160,8 @@ private:
     static void WriteUnit(SUnit& unit, SJob& job);
     // Hands the achievements' queued game events to them, so that the unit holds what they earned.
     void TakeQueuedAchievements();
-    // What a unit keeps, to be compared with the last one written, and its player files' part.
-    static std::shared_ptr<SKept> KeptBy(const SUnit& unit);
-    static void KeepProfiles(SKept& kept, const std::vector<SDurableFile>& profiles);
+    // What a unit keeps with the given player files, to be compared with the last one written.
+    static std::shared_ptr<SKept> KeptBy(const SUnit& unit, const std::vector<SDurableFile>& profiles);
 
     ISaveHost& m_host;
     bool m_pending = false;
