@@ -43,6 +43,22 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     {
     }
 
+    // The ladder entered from the page, its first nail driven in with a click, and the page again; index:
+    // the ladder's place among the collection's games, nail: the nail driven.
+    void DriveTheLaddersFirstNailAndLeave(int& index, std::shared_ptr<CPanel>& nail)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        index = int(std::find(collection.games.begin(), collection.games.end(), "Ladder") -
+                    collection.games.begin());
+        ASSERT_LT(index, GameCount());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+        nail = InGame<CPanel>("Ladder", "Nail0");
+        ASSERT_TRUE(nail);
+        ClickAt(nail->GetWorldPosition());
+        Play(0.5);
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    }
     // The two pins that start on the wrong side of a cord dragged to their places; the second drag frees
     // every cord.
     void SolveTheCords()
@@ -392,17 +408,9 @@ TEST_F(DemoBoardsPuzzlesTest, TheMemoGateLeftMidGameIsDealtAnewOnTheWayInAndSolv
 
 TEST_F(DemoBoardsPuzzlesTest, TheLaddersArrowLeadsBackMidGameAndItsNailsStayDriven)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    const int index =
-        int(std::find(collection.games.begin(), collection.games.end(), "Ladder") - collection.games.begin());
-    ASSERT_LT(index, GameCount());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
-    auto nail = InGame<CPanel>("Ladder", "Nail0");
-    ASSERT_TRUE(nail);
-    ClickAt(nail->GetWorldPosition());
-    Play(0.5);
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    int index = 0;
+    std::shared_ptr<CPanel> nail;
+    ASSERT_NO_FATAL_FAILURE(DriveTheLaddersFirstNailAndLeave(index, nail));
     EXPECT_FALSE(Game("Ladder")->IsFinished());
     EXPECT_FALSE(Tick("Ladder")->IsVisible());
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
@@ -419,17 +427,9 @@ TEST_F(DemoBoardsPuzzlesTest, TheLaddersArrowLeadsBackMidGameAndItsNailsStayDriv
 // there (before any quit) and a restart find the nail still in.
 TEST_F(DemoBoardsPuzzlesTest, ANailDrivenInIsKeptByAKillAfterTheLadderIsLeft)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    const int index =
-        int(std::find(collection.games.begin(), collection.games.end(), "Ladder") - collection.games.begin());
-    ASSERT_LT(index, GameCount());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
-    auto nail = InGame<CPanel>("Ladder", "Nail0");
-    ASSERT_TRUE(nail);
-    ClickAt(nail->GetWorldPosition());
-    Play(0.5);
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    int index = 0;
+    std::shared_ptr<CPanel> nail;
+    ASSERT_NO_FATAL_FAILURE(DriveTheLaddersFirstNailAndLeave(index, nail));
     Project()->WaitForSaveJob();
 
     ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::AKill));
