@@ -9,12 +9,15 @@
 #include "audio/song.h"
 #include "core/guid.h"
 #include "core/zull.h"
+#include "filesystem/file_system.h"
+#include "filesystem/locale_system.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hud/hint_data.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/ho_switcher.h"
+#include "game/hud/hud.h"
 #include "game/hud/switchers.h"
 #include "game/hud/tutorial.h"
 #include "game/hud/zoom_content.h"
@@ -28,6 +31,7 @@
 #include "game/scene/comment.h"
 #include "game/scene/location.h"
 #include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
@@ -169,6 +173,34 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             EXPECT_NE(step->hierarchySwitcher, switcher);
         }
         Play(6.0);
+    }
+    // The pointer over the point shows the text key in the HUD's label, a text of the game in English and in
+    // German, and the cursor; moved off to the bare point, the label goes.
+    void ExpectTheNameUnderThePointer(int x, int y, const char* key, const char* cursorName, int bareX,
+                                      int bareY)
+    {
+        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+        std::shared_ptr<CLabel> label = hud ? hud->m_CursorContextLabel.Lock() : nullptr;
+        std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
+        std::shared_ptr<IFileSystem> files = GetEngine()->GetFileSystem();
+        std::shared_ptr<ILocaleSystem> locale = GetEngine()->GetLocaleSystem();
+        ASSERT_TRUE(label && cursor && files && locale);
+        MovePointer(x, y);
+        Play(0.3);
+        EXPECT_TRUE(hud->IsCursorContextShown());
+        EXPECT_EQ(label->GetText(), key);
+        EXPECT_EQ(cursor->GetCurrentEntry().name, cursorName);
+        std::string english, german;
+        EXPECT_TRUE(locale->GetText(key, english)) << key;
+        files->SetLanguage("de");
+        locale->LoadDictionaries("");
+        EXPECT_TRUE(locale->GetText(key, german)) << key;
+        EXPECT_NE(german, english) << "the German text";
+        files->SetLanguage("en");
+        locale->LoadDictionaries("");
+        MovePointer(bareX, bareY);
+        Play(0.3);
+        EXPECT_FALSE(hud->IsCursorContextShown());
     }
 
     template <class T> std::shared_ptr<T> Find(const std::string& path) const

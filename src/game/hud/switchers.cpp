@@ -122,7 +122,12 @@ void CFullscreenZoomSwitcher::EnableGlimmering(bool enable)
 
 // ---- minigame switcher ---------------------------------------------------------------------------------
 
-CMinigameSwitcher::CMinigameSwitcher() = default;
+// Names what it opens under the pointer, as a door does; one tap still switches at once.
+CMinigameSwitcher::CMinigameSwitcher()
+{
+    m_ShowsCursorContext = true;
+}
+
 CMinigameSwitcher::~CMinigameSwitcher() = default;
 
 void CMinigameSwitcher::OnCreated(bool loading)
