@@ -3,7 +3,6 @@
 // item no object gives.
 #include "editor/map_items.h"
 
-#include "core/guid.h"
 #include "core/mistake_text.h"
 #include "core/xml.h"
 #include "platform/log.h"
@@ -79,24 +78,6 @@ struct SItemFacts {
     bool Ready() const { return itemClass && placedClass; }
 };
 
-std::string ItemGuidKey(const std::string& text)
-{
-    const ZULL_GUID guid = ParseGuidText(text.c_str());
-    return guid == GetNullGuid() ? std::string() : FormatGuidText(guid);
-}
-
-std::string ItemValue(const std::map<std::string, std::string>& values, const char* name)
-{
-    auto it = values.find(name);
-    return it == values.end() ? std::string() : it->second;
-}
-
-bool ItemFlagSet(const std::map<std::string, std::string>& values, const char* name)
-{
-    const std::string value = ItemValue(values, name);
-    return value == "1" || value == "true";
-}
-
 // Reads the objects below element; owner is the nearest element of a place they lie in.
 void ReadItemObjects(const IXMLNode& element, const std::string& file, const std::string& owner,
                      SItemFacts& facts)
@@ -110,24 +91,24 @@ void ReadItemObjects(const IXMLNode& element, const std::string& file, const std
         if (cls) {
             const std::map<std::string, std::string> values = PropertiesOf(*child);
             if (cls->IsKindOf(facts.itemClass.get())) {
-                const std::string key = ItemGuidKey(child->GetAttribute("GUID"));
+                const std::string key = GuidKeyOf(child->GetAttribute("GUID"));
                 if (!key.empty()) {
                     facts.items[key] = name;
                     // A map may put its item into the bar or the hand as it is written.
-                    const std::string state = ItemValue(values, "Object state");
+                    const std::string state = PropertyValue(values, "Object state");
                     if (state == "1" || state == "2")
                         facts.given.insert(key);
                 }
             }
             for (size_t g = 0; g < facts.givers.size(); ++g)
                 if (facts.givers[g] && cls->IsKindOf(facts.givers[g].get()))
-                    if (std::string item = ItemGuidKey(ItemValue(values, kGivers[g].field)); !item.empty())
+                    if (std::string item = GuidKeyOf(PropertyValue(values, kGivers[g].field)); !item.empty())
                         facts.given.insert(item);
             // A reversed condition holds while the item is not there, which needs no giver.
             for (size_t w = 0; w < facts.waits.size(); ++w)
                 if (facts.waits[w] && cls->IsKindOf(facts.waits[w].get()) &&
-                    !ItemFlagSet(values, "Reverse") && !ItemFlagSet(values, "Is bad Item condition"))
-                    if (std::string item = ItemGuidKey(ItemValue(values, kWaits[w].field)); !item.empty())
+                    !IsPropertySet(values, "Reverse") && !IsPropertySet(values, "Is bad Item condition"))
+                    if (std::string item = GuidKeyOf(PropertyValue(values, kWaits[w].field)); !item.empty())
                         facts.waiting.push_back({file, name, cls->GetName(), owner, &kWaits[w], item});
         }
         const bool placed = cls && cls->IsKindOf(facts.placedClass.get());
