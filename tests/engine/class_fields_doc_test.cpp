@@ -2,8 +2,9 @@
 // guide sends its reader to, is the one the engine's classes give: every class the demo's files and the
 // guide's own game place, the classes the guide names, and the classes they derive from, each with its base,
 // its own fields with the kind of value each takes, its lists and the events it adds, a mark on those of
-// the demo's Puzzles page, and a note on the few whose use the fields do not tell (a timer, a sound). When a
-// class gains or loses a field the test fails and writes the list as it now is beside the test programs.
+// the demo's Puzzles page, and a note on the few whose use the fields do not tell (a timer, a sound, the
+// switchers' name under the pointer). When a class gains or loses a field the test fails and writes the list
+// as it now is beside the test programs.
 #include "engine/register_classes.h"
 #include "platform/platform_files.h"
 #include "reflection/class_field.h"
@@ -100,8 +101,24 @@ const std::map<std::string, std::string>& ClassNotes()
         "\"Sound\" names a sound script, a \".snd\" file of the game's folders (an XML file that names the "
         "sample files\nit plays), never a sample file itself (\".wav\", \".ogg\"); see making-a-game.md, \"A "
         "sound, and a timer that\ncomes back\", and audio.md, \"Sound scripts and the sound manager\".\n";
+    static const std::string cursorOnly = "Under the pointer it shows its cursor only, never its \"Cursor "
+                                          "Context Text\" (the field is read but "
+                                          "not shown),\nand one tap on a touch screen opens it at once. A "
+                                          "name the player is to read by it goes "
+                                          "where the player\nsees it another way (a remark of an element "
+                                          "beside it, say); see making-a-game.md, "
+                                          "\"A location with an\nelement, an item and a zoom\".\n";
     static const std::map<std::string, std::string> notes = {
         {"CAmbientSound", soundScript},
+        {"CHierarchySwitcher",
+         "Every switcher shows its cursor under the pointer; its \"Cursor Context Text\" shows there, while "
+         "the player\nholds no item, only on a `CLocationSwitcher` and a `CBackSwitcher`, and on a "
+         "`CFullscreenZoomSwitcher` loaded\nfrom a map (not on one set up anew). A plain "
+         "`CHierarchySwitcher`, a `CMinigameSwitcher`, a `CHOSwitcher`, a\n`CExitGameSwitcher` and a "
+         "`CForceNewGameSwitcher` show their cursor only. See making-a-game.md, \"A location\nwith an "
+         "element, an item and a zoom\".\n"},
+        {"CHOSwitcher", cursorOnly},
+        {"CMinigameSwitcher", cursorOnly},
         {"CPlaySoundAction", soundScript},
         {"CStopSoundAction", soundScript},
         {"CTimer",

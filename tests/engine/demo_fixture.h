@@ -9,8 +9,6 @@
 #include "audio/song.h"
 #include "core/guid.h"
 #include "core/zull.h"
-#include "filesystem/file_system.h"
-#include "filesystem/locale_system.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
@@ -174,32 +172,23 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         }
         Play(6.0);
     }
-    // The pointer over the point shows the text key in the HUD's label, a text of the game in English and in
-    // German, and the cursor; moved off to the bare point, the label goes.
-    void ExpectTheNameUnderThePointer(int x, int y, const char* key, const char* cursorName, int bareX,
-                                      int bareY)
+    // The pointer over the point shows the cursor and no name in the HUD's label, whatever "Cursor Context
+    // Text" the switcher there holds; moved off to the bare point, the cursor is the place's again.
+    void ExpectTheCursorAndNoNameUnderThePointer(int x, int y, const char* cursorName, int bareX, int bareY)
     {
         std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-        std::shared_ptr<CLabel> label = hud ? hud->m_CursorContextLabel.Lock() : nullptr;
         std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
-        std::shared_ptr<IFileSystem> files = GetEngine()->GetFileSystem();
-        std::shared_ptr<ILocaleSystem> locale = GetEngine()->GetLocaleSystem();
-        ASSERT_TRUE(label && cursor && files && locale);
-        MovePointer(x, y);
-        Play(0.3);
-        EXPECT_TRUE(hud->IsCursorContextShown());
-        EXPECT_EQ(label->GetText(), key);
-        EXPECT_EQ(cursor->GetCurrentEntry().name, cursorName);
-        std::string english, german;
-        EXPECT_TRUE(locale->GetText(key, english)) << key;
-        files->SetLanguage("de");
-        locale->LoadDictionaries("");
-        EXPECT_TRUE(locale->GetText(key, german)) << key;
-        EXPECT_NE(german, english) << "the German text";
-        files->SetLanguage("en");
-        locale->LoadDictionaries("");
+        ASSERT_TRUE(hud && cursor);
         MovePointer(bareX, bareY);
         Play(0.3);
+        const std::string bareCursor = cursor->GetCurrentEntry().name;
+        MovePointer(x, y);
+        Play(0.3);
+        EXPECT_EQ(cursor->GetCurrentEntry().name, cursorName);
+        EXPECT_FALSE(hud->IsCursorContextShown());
+        MovePointer(bareX, bareY);
+        Play(0.3);
+        EXPECT_EQ(cursor->GetCurrentEntry().name, bareCursor);
         EXPECT_FALSE(hud->IsCursorContextShown());
     }
 

@@ -1,8 +1,9 @@
-// The switchers of the guide's small game (tests/engine/guide_game) name what they lead to: the pointer over
-// each switcher whose "Cursor Context Text" the game writes (the yard's two minigame doors and its stairs,
-// the tower's hidden-object shelf and its way down, the shelf's way back) shows that name in the HUD's
-// label and the switcher's cursor, and the pointer moved off it takes the name away. Played through the
-// real shell by pointer moves and clicks, in both map forms.
+// The switchers of the guide's small game (tests/engine/guide_game) under the pointer: each shows its cursor,
+// and a name in the HUD's label only where its class shows its "Cursor Context Text" (the yard's stairs, a
+// location switcher, and the two back switchers). The yard's two minigame doors and the tower's
+// hidden-object shelf hold a "Cursor Context Text" too, and show only their cursor; the well's zoom switcher
+// has no such field. The pointer moved off a switcher gives the place's cursor back and shows no name.
+// Played through the real shell by pointer moves and clicks, in both map forms.
 #include "guide_player.h"
 
 #include "core/zull.h"
@@ -23,11 +24,11 @@ protected:
     struct SSwitcher {
         const char* what;
         int x, y;
-        const char* text;
         const char* cursor;
+        const char* name; // the text key the HUD's label shows, or nullptr for none
     };
     // The pointer brought over each switcher from a bare spot of the place, and back to that spot.
-    void ExpectEachNamesItselfWithItsCursor(std::initializer_list<SSwitcher> switchers, int bareX, int bareY)
+    void ExpectEachCursorAndName(std::initializer_list<SSwitcher> switchers, int bareX, int bareY)
     {
         std::shared_ptr<CHUD> hud = CHUD::GetInstance();
         std::shared_ptr<CLabel> label = hud ? hud->m_CursorContextLabel.Lock() : nullptr;
@@ -41,38 +42,44 @@ protected:
             const std::string bareCursor = cursor->GetCurrentEntry().name;
             MovePointer(switcher.x, switcher.y);
             Play(0.3);
-            EXPECT_TRUE(hud->IsCursorContextShown());
-            EXPECT_EQ(label->GetText(), switcher.text);
-            std::string words;
-            EXPECT_TRUE(GetEngine()->GetLocaleSystem()->GetText(switcher.text, words)) << "the game's text";
             EXPECT_EQ(cursor->GetCurrentEntry().name, switcher.cursor);
+            if (switcher.name) {
+                EXPECT_TRUE(hud->IsCursorContextShown());
+                EXPECT_EQ(label->GetText(), switcher.name);
+                std::string words;
+                EXPECT_TRUE(GetEngine()->GetLocaleSystem()->GetText(switcher.name, words))
+                    << "the game's text";
+            } else {
+                EXPECT_FALSE(hud->IsCursorContextShown()) << label->GetText();
+            }
             MovePointer(bareX, bareY);
             Play(0.3);
-            EXPECT_FALSE(hud->IsCursorContextShown()) << "off the switcher the name goes";
+            EXPECT_FALSE(hud->IsCursorContextShown()) << "off the switcher no name shows";
             EXPECT_EQ(cursor->GetCurrentEntry().name, bareCursor) << "and the cursor is the place's again";
         }
     }
 };
 
-TEST_P(GuideSwitchersTest, ThePointerOverEachSwitcherShowsItsNameAndItsCursor)
+TEST_P(GuideSwitchersTest, ThePointerOverEachSwitcherShowsItsCursorAndANameOnlyWhereItsClassShowsOne)
 {
     ClickAndWait(512, 380); // Start
     ASSERT_EQ(CurrentNode(), "Yard");
-    ASSERT_NO_FATAL_FAILURE(ExpectEachNamesItselfWithItsCursor(
-        {{"the tower door (CMinigameSwitcher)", 512, 400, "YARD_TOWER_DOOR", "Close Up"},
-         {"the shed door (CMinigameSwitcher)", 820, 460, "YARD_SHED_DOOR", "Close Up"},
-         {"the stairs (CLocationSwitcher)", 670, 200, "YARD_STAIRS", "Default"}},
-        900, 300));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEachCursorAndName({{"the tower door (CMinigameSwitcher)", 512, 400, "Close Up", nullptr},
+                                 {"the shed door (CMinigameSwitcher)", 820, 460, "Close Up", nullptr},
+                                 {"the stairs (CLocationSwitcher)", 670, 200, "Default", "YARD_STAIRS"},
+                                 {"the well (CZoomSwitcher)", 190, 330, "Close Up", nullptr}},
+                                900, 300));
     ClickAndWait(670, 200); // the stairs
     ASSERT_EQ(CurrentNode(), "Tower");
-    ASSERT_NO_FATAL_FAILURE(ExpectEachNamesItselfWithItsCursor(
-        {{"the shelf (CHOSwitcher)", 800, 300, "TOWER_SHELF", "Close Up"},
-         {"the way down (CBackSwitcher)", 512, 690, "TOWER_WAY_DOWN", "Nav Back"}},
-        200, 300));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEachCursorAndName({{"the shelf (CHOSwitcher)", 800, 300, "Close Up", nullptr},
+                                 {"the way down (CBackSwitcher)", 512, 690, "Nav Back", "TOWER_WAY_DOWN"}},
+                                200, 300));
     ClickAndWait(800, 300); // the shelf
     ASSERT_EQ(CurrentNode(), "Shelf");
-    ASSERT_NO_FATAL_FAILURE(ExpectEachNamesItselfWithItsCursor(
-        {{"the way back (CBackSwitcher)", 72, 712, "SHELF_BACK", "Nav Back"}}, 500, 150));
+    ASSERT_NO_FATAL_FAILURE(ExpectEachCursorAndName(
+        {{"the way back (CBackSwitcher)", 72, 712, "Nav Back", "SHELF_BACK"}}, 500, 150));
     ExpectNoWarningSince(0);
 }
 

@@ -91,12 +91,7 @@ void cIHOSInstanceWrapper::Start()
 
 // ---- the switcher --------------------------------------------------------------------------------------
 
-// Names the hidden-object place under the pointer, as a door does; one tap still switches at once.
-CHOSwitcher::CHOSwitcher()
-{
-    m_ShowsCursorContext = true;
-}
-
+CHOSwitcher::CHOSwitcher() = default;
 CHOSwitcher::~CHOSwitcher() = default;
 
 void CHOSwitcher::CollectFrom(const std::shared_ptr<CHierarchy>& map,

@@ -1,7 +1,7 @@
 // CHOSwitcher: the switcher that leads into a hidden-object location. It takes input and shows its particle
 // effect only while one of the hidden-object games of that location (classic or item games, seen through
-// cHoInstanceWrapper; the classic ones through IHudHiddenObjects) has started and is not over, shows its
-// context text on hover, and opens its mini hidden-object zoom after each click.
+// cHoInstanceWrapper; the classic ones through IHudHiddenObjects) has started and is not over, and opens
+// its mini hidden-object zoom after each click.
 #pragma once
 
 #include "scenario/hierarchy_switcher.h"

@@ -122,12 +122,7 @@ void CFullscreenZoomSwitcher::EnableGlimmering(bool enable)
 
 // ---- minigame switcher ---------------------------------------------------------------------------------
 
-// Names what it opens under the pointer, as a door does; one tap still switches at once.
-CMinigameSwitcher::CMinigameSwitcher()
-{
-    m_ShowsCursorContext = true;
-}
-
+CMinigameSwitcher::CMinigameSwitcher() = default;
 CMinigameSwitcher::~CMinigameSwitcher() = default;
 
 void CMinigameSwitcher::OnCreated(bool loading)

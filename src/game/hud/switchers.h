@@ -70,8 +70,7 @@ public:
     void EnableGlimmering(bool enable);
 };
 
-// Leads into a minigame: shows its context text on hover, ignores its conditions and the item in hand, and
-// may glimmer until visited.
+// Leads into a minigame: ignores its conditions and the item in hand, and may glimmer until visited.
 class CMinigameSwitcher : public CHierarchySwitcher {
     TOVIK_CLASS(CMinigameSwitcher, CHierarchySwitcher)
 public:

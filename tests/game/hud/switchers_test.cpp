@@ -197,9 +197,9 @@ TEST_F(SwitchersTest, HoverShowsEachKindsCursorAndContextTextAndLeavingGivesTheL
         {"Back", "Nav Back", true}, // whatever its "Cursor" and "Custom
                                     // Cursor" say
         {"Closeup", "Default", true},
-        {"Game", "Close Up", true}, // loaded before "FixedSwitcher" existed:
-                                    // upgraded once
-        {"FixedGame", "Puzzle", true},
+        {"Game", "Close Up", false}, // loaded before "FixedSwitcher" existed:
+                                     // upgraded once
+        {"FixedGame", "Puzzle", false},
         {"NewGame", "Default", false},
         {"Quit", "Default", false},
     };
@@ -293,7 +293,7 @@ TEST_F(SwitchersTest, SwitchersPlacedAnewTakeTheirClassCursorAndTheCloseUpShowsN
         {"CLocationSwitcher", "Default", true},
         {"CBackSwitcher", "Nav Back", true},
         {"CFullscreenZoomSwitcher", "Close Up", false},
-        {"CMinigameSwitcher", "Close Up", true},
+        {"CMinigameSwitcher", "Close Up", false},
     };
     int n = 0;
     for (const Case& c : cases) {
