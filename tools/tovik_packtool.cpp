@@ -14,6 +14,7 @@
 #include "core/xml.h"
 #include "editor/map_diary.h"
 #include "editor/map_hitmaps.h"
+#include "editor/map_items.h"
 #include "editor/map_rings.h"
 #include "editor/map_ways.h"
 #include "engine/register_classes.h"
@@ -166,6 +167,8 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     Tovik::WarnOfWaysLostToBackSwitchers(documents);
     // The diary tabs an arrow turns, whose page turn lies in a scenario that may be in another file.
     Tovik::WarnOfDiaryTabsThatTurnNoPage(documents);
+    // The items a use or a condition waits for, whose givers may lie in any file of the game.
+    Tovik::WarnOfItemsNothingGives(documents);
     // The hit maps the maps' hit-map components ask for, made from the pictures before the maps are
     // converted, so that each widget's "Hitmap file" names its own in the binary twin.
     std::map<std::string, std::vector<unsigned char>> hitmaps;

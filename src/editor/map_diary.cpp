@@ -3,7 +3,6 @@
 // an arrow turns against the scenario it names.
 #include "editor/map_diary.h"
 
-#include "core/guid.h"
 #include "core/xml.h"
 #include "game/diary/diary.h"
 #include "game/diary/diary_objectives.h"
@@ -42,18 +41,6 @@ struct SDiaryFacts {
     bool Ready() const { return tabClass && arrowClass && switchClass && scenarioClass; }
 };
 
-std::string DiaryGuidKey(const std::string& text)
-{
-    const ZULL_GUID guid = ParseGuidText(text.c_str());
-    return guid == GetNullGuid() ? std::string() : FormatGuidText(guid);
-}
-
-std::string DiaryValue(const std::map<std::string, std::string>& values, const char* name)
-{
-    auto it = values.find(name);
-    return it == values.end() ? std::string() : it->second;
-}
-
 // Reads the objects below element; scenarios are the keys of the scenarios the element lies in.
 void ReadDiaryObjects(const IXMLNode& element, const std::string& file, std::vector<std::string>& scenarios,
                       SDiaryFacts& facts)
@@ -66,15 +53,15 @@ void ReadDiaryObjects(const IXMLNode& element, const std::string& file, std::vec
         bool inScenario = false;
         if (cls) {
             const std::map<std::string, std::string> values = PropertiesOf(*child);
-            const std::string key = DiaryGuidKey(child->GetAttribute("GUID"));
+            const std::string key = GuidKeyOf(child->GetAttribute("GUID"));
             if (cls->IsKindOf(facts.tabClass.get()) && !key.empty()) {
                 facts.tabs[key] = {file, child->GetAttribute("NAME"), cls->GetName(),
-                                   DiaryGuidKey(DiaryValue(values, "Switch page scenario"))};
+                                   GuidKeyOf(PropertyValue(values, "Switch page scenario"))};
             } else if (cls->IsKindOf(facts.arrowClass.get())) {
-                if (std::string tab = DiaryGuidKey(DiaryValue(values, "Diary tab")); !tab.empty())
+                if (std::string tab = GuidKeyOf(PropertyValue(values, "Diary tab")); !tab.empty())
                     facts.arrows.emplace(tab, child->GetAttribute("NAME"));
             } else if (cls->IsKindOf(facts.switchClass.get())) {
-                if (std::string tab = DiaryGuidKey(DiaryValue(values, "Diary tab")); !tab.empty())
+                if (std::string tab = GuidKeyOf(PropertyValue(values, "Diary tab")); !tab.empty())
                     for (const std::string& scenario : scenarios)
                         facts.scenarios[scenario].turnedTabs.insert(tab);
             } else if (cls->IsKindOf(facts.scenarioClass.get()) && !key.empty()) {

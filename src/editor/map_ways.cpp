@@ -48,6 +48,24 @@ void SetPropertyOf(IXMLNode& object, const std::string& name, const std::string&
     property->SetValue(value);
 }
 
+std::string GuidKeyOf(const std::string& text)
+{
+    const ZULL_GUID guid = ParseGuidText(text.c_str());
+    return guid == GetNullGuid() ? std::string() : FormatGuidText(guid);
+}
+
+std::string PropertyValue(const std::map<std::string, std::string>& values, const char* name)
+{
+    auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+}
+
+bool IsPropertySet(const std::map<std::string, std::string>& values, const char* name)
+{
+    const std::string value = PropertyValue(values, name);
+    return value == "1" || value == "true";
+}
+
 namespace {
 
 struct SWayNode {
@@ -99,24 +117,6 @@ std::string LeafOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string GuidKey(const std::string& text)
-{
-    const ZULL_GUID guid = ParseGuidText(text.c_str());
-    return guid == GetNullGuid() ? std::string() : FormatGuidText(guid);
-}
-
-bool IsOne(const std::map<std::string, std::string>& values, const char* name)
-{
-    auto it = values.find(name);
-    return it != values.end() && (it->second == "1" || it->second == "true");
-}
-
-std::string ValueOf(const std::map<std::string, std::string>& values, const char* name)
-{
-    auto it = values.find(name);
-    return it == values.end() ? std::string() : it->second;
-}
-
 void ReadObjects(const IXMLNode& element, const SWayClasses& classes, SWayMap& map, SWayFacts& facts)
 {
     for (unsigned i = 0; i < element.GetChildCount(); ++i) {
@@ -127,22 +127,24 @@ void ReadObjects(const IXMLNode& element, const SWayClasses& classes, SWayMap& m
             const std::map<std::string, std::string> values = PropertiesOf(*child);
             const std::string name = child->GetAttribute("NAME");
             if (cls->IsKindOf(classes.node.get())) {
-                SWayNode node{name, cls->GetName(), ValueOf(values, "Filename"),
-                              IsOne(values, "Force No Back"),
+                SWayNode node{name, cls->GetName(), PropertyValue(values, "Filename"),
+                              IsPropertySet(values, "Force No Back"),
                               cls->IsKindOf(classes.miniGame.get()) || cls->IsKindOf(classes.hoGame.get())};
-                if (std::string key = GuidKey(child->GetAttribute("GUID")); !key.empty())
+                if (std::string key = GuidKeyOf(child->GetAttribute("GUID")); !key.empty())
                     facts.nodes[key] = std::move(node);
             } else if (cls->IsKindOf(classes.switcher.get())) {
                 auto noInput = values.find("No Input");
                 auto visible = values.find("Visible");
-                const bool hidden = (noInput != values.end() && IsOne(values, "No Input")) ||
-                                    (visible != values.end() && !IsOne(values, "Visible"));
-                const bool noBackToHO = values.count("Can back to HO") && !IsOne(values, "Can back to HO");
-                map.switchers.push_back(SWaySwitcher{name, cls->GetName(), GuidKey(ValueOf(values, "Target")),
-                                                     cls->IsKindOf(classes.backSwitcher.get()), !hidden,
-                                                     !noBackToHO});
+                const bool hidden = (noInput != values.end() && IsPropertySet(values, "No Input")) ||
+                                    (visible != values.end() && !IsPropertySet(values, "Visible"));
+                const bool noBackToHO =
+                    values.count("Can back to HO") && !IsPropertySet(values, "Can back to HO");
+                map.switchers.push_back(
+                    SWaySwitcher{name, cls->GetName(), GuidKeyOf(PropertyValue(values, "Target")),
+                                 cls->IsKindOf(classes.backSwitcher.get()), !hidden, !noBackToHO});
             } else if (cls->IsKindOf(classes.mark.get())) {
-                if (std::string place = GuidKey(ValueOf(values, "Location Reference")); !place.empty())
+                if (std::string place = GuidKeyOf(PropertyValue(values, "Location Reference"));
+                    !place.empty())
                     facts.places.insert(place);
             }
         }

@@ -1,6 +1,7 @@
 // The ways between the places of a game map that a back switcher loses, told from the XML files of a whole
 // game folder (the pack tool reads them all before it packs any): the game loads its maps as the player
-// goes, and a back switcher's "Target" changes as the player goes, so only the written files tell it.
+// goes, and a back switcher's "Target" changes as the player goes, so only the written files tell it. Also
+// the readers of an object element's properties that the checks of a whole game folder share.
 #pragma once
 
 #include <map>
@@ -22,6 +23,13 @@ struct SGameFileDocument {
 std::map<std::string, std::string> PropertiesOf(const IXMLNode& object);
 // Sets the value of the object element's PROPERTY of that name, made (with a SCHEMA) when it has none.
 void SetPropertyOf(IXMLNode& object, const std::string& name, const std::string& value);
+// The GUID a property's text names, in one written form, so that two texts of one GUID compare equal; empty
+// for no GUID.
+std::string GuidKeyOf(const std::string& text);
+// The value of the property of that name; empty when the object writes none.
+std::string PropertyValue(const std::map<std::string, std::string>& values, const char* name);
+// Whether the property of that name is written set ("1" or "true").
+bool IsPropertySet(const std::map<std::string, std::string>& values, const char* name);
 
 // A back switcher leads to the node the player came from, set anew at every entry of its map. Warns, for
 // each location whose back switcher is its only way to a place of a game map, of each minigame or

@@ -1,9 +1,10 @@
 // The list of the classes a game places and their fields (docs/class-fields.md), which the game maker's
 // guide sends its reader to, is the one the engine's classes give: every class the demo's files and the
 // guide's own game place, the classes the guide names, and the classes they derive from, each with its base,
-// its own fields with the kind of value each takes, its lists and the events it adds, and a mark on those of
-// the demo's Puzzles page. When a class gains or loses a field the test fails and writes the list as it now
-// is beside the test programs.
+// its own fields with the kind of value each takes, its lists and the events it adds, a mark on those of
+// the demo's Puzzles page, and a note on the few whose use the fields do not tell (a timer, a sound, the
+// switchers' name under the pointer). When a class gains or loses a field the test fails and writes the list
+// as it now is beside the test programs.
 #include "engine/register_classes.h"
 #include "platform/platform_files.h"
 #include "reflection/class_field.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -92,6 +94,48 @@ void AddClassNamesOf(const std::filesystem::path& folder, std::set<std::string>&
     }
 }
 
+// What a reader looks a class up for that its fields do not tell, written after its lists and events.
+const std::map<std::string, std::string>& ClassNotes()
+{
+    static const std::string soundScript =
+        "\"Sound\" names a sound script, a \".snd\" file of the game's folders (an XML file that names the "
+        "sample files\nit plays), never a sample file itself (\".wav\", \".ogg\"); see making-a-game.md, \"A "
+        "sound, and a timer that\ncomes back\", and audio.md, \"Sound scripts and the sound manager\".\n";
+    static const std::string cursorOnly = "Under the pointer it shows its cursor only, never its \"Cursor "
+                                          "Context Text\" (the field is read but "
+                                          "not shown),\nand one tap on a touch screen opens it at once. A "
+                                          "name the player is to read by it goes "
+                                          "where the player\nsees it another way (a remark of an element "
+                                          "beside it, say); see making-a-game.md, "
+                                          "\"A location with an\nelement, an item and a zoom\".\n";
+    static const std::map<std::string, std::string> notes = {
+        {"CAmbientSound", soundScript},
+        {"CHierarchySwitcher",
+         "Every switcher shows its cursor under the pointer; its \"Cursor Context Text\" shows there, while "
+         "the player\nholds no item, only on a `CLocationSwitcher` and a `CBackSwitcher`, and on a "
+         "`CFullscreenZoomSwitcher` loaded\nfrom a map (not on one set up anew). A plain "
+         "`CHierarchySwitcher`, a `CMinigameSwitcher`, a `CHOSwitcher`, a\n`CExitGameSwitcher` and a "
+         "`CForceNewGameSwitcher` show their cursor only. See making-a-game.md, \"A location\nwith an "
+         "element, an item and a zoom\".\n"},
+        {"CHOSwitcher", cursorOnly},
+        {"CMinigameSwitcher", cursorOnly},
+        {"CPlaySoundAction", soundScript},
+        {"CStopSoundAction", soundScript},
+        {"CTimer",
+         "The timer runs its \"OnTimer\" list once \"Timer\" seconds have passed; with \"Looped\" 1 "
+         "it counts down again\neach time (for ever while \"Repeat Count\" is 0). \"Active\" 1 in "
+         "the map starts it as the map loads;\nwithout it, a `CStartTimerAction` starts it (in the "
+         "location's \"OnEnter\" list: at each entry). See\nmaking-a-game.md, \"A sound, and a "
+         "timer that comes back\".\n"},
+        {"CStartTimerAction",
+         "Starts the `CTimer` that \"Target Timer\" names, its countdown afresh while "
+         "\"Force Reset Timer\" is 1\n(the default); in a location's \"OnEnter\" list "
+         "it starts the timer at each entry. See making-a-game.md,\n\"A sound, and a timer "
+         "that comes back\".\n"},
+    };
+    return notes;
+}
+
 std::string FieldsText()
 {
     const std::filesystem::path root = SourceRoot();
@@ -163,6 +207,8 @@ std::string FieldsText()
                 events += (events.empty() ? "" : ", ") + ("\"" + trigger->GetName() + "\"");
         if (!events.empty())
             text += "\nEvents: " + events + ".\n";
+        if (auto note = ClassNotes().find(name); note != ClassNotes().end())
+            text += "\n" + note->second;
     }
     return text;
 }

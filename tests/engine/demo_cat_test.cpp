@@ -102,6 +102,7 @@ TEST_F(DemoCatTest, TheCatIsNoStepOfTheStoryAndTheHintsMovesBringItToItsBasket)
     EXPECT_FALSE(CatAtHome()->IsVisibleInTree());
     EXPECT_FALSE(Labyrinth()->IsActive()) << "the puzzle waits for the player";
     ASSERT_NO_FATAL_FAILURE(ExpectTheHintNotToLeadThrough(Cat()));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheCursorAndNoNameUnderThePointer(kCatX, kCatY, "Close Up", 500, 100));
 
     ASSERT_NO_FATAL_FAILURE(OpenThePuzzle());
     DemoTest::FinishRecorder recorder;

@@ -15,6 +15,7 @@
 #include "game/hud/hint_data.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/ho_switcher.h"
+#include "game/hud/hud.h"
 #include "game/hud/switchers.h"
 #include "game/hud/tutorial.h"
 #include "game/hud/zoom_content.h"
@@ -28,6 +29,7 @@
 #include "game/scene/comment.h"
 #include "game/scene/location.h"
 #include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
@@ -169,6 +171,25 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             EXPECT_NE(step->hierarchySwitcher, switcher);
         }
         Play(6.0);
+    }
+    // The pointer over the point shows the cursor and no name in the HUD's label, whatever "Cursor Context
+    // Text" the switcher there holds; moved off to the bare point, the cursor is the place's again.
+    void ExpectTheCursorAndNoNameUnderThePointer(int x, int y, const char* cursorName, int bareX, int bareY)
+    {
+        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+        std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
+        ASSERT_TRUE(hud && cursor);
+        MovePointer(bareX, bareY);
+        Play(0.3);
+        const std::string bareCursor = cursor->GetCurrentEntry().name;
+        MovePointer(x, y);
+        Play(0.3);
+        EXPECT_EQ(cursor->GetCurrentEntry().name, cursorName);
+        EXPECT_FALSE(hud->IsCursorContextShown());
+        MovePointer(bareX, bareY);
+        Play(0.3);
+        EXPECT_EQ(cursor->GetCurrentEntry().name, bareCursor);
+        EXPECT_FALSE(hud->IsCursorContextShown());
     }
 
     template <class T> std::shared_ptr<T> Find(const std::string& path) const

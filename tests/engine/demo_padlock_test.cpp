@@ -78,6 +78,9 @@ TEST_F(DemoPadlockTest, TheLockedToolboxLeadsIntoThePadlockWhoseChalkedCodeOpens
     EXPECT_FALSE(Toolbox()->IsVisibleInTree()) << "the toolbox itself waits for its padlock to come off";
     EXPECT_FALSE(PadlockGame()->IsShownByHUD());
     EXPECT_FALSE(Controls()->IsVisibleInTree());
+    // Over the padlock the pointer takes the close-up cursor, and no name shows: a minigame switcher shows
+    // none.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheCursorAndNoNameUnderThePointer(966, 584, "Close Up", 500, 100));
 
     ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
     ASSERT_NO_FATAL_FAILURE(ExpectThePadlockInPlay());
