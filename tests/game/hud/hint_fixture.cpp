@@ -147,6 +147,7 @@ std::string HintMapTest::NameOf(const SHintData& record)
     case SHintData::Click:
     case SHintData::UseItem:
     case SHintData::UseItemInstance:
+    case SHintData::TakeFromBox:
         object = record.target;
         break;
     case SHintData::Minigame:
