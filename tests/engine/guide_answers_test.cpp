@@ -254,7 +254,8 @@ TEST_P(GuideAnswersTest, AChatLeftOpenClosesWithItsPlaceAndGoesOnWhereItWasLeft)
 
 // A run that meets the keeper's chat open plays on and takes the player out of the tower: the chat closes
 // there and covers nothing where the run stops, and its warning names the objects of the places it reached
-// that open a chat or a dialog, the steps it does not take.
+// that open a chat or a dialog, the steps it does not take, and the hatch that waits for the oil can the
+// chat gives.
 TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
@@ -270,10 +271,13 @@ TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
     }
     ASSERT_EQ(warnings.lines().size(), 1u);
     const std::string& stop = warnings.lines().front();
-    for (const char* part : {"fast-forward stopped: 11 steps in a row found nothing to do",
-                             "the run opens no chat: 'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'",
-                             "the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
-                             "'yard.YardScene.Yard.Pedlar' opens 'Offer'"})
+    for (const char* part :
+         {"fast-forward stopped: 11 steps in a row found nothing to do",
+          "the run opens no chat: 'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'",
+          "the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
+          "'yard.YardScene.Yard.Pedlar' opens 'Offer'",
+          "the run gives no item these uses wait for: 'tower.TowerScene.Tower.Hatch' waits for "
+          "'OilCan' (which 'tower.TowerScene.Tower.KeeperChat.Thanks' gives)"})
         EXPECT_NE(stop.find(part), std::string::npos) << part << "\n" << stop;
     EXPECT_EQ(stop.find("(kind "), std::string::npos) << stop;
 }

@@ -93,7 +93,8 @@ TEST_P(GuideLandingTest, TheHintRingsTheHookWhoseLanternTheBowPostWantsBack)
 
     ClickAndWait(512, 690); // ashore
     ASSERT_EQ(CurrentNode(), "Landing");
-    ClickAndWait(512, 192, 2.0); // the hook: the lantern comes off, and its stand-in flies into the bar
+    ClickAndWait(512, 192, 0.6); // the hook: the lantern comes off, its stand-in shown in the new-item window
+    ClickAndWait(512, 300, 2.0); // which a click sends into the bar
     EXPECT_FALSE(Hook()->GetInsertedItem());
     EXPECT_EQ(Lantern()->GetObjectState(), CItem::kStateUsedUp);
     ASSERT_EQ(StandIn()->GetObjectState(), CItem::kStateInInventory);
@@ -123,7 +124,7 @@ TEST_P(GuideLandingTest, F3PlaysTheLandingToTheLightOnTheBow)
 
 // A hook that takes no input gives no lantern back, to the player or to a run: the run plays what it can and
 // stops, and its warning names the step it could not take, the bow post's use of the carried lantern, with
-// the hook whose list gives that lantern.
+// the hook whose list gives that lantern, and nothing else (no chat or dialog opens at the landing).
 TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
@@ -134,12 +135,11 @@ TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
     ASSERT_FALSE(Project()->IsFastForwarding());
     EXPECT_FALSE(OnTheBoat<CActiveElement>("BowLight")->IsVisible());
     ASSERT_EQ(warnings.lines().size(), 1u);
-    const std::string& stop = warnings.lines().front();
-    EXPECT_NE(stop.find("fast-forward stopped: "), std::string::npos) << stop;
-    EXPECT_NE(stop.find("the run gives no item these uses wait for: 'boat.BoatScene.Boat.BowPost' waits for "
-                        "'CarriedLantern' (which 'landing.LandingScene.Landing.LampHook' gives)"),
-              std::string::npos)
-        << stop;
+    EXPECT_EQ(
+        warnings.lines().front(),
+        "fast-forward stopped: 11 steps in a row found nothing to do; the run gives no item these uses wait "
+        "for: 'boat.BoatScene.Boat.BowPost' waits for 'CarriedLantern' (which "
+        "'landing.LandingScene.Landing.LampHook' gives)");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideLandingTest, ::testing::Values("xml", "bin"));

@@ -26,6 +26,7 @@
 #include "logic/actions/action_logic.h"
 #include "scenario/hierarchy_switcher.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -238,18 +239,33 @@ CGameProjectHints::DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHier
     return chats.empty() || dialogs.empty() ? chats + dialogs : chats + "; " + dialogs;
 }
 
-// Each object (shown by its own flag) whose list holds a CUseItemAction of an item that lies in the scene,
-// in no slot or hand, with that item and the objects whose lists hold a CAddItemAction that gives it
-// ("'owner' waits for 'item' (which 'giver' gives)", each pair once).
+// Each object (shown by its own flag) of the maps, and of the places their switchers open to the hint lead
+// to, whose list holds a CUseItemAction of an item that lies in the scene, in no slot or hand, with that
+// item and the objects whose lists hold a CAddItemAction that gives it ("'owner' waits for 'item' (which
+// 'giver' gives)", each pair once).
 std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
 {
     const char* const lead = "the run gives no item these uses wait for: ";
-    const auto actionsOf = [](const std::shared_ptr<CHierarchy>& map, const auto& cls) {
+    const auto objectsOf = [](const std::shared_ptr<CHierarchy>& map, const auto& cls) {
         return map && map->HasRoot() ? map->FindObjectsOfClass(cls) : nullptr;
     };
+    // The places reached and those that their switchers open to the hint lead to: a use the run waited
+    // for may stand where the run never went.
+    std::vector<std::shared_ptr<CHierarchy>> places = maps;
+    for (size_t at = 0; at < places.size(); ++at) {
+        std::shared_ptr<CHierarchyObjectCollection> switchers =
+            objectsOf(places[at], CHierarchySwitcher::GetStaticClass());
+        for (uint32_t i = 0; switchers && i < switchers->Count(); ++i) {
+            auto switcher = CastByClassDescriptor<CHierarchySwitcher>(switchers->GetObjectAt(i));
+            std::shared_ptr<CHierarchy> target =
+                switcher && IsHintInteractive(switcher) ? switcher->GetTargetHierarchy() : nullptr;
+            if (target && std::find(places.begin(), places.end(), target) == places.end())
+                places.push_back(std::move(target));
+        }
+    }
     std::vector<std::pair<const CHierarchyObject*, HierarchyObjectPtr>> givers;
-    for (const std::shared_ptr<CHierarchy>& map : maps) {
-        std::shared_ptr<CHierarchyObjectCollection> gives = actionsOf(map, CAddItemAction::GetStaticClass());
+    for (const std::shared_ptr<CHierarchy>& map : places) {
+        std::shared_ptr<CHierarchyObjectCollection> gives = objectsOf(map, CAddItemAction::GetStaticClass());
         for (uint32_t i = 0; gives && i < gives->Count(); ++i) {
             auto give = CastByClassDescriptor<CAddItemAction>(gives->GetObjectAt(i));
             std::shared_ptr<CGameObject> item = give ? give->m_Target.Lock() : nullptr;
@@ -259,8 +275,8 @@ std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared
     }
     std::string out;
     std::set<std::pair<const CHierarchyObject*, const CHierarchyObject*>> named;
-    for (const std::shared_ptr<CHierarchy>& map : maps) {
-        std::shared_ptr<CHierarchyObjectCollection> uses = actionsOf(map, CUseItemAction::GetStaticClass());
+    for (const std::shared_ptr<CHierarchy>& map : places) {
+        std::shared_ptr<CHierarchyObjectCollection> uses = objectsOf(map, CUseItemAction::GetStaticClass());
         for (uint32_t i = 0; uses && i < uses->Count(); ++i) {
             auto use = CastByClassDescriptor<CUseItemAction>(uses->GetObjectAt(i));
             std::shared_ptr<CItem> item = use ? use->GetTargetItem() : nullptr;
