@@ -190,26 +190,17 @@ TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
 // the hook, it puts the spare key into the bar, whose use is the next step.
 TEST_F(HintSearchTest, ABoxIsAStepWhenAnObjectTakesWhatTakingItsItemOutGives)
 {
-    const std::string spareKey = Object("SpareKey", "CItem", Id(95),
-                                        Property("Item name", "Key_Spare") + Property("Object state", "0"));
-    const std::string hook =
-        Object("Hook", "CItemBox", Id(90),
-               Property("Item Pattern Name", "Key") + Property("Position", "600:300") +
-                   Property("Width", "60") + Property("Height", "60"),
-               Object("Item Removed", "CHierarchyObject", Id(91), "",
-                      Object("TakeTheKeyAway", "CDestroyItemAction", Id(92), "") +
-                          Object("GiveTheSpareKey", "CAddItemAction", Id(93),
-                                 Property("Target", Id(95)) + Property("Instant Collect", "1"))));
+    const std::string hook = HintTest::StandInHook();
     struct Case {
         const char* name;
         std::string body;
         Names expected;
     };
     const Case cases[] = {
-        {"a door that takes the spare key", spareKey + hook + UseElement("Door", 50, 95), {"12:Hook"}},
-        {"nothing takes the spare key", spareKey + hook, {}},
+        {"a door that takes the spare key", hook + UseElement("Door", 50, 95), {"12:Hook"}},
+        {"nothing takes the spare key", hook, {}},
         {"a click comes before the hook",
-         spareKey + hook + UseElement("Door", 50, 95) + ClickElement("Lever", 20, Id(30), true) +
+         hook + UseElement("Door", 50, 95) + ClickElement("Lever", 20, Id(30), true) +
              Plain("Gate", 30, true),
          {"1:Lever"}},
     };
