@@ -70,9 +70,17 @@ HierarchyObjectPtr ListOwner(const HierarchyObjectPtr& action)
     return owner;
 }
 
-// Each object of the maps whose list holds an action that opens a chat (chats) or a dialog (not chats),
-// with the name of what that action opens ("'owner' opens 'target'", each pair once), after the lead ("the
-// run opens no chat: "); empty for none.
+// A widget hidden by its own "Visible" flag (an element the story took away, as an answer that hides what
+// asked it), whose lists no player reaches; one hidden only with what holds it (a closed zoom) is not.
+bool IsHiddenByItsOwnFlag(const HierarchyObjectPtr& object)
+{
+    auto widget = CastByClassDescriptor<CWidget>(object);
+    return widget && !widget->IsVisible();
+}
+
+// Each object of the maps, not hidden by its own flag, whose list holds an action that opens a chat (chats)
+// or a dialog (not chats), with the name of what that action opens ("'owner' opens 'target'", each pair
+// once), after the lead ("the run opens no chat: "); empty for none.
 std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, bool chats,
                             const char* lead)
 {
@@ -88,7 +96,7 @@ std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps
             if (!opened || (CastByClassDescriptor<CChat>(opened) != nullptr) != chats)
                 continue;
             HierarchyObjectPtr owner = ListOwner(object);
-            if (!owner || !named.insert({owner.get(), opened.get()}).second)
+            if (!owner || IsHiddenByItsOwnFlag(owner) || !named.insert({owner.get(), opened.get()}).second)
                 continue;
             out += out.empty() ? lead : ", ";
             out += "'" + owner->GetFullName() + "' opens '" + opened->GetName() + "'";
@@ -283,8 +291,8 @@ std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared
             if (!item || item->GetObjectState() != CItem::kStateInScene || item->IsInInventory())
                 continue;
             HierarchyObjectPtr owner = ListOwner(use);
-            auto widget = CastByClassDescriptor<CWidget>(owner);
-            if (!widget || !widget->IsVisible() || !named.insert({owner.get(), item.get()}).second)
+            if (!CastByClassDescriptor<CWidget>(owner) || IsHiddenByItsOwnFlag(owner) ||
+                !named.insert({owner.get(), item.get()}).second)
                 continue;
             out += out.empty() ? lead : ", ";
             out += "'" + owner->GetFullName() + "' waits for '" + item->GetName() + "'";
