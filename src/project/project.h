@@ -445,7 +445,7 @@ private:
     // now, or one the run's last step opened); empty when there is none.
     std::string DescribeFastForwardAnswer(const IProjectHints& hints) const;
     // What a warning of a run that stops short says of the objects of the places the run reached that open a
-    // chat or a dialog; empty when none does.
+    // chat or a dialog, and of their uses that wait for an item the run never had; empty when there are none.
     std::string DescribeFastForwardOpeners(const IProjectHints& hints) const;
     // A dialog that waits for an answer ends the run with a warning that names it: true when it did.
     bool StopFastForwardAtAnOpenDialog(const IProjectHints& hints);

@@ -2,7 +2,8 @@
 // conditions hold, a single step is done, a seeded run reaches its step limit, or its steps stay fruitless
 // (the hints run dry, or the same step comes up again and again and changes nothing), or a dialog waits for
 // the player's answer; a run that stops short names the chat or dialog left waiting for an answer, which no
-// step gives, and the objects of the places it reached that open one.
+// step gives, the objects of the places it reached that open one, and the uses there that wait for an item
+// the run never had.
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "project/project.h"
@@ -101,8 +102,11 @@ std::string CProject::DescribeFastForwardOpeners(const IProjectHints& hints) con
     for (const std::weak_ptr<CHierarchy>& weak : m_fastForwardPlaces)
         if (std::shared_ptr<CHierarchy> place = weak.lock())
             places.push_back(std::move(place));
-    const std::string openers = hints.DescribeAnswerOpeners(places);
-    return openers.empty() ? openers : "; " + openers;
+    std::string out;
+    for (const std::string& part : {hints.DescribeAnswerOpeners(places), hints.DescribeWaitingUses(places)})
+        if (!part.empty())
+            out += "; " + part;
+    return out;
 }
 
 std::string CProject::DescribeFastForwardAnswer(const IProjectHints& hints) const

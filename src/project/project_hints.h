@@ -45,6 +45,14 @@ public:
     // a log line (for example "the run opens no chat: 'porch.Scene.Porch.Hedda' opens 'HeddaChat'"); empty
     // when no object of them does.
     virtual std::string DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps) const = 0;
+    // The uses of the maps' objects that wait for an item the run never had, the steps it could not take,
+    // each with the objects that would give that item, for a log line (for example "the run gives no item
+    // these uses wait for: 'pier.Scene.Pier.BowPost' waits for 'LanternAgain' (which 'pier.Scene.Pier.Hook'
+    // gives)"); empty when none does.
+    virtual std::string DescribeWaitingUses(const std::vector<std::shared_ptr<CHierarchy>>&) const
+    {
+        return std::string();
+    }
 };
 
 // The reason code (a bit of it) of the finish-flights pass the fast-forward runs after its steps: it lands

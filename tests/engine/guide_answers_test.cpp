@@ -180,6 +180,31 @@ TEST_P(GuideQuestionTest, ThePlayersNoSendsThePedlarAwayForGood)
     ExpectNoWarningSince(0);
 }
 
+// Dialogs the player answered so that their elements went (the notice taken down by its OK, the pedlar sent
+// away by "No") are no steps a run waits for: a run that stops short afterwards names the keeper's chat and
+// the hatch's oil can, but neither of them.
+TEST_P(GuideQuestionTest, ARunNamesNoDialogWhoseAnswerTookItsElementAway)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    ClickAndWait(340, 490, 1.0); // the notice board
+    ASSERT_EQ(TopDialog(), "Notice");
+    ClickAndWait(512, 430, 1.0); // its OK takes the notice down
+    ASSERT_NO_FATAL_FAILURE(AskThePedlar());
+    ClickAndWait(632, 430, 4.0); // "No"
+    ASSERT_FALSE(ThePedlarIsThere());
+    Project()->StartSeededPlay(-1);
+    PlayWhileFastForwarding();
+    ASSERT_FALSE(Project()->IsFastForwarding());
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    const std::string& stop = warnings.lines().front();
+    EXPECT_NE(
+        stop.find("the run opens no chat: 'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'; the run "
+                  "gives no item these uses wait for: 'tower.TowerScene.Tower.Hatch' waits for 'OilCan'"),
+        std::string::npos)
+        << stop;
+    EXPECT_EQ(stop.find("answers no dialog"), std::string::npos) << stop;
+}
+
 // The rope taken and the pedlar asked at once: the save after the step is not held up by the question, which
 // it leaves out, so a kill with the question open keeps the rope, and the restart finds the pedlar there, no
 // question open, and asks again.
@@ -254,7 +279,8 @@ TEST_P(GuideAnswersTest, AChatLeftOpenClosesWithItsPlaceAndGoesOnWhereItWasLeft)
 
 // A run that meets the keeper's chat open plays on and takes the player out of the tower: the chat closes
 // there and covers nothing where the run stops, and its warning names the objects of the places it reached
-// that open a chat or a dialog, the steps it does not take.
+// that open a chat or a dialog, the steps it does not take, and the hatch that waits for the oil can the
+// chat gives.
 TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
@@ -270,10 +296,13 @@ TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
     }
     ASSERT_EQ(warnings.lines().size(), 1u);
     const std::string& stop = warnings.lines().front();
-    for (const char* part : {"fast-forward stopped: 11 steps in a row found nothing to do",
-                             "the run opens no chat: 'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'",
-                             "the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
-                             "'yard.YardScene.Yard.Pedlar' opens 'Offer'"})
+    for (const char* part :
+         {"fast-forward stopped: 11 steps in a row found nothing to do",
+          "the run opens no chat: 'tower.TowerScene.Tower.Keeper' opens 'KeeperChat'",
+          "the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
+          "'yard.YardScene.Yard.Pedlar' opens 'Offer'",
+          "the run gives no item these uses wait for: 'tower.TowerScene.Tower.Hatch' waits for "
+          "'OilCan' (which 'tower.TowerScene.Tower.KeeperChat.Thanks' gives)"})
         EXPECT_NE(stop.find(part), std::string::npos) << part << "\n" << stop;
     EXPECT_EQ(stop.find("(kind "), std::string::npos) << stop;
 }

@@ -70,6 +70,7 @@ void CHintCompass::PointToHint(const std::shared_ptr<SHintData>& record)
         object = record->pickUpObject;
         break;
     case SHintData::Click:
+    case SHintData::TakeFromBox:
         object = record->target;
         break;
     case SHintData::UseItem:

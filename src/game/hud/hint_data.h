@@ -30,6 +30,8 @@ struct SHintData {
         GameMap = 9,           // gameMap: use the game map
         UseItemInstance = 10,  // itemInstance, target: use this item instance on this object
         PickUpInstance = 11,   // itemInstance: pick up this item instance
+        TakeFromBox = 12,      // target, item: take the item out of this box, whose "Item Removed" list gives
+                               // item, which the story needs
     };
 
     int32_t kind = PickUp;

@@ -261,6 +261,7 @@ void CHintPresenter::ShowPathComment(const HintList& records)
             break;
         case SHintData::Click:
         case SHintData::UseItem:
+        case SHintData::TakeFromBox:
             if (!record.target)
                 continue;
             text = record.target->GetSwitcherHintText();
@@ -376,6 +377,13 @@ void CHintPresenter::Show(const HintList& records, const std::shared_ptr<CHierar
         ShowComment(r.target->GetHintText());
         return;
     }
+    case SHintData::TakeFromBox:
+        // The box rings as an object to click does; its "Hint On Insert Item" speaks of putting in.
+        if (!r.target)
+            return;
+        PlayScenario(m_owner.m_AEHintScenario.Lock(), r.target, startMarker, 0.0f);
+        Focus(r.target);
+        return;
     case SHintData::PickUpInstance:
         if (r.itemInstance)
             if (std::shared_ptr<CHierarchyObject2D> widget = r.itemInstance->GetWidget(false)) {

@@ -470,6 +470,7 @@ void CPAHintLogic::ClearLists()
     m_itemInstances.clear();
     m_barItems.clear();
     m_barItemsKnown = false;
+    m_reached.clear();
     m_results.clear();
 }
 
@@ -494,7 +495,8 @@ bool CPAHintLogic::Search(const std::shared_ptr<CHierarchyObject>& root, HintLis
             }
         found = SearchRoot(root);
         if (!found)
-            found = FindSwitcherPath(root, !normalMode) || FindCloseZoomHint() || FindGameMapHint(root);
+            found = FindSwitcherPath(root, !normalMode) || FindBoxGiftHint() || FindCloseZoomHint() ||
+                    FindGameMapHint(root);
     }
     if (found)
         out.insert(out.end(), m_results.begin(), m_results.end());
@@ -643,15 +645,7 @@ bool CPAHintLogic::FindItemUseHint()
             const std::shared_ptr<CItem>& item = *usableItem;
             if (limited && std::find(candidates.begin(), candidates.end(), item) == candidates.end())
                 continue;
-            inventory->SetSelectedItem(item);
-            bool match = object->AcceptsItemUse();
-            if (!match) {
-                ClearStaticMap();
-                object->TryUseItem();
-                match = IsHintProbeHit();
-            }
-            inventory->SetSelectedItem(nullptr);
-            if (match) {
+            if (ProbeItemUse(*inventory, object, item)) {
                 auto record = MakeHint(SHintData::UseItem);
                 record->item = item;
                 record->target = object;
@@ -661,6 +655,20 @@ bool CPAHintLogic::FindItemUseHint()
         }
     }
     return false;
+}
+
+bool CPAHintLogic::ProbeItemUse(CInventory& inventory, const std::shared_ptr<CGameObject>& object,
+                                const std::shared_ptr<CItem>& item)
+{
+    inventory.SetSelectedItem(item);
+    bool match = object->AcceptsItemUse();
+    if (!match) {
+        ClearStaticMap();
+        object->TryUseItem();
+        match = IsHintProbeHit();
+    }
+    inventory.SetSelectedItem(nullptr);
+    return match;
 }
 
 bool CPAHintLogic::FindClickHint()
@@ -736,7 +744,8 @@ void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& roo
 
 bool CPAHintLogic::FindSwitcherPath(const std::shared_ptr<CHierarchyObject>& root, bool excludeDiaryMap)
 {
-    std::vector<SRootInfo> queue{SRootInfo{root, nullptr}};
+    std::vector<SRootInfo>& queue = m_reached;
+    queue.assign(1, SRootInfo{root, nullptr});
     std::shared_ptr<SSwitcherHolder> found;
     for (size_t i = 0; i < queue.size() && !found; ++i) {
         const SRootInfo entry = queue[i];
@@ -759,18 +768,83 @@ bool CPAHintLogic::FindSwitcherPath(const std::shared_ptr<CHierarchyObject>& roo
     }
     if (!found)
         return false;
+    AppendSwitcherRecord(*found);
+    return true;
+}
+
+void CPAHintLogic::AppendSwitcherRecord(const SSwitcherHolder& holder)
+{
     std::shared_ptr<SHintData> record;
-    if (found->hierarchySwitcher) {
-        record = MakeHint(CastByClassDescriptor<CMinigameSwitcher>(found->hierarchySwitcher)
+    if (holder.hierarchySwitcher) {
+        record = MakeHint(CastByClassDescriptor<CMinigameSwitcher>(holder.hierarchySwitcher)
                               ? SHintData::MinigameSwitcher
                               : SHintData::HierarchySwitcher);
-        record->hierarchySwitcher = found->hierarchySwitcher;
+        record->hierarchySwitcher = holder.hierarchySwitcher;
     } else {
         record = MakeHint(SHintData::ZoomSwitcher);
-        record->zoomSwitcher = found->zoomSwitcher;
+        record->zoomSwitcher = holder.zoomSwitcher;
     }
     Append(record);
-    return true;
+}
+
+bool CPAHintLogic::FindBoxGiftHint()
+{
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    if (!inventory || m_reached.empty())
+        return false;
+    // What the boxes of the places reached would give, each with where in m_reached its box lies. Nothing
+    // is drawn from the generators here: a game without such boxes is searched as before.
+    struct SGift {
+        std::shared_ptr<CItemBox> box;
+        std::shared_ptr<CItem> item;
+        size_t at = 0;
+    };
+    std::vector<SGift> gifts;
+    std::vector<std::shared_ptr<CItem>> items;
+    for (size_t at = 0; at < m_reached.size(); ++at) {
+        CForcedShowScope forced(m_reached[at].root);
+        const std::shared_ptr<const SRootObjects> objects = GetRootObjects(m_reached[at].root);
+        for (const SGameObjectEntry& entry : objects->gameObjects) {
+            if (entry.kind != EGatheredKind::ItemBox)
+                continue;
+            std::shared_ptr<CGameObject> object = entry.object.lock();
+            if (!object || !object->IsActive())
+                continue;
+            auto box = std::static_pointer_cast<CItemBox>(object);
+            items.clear();
+            box->CollectRemovalGifts(items);
+            for (auto& item : items)
+                gifts.push_back(SGift{box, std::move(item), at});
+        }
+    }
+    if (gifts.empty())
+        return false;
+    // The story needs a gift when an object of a place reached takes its use.
+    std::vector<std::shared_ptr<CHierarchyObject>> candidates;
+    for (const SRootInfo& place : m_reached) {
+        CForcedShowScope forced(place.root);
+        const std::shared_ptr<const SRootObjects> objects = GetRootObjects(place.root);
+        for (const SGameObjectEntry& entry : objects->gameObjects) {
+            std::shared_ptr<CGameObject> object = entry.object.lock();
+            if (!IsHintInteractive(object))
+                continue;
+            const bool limited = object->ListItemUseCandidates(candidates);
+            for (const SGift& gift : gifts) {
+                if (limited && std::find(candidates.begin(), candidates.end(), gift.item) == candidates.end())
+                    continue;
+                if (!ProbeItemUse(*inventory, object, gift.item))
+                    continue;
+                auto record = MakeHint(SHintData::TakeFromBox);
+                record->target = gift.box;
+                record->item = gift.item;
+                Append(record);
+                if (const std::shared_ptr<SSwitcherHolder>& first = m_reached[gift.at].firstSwitcher)
+                    AppendSwitcherRecord(*first);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool CPAHintLogic::FindCloseZoomHint()

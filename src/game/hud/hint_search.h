@@ -15,6 +15,7 @@
 namespace Tovik {
 
 class CHierarchy;
+class CInventory;
 class CItemV2Inventory;
 class CItemV2Pickup;
 class CWidget;
@@ -85,6 +86,15 @@ private:
     bool FindClickHint();
     bool FindPickUpHint();
     bool FindSwitcherPath(const std::shared_ptr<CHierarchyObject>& root, bool excludeDiaryMap);
+    // The last resort before the zoom and the game map: an item box of a place the switcher path reached,
+    // whose "Item Removed" list would give an item that some object of those places takes. The step is
+    // the box when it lies at the search's root, else the first switcher on the way to it.
+    bool FindBoxGiftHint();
+    // With the item in the hand for the probe: the object takes its use (its own answer, or an action of
+    // its use lists that would run). The hand is empty afterwards.
+    bool ProbeItemUse(CInventory& inventory, const std::shared_ptr<CGameObject>& object,
+                      const std::shared_ptr<CItem>& item);
+    void AppendSwitcherRecord(const SSwitcherHolder& holder);
     void CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root,
                           std::vector<std::shared_ptr<SSwitcherHolder>>& out, bool excludeDiaryMap);
     bool FindCloseZoomHint();
@@ -108,6 +118,8 @@ private:
     bool m_barItemsKnown = false;
     std::vector<std::shared_ptr<CItemV2Pickup>> m_pickups;
     std::vector<std::shared_ptr<CItemV2Instance>> m_itemInstances;
+    // The roots the switcher path walked, the search's root first, each with the first switcher on the way.
+    std::vector<SRootInfo> m_reached;
     HintList m_results;
     bool m_availabilityMode = false;
     bool m_shuffle = true;

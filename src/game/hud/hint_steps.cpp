@@ -1,7 +1,8 @@
 // The game's side of the automatic play-through: each record kind carried out the way the player would
 // take that step (a pick-up or a click as a click, an item used by its target, switchers switching, the
-// open zoom closed, the game map's travel step, an item instance used or picked), and the open chat or
-// dialog, and the objects that open one, told of when a run stops short.
+// open zoom closed, the game map's travel step, an item instance used or picked, an item taken out of a
+// box as a click on it), and the open chat or dialog, and the objects that open one, told of when a run
+// stops short.
 #include "game/hud/hint_steps.h"
 
 #include "game/hud/hint_search.h"
@@ -12,6 +13,8 @@
 #include "game/hud/zoom_switcher.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
+#include "game/items/item_actions.h"
+#include "game/items/item_box.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
 #include "game/scene/chat.h"
@@ -23,6 +26,7 @@
 #include "logic/actions/action_logic.h"
 #include "scenario/hierarchy_switcher.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -66,9 +70,17 @@ HierarchyObjectPtr ListOwner(const HierarchyObjectPtr& action)
     return owner;
 }
 
-// Each object of the maps whose list holds an action that opens a chat (chats) or a dialog (not chats),
-// with the name of what that action opens ("'owner' opens 'target'", each pair once), after the lead ("the
-// run opens no chat: "); empty for none.
+// A widget hidden by its own "Visible" flag (an element the story took away, as an answer that hides what
+// asked it), whose lists no player reaches; one hidden only with what holds it (a closed zoom) is not.
+bool IsHiddenByItsOwnFlag(const HierarchyObjectPtr& object)
+{
+    auto widget = CastByClassDescriptor<CWidget>(object);
+    return widget && !widget->IsVisible();
+}
+
+// Each object of the maps, not hidden by its own flag, whose list holds an action that opens a chat (chats)
+// or a dialog (not chats), with the name of what that action opens ("'owner' opens 'target'", each pair
+// once), after the lead ("the run opens no chat: "); empty for none.
 std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, bool chats,
                             const char* lead)
 {
@@ -84,7 +96,7 @@ std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps
             if (!opened || (CastByClassDescriptor<CChat>(opened) != nullptr) != chats)
                 continue;
             HierarchyObjectPtr owner = ListOwner(object);
-            if (!owner || !named.insert({owner.get(), opened.get()}).second)
+            if (!owner || IsHiddenByItsOwnFlag(owner) || !named.insert({owner.get(), opened.get()}).second)
                 continue;
             out += out.empty() ? lead : ", ";
             out += "'" + owner->GetFullName() + "' opens '" + opened->GetName() + "'";
@@ -120,6 +132,8 @@ const char* KindName(int32_t kind)
         return "use an item instance";
     case SHintData::PickUpInstance:
         return "pick up an item instance";
+    case SHintData::TakeFromBox:
+        return "take an item out of a box";
     default:
         return nullptr;
     }
@@ -233,6 +247,69 @@ CGameProjectHints::DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHier
     return chats.empty() || dialogs.empty() ? chats + dialogs : chats + "; " + dialogs;
 }
 
+// Each object (shown by its own flag) of the maps, and of the places their switchers open to the hint lead
+// to, whose list holds a CUseItemAction of an item that lies in the scene, in no slot or hand, with that
+// item and the objects whose lists hold a CAddItemAction that gives it ("'owner' waits for 'item' (which
+// 'giver' gives)", each pair once).
+std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
+{
+    const char* const lead = "the run gives no item these uses wait for: ";
+    const auto objectsOf = [](const std::shared_ptr<CHierarchy>& map, const auto& cls) {
+        return map && map->HasRoot() ? map->FindObjectsOfClass(cls) : nullptr;
+    };
+    // The places reached and those that their switchers open to the hint lead to: a use the run waited
+    // for may stand where the run never went.
+    std::vector<std::shared_ptr<CHierarchy>> places = maps;
+    for (size_t at = 0; at < places.size(); ++at) {
+        std::shared_ptr<CHierarchyObjectCollection> switchers =
+            objectsOf(places[at], CHierarchySwitcher::GetStaticClass());
+        for (uint32_t i = 0; switchers && i < switchers->Count(); ++i) {
+            auto switcher = CastByClassDescriptor<CHierarchySwitcher>(switchers->GetObjectAt(i));
+            std::shared_ptr<CHierarchy> target =
+                switcher && IsHintInteractive(switcher) ? switcher->GetTargetHierarchy() : nullptr;
+            if (target && std::find(places.begin(), places.end(), target) == places.end())
+                places.push_back(std::move(target));
+        }
+    }
+    std::vector<std::pair<const CHierarchyObject*, HierarchyObjectPtr>> givers;
+    for (const std::shared_ptr<CHierarchy>& map : places) {
+        std::shared_ptr<CHierarchyObjectCollection> gives = objectsOf(map, CAddItemAction::GetStaticClass());
+        for (uint32_t i = 0; gives && i < gives->Count(); ++i) {
+            auto give = CastByClassDescriptor<CAddItemAction>(gives->GetObjectAt(i));
+            std::shared_ptr<CGameObject> item = give ? give->m_Target.Lock() : nullptr;
+            if (HierarchyObjectPtr owner = item ? ListOwner(give) : nullptr)
+                givers.emplace_back(item.get(), owner);
+        }
+    }
+    std::string out;
+    std::set<std::pair<const CHierarchyObject*, const CHierarchyObject*>> named;
+    for (const std::shared_ptr<CHierarchy>& map : places) {
+        std::shared_ptr<CHierarchyObjectCollection> uses = objectsOf(map, CUseItemAction::GetStaticClass());
+        for (uint32_t i = 0; uses && i < uses->Count(); ++i) {
+            auto use = CastByClassDescriptor<CUseItemAction>(uses->GetObjectAt(i));
+            std::shared_ptr<CItem> item = use ? use->GetTargetItem() : nullptr;
+            if (!item || item->GetObjectState() != CItem::kStateInScene || item->IsInInventory())
+                continue;
+            HierarchyObjectPtr owner = ListOwner(use);
+            if (!CastByClassDescriptor<CWidget>(owner) || IsHiddenByItsOwnFlag(owner) ||
+                !named.insert({owner.get(), item.get()}).second)
+                continue;
+            out += out.empty() ? lead : ", ";
+            out += "'" + owner->GetFullName() + "' waits for '" + item->GetName() + "'";
+            bool first = true;
+            for (const auto& [given, giver] : givers)
+                if (given == item.get()) {
+                    out += first ? " (which '" : "' or '";
+                    out += giver->GetFullName();
+                    first = false;
+                }
+            if (!first)
+                out += "' gives)";
+        }
+    }
+    return out;
+}
+
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const
 {
     if (m_lastPerformed.kind < 0)
@@ -255,7 +332,7 @@ std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const
 
 bool CGameProjectHints::IsKnownKind(int32_t kind)
 {
-    return kind >= SHintData::PickUp && kind <= SHintData::PickUpInstance;
+    return kind >= SHintData::PickUp && kind <= SHintData::TakeFromBox;
 }
 
 bool CGameProjectHints::PerformHintStep(const SHintData& record)
@@ -318,6 +395,13 @@ bool CGameProjectHints::PerformHintStep(const SHintData& record)
         std::shared_ptr<CItemV2Owner> owner =
             record.itemInstance ? record.itemInstance->GetItemOwner() : nullptr;
         return owner && owner->Pick();
+    }
+    case SHintData::TakeFromBox: {
+        // The player's click on the box, which gives its item back and so runs its "Item Removed" list.
+        auto box = CastByClassDescriptor<CItemBox>(record.target);
+        if (!box || !box->GetInsertedItem())
+            return false;
+        return ClickAsPlayer(box);
     }
     default:
         return false;

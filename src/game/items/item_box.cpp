@@ -4,6 +4,7 @@
 
 #include "core/zull.h"
 #include "game/items/item.h"
+#include "game/items/item_actions.h"
 #include "game/items/item_hint_font.h"
 #include "game/loaded_list.h"
 #include "game/scene/scene_comments.h"
@@ -25,6 +26,7 @@ namespace {
 CLoadedList<CItemBox> s_itemBoxes;
 
 const char kItemBoxInsertableList[] = "Insertable Items";
+const char kItemBoxRemovedList[] = "Item Removed";
 const char kItemBoxLegacyInsertable[] = "Insertable Item ";
 constexpr int kItemBoxLegacyInsertableCount = 8;
 
@@ -280,7 +282,7 @@ bool CItemBox::TakeItemBack()
         return false;
     StoreInsertedItem(nullptr);
     RefreshDisplay();
-    FireEvent("Item Removed");
+    FireEvent(kItemBoxRemovedList);
     return true;
 }
 
@@ -345,6 +347,20 @@ void CItemBox::CollectItems(std::vector<std::shared_ptr<CItem>>& items) const
         items.push_back(item);
 }
 
+void CItemBox::CollectRemovalGifts(std::vector<std::shared_ptr<CItem>>& items) const
+{
+    if (!GetInsertedItem())
+        return;
+    VisitListMembers(*this, kItemBoxRemovedList, [&](const HierarchyObjectPtr& member) {
+        auto give = CastByClassDescriptor<CAddItemAction>(member);
+        std::shared_ptr<CItem> item = give ? CastByClassDescriptor<CItem>(give->m_Target.Lock()) : nullptr;
+        if (item && item->GetObjectState() == CItem::kStateInScene && !item->IsInInventory() &&
+            give->CanFire())
+            items.push_back(std::move(item));
+        return true;
+    });
+}
+
 void CItemBox::ItemReturnedToMap()
 {
     if (GetInsertedItem())
@@ -402,7 +418,7 @@ TOVIK_IMPLEMENT_CLASS(CItemBox, 0)
     bind.EventSlot("Good Item Removed").Values(&MakeActionClassList);
     bind.EventSlot("OnCloseUp").Values(&MakeActionClassList);
     bind.EventSlot("Item Inserted").Values(&MakeActionClassList);
-    bind.EventSlot("Item Removed").Values(&MakeActionClassList);
+    bind.EventSlot(kItemBoxRemovedList).Values(&MakeActionClassList);
     bind.EventSlot("Unfit Item Clicked").Values(&MakeActionClassList);
     bind.Field(kItemBoxInsertableList, &CItemBox::m_InsertableItems);
     bind.Field("Inserted item", &CItemBox::m_InsertedItem).Flags(FIELD_EDITOR_1);

@@ -64,6 +64,10 @@ public:
     std::string GetSwitcherHintText() const override { return m_HintTextOnSwitcher; }
 
     virtual void CollectItems(std::vector<std::shared_ptr<CItem>>& items) const;
+    // The items that taking the inserted item out would give now: the targets of the "Item Removed" list's
+    // CAddItemAction members whose conditions hold, where they are items that lie in no slot or hand and
+    // are not used up (a stand-in for the inserted item, given into the bar). None while the box is empty.
+    void CollectRemovalGifts(std::vector<std::shared_ptr<CItem>>& items) const;
     // Runs "Item Returned" while an item is inserted.
     virtual void ItemReturnedToMap();
     virtual void InsertItem(const std::shared_ptr<CHierarchyObject>& item);

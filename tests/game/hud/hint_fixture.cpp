@@ -48,6 +48,19 @@ std::string UseElement(const std::string& name, int id, int itemId)
                          SceneTest::LogAction("Actions_" + name + "_used", Id(id + 2))));
 }
 
+std::string StandInHook()
+{
+    return Object("SpareKey", "CItem", Id(95),
+                  Property("Item name", "Key_Spare") + Property("Object state", "0")) +
+           Object("Hook", "CItemBox", Id(90),
+                  Property("Item Pattern Name", "Key") + Property("Position", "600:300") +
+                      Property("Width", "60") + Property("Height", "60"),
+                  Object("Item Removed", "CHierarchyObject", Id(91), "",
+                         Object("TakeTheKeyAway", "CDestroyItemAction", Id(92), "") +
+                             Object("GiveTheSpareKey", "CAddItemAction", Id(93),
+                                    Property("Target", Id(95)) + Property("Instant Collect", "1"))));
+}
+
 std::string Plain(const std::string& name, int id, bool hidden)
 {
     return Object(name, "CWidget", Id(id), hidden ? Property("Visible", "0") : "");
@@ -147,6 +160,7 @@ std::string HintMapTest::NameOf(const SHintData& record)
     case SHintData::Click:
     case SHintData::UseItem:
     case SHintData::UseItemInstance:
+    case SHintData::TakeFromBox:
         object = record.target;
         break;
     case SHintData::Minigame:

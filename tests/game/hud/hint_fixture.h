@@ -27,6 +27,10 @@ std::string ClickElement(const std::string& name, int id, const std::string& sho
 std::string UseElement(const std::string& name, int id, int itemId);
 // A plain widget, hidden when asked.
 std::string Plain(const std::string& name, int id, bool hidden);
+// The guide's recipe of a box whose item the player wants back in the bar: the spare key (id 95), lying
+// hidden, and the hook at 600:300 (id 90), which takes the rusty key and whose "Item Removed" list takes the
+// item in the hand away and gives the spare key into the bar at once.
+std::string StandInHook();
 // A zoom content (hidden until shown) holding the body, and a zoom switcher that opens it.
 std::string ZoomContent(const std::string& name, int id, const std::string& body);
 std::string ZoomSwitcher(const std::string& name, int id, int contentId,

@@ -183,6 +183,51 @@ TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
     }
 }
 
+// The guide's recipe of a box whose item the player wants back in the bar: the hook holds the rusty key,
+// and taking it out runs its "Item Removed" list, which takes the key out of the hand and gives its
+// stand-in, the spare key, into the bar. Taking it out is a step only where the story needs the spare key
+// (an object takes its use), and only when nothing else is to be done; carried out as the player's click on
+// the hook, it puts the spare key into the bar, whose use is the next step.
+TEST_F(HintSearchTest, ABoxIsAStepWhenAnObjectTakesWhatTakingItsItemOutGives)
+{
+    const std::string hook = HintTest::StandInHook();
+    struct Case {
+        const char* name;
+        std::string body;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"a door that takes the spare key", hook + UseElement("Door", 50, 95), {"12:Hook"}},
+        {"nothing takes the spare key", hook, {}},
+        {"a click comes before the hook",
+         hook + UseElement("Door", 50, 95) + ClickElement("Lever", 20, Id(30), true) +
+             Plain("Gate", 30, true),
+         {"1:Lever"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.body);
+        auto box = Find<CItemBox>("Hook");
+        auto spare = Find<CItem>("SpareKey");
+        ASSERT_TRUE(box && spare);
+        ASSERT_TRUE(box->DoInsertItem(key));
+        HintList records = Search();
+        ASSERT_EQ(NamesOf(records), c.expected);
+        if (c.expected != Names{"12:Hook"})
+            continue;
+        EXPECT_EQ(records.back()->item, spare) << "the record names what the hook gives";
+        EXPECT_FALSE(bar->GetSelectedItem()) << "the search leaves the hand empty";
+        EXPECT_TRUE(CGameProjectHints::PerformHintStep(*records.back()));
+        map->Update(0.0);
+        EXPECT_FALSE(box->GetInsertedItem());
+        EXPECT_EQ(key->GetObjectState(), CItem::kStateUsedUp);
+        EXPECT_EQ(spare->GetObjectState(), CItem::kStateInInventory);
+        EXPECT_EQ(NamesOf(Search()), (Names{"2:Door"})) << "the spare key's use is the next step";
+        // Carried out with the hook empty, the step does nothing.
+        EXPECT_FALSE(CGameProjectHints::PerformHintStep(*records.back()));
+    }
+}
+
 // The steps of the second-generation items and of the game map: each found where it is the step to take,
 // after the steps that come before it, and carried out; a plain instance held in an inventory is no item
 // to use.
@@ -297,7 +342,8 @@ TEST_F(HintSearchTest, AnEmptyGardenGivesNoRecordAndTheStepsOfNothingDoNothing)
                  {"map without a map", SHintData::GameMap, true},
                  {"instance use without an instance", SHintData::UseItemInstance, true},
                  {"pick-up of no instance", SHintData::PickUpInstance, true},
-                 {"a kind of no meaning", 12, false},
+                 {"taking out of no box", SHintData::TakeFromBox, true},
+                 {"a kind of no meaning", 13, false},
                  {"a negative kind", -1, false}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);

@@ -9,6 +9,7 @@
 #include "game/hud/hint_compass.h"
 #include "game/hud/hint_presenter.h"
 #include "game/hud/hud.h"
+#include "game/items/item_box.h"
 #include "game/items/item_v2.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
@@ -186,6 +187,29 @@ TEST_F(HintPresentTest, TheFocusOfEachHintGoesToTheHighlight)
     CHintPresenter::SetFocusHandler(nullptr);
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0], Find<CWidget>("Door")->GetWorldPosition());
+}
+
+// A box whose item the story wants back rings as an object to click does, and takes the focus.
+TEST_F(HintPresentTest, ABoxToTakeAnItemOutOfRingsAndTakesTheFocus)
+{
+    std::vector<vec2> focus;
+    CHintPresenter::SetFocusHandler([&](const vec2& point) { focus.push_back(point); });
+    Load(Object("HUD", "CHUD", Id(96), "") + Effect("AEHint", 200, 205, 2.0f) +
+             Effect("ItemHint", 210, 215, 2.0f) + HintTest::StandInHook() + UseElement("Door", 50, 95),
+         HintFields(false));
+    auto hook = Find<CItemBox>("Hook");
+    ASSERT_TRUE(hook && hook->DoInsertItem(key));
+    ASSERT_TRUE(hints->ForceShowHint());
+    CHintPresenter::SetFocusHandler(nullptr);
+    ASSERT_EQ(hints->GetLastHint().back()->kind, SHintData::TakeFromBox);
+    auto ring = CopyOf("AEHint");
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->IsPlaying());
+    EXPECT_FALSE(CopyOf("ItemHint")) << "no item flies to the box";
+    Frame(0.5f);
+    EXPECT_EQ(Find<CWidget>("AEHintEffect")->GetWorldPosition(), hook->GetWorldPosition());
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0], hook->GetWorldPosition());
 }
 
 TEST_F(HintPresentTest, WithoutAHudNothingIsPlayedButTheHintIsStillFound)

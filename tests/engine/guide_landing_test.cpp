@@ -1,0 +1,147 @@
+// The guide's small game (tests/engine/guide_game) at its landing, reached by the cheat word "landing",
+// played through the real shell on SDL's offscreen driver in both map forms: a lamp hook whose lantern the
+// player wants back in the bar, built as the guide's recipe makes such a box (its "Item Removed" list takes
+// the lantern out of the hand and gives its stand-in, the carried lantern, into the bar), and the boat across
+// the gangway, whose bow post takes the stand-in. With the lantern on the hook the hint rings the hook on the
+// landing and points ashore from the boat; F3 of the cheat player plays the landing to the light on the bow;
+// a run that cannot take the lantern off names the bow post's use it waited for and the hook that gives it.
+#include "guide_player.h"
+
+#include "game/hud/hint_data.h"
+#include "game/hud/hint_system.h"
+#include "game/items/item.h"
+#include "game/items/item_box.h"
+#include "game/scene/active_element.h"
+#include "project/project.h"
+#include "scenario/hierarchy_switcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace GuideLandingTest {
+
+using namespace Tovik;
+
+class GuideLandingTest : public GuideGame::GuideGameCase<> {
+protected:
+    template <class T> std::shared_ptr<T> OnTheLanding(const std::string& path) const
+    {
+        return InPlace<T>("Landing", "LandingScene.Landing." + path);
+    }
+    template <class T> std::shared_ptr<T> OnTheBoat(const std::string& path) const
+    {
+        return InPlace<T>("Boat", "BoatScene.Boat." + path);
+    }
+    std::shared_ptr<CItemBox> Hook() const { return OnTheLanding<CItemBox>("LampHook"); }
+    std::shared_ptr<CItem> Lantern() const { return OnTheLanding<CItem>("Items.Lantern"); }
+    std::shared_ptr<CItem> StandIn() const { return OnTheLanding<CItem>("Items.CarriedLantern"); }
+    // The menu's Start as the cheat player, then the landing by its cheat word.
+    void StartOnTheLanding()
+    {
+        ASSERT_NO_FATAL_FAILURE(SelectTheCheatPlayer());
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Yard");
+        Project()->ExecuteConsoleLine("landing");
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "Landing");
+    }
+    // By hand: the lantern taken off the crate into the bar and hung on the hook, which lights the gangway.
+    void HangTheLanternOnTheHook()
+    {
+        ClickAndWait(232, 608, 0.6); // the lantern on the crate, shown in the new-item window
+        ClickAndWait(512, 300, 2.0); // which a click sends into the bar
+        ASSERT_EQ(Lantern()->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_NO_FATAL_FAILURE(UseItem(Lantern(), 512, 192));
+        ASSERT_EQ(Hook()->GetInsertedItem(), Lantern()) << "the lantern hangs on the hook";
+        ASSERT_TRUE(OnTheLanding<CHierarchySwitcher>("Gangway")->IsVisible())
+            << "its light shows the gangway";
+    }
+    // The hint button's click: the records of the hint it shows (the last one is the step).
+    HintList PressTheHint()
+    {
+        Play(1.0); // the hint button's recharge after the last hint
+        ClickAndWait(966, 710, 0.5);
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        EXPECT_TRUE(hints);
+        return hints ? hints->GetLastHint() : HintList();
+    }
+};
+
+// With the lantern on the hook and nothing else to do, the hint rings the hook, whose "Item Removed" list
+// gives the carried lantern that the bow post takes; from the boat it points ashore, the way to the hook.
+// Taken off by hand, the lantern goes into the bar as its stand-in, and the hint points across the gangway.
+TEST_P(GuideLandingTest, TheHintRingsTheHookWhoseLanternTheBowPostWantsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    HintList hint = PressTheHint();
+    ASSERT_FALSE(hint.empty());
+    EXPECT_EQ(hint.back()->kind, SHintData::TakeFromBox);
+    EXPECT_EQ(hint.back()->target, Hook());
+    EXPECT_EQ(hint.back()->item, StandIn());
+
+    ClickAndWait(810, 440); // the gangway
+    ASSERT_EQ(CurrentNode(), "Boat");
+    hint = PressTheHint();
+    ASSERT_EQ(hint.size(), 2u);
+    EXPECT_EQ(hint.front()->kind, SHintData::TakeFromBox);
+    EXPECT_EQ(hint.front()->target, Hook());
+    EXPECT_EQ(hint.back()->kind, SHintData::HierarchySwitcher);
+    EXPECT_EQ(hint.back()->hierarchySwitcher, OnTheBoat<CHierarchySwitcher>("Ashore"));
+
+    ClickAndWait(512, 690); // ashore
+    ASSERT_EQ(CurrentNode(), "Landing");
+    ClickAndWait(512, 192, 0.6); // the hook: the lantern comes off, its stand-in shown in the new-item window
+    ClickAndWait(512, 300, 2.0); // which a click sends into the bar
+    EXPECT_FALSE(Hook()->GetInsertedItem());
+    EXPECT_EQ(Lantern()->GetObjectState(), CItem::kStateUsedUp);
+    ASSERT_EQ(StandIn()->GetObjectState(), CItem::kStateInInventory);
+    hint = PressTheHint();
+    ASSERT_FALSE(hint.empty());
+    EXPECT_EQ(hint.back()->kind, SHintData::HierarchySwitcher);
+    EXPECT_EQ(hint.back()->hierarchySwitcher, OnTheLanding<CHierarchySwitcher>("Gangway"));
+    ExpectNoWarningSince(0);
+}
+
+// F3 on the landing plays its whole story until the bow post's light burns: the lantern taken off the crate
+// and hung on the hook, taken off the hook again into the bar as its stand-in, carried across the gangway
+// and hung on the bow post.
+TEST_P(GuideLandingTest, F3PlaysTheLandingToTheLightOnTheBow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
+    Play(1.0);
+    PressF3AndPlayTheRun();
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "the light on the bow stops the run";
+    EXPECT_EQ(CurrentNode(), "Boat");
+    EXPECT_TRUE(OnTheBoat<CActiveElement>("BowLight")->IsVisible());
+    EXPECT_FALSE(Hook()->GetInsertedItem());
+    EXPECT_EQ(Lantern()->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_EQ(StandIn()->GetObjectState(), CItem::kStateUsedUp);
+    ExpectNoWarningSince(0);
+}
+
+// A hook that takes no input gives no lantern back, to the player or to a run: the run plays what it can and
+// stops, and its warning names the step it could not take, the bow post's use of the carried lantern, with
+// the hook whose list gives that lantern, and nothing else (no chat or dialog opens at the landing).
+TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    Hook()->SetNoInput(true);
+    Project()->StartSeededPlay(-1);
+    PlayWhileFastForwarding();
+    ASSERT_FALSE(Project()->IsFastForwarding());
+    EXPECT_FALSE(OnTheBoat<CActiveElement>("BowLight")->IsVisible());
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_EQ(
+        warnings.lines().front(),
+        "fast-forward stopped: 11 steps in a row found nothing to do; the run gives no item these uses wait "
+        "for: 'boat.BoatScene.Boat.BowPost' waits for 'CarriedLantern' (which "
+        "'landing.LandingScene.Landing.LampHook' gives)");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideLandingTest, ::testing::Values("xml", "bin"));
+
+} // namespace GuideLandingTest
