@@ -10,12 +10,14 @@
 
 #include "../../fuzz/puzzle_boards.h"
 
+#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
+#include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 #include "minigames/tiles/switchable_mosaic_minigame.h"
 #include "support/log_counter.h"
@@ -180,6 +182,25 @@ public:
                 for (int frame = 0; frame < kFrameCap && game->IsInFlight(remaining); ++frame)
                     Frame();
             }
+    }
+
+    // The board's save in the form given, loaded and entered in place of the board.
+    void Reopen(const SReadBack& row, MinigameTest::SaveForm form)
+    {
+        const std::string saved = Save(form);
+        if (form == MinigameTest::SaveForm::Xml) {
+            std::shared_ptr<IXMLNode> document = ParseMap(saved, row.map);
+            ASSERT_TRUE(document);
+            ASSERT_NO_FATAL_FAILURE(Open(document, row));
+            return;
+        }
+        Close();
+        map = CHierarchy::Create(false);
+        map->SetName(MapStem(row.map));
+        map->LoadBinaryStream(
+            std::make_shared<CMemoryStreamReader>(saved.data(), unsigned(saved.size()), row.map), true);
+        ASSERT_TRUE(map->GetRoot());
+        map->Activate();
     }
 
 private:
@@ -442,6 +463,39 @@ TEST_F(PageBoardSettledReadBackTest, ASaveOfTheSettledBoardLoadsWithNoWarning)
         auto game = Game<CBaseMinigame>(row);
         ASSERT_TRUE(game);
         EXPECT_TRUE(game->IsActive());
+        Close();
+    }
+}
+
+// The carved lid of the page, finished, read back in both map forms (twice over, a load's own save too):
+// finished, not running, and showing its solution, every piece of the picture home.
+TEST_F(PageBoardSettledReadBackTest, AFinishedReliefReadBackShowsItsSolutionInBothForms)
+{
+    const SReadBack row{"Relief", "puzzles_tiles.zullmap", "ReliefHolder", "Relief", nullptr, {}, "", "", "",
+                        ELoad::Plays, nullptr};
+    for (MinigameTest::SaveForm form : {MinigameTest::SaveForm::Xml, MinigameTest::SaveForm::Binary}) {
+        SCOPED_TRACE(MinigameTest::SaveFormName(form));
+        ASSERT_NO_FATAL_FAILURE(Run(row));
+        auto relief = Game<CReliefMinigame>(row);
+        ASSERT_TRUE(relief);
+        ASSERT_GE(SecondsOfOwnSkip(relief), 0.0f);
+        const size_t pieces = relief->GetPieces().size();
+        ASSERT_GT(pieces, 0u);
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE("load " + std::to_string(load));
+            ASSERT_NO_FATAL_FAILURE(Reopen(row, form));
+            Frames(2);
+            relief = Game<CReliefMinigame>(row);
+            ASSERT_TRUE(relief);
+            EXPECT_TRUE(relief->IsFinished());
+            EXPECT_FALSE(relief->IsActive());
+            EXPECT_EQ(relief->GetPieces().size(), pieces) << "the finished lid shows no picture";
+            EXPECT_TRUE(relief->IsSolved());
+            relief->StartGame();
+            Frames(2);
+            EXPECT_TRUE(relief->IsFinished());
+            EXPECT_FALSE(relief->IsActive());
+        }
         Close();
     }
 }
