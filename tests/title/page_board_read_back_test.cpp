@@ -16,8 +16,8 @@
 #include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
-#include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 #include "minigames/tiles/switchable_mosaic_minigame.h"
 #include "support/log_counter.h"
@@ -25,10 +25,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -82,24 +79,6 @@ constexpr char kIsUsed[] = "is used";
 constexpr char kStartsSolved[] = "; the game starts solved";
 constexpr char kTakesNoMove[] = "; the board takes no move";
 
-std::string ReadDemoMap(const std::string& name)
-{
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "demo" / "Game" / "maps" /
-                         name,
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-HierarchyObjectPtr FindNamed(const HierarchyObjectPtr& object, const std::string& name)
-{
-    if (!object || object->GetName() == name)
-        return object;
-    for (unsigned i = 0; i < object->GetChildCount(); ++i)
-        if (HierarchyObjectPtr found = FindNamed(object->GetChildObject(i), name))
-            return found;
-    return nullptr;
-}
-
 // The warnings that name a field of a map, one a line: what a failed row shows.
 std::string FieldWarnings(const ErrorLogCounter& log)
 {
@@ -140,18 +119,9 @@ public:
     {
         std::shared_ptr<IXMLNode> document = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
         ASSERT_TRUE(document);
-        std::vector<std::shared_ptr<IXMLNode>> objects;
-        CollectObjects(document, objects);
-        for (const SSet& set : sets) {
-            int found = 0;
-            for (const std::shared_ptr<IXMLNode>& object : objects)
-                if (std::string(object->GetAttribute("NAME")) == set.target ||
-                    std::string(object->GetAttribute("CLASSNAME")) == set.target) {
-                    SetProperty(object, set.field, set.value);
-                    ++found;
-                }
-            ASSERT_GT(found, 0) << set.target;
-        }
+        for (const SSet& set : sets)
+            ASSERT_GT(SetOnObjectsNamedOrOfClass(document, set.target, set.field, set.value), 0)
+                << set.target;
         ASSERT_NO_FATAL_FAILURE(Open(document, row));
         Frames(60);
     }
@@ -337,7 +307,10 @@ const std::vector<SReadBack>& Rows()
 {
     static const std::vector<SReadBack> rows = [] {
         std::vector<SReadBack> found = {
-            {"SequenceSavedDuringItsShow", "puzzles_memory.zullmap", "SequenceHolder", "Sequence",
+            {"SequenceSavedDuringItsShow",
+             "puzzles_memory.zullmap",
+             "SequenceHolder",
+             "Sequence",
              [](PageBoardReadBackTest& test) {
                  // The page's start shows the sequence; the save catches the show with its lamps locked.
                  auto game = test.Named<CSequenceMinigame>("Sequence");
@@ -347,45 +320,129 @@ const std::vector<SReadBack>& Rows()
                  std::shared_ptr<CWidget> first = sequence->m_Sequence.front().Lock();
                  ASSERT_TRUE(first && first->GetNoInput());
              },
-             {}, "", "No Input", "the show is not saved", ELoad::Plays, SequenceTakesTheFirstLamp},
-            {"SwapNeighboursSavedMidSwap", "puzzles_tiles.zullmap", "SwapNeighboursHolder", "SwapNeighbours",
-             SwapCaughtGliding<CSwapNeighboursMinigame>("SwapNeighbours"), {}, "", "Position",
-             "landed on the free cell", ELoad::Plays,
+             {},
+             "",
+             "No Input",
+             "the show is not saved",
+             ELoad::Plays,
+             SequenceTakesTheFirstLamp},
+            {"SwapNeighboursSavedMidSwap",
+             "puzzles_tiles.zullmap",
+             "SwapNeighboursHolder",
+             "SwapNeighbours",
+             SwapCaughtGliding<CSwapNeighboursMinigame>("SwapNeighbours"),
+             {},
+             "",
+             "Position",
+             "landed on the free cell",
+             ELoad::Plays,
              SwapPlaysOn<CSwapNeighboursMinigame>("SwapNeighbours")},
-            {"SwapSimilarSavedMidSwap", "puzzles_tiles.zullmap", "SwapSimilarHolder", "SwapSimilar",
-             SwapCaughtGliding<CSwapSimilarMinigame>("SwapSimilar"), {}, "", "Position",
-             "landed on the free cell", ELoad::Plays, SwapPlaysOn<CSwapSimilarMinigame>("SwapSimilar")},
-            {"GatePanelSavedMidSwap", "garden_gatepanel.zullmap", "", "GatePanel",
-             SwapCaughtGliding<CSwapNeighboursMinigame>("GatePanel"), {}, "", "Position",
-             "landed on the free cell", ELoad::Plays, SwapPlaysOn<CSwapNeighboursMinigame>("GatePanel")},
-            {"BasementSafeSavedMidSlide", "puzzles_dials.zullmap", "BasementSafeHolder", "BasementSafe",
-             SafeCaughtSliding, {}, "", "current", "the slide is landed on its target", ELoad::Plays,
+            {"SwapSimilarSavedMidSwap",
+             "puzzles_tiles.zullmap",
+             "SwapSimilarHolder",
+             "SwapSimilar",
+             SwapCaughtGliding<CSwapSimilarMinigame>("SwapSimilar"),
+             {},
+             "",
+             "Position",
+             "landed on the free cell",
+             ELoad::Plays,
+             SwapPlaysOn<CSwapSimilarMinigame>("SwapSimilar")},
+            {"GatePanelSavedMidSwap",
+             "garden_gatepanel.zullmap",
+             "",
+             "GatePanel",
+             SwapCaughtGliding<CSwapNeighboursMinigame>("GatePanel"),
+             {},
+             "",
+             "Position",
+             "landed on the free cell",
+             ELoad::Plays,
+             SwapPlaysOn<CSwapNeighboursMinigame>("GatePanel")},
+            {"BasementSafeSavedMidSlide",
+             "puzzles_dials.zullmap",
+             "BasementSafeHolder",
+             "BasementSafe",
+             SafeCaughtSliding,
+             {},
+             "",
+             "current",
+             "the slide is landed on its target",
+             ELoad::Plays,
              SafeSlidesOn},
-            {"MosaicOfRowsOfTooManyPieces", "puzzles_tiles.zullmap", "MosaicHolder", "Mosaic", nullptr,
-             {{"Mosaic", "Pieces in row", "65536"}}, "Mosaic", "Pieces in row", kIsUsed, ELoad::Plays,
+            {"MosaicOfRowsOfTooManyPieces",
+             "puzzles_tiles.zullmap",
+             "MosaicHolder",
+             "Mosaic",
+             nullptr,
+             {{"Mosaic", "Pieces in row", "65536"}},
+             "Mosaic",
+             "Pieces in row",
+             kIsUsed,
+             ELoad::Plays,
              MosaicTakesADrag},
-            {"MosaicOfRowsOfNoPiece", "puzzles_tiles.zullmap", "MosaicHolder", "Mosaic", nullptr,
-             {{"Mosaic", "Pieces in row", "-1"}}, "Mosaic", "Pieces in row", kIsUsed, ELoad::Plays,
+            {"MosaicOfRowsOfNoPiece",
+             "puzzles_tiles.zullmap",
+             "MosaicHolder",
+             "Mosaic",
+             nullptr,
+             {{"Mosaic", "Pieces in row", "-1"}},
+             "Mosaic",
+             "Pieces in row",
+             kIsUsed,
+             ELoad::Plays,
              MosaicTakesADrag},
-            {"MosaicOfColumnsOfTooManyPieces", "puzzles_tiles.zullmap", "MosaicHolder", "Mosaic", nullptr,
-             {{"Mosaic", "Pieces in column", "65536"}}, "Mosaic", "Pieces in column", kIsUsed, ELoad::Plays,
+            {"MosaicOfColumnsOfTooManyPieces",
+             "puzzles_tiles.zullmap",
+             "MosaicHolder",
+             "Mosaic",
+             nullptr,
+             {{"Mosaic", "Pieces in column", "65536"}},
+             "Mosaic",
+             "Pieces in column",
+             kIsUsed,
+             ELoad::Plays,
              MosaicTakesADrag},
-            {"ClockworkFinishGearTurnedAMillionTimesFaster", "puzzles_gears.zullmap", "ClockworkHolder",
-             "Clockwork", nullptr, {{"BellWheel", "Rotation Speed", "1e6"}}, "BellWheel", "Rotation Speed",
-             kStartsSolved, ELoad::StartsSolved, nullptr},
+            {"ClockworkFinishGearTurnedAMillionTimesFaster",
+             "puzzles_gears.zullmap",
+             "ClockworkHolder",
+             "Clockwork",
+             nullptr,
+             {{"BellWheel", "Rotation Speed", "1e6"}},
+             "BellWheel",
+             "Rotation Speed",
+             kStartsSolved,
+             ELoad::StartsSolved,
+             nullptr},
         };
         // A window of the safe whose "current" or "target" was edited alone, to every other symbol.
         static const char* const kSymbols[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
         for (const char* field : {"current", "target"})
             for (const char* window : {"Window1", "Window3"})
                 for (const char* value : {kSymbols[3], kSymbols[7], kSymbols[11]})
-                    found.push_back({nullptr, "puzzles_dials.zullmap", "BasementSafeHolder", "BasementSafe",
-                                     nullptr, {{window, field, value}}, window, "current",
-                                     "the slide is landed on its target", ELoad::Plays, SafeSlidesOn});
+                    found.push_back({nullptr,
+                                     "puzzles_dials.zullmap",
+                                     "BasementSafeHolder",
+                                     "BasementSafe",
+                                     nullptr,
+                                     {{window, field, value}},
+                                     window,
+                                     "current",
+                                     "the slide is landed on its target",
+                                     ELoad::Plays,
+                                     SafeSlidesOn});
         for (const char* radius : {"1e39", "inf", "-inf", "nan"})
-            found.push_back({nullptr, "puzzles_tiles.zullmap", "SeparateHolder", "Separate", nullptr,
-                             {{"CSeparateMGFloatingObject", "Radius", radius}}, "Lily0", "Radius", kIsUsed,
-                             ELoad::Plays, nullptr});
+            found.push_back({nullptr,
+                             "puzzles_tiles.zullmap",
+                             "SeparateHolder",
+                             "Separate",
+                             nullptr,
+                             {{"CSeparateMGFloatingObject", "Radius", radius}},
+                             "Lily0",
+                             "Radius",
+                             kIsUsed,
+                             ELoad::Plays,
+                             nullptr});
         return found;
     }();
     return rows;
@@ -396,8 +453,8 @@ std::string RowName(size_t index)
     const SReadBack& row = Rows()[index];
     if (row.name)
         return row.name;
-    std::string name = std::string(row.holder) + "_" + row.sets.front().target + "_" + row.sets.front().field +
-                       "_" + row.sets.front().value;
+    std::string name = std::string(row.holder) + "_" + row.sets.front().target + "_" +
+                       row.sets.front().field + "_" + row.sets.front().value;
     return PageBoardCaseName(name);
 }
 
@@ -471,8 +528,9 @@ TEST_F(PageBoardSettledReadBackTest, ASaveOfTheSettledBoardLoadsWithNoWarning)
 // finished, not running, and showing its solution, every piece of the picture home.
 TEST_F(PageBoardSettledReadBackTest, AFinishedReliefReadBackShowsItsSolutionInBothForms)
 {
-    const SReadBack row{"Relief", "puzzles_tiles.zullmap", "ReliefHolder", "Relief", nullptr, {}, "", "", "",
-                        ELoad::Plays, nullptr};
+    const SReadBack row{
+        "Relief", "puzzles_tiles.zullmap", "ReliefHolder", "Relief", nullptr, {}, "", "", "", ELoad::Plays,
+        nullptr};
     for (MinigameTest::SaveForm form : {MinigameTest::SaveForm::Xml, MinigameTest::SaveForm::Binary}) {
         SCOPED_TRACE(MinigameTest::SaveFormName(form));
         ASSERT_NO_FATAL_FAILURE(Run(row));

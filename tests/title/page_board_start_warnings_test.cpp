@@ -544,18 +544,9 @@ protected:
     }
     static void ApplySets(const std::shared_ptr<IXMLNode>& document, const std::vector<SSet>& sets)
     {
-        std::vector<std::shared_ptr<IXMLNode>> objects;
-        CollectObjects(document, objects);
-        for (const SSet& set : sets) {
-            int found = 0;
-            for (const std::shared_ptr<IXMLNode>& object : objects)
-                if (std::string(object->GetAttribute("NAME")) == set.target ||
-                    std::string(object->GetAttribute("CLASSNAME")) == set.target) {
-                    SetProperty(object, set.field, set.value);
-                    ++found;
-                }
-            ASSERT_GT(found, 0) << set.target;
-        }
+        for (const SSet& set : sets)
+            ASSERT_GT(SetOnObjectsNamedOrOfClass(document, set.target, set.field, set.value), 0)
+                << set.target;
     }
     // The map of the document in place of the one open, named after the row's map, and entered.
     void Open(const std::shared_ptr<IXMLNode>& document, const SStartWarning& row)

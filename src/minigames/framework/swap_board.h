@@ -261,7 +261,7 @@ public:
                     const float dx = at.x - cells[c].x, dy = at.y - cells[c].y;
                     // A place of no number is farthest from every cell.
                     const float d = std::isfinite(dx * dx + dy * dy) ? dx * dx + dy * dy
-                                                                      : std::numeric_limits<float>::max();
+                                                                     : std::numeric_limits<float>::max();
                     if (bestTile == off.size() || d < best) {
                         bestTile = t;
                         bestCell = c;

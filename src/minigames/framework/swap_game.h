@@ -113,10 +113,11 @@ protected:
         if (!GetFirstTimeStarted() && !IsInEditorMap())
             for (const ElementPtr& element : m_grid.LandOnFreeCells()) {
                 const vec2 at = element->Glide().resting;
-                WarnOfField(*element, "TSwapGame::CollectTiles", "Position",
-                            StringPrintf("stands on no cell of the board (saved in the middle of an exchange); "
-                                         "it is landed on the free cell nearest to it, %g:%g is used",
-                                         double(at.x), double(at.y)));
+                WarnOfField(
+                    *element, "TSwapGame::CollectTiles", "Position",
+                    StringPrintf("stands on no cell of the board (saved in the middle of an exchange); "
+                                 "it is landed on the free cell nearest to it, %g:%g is used",
+                                 double(at.x), double(at.y)));
             }
     }
     // The two tiles trade cells: gliding at the speed, or at once (then the win is tested); the swap sound.
