@@ -1,10 +1,11 @@
 // Boards of the demo read back from a save that the game would not have written: saved in the middle of a
 // move (a sequence's show, a swap's glide, a safe's slide), or edited (a field alone, or out of range). Each
 // row runs the board as the page starts it, does what the row's save catches (a move under way, or
-// nothing), saves it, changes the save by the row's sets and loads it again. The load must land what was
-// moving and keep the values in range, with a warning naming the map, the object and the field; then the
-// board takes a move (or says why it cannot), and its own skip finishes it within its show's cap. Unedited,
-// a save of the settled board loads with no warning.
+// nothing), and saves it: in XML then changed by the row's sets, or in binary with the sets made on the
+// running board. Loaded again, the board must land what was moving and keep its values in range, with a
+// warning naming the map, the object and the field; then it takes a move (or says why it cannot), and its
+// own skip finishes it within its show's cap. Unedited, a save of the settled board loads with no warning,
+// and a finished relief read back in either form shows its solution.
 #include "page_boards.h"
 #include "title_board.h"
 
@@ -20,6 +21,7 @@
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 #include "minigames/tiles/switchable_mosaic_minigame.h"
+#include "reflection/class_field.h"
 #include "support/log_counter.h"
 #include "widgets/widget.h"
 
@@ -27,6 +29,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -89,10 +92,31 @@ std::string FieldWarnings(const ErrorLogCounter& log)
     return said;
 }
 
-class PageBoardReadBackTest : public TitleBoardTest, public ::testing::WithParamInterface<size_t> {
+// The field set on every object of the subtree of that name or class; how many.
+int SetOnLiveObjects(const HierarchyObjectPtr& object, const SSet& set)
+{
+    if (!object)
+        return 0;
+    int found = 0;
+    if (object->GetName() == set.target || object->GetClassName() == set.target)
+        if (std::shared_ptr<CClassField> field = object->GetClass()->FindField(set.field))
+            found += field->FromString(static_cast<CRttiClass*>(object.get()), set.value, 0) ? 1 : 0;
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        found += SetOnLiveObjects(object->GetChildObject(i), set);
+    return found;
+}
+
+// Where the row's save comes from: the XML of the board running, changed by the sets; or the binary of the
+// board running with the sets made on its objects.
+enum class ERoute { EditedXml, Binary };
+
+class PageBoardReadBackTest : public TitleBoardTest,
+                              public ::testing::WithParamInterface<std::tuple<size_t, ERoute>> {
 public:
+    using MinigameTest::MinigameKit::Drag;
     using MinigameTest::MinigameKit::Frame;
     using MinigameTest::MinigameKit::Frames;
+    using MinigameTest::MinigameKit::ScreenPositionOf;
     using MinigameTest::MinigameKit::Tap;
 
     template <class T> std::shared_ptr<T> Named(const std::string& name) const
@@ -123,6 +147,15 @@ public:
             ASSERT_GT(SetOnObjectsNamedOrOfClass(document, set.target, set.field, set.value), 0)
                 << set.target;
         ASSERT_NO_FATAL_FAILURE(Open(document, row));
+        Frames(60);
+    }
+    // The board running, with the sets made on its objects, saved in binary, loaded and entered in place of
+    // the board, and a second of frames with no input.
+    void ReadBackBinary(const SReadBack& row, const std::vector<SSet>& sets)
+    {
+        for (const SSet& set : sets)
+            ASSERT_GT(SetOnLiveObjects(map->GetRoot(), set), 0) << set.target;
+        ASSERT_NO_FATAL_FAILURE(Reopen(row, MinigameTest::SaveForm::Binary));
         Frames(60);
     }
     // The skip of the game, with the framework's last resort switched off: the seconds its own skip took
@@ -294,11 +327,33 @@ bool SequenceTakesTheFirstLamp(PageBoardReadBackTest& test)
     return game->m_SequenceStep == step + 1;
 }
 
-// A drag along the mosaic's first shown row moves its pieces.
+// A piece of the mosaic's window dragged onto the next cell of its row, through the player's input: the row
+// turns by a cell.
 bool MosaicTakesADrag(PageBoardReadBackTest& test)
 {
     auto game = test.Named<CSwitchableMosaicMinigame>("Mosaic");
-    return game && game->IsActive() && !game->IsFinished() && !game->IsBusy();
+    if (!game || !game->IsActive() || game->IsBusy())
+        return false;
+    for (const auto& piece : game->GetPieces()) {
+        if (!game->IsInActiveWindow(piece->m_GridX, piece->m_GridY))
+            continue;
+        std::shared_ptr<CMosaicMGPiece> next = game->FindPiece(piece->m_GridX + 1, piece->m_GridY);
+        if (!next)
+            continue;
+        const auto row = [&] {
+            std::string types;
+            for (int column = 0; column < game->m_PiecesInRow; ++column)
+                if (auto at = game->FindPiece(column, piece->m_GridY))
+                    types += std::to_string(at->m_Type) + " ";
+            return types;
+        };
+        const std::string before = row();
+        test.Drag(test.ScreenPositionOf(piece), test.ScreenPositionOf(next));
+        for (int i = 0; i < 120 && game->IsBusy(); ++i)
+            test.Frame();
+        return row() != before;
+    }
+    return false;
 }
 
 // ---- the rows -----------------------------------------------------------------------------------------
@@ -460,13 +515,17 @@ std::string RowName(size_t index)
 
 TEST_P(PageBoardReadBackTest, LandsWhatMovedKeepsItsFieldsInRangeAndPlaysOnToItsOwnSkip)
 {
-    const SReadBack& row = Rows()[GetParam()];
+    const SReadBack& row = Rows()[std::get<0>(GetParam())];
     ASSERT_NO_FATAL_FAILURE(Run(row));
     if (row.before) {
         ASSERT_NO_FATAL_FAILURE(row.before(*this));
     }
     ErrorLogCounter log(nullptr, LOG_WARNING);
-    ASSERT_NO_FATAL_FAILURE(ReadBack(row, row.sets));
+    if (std::get<1>(GetParam()) == ERoute::EditedXml) {
+        ASSERT_NO_FATAL_FAILURE(ReadBack(row, row.sets));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ReadBackBinary(row, row.sets));
+    }
 
     // The warning names the map, the object (when the row knows it) and the field.
     const std::string named = "map '" + MapStem(row.map) + "', '" + row.object + "'";
@@ -497,8 +556,13 @@ TEST_P(PageBoardReadBackTest, LandsWhatMovedKeepsItsFieldsInRangeAndPlaysOnToIts
     Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardReadBackTest, ::testing::Range(size_t(0), Rows().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return RowName(info.param); });
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardReadBackTest,
+                         ::testing::Combine(::testing::Range(size_t(0), Rows().size()),
+                                            ::testing::Values(ERoute::EditedXml, ERoute::Binary)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, ERoute>>& info) {
+                             return RowName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == ERoute::EditedXml ? "_EditedXml" : "_Binary");
+                         });
 
 class PageBoardSettledReadBackTest : public PageBoardReadBackTest {};
 
