@@ -207,14 +207,29 @@ public:
     }
 
 private:
-    void Open(const std::shared_ptr<IXMLNode>& document, const SReadBack& row)
+    void Open(const std::shared_ptr<IXMLNode>& document, const SReadBack& row, bool enter = true)
     {
         Close();
         map = CHierarchy::Create(false);
         map->SetName(MapStem(row.map));
         map->LoadXmlDocument(document, true, row.map);
         ASSERT_TRUE(map->GetRoot());
-        map->Activate();
+        if (enter)
+            map->Activate();
+    }
+
+protected:
+    // The board's save, changed by the sets, loaded but not entered, and a second of its frames: a game
+    // resumed from it runs before its entry.
+    void ReadBackUnentered(const SReadBack& row)
+    {
+        std::shared_ptr<IXMLNode> document = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
+        ASSERT_TRUE(document);
+        for (const SSet& set : row.sets)
+            ASSERT_GT(SetOnObjectsNamedOrOfClass(document, set.target, set.field, set.value), 0)
+                << set.target;
+        ASSERT_NO_FATAL_FAILURE(Open(document, row, false));
+        Frames(60);
     }
 };
 
@@ -620,6 +635,32 @@ TEST_F(PageBoardSettledReadBackTest, AFinishedReliefReadBackShowsItsSolutionInBo
         }
         Close();
     }
+}
+
+// A game resumed from a save that wins in its frames before its map is entered (the clockwork whose finish
+// gear a save makes a motor turns it at once) is checked before it finishes: the load says it starts solved.
+TEST_F(PageBoardSettledReadBackTest, AGameThatWinsBeforeItsEntryIsCheckedFirst)
+{
+    const SReadBack row{"Clockwork",
+                        "puzzles_gears.zullmap",
+                        "ClockworkHolder",
+                        "Clockwork",
+                        nullptr,
+                        {{"BellWheel", "Rotation Speed", "1e6"}},
+                        "",
+                        "",
+                        "",
+                        ELoad::StartsSolved,
+                        nullptr};
+    ASSERT_NO_FATAL_FAILURE(Run(row));
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(ReadBackUnentered(row));
+    auto game = Game<CBaseMinigame>(row);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->IsFinished()) << "the clockwork resumed from the save ran before its entry";
+    EXPECT_EQ(log.count({"map 'puzzles_gears', 'BellWheel': \"Rotation Speed\"", kStartsSolved}), 1)
+        << FieldWarnings(log);
+    Close();
 }
 
 } // namespace page_board_read_back
