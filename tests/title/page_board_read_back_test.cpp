@@ -79,18 +79,6 @@ struct SReadBack {
 };
 
 constexpr char kIsUsed[] = "is used";
-constexpr char kStartsSolved[] = "; the game starts solved";
-constexpr char kTakesNoMove[] = "; the board takes no move";
-
-// The warnings that name a field of a map, one a line: what a failed row shows.
-std::string FieldWarnings(const ErrorLogCounter& log)
-{
-    std::string said;
-    for (const std::string& message : log.messages())
-        if (message.rfind("map '", 0) == 0)
-            said += message + "\n";
-    return said;
-}
 
 // The field set on every object of the subtree of that name or class; how many.
 int SetOnLiveObjects(const HierarchyObjectPtr& object, const SSet& set)

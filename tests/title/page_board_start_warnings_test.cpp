@@ -27,20 +27,8 @@ using namespace Tovik;
 using namespace TovikPuzzleBoards;
 using TovikTest::ErrorLogCounter;
 
-constexpr char kStartsSolved[] = "; the game starts solved";
-constexpr char kTakesNoMove[] = "; the board takes no move";
 // A saved value the load puts right, so that the board is played as it was saved.
 constexpr char kReadBackPlayable[] = "is used";
-
-// The warnings that name a field of the board, one a line: what a failed row shows.
-std::string FieldWarnings(const ErrorLogCounter& log)
-{
-    std::string said;
-    for (const std::string& message : log.messages())
-        if (message.rfind("map '", 0) == 0)
-            said += message + "\n";
-    return said;
-}
 
 // A field set on the objects of the board of that name, or of that class.
 struct SSet {

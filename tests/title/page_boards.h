@@ -7,6 +7,7 @@
 
 #include "core/stream_memory.h"
 #include "hierarchy/hierarchy_object.h"
+#include "support/log_counter.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -107,6 +108,20 @@ inline std::string PageBoardCaseName(std::string name)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             c = '_';
     return name;
+}
+
+// What the warning of a board that starts solved, and of one that takes no move, ends with.
+inline constexpr char kStartsSolved[] = "; the game starts solved";
+inline constexpr char kTakesNoMove[] = "; the board takes no move";
+
+// The warnings of the log that name a field of a map, one a line: what a failed case shows.
+inline std::string FieldWarnings(const TovikTest::ErrorLogCounter& log)
+{
+    std::string said;
+    for (const std::string& message : log.messages())
+        if (message.rfind("map '", 0) == 0)
+            said += message + "\n";
+    return said;
 }
 
 // The text of a whole map of the demo ("garden_gatepanel.zullmap"); empty when there is none.
