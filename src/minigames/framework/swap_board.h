@@ -223,9 +223,9 @@ public:
     // are the tiles' correct locations; a cell is free when no tile stands on it): a glide is not saved, so
     // a save caught in the middle of an exchange leaves its two tiles between their cells, where no
     // exchange would ever bring them home. The nearest pair of tile and free cell is landed first, so the
-    // two tiles of an exchange land on the cells they were nearer to. Tiles that share a cell stay (no cell
-    // is free for them to land on that a move could not give them), and so does a board whose cells are
-    // not numbers. Answers the tiles landed.
+    // two tiles of an exchange land on the cells they were nearer to. Only tiles on no cell move: tiles that
+    // share a cell stay on it, and a board whose cells are not numbers stays as it is. Answers the tiles
+    // landed.
     std::vector<TilePtr> LandOnFreeCells()
     {
         std::vector<vec2> cells;
