@@ -55,6 +55,9 @@ enum class ELoad {
     Plays,
     // The board cannot be played from it: the load says it starts solved (then it is finished).
     StartsSolved,
+    // The board cannot be played from it: the load says it takes no move, and it stays running for its
+    // skip.
+    TakesNoMove,
 };
 
 struct SReadBack {
@@ -461,6 +464,18 @@ const std::vector<SReadBack>& Rows()
              kIsUsed,
              ELoad::Plays,
              MosaicTakesADrag},
+            // Tiles all saved on one cell: no exchange brings them home, and the board says so.
+            {"SwapNeighboursOfTilesOnOneCell",
+             "puzzles_tiles.zullmap",
+             "SwapNeighboursHolder",
+             "SwapNeighbours",
+             nullptr,
+             {{"CSwapNeighboursMGElement", "Position", "60:60"}},
+             "SwapNeighbours",
+             "Correct location",
+             kTakesNoMove,
+             ELoad::TakesNoMove,
+             nullptr},
             {"ClockworkFinishGearTurnedAMillionTimesFaster",
              "puzzles_gears.zullmap",
              "ClockworkHolder",
@@ -543,7 +558,8 @@ TEST_P(PageBoardReadBackTest, LandsWhatMovedKeepsItsFieldsInRangeAndPlaysOnToIts
         Close();
         return;
     }
-    EXPECT_EQ(log.count({kTakesNoMove}) + log.count({kStartsSolved}), 0) << FieldWarnings(log);
+    EXPECT_EQ(log.count({kTakesNoMove}) + log.count({kStartsSolved}), row.load == ELoad::TakesNoMove ? 1 : 0)
+        << FieldWarnings(log);
     EXPECT_TRUE(game->IsActive());
     EXPECT_FALSE(game->IsFinished());
     if (row.move) {
