@@ -61,14 +61,6 @@ enum class ERoute { Map, Save };
 
 const std::vector<SFieldRange>& Rows();
 
-std::string ReadDemoMap(const std::string& name)
-{
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "demo" / "Game" / "maps" /
-                         name,
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The board's text: the map with only the holder left in it, or the whole map.
 std::string BoardTextOf(const SFieldRange& row)
 {
@@ -82,16 +74,6 @@ std::shared_ptr<IXMLNode> FindElement(const std::shared_ptr<IXMLNode>& element, 
     for (const std::shared_ptr<IXMLNode>& object : objects)
         if (object->GetAttribute("NAME") == name)
             return object;
-    return nullptr;
-}
-
-HierarchyObjectPtr FindNamed(const HierarchyObjectPtr& object, const std::string& name)
-{
-    if (!object || object->GetName() == name)
-        return object;
-    for (unsigned i = 0; i < object->GetChildCount(); ++i)
-        if (HierarchyObjectPtr found = FindNamed(object->GetChildObject(i), name))
-            return found;
     return nullptr;
 }
 

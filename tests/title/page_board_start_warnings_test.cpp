@@ -27,20 +27,8 @@ using namespace Tovik;
 using namespace TovikPuzzleBoards;
 using TovikTest::ErrorLogCounter;
 
-constexpr char kStartsSolved[] = "; the game starts solved";
-constexpr char kTakesNoMove[] = "; the board takes no move";
 // A saved value the load puts right, so that the board is played as it was saved.
 constexpr char kReadBackPlayable[] = "is used";
-
-// The warnings that name a field of the board, one a line: what a failed row shows.
-std::string FieldWarnings(const ErrorLogCounter& log)
-{
-    std::string said;
-    for (const std::string& message : log.messages())
-        if (message.rfind("map '", 0) == 0)
-            said += message + "\n";
-    return said;
-}
 
 // A field set on the objects of the board of that name, or of that class.
 struct SSet {
@@ -142,6 +130,30 @@ const std::vector<SStartWarning>& Rows()
          "Board description",
          kStartsSolved,
          true},
+        // The beams board turned as a whole (the game, its room, the widget that holds it): the start's trace
+        // of its beams lights every target. A save keeps no beams: one read back traces them at the first
+        // move.
+        {"BeamsGameTurnedAsAWhole",
+         "puzzles_gears.zullmap",
+         "BeamsHolder",
+         {{"Beams", "Rotation", "343.18"}},
+         "Beams",
+         "Rotation",
+         kStartsSolved},
+        {"BeamsRoomTurnedAsAWhole",
+         "puzzles_gears.zullmap",
+         "BeamsHolder",
+         {{"Room", "Rotation", "632.29"}},
+         "Room",
+         "Rotation",
+         kStartsSolved},
+        {"BeamsHolderTurnedAsAWhole",
+         "puzzles_gears.zullmap",
+         "BeamsHolder",
+         {{"BeamsHolder", "Rotation", "-65536"}},
+         "BeamsHolder",
+         "Rotation",
+         kStartsSolved},
         // Boards that took no move in silence.
         {"MemoOfMorePairsThanItDeals",
          "puzzles_memory.zullmap",
@@ -520,18 +532,9 @@ protected:
     }
     static void ApplySets(const std::shared_ptr<IXMLNode>& document, const std::vector<SSet>& sets)
     {
-        std::vector<std::shared_ptr<IXMLNode>> objects;
-        CollectObjects(document, objects);
-        for (const SSet& set : sets) {
-            int found = 0;
-            for (const std::shared_ptr<IXMLNode>& object : objects)
-                if (std::string(object->GetAttribute("NAME")) == set.target ||
-                    std::string(object->GetAttribute("CLASSNAME")) == set.target) {
-                    SetProperty(object, set.field, set.value);
-                    ++found;
-                }
-            ASSERT_GT(found, 0) << set.target;
-        }
+        for (const SSet& set : sets)
+            ASSERT_GT(SetOnObjectsNamedOrOfClass(document, set.target, set.field, set.value), 0)
+                << set.target;
     }
     // The map of the document in place of the one open, named after the row's map, and entered.
     void Open(const std::shared_ptr<IXMLNode>& document, const SStartWarning& row)

@@ -6,9 +6,13 @@
 #include "../../fuzz/puzzle_boards.h"
 
 #include "core/stream_memory.h"
+#include "hierarchy/hierarchy_object.h"
+#include "support/log_counter.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -104,6 +108,56 @@ inline std::string PageBoardCaseName(std::string name)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             c = '_';
     return name;
+}
+
+// What the warning of a board that starts solved, and of one that takes no move, ends with.
+inline constexpr char kStartsSolved[] = "; the game starts solved";
+inline constexpr char kTakesNoMove[] = "; the board takes no move";
+
+// The warnings of the log that name a field of a map, one a line: what a failed case shows.
+inline std::string FieldWarnings(const TovikTest::ErrorLogCounter& log)
+{
+    std::string said;
+    for (const std::string& message : log.messages())
+        if (message.rfind("map '", 0) == 0)
+            said += message + "\n";
+    return said;
+}
+
+// The text of a whole map of the demo ("garden_gatepanel.zullmap"); empty when there is none.
+inline std::string ReadDemoMap(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "demo" / "Game" / "maps" /
+                         name,
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first object of the name in the subtree (the object itself first, then depth-first); empty when none.
+inline Tovik::HierarchyObjectPtr FindNamed(const Tovik::HierarchyObjectPtr& object, const std::string& name)
+{
+    if (!object || object->GetName() == name)
+        return object;
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        if (Tovik::HierarchyObjectPtr found = FindNamed(object->GetChildObject(i), name))
+            return found;
+    return nullptr;
+}
+
+// The field set to the value on every object of a map document of that name, or of that class; how many.
+inline int SetOnObjectsNamedOrOfClass(const std::shared_ptr<Tovik::IXMLNode>& document,
+                                      const std::string& target, const char* field, const char* value)
+{
+    std::vector<std::shared_ptr<Tovik::IXMLNode>> objects;
+    TovikPuzzleBoards::CollectObjects(document, objects);
+    int found = 0;
+    for (const std::shared_ptr<Tovik::IXMLNode>& object : objects)
+        if (std::string(object->GetAttribute("NAME")) == target ||
+            std::string(object->GetAttribute("CLASSNAME")) == target) {
+            TovikPuzzleBoards::SetProperty(object, field, value);
+            ++found;
+        }
+    return found;
 }
 
 } // namespace TitleTest

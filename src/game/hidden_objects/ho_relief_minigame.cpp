@@ -108,6 +108,11 @@ void CHOReliefMinigame::ApplySelectImage()
 void CHOReliefMinigame::PostLoad()
 {
     CHoMinigameBase::PostLoad();
+    // A map in XML names a field by its name alone, and the puzzle's own "Finished" takes what was stored
+    // under that name, so the base's flag would come back clear: a won puzzle neither finished for its
+    // hidden-object game nor kept from starting again. The base's flag is handed what was read.
+    if (m_ReliefFinished)
+        m_Finished = true;
     // A hidden-object round has no skip: a field that would leave the board unsolvable is mended, and a
     // board that builds no piece is said at load (it counts as solved at its first frame).
     m_board.KeepFieldsPlayable("CHOReliefMinigame::PostLoad");
@@ -116,7 +121,8 @@ void CHOReliefMinigame::PostLoad()
     if (IsInEditorMap())
         return;
     m_board.WarnOfNoPieces("CHOReliefMinigame::PostLoad");
-    if (GetPieces().empty() || LoadSaveString())
+    // A completed board shows its solution: its pieces stay home, as they were built.
+    if (GetPieces().empty() || m_ReliefFinished || LoadSaveString())
         return;
     // A saved arrangement that does not fit the board is not applied: the board is shuffled anew, so it
     // stays solvable.

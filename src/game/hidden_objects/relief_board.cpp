@@ -367,7 +367,7 @@ void CReliefBoard::KeepFieldsPlayable(const char* where)
         *look.pieceMoveSpeed =
             KeepFieldFinite(*look.holder, where, "Piece Move Speed", *look.pieceMoveSpeed, kDefaultMoveSpeed);
     // A board with no room or no pieces builds none, which WarnOfNoPieces says.
-    if (fields.finished || !HasRoomForPieces() || fields.horizontalPieces < 1 || fields.verticalPieces < 1)
+    if (!HasRoomForPieces() || fields.horizontalPieces < 1 || fields.verticalPieces < 1)
         return;
     // A piece stands home while its corner, half the space in, lies in its own cell: the space stays
     // narrower than the smaller side of a cell.
@@ -429,7 +429,8 @@ void CReliefBoard::CreatePieces()
 {
     const SReliefFields fields = m_host.ReliefFields();
     const int32_t across = fields.horizontalPieces, down = fields.verticalPieces;
-    if (fields.finished || !m_pieces.empty() || down < 1 || across < 1 || !HasRoomForPieces())
+    // A completed board builds its pieces too, home: it shows its solution.
+    if (!m_pieces.empty() || down < 1 || across < 1 || !HasRoomForPieces())
         return;
     if (across > kMaxPiecesPerSide || down > kMaxPiecesPerSide) {
         TOVIK_LOG(&m_owner, LOG_ERROR, Where("CreatePieces").c_str(),

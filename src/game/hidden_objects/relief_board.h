@@ -186,8 +186,8 @@ public:
     // The selection overlay made from the look's select image (once), set up and hidden; false when the look
     // names a select image that could not be drawn (the board then builds no piece).
     bool SetUpOverlay();
-    // Builds the pieces home (nothing for a completed board, one with pieces, no cells or no room; a board
-    // too large is logged).
+    // Builds the pieces home, a completed board's too, which so shows its solution (nothing for a board
+    // with pieces, no cells or no room; a board too large is logged).
     void CreatePieces();
     void RemovePieces();
     // Every piece fitted to the board as it stands and put home.

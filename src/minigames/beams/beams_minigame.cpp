@@ -3,6 +3,7 @@
 // the targets' test, the click that turns a piece, and the binding block.
 #include "minigames/beams/beams_minigame.h"
 
+#include "core/string_utils.h"
 #include "effects/particle_effect.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
@@ -300,13 +301,17 @@ void CBeamsMGBoundingBox::EmitBeams()
             std::static_pointer_cast<CBeamsMGSource>(element)->EmitBeam();
     m_cornersCached = false;
     std::shared_ptr<CBeamsMinigame> owner = m_owner.lock();
-    if (!owner)
-        return;
+    if (owner && AllTargetsLit())
+        owner->FinishGame();
+}
+
+bool CBeamsMGBoundingBox::AllTargetsLit() const
+{
     for (const std::shared_ptr<CBeamsMGElement>& element : m_elements)
         if (element->GetClassName() == "CBeamsMGTarget" &&
             !std::static_pointer_cast<CBeamsMGTarget>(element)->IsSatisfied())
-            return;
-    owner->FinishGame();
+            return false;
+    return true;
 }
 
 void CBeamsMGBoundingBox::WithdrawBeams()
@@ -529,6 +534,30 @@ void CBeamsMinigame::OnGameStarted()
         box->WithdrawBeams();
         box->EmitBeams();
     }
+}
+
+void CBeamsMinigame::CheckStartingBoard()
+{
+    constexpr const char* kWhere = "CBeamsMinigame::CheckStartingBoard";
+    std::shared_ptr<CBeamsMGBoundingBox> box = m_BoundingBox.Lock();
+    if (!box || !box->AllTargetsLit())
+        return;
+    // The widest turn of the board as a whole (the room, the game and the widgets that hold it) is named:
+    // the pieces are laid out for the board standing upright.
+    std::shared_ptr<CHierarchyObject2D> turned;
+    for (HierarchyObjectPtr object = box; object; object = object->GetParentObject())
+        if (auto placed = CastByClassDescriptor<CHierarchyObject2D>(object))
+            if (placed->GetRotation() != 0.0f &&
+                (!turned || !(std::fabs(placed->GetRotation()) <= std::fabs(turned->GetRotation()))))
+                turned = placed;
+    if (turned)
+        WarnStartsSolved(*turned, kWhere, "Rotation",
+                         StringPrintf("%g turns the whole board, whose beams then light every target before "
+                                      "any move",
+                                      double(turned->GetRotation())));
+    else
+        WarnStartsSolved(*this, kWhere, "Bounding Box",
+                         "holds a room whose beams light every target before any move");
 }
 
 // ---- bindings -----------------------------------------------------------------------------------------

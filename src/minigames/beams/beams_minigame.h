@@ -74,6 +74,8 @@ public:
     std::shared_ptr<CBeamsMGElement> FindFirstHit(const std::shared_ptr<CBeamsMGBeam>& beam, vec2& at);
     void EmitBeams();
     void WithdrawBeams();
+    // Every target of the room is lit as its beams now run (true for a room of no target).
+    bool AllTargetsLit() const;
 
     const std::vector<std::shared_ptr<CBeamsMGBeam>>& GetActiveBeams() const { return m_active; }
     const std::vector<std::shared_ptr<CBeamsMGElement>>& GetElements() const { return m_elements; }
@@ -185,6 +187,9 @@ public:
     void InitGame() override;
     // Every beam withdrawn and traced again (a resume never doubles them); a solved layout finishes.
     void OnGameStarted() override;
+    // The beams as the start traced them light every target before any move: the game starts solved
+    // (warned of, naming the turn of the board that does it when the board stands turned).
+    void CheckStartingBoard() override;
 
     reference_ptr<CBeamsMGBoundingBox> m_BoundingBox;
 };

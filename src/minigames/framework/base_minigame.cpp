@@ -247,6 +247,11 @@ void CBaseMinigame::FinishGame()
 {
     if (!m_Active || m_Finished)
         return;
+    // A board that wins before its checks have run (in its start's set-up, or a game resumed from a save
+    // in the frames before its entry) is checked now, so that a board a map or a save leaves solved says
+    // so rather than finishing in silence. A skip finishes a board the player saw.
+    if (!m_skipped)
+        CheckStartOnce();
     DetachFromHUD(false);
     const bool skipped = m_skipped;
     m_Active = false;

@@ -79,7 +79,8 @@ public:
     bool IsRunning() override;
     // Drops whatever piece the player holds; the base holds none.
     virtual void ReleaseGrabbedObject() {}
-    // Ends the game as solved, or as skipped after SkipGame.
+    // Ends the game as solved, or as skipped after SkipGame. A solve that comes before the board's checks
+    // ran (CheckStartingBoard) runs them first.
     void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}

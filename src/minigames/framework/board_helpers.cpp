@@ -144,11 +144,22 @@ void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, i
     }
     for (auto [name, value] : {std::pair{"current", &current}, std::pair{"target", &target}})
         if (*value < 0 || *value >= count) {
-            TOVIK_LOG(&owner, LOG_ERROR, where,
-                      "\"%s\": saved \"%s\" %d is outside the %d symbols; wrapped onto them",
-                      owner.GetName().c_str(), name, int(*value), int(count));
-            *value = StepWithWrap(*value, 0, count);
+            const int32_t used = StepWithWrap(*value, 0, count);
+            WarnOfField(
+                owner, where, name,
+                StringPrintf("%d is outside the %d symbols; %d is used", int(*value), int(count), int(used)));
+            *value = used;
         }
+    // No slide runs after a load, and a slide starts only from a strip at rest ("current" = "target"): a
+    // strip saved in the middle of a slide, or with either index edited alone, would never slide again. Its
+    // slide is landed on its target.
+    if (current != target) {
+        WarnOfField(
+            owner, where, "current",
+            StringPrintf("%d is not the saved \"target\" %d: the slide is landed on its target; %d is used",
+                         int(current), int(target), int(target)));
+        current = target;
+    }
 }
 
 void KeepSavedStateInRange(const CHierarchyObject& owner, const char* where,

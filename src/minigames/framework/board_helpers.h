@@ -222,7 +222,8 @@ void KeepBoardRotationsInReach(const CHierarchyObject& game, const char* where,
                                std::initializer_list<std::shared_ptr<CHierarchyObject>> roots = {});
 // The loaded state of a strip of symbols that wraps: its count brought into 1..maxCount; on the first load
 // current and target put on the initial index, on a load from a save each one outside the strip wrapped
-// onto it. Each correction is logged for the owner, naming the field and the class's method where.
+// onto it, and a slide the save caught under way (current unlike target) landed on its target. Each
+// correction is warned of, naming the map, the object and the field (where: the class's method).
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
                              int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
                              int32_t& target);

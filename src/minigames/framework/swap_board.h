@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -216,6 +217,65 @@ public:
         std::sort(places.begin(), places.end());
         std::sort(homes.begin(), homes.end());
         return places == homes;
+    }
+
+    // The tiles that stand on no cell of the board, each landed on the free cell nearest to it (the cells
+    // are the tiles' correct locations; a cell is free when no tile stands on it): a glide is not saved, so
+    // a save caught in the middle of an exchange leaves its two tiles between their cells, where no
+    // exchange would ever bring them home. The nearest pair of tile and free cell is landed first, so the
+    // two tiles of an exchange land on the cells they were nearer to. Only tiles on no cell move: tiles that
+    // share a cell stay on it, and a board whose cells are not numbers stays as it is. Answers the tiles
+    // landed.
+    std::vector<TilePtr> LandOnFreeCells()
+    {
+        std::vector<vec2> cells;
+        for (const TilePtr& tile : tiles)
+            if (tile) {
+                const vec2 home = tile->m_CorrectLocation;
+                if (!std::isfinite(home.x) || !std::isfinite(home.y))
+                    return {};
+                cells.push_back(home);
+            }
+        std::vector<bool> taken(cells.size(), false);
+        std::vector<TilePtr> off;
+        for (const TilePtr& tile : tiles) {
+            if (!tile)
+                continue;
+            const vec2 at = tile->Glide().resting;
+            const auto on = std::find_if(cells.begin(), cells.end(),
+                                         [&](const vec2& cell) { return cell.x == at.x && cell.y == at.y; });
+            if (on == cells.end())
+                off.push_back(tile);
+            else
+                taken[size_t(on - cells.begin())] = true;
+        }
+        std::vector<TilePtr> landed;
+        while (!off.empty()) {
+            size_t bestTile = off.size(), bestCell = cells.size();
+            float best = 0.0f;
+            for (size_t t = 0; t < off.size(); ++t)
+                for (size_t c = 0; c < cells.size(); ++c) {
+                    if (taken[c])
+                        continue;
+                    const vec2 at = off[t]->Glide().resting;
+                    const float dx = at.x - cells[c].x, dy = at.y - cells[c].y;
+                    // A place of no number is farthest from every cell.
+                    const float d = std::isfinite(dx * dx + dy * dy) ? dx * dx + dy * dy
+                                                                     : std::numeric_limits<float>::max();
+                    if (bestTile == off.size() || d < best) {
+                        bestTile = t;
+                        bestCell = c;
+                        best = d;
+                    }
+                }
+            if (bestTile == off.size())
+                break; // no free cell is left
+            off[bestTile]->Glide().RestAt(*off[bestTile], cells[bestCell]);
+            taken[bestCell] = true;
+            landed.push_back(off[bestTile]);
+            off.erase(off.begin() + std::ptrdiff_t(bestTile));
+        }
+        return landed;
     }
 
     // The first tile at rest whose resting cell holds the point: within half its width and height on both

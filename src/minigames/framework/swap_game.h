@@ -5,6 +5,7 @@
 // its own rule of which two tiles may trade.
 #pragma once
 
+#include "core/string_utils.h"
 #include "hierarchy/field_warnings.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/swap_board.h"
@@ -107,6 +108,16 @@ protected:
             if (element) {
                 element->SetOwner(self);
                 found(*element);
+            }
+        // A board read back from a save whose exchange was under way: its tiles land on their cells.
+        if (!GetFirstTimeStarted() && !IsInEditorMap())
+            for (const ElementPtr& element : m_grid.LandOnFreeCells()) {
+                const vec2 at = element->Glide().resting;
+                WarnOfField(
+                    *element, "TSwapGame::CollectTiles", "Position",
+                    StringPrintf("stands on no cell of the board (saved in the middle of an exchange); "
+                                 "it is landed on the free cell nearest to it, %g:%g is used",
+                                 double(at.x), double(at.y)));
             }
     }
     // The two tiles trade cells: gliding at the speed, or at once (then the win is tested); the swap sound.

@@ -118,6 +118,17 @@ void CSequenceMinigame::PostLoad()
     m_scenarios.clear();
     if (m_SelectedSequence.Lock())
         AttachSelectedSequence();
+    // The show locks the lamps ("No Input") until it ends, and it is not saved: a board saved during it
+    // would keep them locked for ever. Read back, the show is over and the lamps take the player's taps.
+    if (!GetFirstTimeStarted() && !IsInEditorMap())
+        if (std::shared_ptr<CSequenceList> sequence = m_SelectedSequence.Lock())
+            for (reference_ptr<CWidget>& entry : sequence->m_Sequence)
+                if (std::shared_ptr<CWidget> widget = entry.Lock(); widget && widget->GetNoInput()) {
+                    WarnOfField(*widget, "CSequenceMinigame::PostLoad", "No Input",
+                                "1 was saved while the sequence was shown, and the show is not saved; it "
+                                "is over, 0 is used");
+                    widget->SetNoInput(false);
+                }
     // The saved step indexes the widgets: one outside them (a damaged or edited save) restarts the attempt.
     if (m_SequenceStep < 0 || size_t(m_SequenceStep) > m_widgets.size()) {
         TOVIK_LOG(

@@ -119,7 +119,8 @@ void CReliefMinigame::PostLoad()
     if (!m_board.SetUpOverlay())
         return;
     CreatePieces();
-    if (IsInEditorMap() || GetPieces().empty())
+    // A completed board shows its solution: its pieces stay home, as they were built.
+    if (IsInEditorMap() || GetPieces().empty() || m_ReliefFinished)
         return;
     if (ApplySaveString()) {
         m_mixedAtLoad = true;

@@ -269,8 +269,13 @@ void CSeparateMinigame::InitGame()
     m_FloatSpeed = KeepFieldFinite(*this, "CSeparateMinigame::InitGame", "Float Speed", m_FloatSpeed,
                                    Separate::kDefaultFloatSpeed);
     std::shared_ptr<CSeparateMinigame> self = CastByClassDescriptor<CSeparateMinigame>(GetSelf());
-    for (const auto& piece : Pieces())
+    for (const auto& piece : Pieces()) {
+        // A radius of no number keeps a piece apart from every other (or never apart, infinitely wide): the
+        // board would be solved at once, or never. The class's radius is taken instead.
+        piece->m_Radius = KeepFieldFinite(*piece, "CSeparateMinigame::InitGame", "Radius", piece->m_Radius,
+                                          CSeparateMGFloatingObject::kDefaultRadius);
         piece->Attach(self);
+    }
 }
 
 void CSeparateMinigame::OnGameStarted()

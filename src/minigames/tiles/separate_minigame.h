@@ -72,7 +72,9 @@ public:
     std::shared_ptr<CPanel> GetSeparatedFader() const { return m_separatedFader; }
     std::shared_ptr<CPanel> GetGroupedFader() const { return m_groupedFader; }
 
-    float m_Radius = 50.0f;
+    // The radius a piece is made with, and takes when a map or a save gives it none that is a number.
+    static constexpr float kDefaultRadius = 50.0f;
+    float m_Radius = kDefaultRadius;
     std::string m_SeparatedTexture;
     std::string m_GroupedTexture;
 

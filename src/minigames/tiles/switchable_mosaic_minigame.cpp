@@ -542,6 +542,7 @@ void CSwitchableMosaicMinigame::DetachAll()
 void CSwitchableMosaicMinigame::PostLoad()
 {
     LoadGridBoard();
+    KeepBoardSidesOnTheBoard();
     // The window lies on the board: no more of its rows or columns than a board has.
     m_Rows =
         int32_t(KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Rows", m_Rows, 0, kMaxSide));
@@ -571,6 +572,27 @@ void CSwitchableMosaicMinigame::PostLoad()
     EnsureFakePieces();
     FitToBoard();
     ShowStartFaces();
+}
+
+void CSwitchableMosaicMinigame::KeepBoardSidesOnTheBoard()
+{
+    // A side outside 1 .. kMaxSide builds no board: every piece would stand off it, and the board built anew
+    // would hold no piece to move. The side is read from the pieces the map or the save holds (the column or
+    // row past the last one they stand in), else the class's.
+    const auto keep = [this](const char* field, int32_t& side, int32_t CMosaicMGPiece::*grid,
+                             int32_t classSide) {
+        if (side >= 1 && side <= kMaxSide)
+            return;
+        int32_t used = 0;
+        for (const PiecePtr& piece : m_pieces)
+            used = std::max(used, (*piece).*grid + 1);
+        if (used < 1 || used > kMaxSide)
+            used = classSide;
+        WarnFieldOutOfBounds(*this, "CSwitchableMosaicMinigame::PostLoad", field, side, 1, kMaxSide, used);
+        side = used;
+    };
+    keep("Pieces in row", m_PiecesInRow, &CMosaicMGPiece::m_GridX, kDefaultSide);
+    keep("Pieces in column", m_PiecesInColumn, &CMosaicMGPiece::m_GridY, kDefaultSide);
 }
 
 void CSwitchableMosaicMinigame::OnGameStarted()

@@ -105,8 +105,10 @@ public:
     bool m_OneType = true;
     int32_t m_Rows = 3;
     int32_t m_Columns = 3;
-    int32_t m_PiecesInRow = 9;
-    int32_t m_PiecesInColumn = 9;
+    // The board's side in pieces a class starts with.
+    static constexpr int32_t kDefaultSide = 9;
+    int32_t m_PiecesInRow = kDefaultSide;
+    int32_t m_PiecesInColumn = kDefaultSide;
     vec2 m_FirstActiveCell{3.0f, 3.0f};
     int32_t m_Space = 0;
     int32_t m_MarginTop = 60;
@@ -132,6 +134,9 @@ private:
     // The window's rows and columns, on the board (0 .. kMaxSide) whatever the editor gave.
     int WindowRows() const { return m_Rows < 0 ? 0 : m_Rows > kMaxSide ? kMaxSide : m_Rows; }
     int WindowColumns() const { return m_Columns < 0 ? 0 : m_Columns > kMaxSide ? kMaxSide : m_Columns; }
+    // "Pieces in row" and "Pieces in column" outside 1 .. kMaxSide, as a map or a save may give them, read
+    // from the pieces' cells (else the class's), with the warning naming the field.
+    void KeepBoardSidesOnTheBoard();
     // The minigame sized to its board, taking input.
     void FitToBoard();
     // The six fake pieces, those the board has reused and the missing ones made.

@@ -1,6 +1,7 @@
 // The relief minigame inside a running hidden-object game, played through the engine's input routing: the
 // default board and its saved arrangement, the shuffle, the slides and their swell, drag and tap swaps, the
 // solved state that wins the game, and the check of saved arrangements that do not fit the board.
+#include "core/stream_memory.h"
 #include "game/board_kit/board_save_string.h"
 #include "game/game_fixture.h"
 #include "game/hidden_objects/ho_instance.h"
@@ -327,6 +328,41 @@ TEST_F(HoReliefTest, SolvingSendsEveryPieceHomeAndRefusesInputUntilTheBoardIsDon
     Frames(60);
     EXPECT_TRUE(relief->IsPuzzleFinished());
     EXPECT_FALSE(Game()->IsRunning());
+}
+
+// A won relief read back (stored "Finished", as its map in XML writes it for both its flags, and the binary
+// of the saves made from that load): finished for its hidden-object game as well as by its own flag, never
+// started again, and showing its solution, every piece home.
+TEST_F(HoReliefTest, AWonReliefReadBackInBothFormsStaysFinishedAndShowsItsSolution)
+{
+    const std::string text = Hall(Property("Finished", "1") + Property("Save String", kTwoExchanged));
+    std::vector<unsigned char> bytes;
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "XML");
+        if (map)
+            map->Shutdown();
+        CHUD::ResetInstance();
+        if (binary) {
+            map = CHierarchy::Create(false);
+            map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "hall.zullbin"), true);
+        } else {
+            map = SceneTest::LoadMapXml(text);
+        }
+        ASSERT_TRUE(map && map->HasRoot());
+        map->Activate();
+        map->CreateGraphics();
+        Frame();
+        relief = CastByClassDescriptor<CHOReliefMinigame>(map->FindObjectByPath("Hall.Stage.Relief"));
+        ASSERT_TRUE(relief);
+        EXPECT_TRUE(relief->IsPuzzleFinished());
+        EXPECT_TRUE(relief->IsMinigameFinished());
+        EXPECT_EQ(relief->GetPieces().size(), 12u) << "the won relief shows no picture";
+        EXPECT_TRUE(relief->IsSolved());
+        relief->StartMinigame();
+        EXPECT_FALSE(relief->IsMinigameActive()) << "a won relief is started again";
+        if (!binary)
+            ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+    }
 }
 
 // ---- saved arrangements

@@ -123,9 +123,9 @@ TEST_F(CipherRotateFieldTest, CountsOutsideOneToFiveFromAMapAreKeptWithinThem)
 
 TEST_F(CipherRotateFieldTest, SavedIndicesOutsideTheDrumAreWrappedOntoIt)
 {
-    Open(DrumMap(Property("Loaded From Save", "1") + Property("current", "9") + Property("target", "-2")));
+    Open(DrumMap(Property("Loaded From Save", "1") + Property("current", "9") + Property("target", "-3")));
     EXPECT_EQ(drum->m_Current, 1);
-    EXPECT_EQ(drum->m_Target, 2);
+    EXPECT_EQ(drum->m_Target, 1);
 }
 
 TEST_F(CipherRotateFieldTest, ASaveInTheMiddleKeepsTheFace)

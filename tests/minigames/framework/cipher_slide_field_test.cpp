@@ -226,9 +226,9 @@ TEST_F(CipherSlideFieldTest, CountsOutsideOneToTwelveFromAMapAreKeptWithinThem)
 
 TEST_F(CipherSlideFieldTest, SavedIndicesOutsideTheStripAreWrappedOntoIt)
 {
-    Open(ReelMap(Property("loaded_from_save", "1") + Property("current", "-4") + Property("target", "23")));
+    Open(ReelMap(Property("loaded_from_save", "1") + Property("current", "-4") + Property("target", "16")));
     EXPECT_EQ(reel->m_Current, 6);
-    EXPECT_EQ(reel->m_Target, 3);
+    EXPECT_EQ(reel->m_Target, 6);
     EXPECT_EQ(Shown(), "sym5.png sym6.png sym7.png");
 }
 
