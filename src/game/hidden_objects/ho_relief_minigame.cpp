@@ -109,19 +109,23 @@ void CHOReliefMinigame::PostLoad()
 {
     CHoMinigameBase::PostLoad();
     // A hidden-object round has no skip: a field that would leave the board unsolvable is mended, and a
-    // board that builds no piece is said at load (it counts as solved at its first frame).
+    // board that builds no piece is said by the board's check (it counts as solved at its first frame).
     m_board.KeepFieldsPlayable("CHOReliefMinigame::PostLoad");
     if (m_board.SetUpOverlay())
         BuildPieces();
     if (IsInEditorMap())
         return;
-    m_board.WarnOfNoPieces("CHOReliefMinigame::PostLoad");
     if (GetPieces().empty() || LoadSaveString())
         return;
     // A saved arrangement that does not fit the board is not applied: the board is shuffled anew, so it
     // stays solvable.
     if (!m_SaveString.empty() || m_RandomizeOnCreate)
         Shuffle();
+}
+
+void CHOReliefMinigame::CheckStartingBoard()
+{
+    m_board.WarnOfNoPieces("CHOReliefMinigame::CheckStartingBoard");
 }
 
 bool CHOReliefMinigame::LoadSaveString()
