@@ -42,7 +42,8 @@ std::string FieldWarnings(const ErrorLogCounter& log)
     return said;
 }
 
-// A field set on the objects of the board of that name, or of that class.
+// A field set on the objects of the board of that name, or of that class; with no field, those objects are
+// taken out of the board.
 struct SSet {
     const char* target;
     const char* field;
@@ -493,8 +494,8 @@ const std::vector<SStartWarning>& Rows()
 class PageBoardStartWarningsTest : public TitleBoardTest {
 protected:
     // Loads the board (with the sets applied) named after its map, starts its games and runs four seconds
-    // of frames with no input.
-    void Run(const SStartWarning& row, bool changed)
+    // of frames (or the frames given) with no input.
+    void Run(const SStartWarning& row, bool changed, int frames = 250)
     {
         const std::string text = HolderBoardText(row.map, row.holder);
         ASSERT_FALSE(text.empty()) << row.map << " " << row.holder;
@@ -505,7 +506,7 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(Open(document, row));
         StartGames(map->GetRoot());
-        Frames(250);
+        Frames(frames);
     }
     // The board unchanged, started and saved while it runs; the save changed by the sets, loaded again and
     // entered (a game resumed from a save runs no start), and four seconds of frames with no input.
@@ -523,6 +524,10 @@ protected:
         std::vector<std::shared_ptr<IXMLNode>> objects;
         CollectObjects(document, objects);
         for (const SSet& set : sets) {
+            if (!set.field) {
+                ASSERT_GT(RemoveObjects(document, set.target), 0) << set.target;
+                continue;
+            }
             int found = 0;
             for (const std::shared_ptr<IXMLNode>& object : objects)
                 if (std::string(object->GetAttribute("NAME")) == set.target ||
@@ -532,6 +537,22 @@ protected:
                 }
             ASSERT_GT(found, 0) << set.target;
         }
+    }
+    // Takes the objects of that name or class out of the element's subtree; how many it took.
+    static int RemoveObjects(const std::shared_ptr<IXMLNode>& element, const char* target)
+    {
+        int removed = 0;
+        for (unsigned i = element->GetChildCount(); i-- > 0;) {
+            std::shared_ptr<IXMLNode> child = element->GetChild(i);
+            if (child->NameIs("OBJECT") && (std::string(child->GetAttribute("NAME")) == target ||
+                                            std::string(child->GetAttribute("CLASSNAME")) == target)) {
+                element->RemoveChild(i);
+                ++removed;
+            } else {
+                removed += RemoveObjects(child, target);
+            }
+        }
+        return removed;
     }
     // The map of the document in place of the one open, named after the row's map, and entered.
     void Open(const std::shared_ptr<IXMLNode>& document, const SStartWarning& row)
@@ -643,6 +664,192 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardResumeWarningRowTest,
                          ::testing::Range(size_t(0), ResumeRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(ResumeRows()[info.param].name);
+                         });
+
+// The games whose start warned from its own shuffle, entry or creation, each with a field that leaves its
+// start solved or moveless: the board's one start check warns once at a fresh start, and once again when the
+// game is resumed from a save (entered, with no start) whose fields leave its board the same way, naming the
+// map, the object and the field both times.
+struct SStartCheck {
+    const char* name;
+    const char* map;
+    const char* holder;
+    std::vector<SSet> sets;
+    const char* object;
+    const char* field;
+    const char* kind;
+    // The sets a save of the running, unedited board takes to leave it so (its board is the one its start
+    // dealt, not the map's); none: the save is written of the board started with the sets, before its first
+    // frame.
+    std::vector<SSet> savedSets = {};
+};
+
+const std::vector<SStartCheck>& StartChecks()
+{
+    const auto each = [](const char* cls, const char* field, const char* value) {
+        return std::vector<SSet>{{cls, field, value}};
+    };
+    static const std::vector<SStartCheck> rows = {
+        {"ChapelOfHeadsOnOnePlace", "puzzles_tiles.zullmap", "ChapelHolder",
+         each("CMinigameObject", "Position", "182:220"), "Chapel", "Can Shuffle Key Element", kStartsSolved},
+        {"CirclesOfOneColour",
+         "puzzles_locks.zullmap",
+         "CirclesHolder",
+         {{"Circles", "Randomize On Start", "1"},
+          {"CCirclesMinigameElement", "PieceType", "0"},
+          {"CCirclesMinigameElement", "Starting Piece Types", "0|0|0|0|0|0"}},
+         "Circles",
+         "PieceType",
+         kStartsSolved},
+        {"MagicSquareShuffledByNoStep", "puzzles_tokens.zullmap", "MagicSquareHolder",
+         each("MagicSquare", "Shuffle Steps", "0"), "MagicSquare", "Shuffle Steps", kStartsSolved},
+        {"PortalRequiringNothing",
+         "puzzles_tiles.zullmap",
+         "PortalHolder",
+         {{"Portal", "Pieces Textures", "tiles_sky_00.png"},
+          {"Portal", "Required Positions", "0:0:0"},
+          {"Portal", "Horizontal Pieces", "2"}},
+         "Portal",
+         "Required Positions",
+         kStartsSolved},
+        {"MosaicOfOneTexture",
+         "puzzles_tiles.zullmap",
+         "MosaicHolder",
+         {{"Mosaic", "Piece Textures", "tiles_lantern_00.png"},
+          {"Mosaic", "One Type", "1"},
+          {"Mosaic", "Pieces in row", "4"}},
+         "Mosaic",
+         "Piece Textures",
+         kStartsSolved},
+        {"MemoGateOfNoGem", "puzzles_boards.zullmap", "MemoGateHolder", each("MemoGate", "Num Of Gems", "0"),
+         "MemoGate", "Num Of Gems", kTakesNoMove},
+        {"BallDropOfOpenRows",
+         "puzzles_boards.zullmap",
+         "BallDropHolder",
+         {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}},
+         "BallDrop",
+         "Board description",
+         kStartsSolved,
+         {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}}},
+        {"LadleFadingOutPastItsCount",
+         "puzzles_dials.zullmap",
+         "LadleHolder",
+         {{"Ladle", "state", "2"}, {"Ladle", "completed", "99"}},
+         "Ladle",
+         "completed",
+         kStartsSolved,
+         {{"Ladle", "state", "2"}, {"Ladle", "completed", "99"}}},
+        {"DiceShowingEverySumAlready",
+         "puzzles_locks.zullmap",
+         "DiceHolder",
+         {{"CDiceObject", "Dice value", "0"}, {"CDiceLink", "Dice sum", "0"}},
+         "Top",
+         "Dice sum",
+         kStartsSolved},
+        {"TrapDoorOfNoFinalAngles",
+         "puzzles_locks.zullmap",
+         "TrapDoorHolder",
+         {{"TrapDoor", "Sickle Final Angle 1", "0"}, {"TrapDoor", "Sickle Final Angle 2", "0"}},
+         "TrapDoor",
+         "Sickle Final Angle 1",
+         kStartsSolved,
+         {{"TrapDoor", "Sickle Final Angle 1", "0"}, {"TrapDoor", "Sickle Final Angle 2", "0"}}},
+        {"DoorLockOfNoFinalAngles",
+         "puzzles_locks.zullmap",
+         "DoorLockHolder",
+         {{"DoorLock", "Sickle Final Angle 1", "0"},
+          {"DoorLock", "Sickle Final Angle 2", "0"},
+          {"DoorLock", "Sickle Final Angle 3", "0"}},
+         "DoorLock",
+         "Sickle Final Angle 1",
+         kStartsSolved,
+         {{"DoorLock", "Sickle Final Angle 1", "0"},
+          {"DoorLock", "Sickle Final Angle 2", "0"},
+          {"DoorLock", "Sickle Final Angle 3", "0"}}},
+        {"RiddleOfOneRepeatedLetter", "puzzles_memory.zullmap", "RiddleHolder",
+         each("Lantern", "Riddle Answer", "OOOO"), "Lantern", "Riddle Answer", kStartsSolved},
+        {"GatherDealingNoTile",
+         "puzzles_title.zullmap",
+         "GatherHolder",
+         {{"Gather", "redTilesCount", "0"},
+          {"Gather", "greenTilesCount", "0"},
+          {"Gather", "blueTilesCount", "0"}},
+         "Gather",
+         "redTilesCount",
+         kStartsSolved,
+         {{"CGatherMinigameElement", nullptr, nullptr}}},
+        {"SortWithEveryChipInItsHalf",
+         "puzzles_title.zullmap",
+         "SortHolder",
+         {{"Piece3", "Matrix_y", "0"},
+          {"Piece7", "Matrix_y", "0"},
+          {"Piece8", "Matrix_y", "1"},
+          {"Piece9", "Matrix_y", "0"},
+          {"Piece2", "Matrix_y", "4"},
+          {"Piece5", "Matrix_y", "4"},
+          {"Piece6", "Matrix_y", "5"}},
+         "Piece10",
+         "Matrix_y",
+         kStartsSolved,
+         {{"Piece3", "Matrix_y", "0"},
+          {"Piece7", "Matrix_y", "0"},
+          {"Piece8", "Matrix_y", "1"},
+          {"Piece9", "Matrix_y", "0"},
+          {"Piece2", "Matrix_y", "4"},
+          {"Piece5", "Matrix_y", "4"},
+          {"Piece6", "Matrix_y", "5"}}},
+    };
+    return rows;
+}
+
+class PageBoardStartCheckTest : public PageBoardStartWarningsTest,
+                                public ::testing::WithParamInterface<size_t> {
+protected:
+    // The warnings of the kind the row names, and those naming its map, object and field.
+    static void ExpectWarnedOnce(const ErrorLogCounter& log, const SStartWarning& row, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
+        EXPECT_EQ(log.count({named, row.kind}), 1) << FieldWarnings(log);
+        EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}), 1) << FieldWarnings(log);
+    }
+};
+
+TEST_P(PageBoardStartCheckTest, WarnsOnceAtAStartAndOnceAtAResumeOfTheSameBoard)
+{
+    const SStartCheck& check = StartChecks()[GetParam()];
+    const SStartWarning row{check.name,   check.map,   check.holder, check.sets,
+                            check.object, check.field, check.kind};
+    {
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        ASSERT_NO_FATAL_FAILURE(Run(row, true));
+        ExpectWarnedOnce(log, row, "a fresh start");
+        ExpectGamesRunningOrFinished(row.kind);
+    }
+    std::shared_ptr<IXMLNode> saved;
+    if (check.savedSets.empty()) {
+        // Saved as it starts, the save holds the board the sets leave.
+        ASSERT_NO_FATAL_FAILURE(Run(row, true, 0));
+        saved = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
+        ASSERT_TRUE(saved);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Run(row, false));
+        saved = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
+        ASSERT_TRUE(saved);
+        ASSERT_NO_FATAL_FAILURE(ApplySets(saved, check.savedSets));
+    }
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(Open(saved, row));
+    Frames(250);
+    ExpectWarnedOnce(log, row, "a resume from a save");
+    ExpectGamesRunningOrFinished(row.kind);
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartCheckTest,
+                         ::testing::Range(size_t(0), StartChecks().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(StartChecks()[info.param].name);
                          });
 
 // The magnets move each crystal by the magnets in reach before they slot it in: a crystal that lies within
