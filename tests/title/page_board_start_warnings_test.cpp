@@ -332,6 +332,44 @@ const std::vector<SStartWarning>& Rows()
          "Lantern",
          "Riddle Answer",
          kStartsSolved},
+        // The other games whose start warned from its own shuffle, entry or creation.
+        {"MagicSquareShuffledByNoStep",
+         "puzzles_tokens.zullmap",
+         "MagicSquareHolder",
+         {{"MagicSquare", "Shuffle Steps", "0"}},
+         "MagicSquare",
+         "Shuffle Steps",
+         kStartsSolved},
+        {"LadleFadingOutPastItsCount",
+         "puzzles_dials.zullmap",
+         "LadleHolder",
+         {{"Ladle", "state", "2"}, {"Ladle", "completed", "99"}},
+         "Ladle",
+         "completed",
+         kStartsSolved,
+         true},
+        {"DiceShowingEverySumAlready",
+         "puzzles_locks.zullmap",
+         "DiceHolder",
+         {{"CDiceObject", "Dice value", "0"}, {"CDiceLink", "Dice sum", "0"}},
+         "Top",
+         "Dice sum",
+         kStartsSolved,
+         true},
+        {"TrapDoorOfNoFinalAngles",
+         "puzzles_locks.zullmap",
+         "TrapDoorHolder",
+         {{"TrapDoor", "Sickle Final Angle 1", "0"}, {"TrapDoor", "Sickle Final Angle 2", "0"}},
+         "TrapDoor",
+         "Sickle Final Angle 1",
+         kStartsSolved,
+         true},
+        {"DoorLockOfNoFinalAngles", "puzzles_locks.zullmap", "DoorLockHolder",
+         each("DoorLock", {"Sickle Final Angle 1", "Sickle Final Angle 2", "Sickle Final Angle 3"}, "0"),
+         "DoorLock", "Sickle Final Angle 1", kStartsSolved, true},
+        {"GatherDealingNoTile", "puzzles_title.zullmap", "GatherHolder",
+         each("Gather", {"redTilesCount", "greenTilesCount", "blueTilesCount"}, "0"), "Gather",
+         "redTilesCount", kStartsSolved},
         // Boards a save left solved, moveless or stuck in silence, and the fields that leave them so at a
         // start as well.
         {"SeparateOfPiecesOfANegativeRadius",
@@ -666,146 +704,60 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardResumeWarningRowTest,
                              return std::string(ResumeRows()[info.param].name);
                          });
 
-// The games whose start warned from its own shuffle, entry or creation, each with a field that leaves its
-// start solved or moveless: the board's one start check warns once at a fresh start, and once again when the
-// game is resumed from a save (entered, with no start) whose fields leave its board the same way, naming the
-// map, the object and the field both times.
+// The games whose start warned from its own shuffle, entry or creation (rows of the table above), each with
+// the field that leaves its start solved or moveless: the board's one start check warns once at a fresh
+// start, and once again when the game is resumed from a save (entered, with no start) that leaves its board
+// the same way, naming the map, the object and the field both times.
+enum class EResumeFrom {
+    // The save of the board started with the row's sets, written before its first frame.
+    SaveAtTheStart,
+    // The save of the running board as the demo has it, edited by the row's sets (or the sets given): for
+    // a board that finishes at its start, or one whose save holds the deal of its start.
+    EditedSave,
+};
+
 struct SStartCheck {
-    const char* name;
-    const char* map;
-    const char* holder;
-    std::vector<SSet> sets;
-    const char* object;
-    const char* field;
-    const char* kind;
-    // The sets a save of the running, unedited board takes to leave it so (its board is the one its start
-    // dealt, not the map's); none: the save is written of the board started with the sets, before its first
-    // frame.
+    const char* row;
+    EResumeFrom resume;
     std::vector<SSet> savedSets = {};
 };
 
 const std::vector<SStartCheck>& StartChecks()
 {
-    const auto each = [](const char* cls, const char* field, const char* value) {
-        return std::vector<SSet>{{cls, field, value}};
+    static const std::vector<SStartCheck> checks = {
+        {"ChapelOfHeadsOnOnePlace", EResumeFrom::SaveAtTheStart},
+        {"CirclesOfOneColour", EResumeFrom::SaveAtTheStart},
+        {"MagicSquareShuffledByNoStep", EResumeFrom::SaveAtTheStart},
+        {"PortalRequiringNothing", EResumeFrom::SaveAtTheStart},
+        {"MosaicOfOneTexture", EResumeFrom::SaveAtTheStart},
+        {"MemoGateOfNoGem", EResumeFrom::SaveAtTheStart},
+        {"BallDropOfOpenRows", EResumeFrom::EditedSave},
+        {"LadleFadingOutPastItsCount", EResumeFrom::EditedSave},
+        {"DiceShowingEverySumAlready", EResumeFrom::SaveAtTheStart},
+        {"TrapDoorOfNoFinalAngles", EResumeFrom::EditedSave},
+        {"DoorLockOfNoFinalAngles", EResumeFrom::EditedSave},
+        {"RiddleOfOneRepeatedLetter", EResumeFrom::SaveAtTheStart},
+        // Its start deals no tile and finishes; the save of a dealt board loses its tiles.
+        {"GatherDealingNoTile", EResumeFrom::EditedSave, {{"CGatherMinigameElement", nullptr, nullptr}}},
+        // Its start finishes: the chips of a running board are put in their halves.
+        {"SortWithEveryChipInItsHalf", EResumeFrom::EditedSave},
     };
-    static const std::vector<SStartCheck> rows = {
-        {"ChapelOfHeadsOnOnePlace", "puzzles_tiles.zullmap", "ChapelHolder",
-         each("CMinigameObject", "Position", "182:220"), "Chapel", "Can Shuffle Key Element", kStartsSolved},
-        {"CirclesOfOneColour",
-         "puzzles_locks.zullmap",
-         "CirclesHolder",
-         {{"Circles", "Randomize On Start", "1"},
-          {"CCirclesMinigameElement", "PieceType", "0"},
-          {"CCirclesMinigameElement", "Starting Piece Types", "0|0|0|0|0|0"}},
-         "Circles",
-         "PieceType",
-         kStartsSolved},
-        {"MagicSquareShuffledByNoStep", "puzzles_tokens.zullmap", "MagicSquareHolder",
-         each("MagicSquare", "Shuffle Steps", "0"), "MagicSquare", "Shuffle Steps", kStartsSolved},
-        {"PortalRequiringNothing",
-         "puzzles_tiles.zullmap",
-         "PortalHolder",
-         {{"Portal", "Pieces Textures", "tiles_sky_00.png"},
-          {"Portal", "Required Positions", "0:0:0"},
-          {"Portal", "Horizontal Pieces", "2"}},
-         "Portal",
-         "Required Positions",
-         kStartsSolved},
-        {"MosaicOfOneTexture",
-         "puzzles_tiles.zullmap",
-         "MosaicHolder",
-         {{"Mosaic", "Piece Textures", "tiles_lantern_00.png"},
-          {"Mosaic", "One Type", "1"},
-          {"Mosaic", "Pieces in row", "4"}},
-         "Mosaic",
-         "Piece Textures",
-         kStartsSolved},
-        {"MemoGateOfNoGem", "puzzles_boards.zullmap", "MemoGateHolder", each("MemoGate", "Num Of Gems", "0"),
-         "MemoGate", "Num Of Gems", kTakesNoMove},
-        {"BallDropOfOpenRows",
-         "puzzles_boards.zullmap",
-         "BallDropHolder",
-         {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}},
-         "BallDrop",
-         "Board description",
-         kStartsSolved,
-         {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}}},
-        {"LadleFadingOutPastItsCount",
-         "puzzles_dials.zullmap",
-         "LadleHolder",
-         {{"Ladle", "state", "2"}, {"Ladle", "completed", "99"}},
-         "Ladle",
-         "completed",
-         kStartsSolved,
-         {{"Ladle", "state", "2"}, {"Ladle", "completed", "99"}}},
-        {"DiceShowingEverySumAlready",
-         "puzzles_locks.zullmap",
-         "DiceHolder",
-         {{"CDiceObject", "Dice value", "0"}, {"CDiceLink", "Dice sum", "0"}},
-         "Top",
-         "Dice sum",
-         kStartsSolved},
-        {"TrapDoorOfNoFinalAngles",
-         "puzzles_locks.zullmap",
-         "TrapDoorHolder",
-         {{"TrapDoor", "Sickle Final Angle 1", "0"}, {"TrapDoor", "Sickle Final Angle 2", "0"}},
-         "TrapDoor",
-         "Sickle Final Angle 1",
-         kStartsSolved,
-         {{"TrapDoor", "Sickle Final Angle 1", "0"}, {"TrapDoor", "Sickle Final Angle 2", "0"}}},
-        {"DoorLockOfNoFinalAngles",
-         "puzzles_locks.zullmap",
-         "DoorLockHolder",
-         {{"DoorLock", "Sickle Final Angle 1", "0"},
-          {"DoorLock", "Sickle Final Angle 2", "0"},
-          {"DoorLock", "Sickle Final Angle 3", "0"}},
-         "DoorLock",
-         "Sickle Final Angle 1",
-         kStartsSolved,
-         {{"DoorLock", "Sickle Final Angle 1", "0"},
-          {"DoorLock", "Sickle Final Angle 2", "0"},
-          {"DoorLock", "Sickle Final Angle 3", "0"}}},
-        {"RiddleOfOneRepeatedLetter", "puzzles_memory.zullmap", "RiddleHolder",
-         each("Lantern", "Riddle Answer", "OOOO"), "Lantern", "Riddle Answer", kStartsSolved},
-        {"GatherDealingNoTile",
-         "puzzles_title.zullmap",
-         "GatherHolder",
-         {{"Gather", "redTilesCount", "0"},
-          {"Gather", "greenTilesCount", "0"},
-          {"Gather", "blueTilesCount", "0"}},
-         "Gather",
-         "redTilesCount",
-         kStartsSolved,
-         {{"CGatherMinigameElement", nullptr, nullptr}}},
-        {"SortWithEveryChipInItsHalf",
-         "puzzles_title.zullmap",
-         "SortHolder",
-         {{"Piece3", "Matrix_y", "0"},
-          {"Piece7", "Matrix_y", "0"},
-          {"Piece8", "Matrix_y", "1"},
-          {"Piece9", "Matrix_y", "0"},
-          {"Piece2", "Matrix_y", "4"},
-          {"Piece5", "Matrix_y", "4"},
-          {"Piece6", "Matrix_y", "5"}},
-         "Piece10",
-         "Matrix_y",
-         kStartsSolved,
-         {{"Piece3", "Matrix_y", "0"},
-          {"Piece7", "Matrix_y", "0"},
-          {"Piece8", "Matrix_y", "1"},
-          {"Piece9", "Matrix_y", "0"},
-          {"Piece2", "Matrix_y", "4"},
-          {"Piece5", "Matrix_y", "4"},
-          {"Piece6", "Matrix_y", "5"}}},
-    };
-    return rows;
+    return checks;
+}
+
+const SStartWarning& RowNamed(const char* name)
+{
+    for (const SStartWarning& row : Rows())
+        if (std::string(row.name) == name)
+            return row;
+    ADD_FAILURE() << "no row " << name;
+    return Rows().front();
 }
 
 class PageBoardStartCheckTest : public PageBoardStartWarningsTest,
                                 public ::testing::WithParamInterface<size_t> {
 protected:
-    // The warnings of the kind the row names, and those naming its map, object and field.
+    // One warning of the kind the row names, naming its map, object and field, and no other of either kind.
     static void ExpectWarnedOnce(const ErrorLogCounter& log, const SStartWarning& row, const char* when)
     {
         SCOPED_TRACE(when);
@@ -818,25 +770,19 @@ protected:
 TEST_P(PageBoardStartCheckTest, WarnsOnceAtAStartAndOnceAtAResumeOfTheSameBoard)
 {
     const SStartCheck& check = StartChecks()[GetParam()];
-    const SStartWarning row{check.name,   check.map,   check.holder, check.sets,
-                            check.object, check.field, check.kind};
+    const SStartWarning& row = RowNamed(check.row);
     {
         ErrorLogCounter log(nullptr, LOG_WARNING);
         ASSERT_NO_FATAL_FAILURE(Run(row, true));
         ExpectWarnedOnce(log, row, "a fresh start");
         ExpectGamesRunningOrFinished(row.kind);
     }
-    std::shared_ptr<IXMLNode> saved;
-    if (check.savedSets.empty()) {
-        // Saved as it starts, the save holds the board the sets leave.
-        ASSERT_NO_FATAL_FAILURE(Run(row, true, 0));
-        saved = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
-        ASSERT_TRUE(saved);
-    } else {
-        ASSERT_NO_FATAL_FAILURE(Run(row, false));
-        saved = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
-        ASSERT_TRUE(saved);
-        ASSERT_NO_FATAL_FAILURE(ApplySets(saved, check.savedSets));
+    const bool atTheStart = check.resume == EResumeFrom::SaveAtTheStart;
+    ASSERT_NO_FATAL_FAILURE(Run(row, atTheStart, atTheStart ? 0 : 250));
+    std::shared_ptr<IXMLNode> saved = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
+    ASSERT_TRUE(saved);
+    if (!atTheStart) {
+        ASSERT_NO_FATAL_FAILURE(ApplySets(saved, check.savedSets.empty() ? row.sets : check.savedSets));
     }
     ErrorLogCounter log(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(Open(saved, row));
@@ -849,7 +795,7 @@ TEST_P(PageBoardStartCheckTest, WarnsOnceAtAStartAndOnceAtAResumeOfTheSameBoard)
 INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartCheckTest,
                          ::testing::Range(size_t(0), StartChecks().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(StartChecks()[info.param].name);
+                             return std::string(StartChecks()[info.param].row);
                          });
 
 // The magnets move each crystal by the magnets in reach before they slot it in: a crystal that lies within
