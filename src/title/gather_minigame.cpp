@@ -181,10 +181,8 @@ bool CGatherMinigame::DealTiles()
             copy->SetRangeScale(m_startingRange);
         }
     }
+    // A deal of no tile is warned of by the board's check.
     m_tiles.erase(m_tiles.begin());
-    if (m_tiles.empty())
-        WarnStartsSolved(*this, "CGatherMinigame::DealTiles", gather::kColours[0].field,
-                         "and the other colours' counts deal no tile, so nothing is left to gather");
     if (std::shared_ptr<CHierarchy> map = GetOwner())
         map->DeleteObject(tile);
     m_TilesDealt = true;
@@ -206,6 +204,16 @@ void CGatherMinigame::OnGameStarted()
     }
     if (DealTiles())
         Reset();
+}
+
+void CGatherMinigame::CheckStartingBoard()
+{
+    // The tiles as they will be played, dealt at the start (whose reset then finishes a board of none) or
+    // as a save left them.
+    if (!m_TilesDealt || !m_tiles.empty())
+        return;
+    WarnStartsSolved(*this, "CGatherMinigame::CheckStartingBoard", gather::kColours[0].field,
+                     "and the other colours' counts deal no tile, so nothing is left to gather");
 }
 
 void CGatherMinigame::Reset()

@@ -68,6 +68,8 @@ public:
     // The first start deals the tiles from the template (a game loaded after its deal takes up the tiles it
     // saved, the hidden ones removed); later starts keep the board.
     void OnGameStarted() override;
+    // Tiles dealt, and none of them: the game starts solved.
+    void CheckStartingBoard() override;
     // Every tile back in play, shown where it lies; an empty board finishes.
     void Reset() override;
 

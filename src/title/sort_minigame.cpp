@@ -132,6 +132,7 @@ void CSortMinigame::DetachAll()
     m_chips.clear();
     m_pushers.clear();
     m_moving.clear();
+    m_firstLeftOut.reset();
     m_checked.Reset();
     CBaseMinigame::DetachAll();
 }
@@ -149,35 +150,17 @@ void CSortMinigame::CheckBoard()
     CBoardGrid<CSortMinigameElement> board;
     board.Reset(kRows, kColumns);
     std::vector<std::shared_ptr<CSortMinigameElement>> chips;
-    std::shared_ptr<CSortMinigameElement> firstLeftOut;
+    m_firstLeftOut.reset();
     for (const std::shared_ptr<CSortMinigameElement>& chip : m_chips) {
         if (PlaceOnBoard(board, chip->m_Matrix_x, chip->m_Matrix_y, chip, "chip")) {
             chips.push_back(chip);
         } else {
             chip->SetOwnerMinigame(nullptr);
-            if (!firstLeftOut)
-                firstLeftOut = chip;
+            if (!m_firstLeftOut)
+                m_firstLeftOut = chip;
         }
     }
     m_chips = std::move(chips);
-    // With no chip left on the board every chip is in its half: the game finishes at once.
-    if (m_chips.empty() && firstLeftOut) {
-        const bool row = firstLeftOut->m_Matrix_x < 0 || firstLeftOut->m_Matrix_x >= kRows;
-        WarnStartsSolved(*firstLeftOut, "CSortMinigame::CheckBoard", row ? "Matrix_x" : "Matrix_y",
-                         std::to_string(row ? firstLeftOut->m_Matrix_x : firstLeftOut->m_Matrix_y) +
-                             " lies off the board, and so does every chip's place; no chip is left to sort");
-    } else if (m_chips.empty()) {
-        WarnStartsSolved(*this, "CSortMinigame::CheckBoard", "Matrix_x",
-                         "and \"Matrix_y\" of no chip: the board holds no chip to sort");
-    } else if (std::all_of(
-                   m_chips.begin(), m_chips.end(),
-                   [](const std::shared_ptr<CSortMinigameElement>& chip) { return chip->IsInPlace(); })) {
-        const CSortMinigameElement& last = *m_chips.back();
-        WarnStartsSolved(last, "CSortMinigame::CheckBoard", "Matrix_y",
-                         std::to_string(last.m_Matrix_y) +
-                             " puts the last chip in its half, where every other "
-                             "chip stands already");
-    }
     std::vector<std::shared_ptr<CSortMinigameOthers>> pushers;
     for (const std::shared_ptr<CSortMinigameOthers>& pusher : m_pushers) {
         const int line = pusher->GetTagAsInt();
@@ -196,6 +179,33 @@ void CSortMinigame::CheckBoard()
         pusher->SetOwnerMinigame(nullptr);
     }
     m_pushers = std::move(pushers);
+}
+
+void CSortMinigame::CheckStartingBoard()
+{
+    constexpr const char* kWhere = "CSortMinigame::CheckStartingBoard";
+    // A game resumed from a save ran no start: its board is checked here.
+    if (m_checked.Begin())
+        CheckBoard();
+    // With no chip left on the board every chip is in its half: the game finishes at once.
+    const std::shared_ptr<CSortMinigameElement>& firstLeftOut = m_firstLeftOut;
+    if (m_chips.empty() && firstLeftOut) {
+        const bool row = firstLeftOut->m_Matrix_x < 0 || firstLeftOut->m_Matrix_x >= kRows;
+        WarnStartsSolved(*firstLeftOut, kWhere, row ? "Matrix_x" : "Matrix_y",
+                         std::to_string(row ? firstLeftOut->m_Matrix_x : firstLeftOut->m_Matrix_y) +
+                             " lies off the board, and so does every chip's place; no chip is left to sort");
+    } else if (m_chips.empty()) {
+        WarnStartsSolved(*this, kWhere, "Matrix_x",
+                         "and \"Matrix_y\" of no chip: the board holds no chip to sort");
+    } else if (std::all_of(
+                   m_chips.begin(), m_chips.end(),
+                   [](const std::shared_ptr<CSortMinigameElement>& chip) { return chip->IsInPlace(); })) {
+        const CSortMinigameElement& last = *m_chips.back();
+        WarnStartsSolved(last, kWhere, "Matrix_y",
+                         std::to_string(last.m_Matrix_y) +
+                             " puts the last chip in its half, where every other "
+                             "chip stands already");
+    }
 }
 
 void CSortMinigame::OnGameStarted()

@@ -89,6 +89,9 @@ public:
     // Checks the board once a load (chips outside it or sharing a cell, pushers without a line or a panel are
     // left out, logged), then the reset without light sounds.
     void OnGameStarted() override;
+    // The board as it will be played (checked here for a game resumed from a save, which ran no start):
+    // no chip left on it, or every chip in its half, and the game starts solved.
+    void CheckStartingBoard() override;
     // Every chip onto the cell of its row and column, every pusher at rest, the lights.
     void Reset() override;
     // A push plays: the player's input waits.
@@ -120,6 +123,8 @@ private:
     std::vector<std::shared_ptr<CSortMinigameElement>> m_chips;
     std::vector<std::shared_ptr<CSortMinigameOthers>> m_pushers;
     std::vector<std::shared_ptr<CSortMinigameElement>> m_moving;
+    // The first chip the board's check left out.
+    std::shared_ptr<CSortMinigameElement> m_firstLeftOut;
     CSetUpOnce m_checked;
     bool m_soundsOn = false;
 };

@@ -30,7 +30,8 @@ using TovikTest::ErrorLogCounter;
 // A saved value the load puts right, so that the board is played as it was saved.
 constexpr char kReadBackPlayable[] = "is used";
 
-// A field set on the objects of the board of that name, or of that class.
+// A field set on the objects of the board of that name, or of that class; with no field, those objects are
+// taken out of the board.
 struct SSet {
     const char* target;
     const char* field;
@@ -343,6 +344,44 @@ const std::vector<SStartWarning>& Rows()
          "Lantern",
          "Riddle Answer",
          kStartsSolved},
+        // The other games whose start warned from its own shuffle, entry or creation.
+        {"MagicSquareShuffledByNoStep",
+         "puzzles_tokens.zullmap",
+         "MagicSquareHolder",
+         {{"MagicSquare", "Shuffle Steps", "0"}},
+         "MagicSquare",
+         "Shuffle Steps",
+         kStartsSolved},
+        {"LadleFadingOutPastItsCount",
+         "puzzles_dials.zullmap",
+         "LadleHolder",
+         {{"Ladle", "state", "2"}, {"Ladle", "completed", "99"}},
+         "Ladle",
+         "completed",
+         kStartsSolved,
+         true},
+        {"DiceShowingEverySumAlready",
+         "puzzles_locks.zullmap",
+         "DiceHolder",
+         {{"CDiceObject", "Dice value", "0"}, {"CDiceLink", "Dice sum", "0"}},
+         "Top",
+         "Dice sum",
+         kStartsSolved,
+         true},
+        {"TrapDoorOfNoFinalAngles",
+         "puzzles_locks.zullmap",
+         "TrapDoorHolder",
+         {{"TrapDoor", "Sickle Final Angle 1", "0"}, {"TrapDoor", "Sickle Final Angle 2", "0"}},
+         "TrapDoor",
+         "Sickle Final Angle 1",
+         kStartsSolved,
+         true},
+        {"DoorLockOfNoFinalAngles", "puzzles_locks.zullmap", "DoorLockHolder",
+         each("DoorLock", {"Sickle Final Angle 1", "Sickle Final Angle 2", "Sickle Final Angle 3"}, "0"),
+         "DoorLock", "Sickle Final Angle 1", kStartsSolved, true},
+        {"GatherDealingNoTile", "puzzles_title.zullmap", "GatherHolder",
+         each("Gather", {"redTilesCount", "greenTilesCount", "blueTilesCount"}, "0"), "Gather",
+         "redTilesCount", kStartsSolved},
         // Boards a save left solved, moveless or stuck in silence, and the fields that leave them so at a
         // start as well.
         {"SeparateOfPiecesOfANegativeRadius",
@@ -505,8 +544,8 @@ const std::vector<SStartWarning>& Rows()
 class PageBoardStartWarningsTest : public TitleBoardTest {
 protected:
     // Loads the board (with the sets applied) named after its map, starts its games and runs four seconds
-    // of frames with no input.
-    void Run(const SStartWarning& row, bool changed)
+    // of frames (or the frames given) with no input.
+    void Run(const SStartWarning& row, bool changed, int frames = 250)
     {
         const std::string text = HolderBoardText(row.map, row.holder);
         ASSERT_FALSE(text.empty()) << row.map << " " << row.holder;
@@ -517,7 +556,7 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(Open(document, row));
         StartGames(map->GetRoot());
-        Frames(250);
+        Frames(frames);
     }
     // The board unchanged, started and saved while it runs; the save changed by the sets, loaded again and
     // entered (a game resumed from a save runs no start), and four seconds of frames with no input.
@@ -532,9 +571,30 @@ protected:
     }
     static void ApplySets(const std::shared_ptr<IXMLNode>& document, const std::vector<SSet>& sets)
     {
-        for (const SSet& set : sets)
+        for (const SSet& set : sets) {
+            if (!set.field) {
+                ASSERT_GT(RemoveObjects(document, set.target), 0) << set.target;
+                continue;
+            }
             ASSERT_GT(SetOnObjectsNamedOrOfClass(document, set.target, set.field, set.value), 0)
                 << set.target;
+        }
+    }
+    // Takes the objects of that name or class out of the element's subtree; how many it took.
+    static int RemoveObjects(const std::shared_ptr<IXMLNode>& element, const char* target)
+    {
+        int removed = 0;
+        for (unsigned i = element->GetChildCount(); i-- > 0;) {
+            std::shared_ptr<IXMLNode> child = element->GetChild(i);
+            if (child->NameIs("OBJECT") && (std::string(child->GetAttribute("NAME")) == target ||
+                                            std::string(child->GetAttribute("CLASSNAME")) == target)) {
+                element->RemoveChild(i);
+                ++removed;
+            } else {
+                removed += RemoveObjects(child, target);
+            }
+        }
+        return removed;
     }
     // The map of the document in place of the one open, named after the row's map, and entered.
     void Open(const std::shared_ptr<IXMLNode>& document, const SStartWarning& row)
@@ -646,6 +706,100 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardResumeWarningRowTest,
                          ::testing::Range(size_t(0), ResumeRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(ResumeRows()[info.param].name);
+                         });
+
+// The games whose start warned from its own shuffle, entry or creation (rows of the table above), each with
+// the field that leaves its start solved or moveless: the board's one start check warns once at a fresh
+// start, and once again when the game is resumed from a save (entered, with no start) that leaves its board
+// the same way, naming the map, the object and the field both times.
+enum class EResumeFrom {
+    // The save of the board started with the row's sets, written before its first frame.
+    SaveAtTheStart,
+    // The save of the running board as the demo has it, edited by the row's sets (or the sets given): for
+    // a board that finishes at its start, or one whose save holds the deal of its start.
+    EditedSave,
+};
+
+struct SStartCheck {
+    const char* row;
+    EResumeFrom resume;
+    std::vector<SSet> savedSets = {};
+};
+
+const std::vector<SStartCheck>& StartChecks()
+{
+    static const std::vector<SStartCheck> checks = {
+        {"ChapelOfHeadsOnOnePlace", EResumeFrom::SaveAtTheStart},
+        {"CirclesOfOneColour", EResumeFrom::SaveAtTheStart},
+        {"MagicSquareShuffledByNoStep", EResumeFrom::SaveAtTheStart},
+        {"PortalRequiringNothing", EResumeFrom::SaveAtTheStart},
+        {"MosaicOfOneTexture", EResumeFrom::SaveAtTheStart},
+        {"MemoGateOfNoGem", EResumeFrom::SaveAtTheStart},
+        {"BallDropOfOpenRows", EResumeFrom::EditedSave},
+        {"LadleFadingOutPastItsCount", EResumeFrom::EditedSave},
+        {"DiceShowingEverySumAlready", EResumeFrom::SaveAtTheStart},
+        {"TrapDoorOfNoFinalAngles", EResumeFrom::EditedSave},
+        {"DoorLockOfNoFinalAngles", EResumeFrom::EditedSave},
+        {"RiddleOfOneRepeatedLetter", EResumeFrom::SaveAtTheStart},
+        // Its start deals no tile and finishes; the save of a dealt board loses its tiles.
+        {"GatherDealingNoTile", EResumeFrom::EditedSave, {{"CGatherMinigameElement", nullptr, nullptr}}},
+        // Its start finishes: the chips of a running board are put in their halves.
+        {"SortWithEveryChipInItsHalf", EResumeFrom::EditedSave},
+    };
+    return checks;
+}
+
+const SStartWarning& RowNamed(const char* name)
+{
+    for (const SStartWarning& row : Rows())
+        if (std::string(row.name) == name)
+            return row;
+    ADD_FAILURE() << "no row " << name;
+    return Rows().front();
+}
+
+class PageBoardStartCheckTest : public PageBoardStartWarningsTest,
+                                public ::testing::WithParamInterface<size_t> {
+protected:
+    // One warning of the kind the row names, naming its map, object and field, and no other of either kind.
+    static void ExpectWarnedOnce(const ErrorLogCounter& log, const SStartWarning& row, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
+        EXPECT_EQ(log.count({named, row.kind}), 1) << FieldWarnings(log);
+        EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}), 1) << FieldWarnings(log);
+    }
+};
+
+TEST_P(PageBoardStartCheckTest, WarnsOnceAtAStartAndOnceAtAResumeOfTheSameBoard)
+{
+    const SStartCheck& check = StartChecks()[GetParam()];
+    const SStartWarning& row = RowNamed(check.row);
+    {
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        ASSERT_NO_FATAL_FAILURE(Run(row, true));
+        ExpectWarnedOnce(log, row, "a fresh start");
+        ExpectGamesRunningOrFinished(row.kind);
+    }
+    const bool atTheStart = check.resume == EResumeFrom::SaveAtTheStart;
+    ASSERT_NO_FATAL_FAILURE(Run(row, atTheStart, atTheStart ? 0 : 250));
+    std::shared_ptr<IXMLNode> saved = ParseMap(Save(MinigameTest::SaveForm::Xml), row.map);
+    ASSERT_TRUE(saved);
+    if (!atTheStart) {
+        ASSERT_NO_FATAL_FAILURE(ApplySets(saved, check.savedSets.empty() ? row.sets : check.savedSets));
+    }
+    ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(Open(saved, row));
+    Frames(250);
+    ExpectWarnedOnce(log, row, "a resume from a save");
+    ExpectGamesRunningOrFinished(row.kind);
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardStartCheckTest,
+                         ::testing::Range(size_t(0), StartChecks().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(StartChecks()[info.param].row);
                          });
 
 // The magnets move each crystal by the magnets in reach before they slot it in: a crystal that lies within

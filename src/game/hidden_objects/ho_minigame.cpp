@@ -104,8 +104,18 @@ void CHoMinigameBase::ReportExit(bool cancelled)
 void CHoMinigameBase::Enter()
 {
     CWidget::Enter();
+    if (m_MinigameActive && !m_Finished)
+        CheckStartOnce();
     if (m_MinigameActive && !m_MinigamePaused && !m_entryReported)
         ReportEntry();
+}
+
+void CHoMinigameBase::CheckStartOnce()
+{
+    if (m_startChecked || IsInEditorMap())
+        return;
+    m_startChecked = true;
+    CheckStartingBoard();
 }
 
 HierarchyObjectPtr CHoMinigameBase::GetObjectAt(const vec2& point, bool force, bool& found)
@@ -225,6 +235,7 @@ void CHoMinigameBase::StartMinigame()
     HideHOScene();
     ReportEntry();
     m_MinigameActive = true;
+    CheckStartOnce();
 }
 
 void CHoMinigameBase::PauseMinigame()

@@ -50,6 +50,10 @@ public:
     virtual bool BlocksHOScene() { return false; }
     // The base can never start; a concrete minigame prepares its board and answers true.
     virtual bool CanStartMinigame() { return false; }
+    // The checks of the board as it starts: a field whose value leaves it solved before any move is warned
+    // of (WarnStartsSolved: the map, the object, the field). Run once a load, as the round starts and on
+    // the first entry of a round resumed from a save (which runs no start). None in the base.
+    virtual void CheckStartingBoard() {}
     virtual bool CanPauseMinigame() { return true; }
     virtual bool CanResumeMinigame() { return true; }
     virtual bool OnHOInputChanged() { return false; }
@@ -89,11 +93,14 @@ protected:
     bool IsBoardFinished() const override { return IsMinigameFinished(); }
 
 private:
+    // CheckStartingBoard, once a load.
+    void CheckStartOnce();
     void ReportEntry();
     void ReportExit(bool cancelled);
     void SetHOSceneVisible(const std::shared_ptr<CHoMinigameBackground>& background, bool visible);
 
     bool m_entryReported = false;
+    bool m_startChecked = false;
 };
 
 class CHoMinigameBackground : public CWidget {

@@ -114,13 +114,12 @@ void CHOReliefMinigame::PostLoad()
     if (m_ReliefFinished)
         m_Finished = true;
     // A hidden-object round has no skip: a field that would leave the board unsolvable is mended, and a
-    // board that builds no piece is said at load (it counts as solved at its first frame).
+    // board that builds no piece is said by the board's check (it counts as solved at its first frame).
     m_board.KeepFieldsPlayable("CHOReliefMinigame::PostLoad");
     if (m_board.SetUpOverlay())
         BuildPieces();
     if (IsInEditorMap())
         return;
-    m_board.WarnOfNoPieces("CHOReliefMinigame::PostLoad");
     // A completed board shows its solution: its pieces stay home, as they were built.
     if (GetPieces().empty() || m_ReliefFinished || LoadSaveString())
         return;
@@ -128,6 +127,11 @@ void CHOReliefMinigame::PostLoad()
     // stays solvable.
     if (!m_SaveString.empty() || m_RandomizeOnCreate)
         Shuffle();
+}
+
+void CHOReliefMinigame::CheckStartingBoard()
+{
+    m_board.WarnOfNoPieces("CHOReliefMinigame::CheckStartingBoard");
 }
 
 bool CHOReliefMinigame::LoadSaveString()

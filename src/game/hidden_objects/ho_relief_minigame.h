@@ -45,6 +45,8 @@ public:
     void PostLoad() override;
     // Shuffles with slides unless the board was shuffled at load; always true.
     bool CanStartMinigame() override;
+    // A board that builds no piece: the round starts solved.
+    void CheckStartingBoard() override;
 
     // The puzzle's own operations, in slot order.
     virtual void SolvePuzzle();

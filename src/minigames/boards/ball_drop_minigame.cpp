@@ -50,6 +50,24 @@ bool IsBusyInFlight(const CHierarchyObject2D& object)
     return object.HasActiveFlight();
 }
 
+// The row a ball in the row given falls to: down through open cells and cells of other balls (cell(row,
+// occupied) answers whether the cell of that row is open, and whether a ball holds it), to the last before
+// a closed one, less one row for each ball it passed (they stay stacked on top of it).
+template <class Cell> int FallTarget(int from, int rows, Cell&& cell)
+{
+    int last = from, counted = 0;
+    for (int i = from + 1; i < rows; ++i) {
+        bool occupied = false;
+        const bool open = cell(i, occupied);
+        if (!open && !occupied)
+            break;
+        if (occupied)
+            ++counted;
+        last = i;
+    }
+    return last - counted;
+}
+
 } // namespace
 } // namespace BallDrop
 
@@ -268,18 +286,9 @@ void CBDBall::TryFall()
     int column = 0;
     if (!game || !GetBoardColumn(column))
         return;
-    const int rows = game->RowCount();
-    int last = m_CurrentRow, counted = 0;
-    for (int i = m_CurrentRow + 1; i < rows; ++i) {
-        bool occupied = false;
-        const bool open = game->IsCellOpen(i, column, occupied);
-        if (!open && !occupied)
-            break;
-        if (occupied)
-            ++counted;
-        last = i;
-    }
-    const int target = last - counted;
+    const int target = BallDrop::FallTarget(m_CurrentRow, game->RowCount(), [&](int row, bool& occupied) {
+        return game->IsCellOpen(row, column, occupied);
+    });
     if (target <= m_CurrentRow)
         return;
     std::shared_ptr<CBDBlocksRow> targetRow = game->FindRow(target);
@@ -456,14 +465,19 @@ std::shared_ptr<CBDBlocksRow> CBallDropMinigame::FindRow(int rowNumber) const
     return nullptr;
 }
 
-bool CBallDropMinigame::IsCellOpen(int rowNumber, int column, bool& occupied) const
+bool CBallDropMinigame::IsBlockOpen(int rowNumber, int column) const
 {
-    occupied = false;
     std::shared_ptr<CBDBlocksRow> row = FindRow(rowNumber);
     if (!row)
         return false;
     const int i = column - row->m_CurrentShift;
-    if (i < 0 || i >= int(row->m_BlocksInRow.size()) || row->m_BlocksInRow[size_t(i)] != 0)
+    return i >= 0 && i < int(row->m_BlocksInRow.size()) && row->m_BlocksInRow[size_t(i)] == 0;
+}
+
+bool CBallDropMinigame::IsCellOpen(int rowNumber, int column, bool& occupied) const
+{
+    occupied = false;
+    if (!IsBlockOpen(rowNumber, column))
         return false;
     for (const std::weak_ptr<CBDBall>& entry : m_balls) {
         std::shared_ptr<CBDBall> ball = entry.lock();
@@ -482,10 +496,7 @@ bool CBallDropMinigame::IsCellOpen(int rowNumber, int column, bool& occupied) co
 
 void CBallDropMinigame::CheckStartingBoard()
 {
-    // The board as it will be played, at its start or resumed from a save: balls that land on the bottom
-    // row, every proper one there, before any move are told of when they land (unless the board is already
-    // warned of as taking no move: one warning a board).
-    m_noMoveYet = false;
+    // The board as it will be played, at its start or resumed from a save (one warning a board).
     // Blocks of no size give a row no step to shift by, nor a drag a place to snap to.
     if (!(m_BlockSize > 0.0f)) {
         WarnTakesNoMove(*this, "CBallDropMinigame::CheckStartingBoard", "Block Size",
@@ -500,7 +511,60 @@ void CBallDropMinigame::CheckStartingBoard()
                                      m_MaxRowShift < 0 ? " by a drag" : ""));
         return;
     }
-    m_noMoveYet = true;
+    if (FallsSolvedUnmoved())
+        WarnStartsSolved(*this, "CBallDropMinigame::CheckStartingBoard", "Board description",
+                         "lets every proper ball fall onto the bottom row before any move");
+}
+
+bool CBallDropMinigame::FallsSolvedUnmoved() const
+{
+    // The balls where they stand; a fall under way counts from where it began, as it lands where it was
+    // aimed from there.
+    struct SBall {
+        int row;
+        int column;
+        bool proper;
+    };
+    std::vector<SBall> balls;
+    for (const std::weak_ptr<CBDBall>& entry : m_balls)
+        if (std::shared_ptr<CBDBall> ball = entry.lock()) {
+            int column = 0;
+            if (!ball->GetBoardColumn(column))
+                return false; // a ball outside every row closes the board: none falls
+            balls.push_back({ball->m_CurrentRow, column, ball->m_ProperBall});
+        }
+    const int rows = RowCount();
+    // The falls go as the game's drops do, wave after wave (every ball aimed from the board as the last wave
+    // left it), and the bottom row is judged as each wave lands: a proper ball left up, or any other down,
+    // is no win. Each wave takes some ball a row down at least.
+    for (size_t wave = 0; wave <= balls.size() * size_t(std::max(rows, 0)); ++wave) {
+        std::vector<int> targets;
+        bool fell = false;
+        for (const SBall& ball : balls) {
+            const int target = BallDrop::FallTarget(ball.row, rows, [&](int row, bool& occupied) {
+                occupied = false;
+                if (!IsBlockOpen(row, ball.column))
+                    return false;
+                for (const SBall& other : balls)
+                    occupied = occupied || (other.row == row && other.column == ball.column);
+                return !occupied;
+            });
+            targets.push_back(target > ball.row && FindRow(target) ? target : ball.row);
+            fell = fell || targets.back() != ball.row;
+        }
+        if (!fell)
+            return false;
+        bool allProperDown = true, improperDown = false;
+        for (size_t b = 0; b < balls.size(); ++b) {
+            balls[b].row = targets[b];
+            const bool down = balls[b].row + 1 == rows;
+            improperDown = improperDown || (down && !balls[b].proper);
+            allProperDown = allProperDown && (down || !balls[b].proper);
+        }
+        if (!improperDown && allProperDown)
+            return true;
+    }
+    return false;
 }
 
 void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left)
@@ -510,7 +574,6 @@ void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool 
     const int next = row->m_CurrentShift + (left ? -1 : 1);
     if (std::abs(next) > std::abs(m_MaxRowShift))
         return;
-    m_noMoveYet = false;
     row->Shift(left);
     for (const std::weak_ptr<CBDBall>& entry : m_balls)
         if (std::shared_ptr<CBDBall> ball = entry.lock())
@@ -521,7 +584,6 @@ void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool 
 void CBallDropMinigame::MoveBallsInRow(float dx, int rowNumber)
 {
     // (A row dragged by the player carries its balls.)
-    m_noMoveYet = false;
     for (const std::weak_ptr<CBDBall>& entry : m_balls)
         if (std::shared_ptr<CBDBall> ball = entry.lock())
             if (ball->m_CurrentRow == rowNumber) {
@@ -565,10 +627,6 @@ void CBallDropMinigame::CheckBottomRow()
     if (improperDown) {
         FireEvent("OnNotProperBallReachedBottomRow");
     } else if (allProperDown) {
-        if (m_noMoveYet && IsActive())
-            WarnStartsSolved(*this, "CBallDropMinigame::CheckBottomRow", "Board description",
-                             "lets every proper ball fall onto the bottom row before any move");
-        m_noMoveYet = false;
         FinishGame();
     }
 }

@@ -126,10 +126,10 @@ public:
     void DetachAll() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void InitGame() override;
-    // From the very first start until the player's first move, a win is one the board starts with.
     void OnGameStarted() override;
     // A "Max Row Shift" that leaves no row a shift (0, or below 0 for the rows' drags): the board takes no
-    // move (warned of).
+    // move (warned of); else balls that fall, with no move, until every proper one is on the bottom row and
+    // no other: the game starts solved.
     void CheckStartingBoard() override;
     void SolveOnSkip() override;
     bool IsBusy() const override;
@@ -141,6 +141,8 @@ public:
     // first); the balls fall at the next drop.
     void ResetBoard();
     void ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left);
+    // The cell of the row at the board's column has no block (and the row exists).
+    bool IsBlockOpen(int rowNumber, int column) const;
     bool IsCellOpen(int rowNumber, int column, bool& occupied) const;
     std::shared_ptr<CBDBlocksRow> FindRow(int rowNumber) const;
     void MoveBallsInRow(float dx, int rowNumber);
@@ -162,8 +164,9 @@ public:
     bool m_AllowDragControll = true;
 
 private:
-    // The balls' falls since the very first start, with no row moved yet: a win now is warned of.
-    bool m_noMoveYet = false;
+    // The balls' falls from where they stand, with no row moved, end in a win.
+    bool FallsSolvedUnmoved() const;
+
     std::vector<std::weak_ptr<CBDBlocksRow>> m_rows;
     std::vector<std::weak_ptr<CBDBall>> m_balls;
     bool m_dragging = false;

@@ -471,14 +471,8 @@ bool CMemoGateMinigame::CreateGems()
             slots.push_back(slot);
         }
     }
+    // No gem or no slot: the board's check says so.
     const size_t count = std::min(size_t(uint32_t(m_NumOfGems)), slots.size());
-    if (count == 0 && GetFirstTimeStarted()) {
-        if (m_NumOfGems == 0)
-            WarnTakesNoMove(*this, "CMemoGateMinigame::CreateGems", "Num Of Gems", "0 places no gem");
-        else
-            WarnTakesNoMove(*this, "CMemoGateMinigame::CreateGems", "Objects Root",
-                            "holds no slot for a gem");
-    }
     MemoGate::Permute(slots);
     const std::shared_ptr<CMemoGateMinigame> self = CastByClassDescriptor<CMemoGateMinigame>(GetSelfObject());
     for (size_t t = 0; t < count; ++t) {
@@ -633,6 +627,19 @@ void CMemoGateMinigame::OnGameStarted()
     QueueStep("appeareffect2", 0.0f);
     QueueStep("show", 0.0f);
     QueueStep("OnGemsReady", 0.0f);
+}
+
+void CMemoGateMinigame::CheckStartingBoard()
+{
+    // The gems as they will be played, made at the start or taken up from a save: none was made from a
+    // root and pictures that make them, for want of a count or of slots.
+    if (!m_gems.empty() || !m_ObjectsRoot.Lock() || m_Textures.empty() || !GetOwner())
+        return;
+    if (m_NumOfGems == 0)
+        WarnTakesNoMove(*this, "CMemoGateMinigame::CheckStartingBoard", "Num Of Gems", "0 places no gem");
+    else if (m_slots.empty())
+        WarnTakesNoMove(*this, "CMemoGateMinigame::CheckStartingBoard", "Objects Root",
+                        "holds no slot for a gem");
 }
 
 void CMemoGateMinigame::Enter()

@@ -107,6 +107,8 @@ public:
     void PostLoad() override;
     void FinishGame() override;
     void OnGameStarted() override;
+    // No gem made, for want of a count or of slots: the board takes no move.
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Reset() override;
 

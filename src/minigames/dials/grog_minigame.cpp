@@ -153,10 +153,17 @@ void CGrogMinigame::KeepCompletedCount()
     const int32_t most = m_State == kTracing ? m_SymbolsToGenerate - 1 : m_SymbolsToGenerate;
     m_Completed = int32_t(
         KeepFieldWithin(*this, kWhere, "completed", m_Completed, 0, m_Finished ? m_SymbolsToGenerate : most));
-    if (!m_Finished && m_State != kTracing && m_Completed >= m_SymbolsToGenerate)
-        WarnStartsSolved(*this, kWhere, "completed",
-                         StringPrintf("%d reaches the %d symbols to generate", int(m_Completed),
-                                      int(m_SymbolsToGenerate)));
+}
+
+void CGrogMinigame::CheckStartingBoard()
+{
+    // The count as it will be played: a symbol past tracing that completes it finishes the game as it fades
+    // out, before any move.
+    if (m_State == kTracing || m_Completed < m_SymbolsToGenerate)
+        return;
+    WarnStartsSolved(
+        *this, "CGrogMinigame::CheckStartingBoard", "completed",
+        StringPrintf("%d reaches the %d symbols to generate", int(m_Completed), int(m_SymbolsToGenerate)));
 }
 
 void CGrogMinigame::BuildSymbols()

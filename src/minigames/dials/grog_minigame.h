@@ -86,6 +86,8 @@ public:
     void ReleaseGrabbedObject() override;
     // A random symbol shown with its trace cleared.
     void OnGameStarted() override;
+    // A symbol past tracing whose completion reaches the count: the game starts solved.
+    void CheckStartingBoard() override;
 
     // Script function "OnPieceEnter": a piece was entered; lit when in order, else the trace is reset.
     void OnPieceEnter(const SEventCallInfo& info);

@@ -217,7 +217,7 @@ void CBaseMinigame::BeginGame(bool takeHUD)
 
 void CBaseMinigame::CheckStartOnce()
 {
-    if (m_startChecked || IsInEditorMap())
+    if (m_startChecked || IsInEditorMap() || !IsStartingBoardDealt())
         return;
     m_startChecked = true;
     CheckStartingBoard();

@@ -98,6 +98,10 @@ public:
     // at the board as it will be played (shuffled by the start, or as the save left it), so that one check
     // says it at a start and at a resume alike. None in the base.
     virtual void CheckStartingBoard() {}
+    // Whether the board is dealt, so that CheckStartingBoard may look at it: a game that deals its board
+    // later than its start (on its map's entry) answers false until then, and asks for the check
+    // (CheckStartOnce) once it has dealt. Always in the base.
+    virtual bool IsStartingBoardDealt() const { return true; }
     // Puts the board into its solved state and finishes; overrides end in FinishGame (at once or when the
     // board's animations have brought it there). One that does not is finished by the base after a bounded
     // wait.
@@ -255,6 +259,8 @@ protected:
     void ReportExit(bool withCancel, int finishParam);
     // Whether the entry is held as reported (a finish then reports the exit).
     void SetEntryReported(bool reported) { m_entryReported = reported; }
+    // CheckStartingBoard, once a load, once the board is dealt (IsStartingBoardDealt).
+    void CheckStartOnce();
     const CHierarchyObject& FinishedBoardObject() const override { return *this; }
     bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
@@ -288,8 +294,6 @@ private:
     void FinishStrandedSkip(float dt);
     // The objects of the board in flight (the game itself first), or only the first of them.
     std::vector<HierarchyObjectPtr> CollectAnimatedParts(bool firstOnly) const;
-    // CheckStartingBoard, once a load.
-    void CheckStartOnce();
     // A game saved while it ran, entered with no start since the load: its board's checks run.
     void CheckResumedStart();
 

@@ -104,10 +104,9 @@ void CDiceMinigame::InitGame()
     CollectInMapOfClass(*this, m_links);
     m_dice.clear();
     CollectInMapOfClass(*this, m_dice);
-    WarnWhenLinksStartGood();
 }
 
-void CDiceMinigame::WarnWhenLinksStartGood() const
+void CDiceMinigame::CheckStartingBoard()
 {
     if (IsFinished())
         return;
@@ -120,7 +119,7 @@ void CDiceMinigame::WarnWhenLinksStartGood() const
                 first = link;
         }
     if (first)
-        WarnStartsSolved(*first, "CDiceMinigame::InitGame", "Dice sum",
+        WarnStartsSolved(*first, "CDiceMinigame::CheckStartingBoard", "Dice sum",
                          "is what the dice show already, as every link's is");
 }
 

@@ -73,13 +73,13 @@ public:
     void FinishGame() override;
     // Collects the map's links and dice.
     void InitGame() override;
+    // Every link shows its sum before any click, on the board as it will be played: the game starts
+    // solved.
+    void CheckStartingBoard() override;
     // Every die to its skip face, the links' pictures updated, then the finish.
     void SolveOnSkip() override;
 
 private:
-    // The warning of a game whose every link shows its sum before any click (it starts solved).
-    void WarnWhenLinksStartGood() const;
-
     std::vector<std::weak_ptr<CDiceLink>> m_links;
     std::vector<std::weak_ptr<CDiceObject>> m_dice;
 };

@@ -738,9 +738,18 @@ void CIntersectingCirclesMinigame::ShuffleUnsolved()
             }
     };
     Shuffle();
-    if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return IsBoardSolved(); }, nudge))
-        WarnStartsSolved(*this, "CIntersectingCirclesMinigame::ShuffleUnsolved", "PieceType",
-                         "of the rings' pieces lets no turn take the board out of its solved state");
+    // A board still solved after the draws and the forced move is warned of by the board's check.
+    KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return IsBoardSolved(); }, nudge);
+}
+
+void CIntersectingCirclesMinigame::CheckStartingBoard()
+{
+    // The board as it will be played, shuffled at its start or as a save left it: a shuffled board that is
+    // solved is one no turn took out of its solved state.
+    if (!m_setUp || !m_RandomizeOnStart || !IsBoardSolved())
+        return;
+    WarnStartsSolved(*this, "CIntersectingCirclesMinigame::CheckStartingBoard", "PieceType",
+                     "of the rings' pieces lets no turn take the board out of its solved state");
 }
 
 void CIntersectingCirclesMinigame::Shuffle()

@@ -141,6 +141,8 @@ public:
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void FinishGame() override;
     void OnGameStarted() override;
+    // A board shuffled at its start (or saved so) that is solved: the game starts solved.
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     void Reset() override;
     // A ring turns.

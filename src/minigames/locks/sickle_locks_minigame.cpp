@@ -279,8 +279,6 @@ void CTrapDoorMinigame::InitGame()
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
-    m_board.WarnWhenStartingInPlace(*this, "CTrapDoorMinigame::InitGame", m_FinalAngles,
-                                    m_MinimumAngleFactor);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -292,6 +290,12 @@ void CTrapDoorMinigame::InitGame()
         handle->ConnectTrigger("OnDragUpdate", self, SickleLocks::kCheckFocus);
         handle->ConnectTrigger("OnDragEnd", self, SickleLocks::kLostFocus);
     }
+}
+
+void CTrapDoorMinigame::CheckStartingBoard()
+{
+    m_board.WarnWhenStartingInPlace(*this, "CTrapDoorMinigame::CheckStartingBoard", m_FinalAngles,
+                                    m_MinimumAngleFactor);
 }
 
 void CTrapDoorMinigame::OnGameStarted()
@@ -435,8 +439,6 @@ void CDoorLockMinigame::InitGame()
                                      m_MinimumAngleFactor);
     m_board.KeepDrawnRotations(*this, "CDoorLockMinigame::InitGame", m_FinalAngles, GetFirstTimeInitialized(),
                                docked);
-    m_board.WarnWhenStartingInPlace(*this, "CDoorLockMinigame::InitGame", m_FinalAngles,
-                                    m_MinimumAngleFactor);
     if (!GetFirstTimeInitialized())
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -445,6 +447,12 @@ void CDoorLockMinigame::InitGame()
         handle->ConnectTrigger("OnMouseButtonUp", self, SickleLocks::kLostFocus);
         handle->ConnectTrigger("OnMouseLeave", self, SickleLocks::kLostFocus);
     }
+}
+
+void CDoorLockMinigame::CheckStartingBoard()
+{
+    m_board.WarnWhenStartingInPlace(*this, "CDoorLockMinigame::CheckStartingBoard", m_FinalAngles,
+                                    m_MinimumAngleFactor);
 }
 
 void CDoorLockMinigame::OnGameStarted()

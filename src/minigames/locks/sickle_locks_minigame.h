@@ -96,6 +96,8 @@ public:
     void InitGame() override;
     // The handles take input; a lock of more than six sickles is logged and its handles take none.
     void OnGameStarted() override;
+    // No sickle has a turn to make to its final angle: the game starts solved.
+    void CheckStartingBoard() override;
     void Update(float dt) override;
     // The sickles glide home and the game finishes once they are there (at once for a refused lock).
     void SolveOnSkip() override;
@@ -146,6 +148,8 @@ public:
     void InitGame() override;
     // "Over cursor" on every handle; a lock of more than six levers is logged and takes no presses.
     void OnGameStarted() override;
+    // No lever has a turn to make to its final angle: the game starts solved.
+    void CheckStartingBoard() override;
     // The levers glide home and the game finishes once they are there (at once for a refused lock).
     void SolveOnSkip() override;
 

@@ -318,18 +318,56 @@ std::shared_ptr<CWordRiddle> CRiddleMinigame::DrawRiddle()
     return riddle;
 }
 
+bool CRiddleMinigame::AnswerCharacters(const CWordRiddle& riddle, std::vector<std::string>& characters) const
+{
+    std::string answer = riddle.m_RiddleAnswer;
+    IZull* engine = GetEngine();
+    if (std::shared_ptr<ILocaleSystem> locale = engine ? engine->GetLocaleSystem() : nullptr)
+        answer = locale->GetText(riddle.m_RiddleAnswer.c_str()); // a missing key answers the key itself
+    return RiddleGame::SplitAnswer(answer, characters);
+}
+
+std::shared_ptr<CWordRiddle> CRiddleMinigame::RiddleSpelling(const std::vector<std::string>& word) const
+{
+    std::shared_ptr<CClassField> field =
+        GetStaticClass()->FindFieldByName(RiddleGame::kRiddles, RiddleGame::kRiddles);
+    std::shared_ptr<CHierarchyObjectCollection> found = CollectFieldObjects(GetSelfObject(), field);
+    for (uint32_t i = 0; i < found->Count(); ++i) {
+        std::vector<std::string> characters;
+        auto riddle = CastByClassDescriptor<CWordRiddle>(found->GetObjectAt(i));
+        if (riddle && AnswerCharacters(*riddle, characters) && characters == word)
+            return riddle;
+    }
+    return nullptr;
+}
+
+void CRiddleMinigame::CheckStartingBoard()
+{
+    // The tiles as they will be played, dealt at the start or as a save left them (the tiles left over
+    // are empty): no free tile can show a wrong character.
+    std::vector<RiddleGame::STile> dealt;
+    std::vector<std::string> word;
+    for (const std::shared_ptr<CRiddleLetter>& tile : Tiles())
+        if (!tile->m_Letter0.empty()) {
+            dealt.push_back(tile->GetTile());
+            word.push_back(tile->m_Letter0);
+        }
+    if (dealt.empty() || RiddleGame::CanBeShownWrong(dealt))
+        return;
+    if (std::shared_ptr<CWordRiddle> riddle = RiddleSpelling(word))
+        WarnStartsSolved(*riddle, "CRiddleMinigame::CheckStartingBoard", "Riddle Answer",
+                         "'" + riddle->m_RiddleAnswer +
+                             "' offers no wrong arrangement (every candidate is its right character)");
+}
+
 void CRiddleMinigame::OnGameStarted()
 {
     m_Letters.clear();
     std::shared_ptr<CWordRiddle> riddle = DrawRiddle();
     if (!riddle)
         return;
-    std::string answer = riddle->m_RiddleAnswer;
-    IZull* engine = GetEngine();
-    if (std::shared_ptr<ILocaleSystem> locale = engine ? engine->GetLocaleSystem() : nullptr)
-        answer = locale->GetText(riddle->m_RiddleAnswer.c_str()); // a missing key answers the key itself
     std::vector<std::string> characters;
-    if (!RiddleGame::SplitAnswer(answer, characters)) {
+    if (!AnswerCharacters(*riddle, characters)) {
         TOVIK_LOG(this, LOG_ERROR, "CRiddleMinigame::OnGameStarted",
                   "%s: the answer of %s (\"Riddle Answer\" %s) is not well-formed UTF-8 or is over %u bytes; "
                   "the riddle is not dealt",
@@ -370,11 +408,9 @@ void CRiddleMinigame::OnGameStarted()
         tile->SetVisible(false);
         tile->SetTile(RiddleGame::STile{});
     }
+    // A deal that offers no wrong arrangement is warned of by the board's check.
     std::vector<RiddleGame::STile> dealt;
-    if (!RiddleGame::Deal(characters, given, dealt))
-        WarnStartsSolved(*riddle, "CRiddleMinigame::OnGameStarted", "Riddle Answer",
-                         "'" + riddle->m_RiddleAnswer +
-                             "' offers no wrong arrangement (every candidate is its right character)");
+    RiddleGame::Deal(characters, given, dealt);
     const size_t offset = (tiles.size() - size_t(n)) / 2;
     std::shared_ptr<CRttiClass> self = GetSelf();
     for (size_t i = 0; i < size_t(n); ++i) {

@@ -112,6 +112,9 @@ public:
 
     // Draws a riddle and deals its tiles (a start after a pause deals anew).
     void OnGameStarted() override;
+    // The dealt tiles, dealt at the start or as a save left them, of which no free one can show a wrong
+    // character: the game starts solved (the warning names the riddle they spell).
+    void CheckStartingBoard() override;
     // Every tile shows its right character; then the finish.
     void SolveOnSkip() override;
     // Every free tile shows a candidate drawn anew (which may leave the word solved).
@@ -135,6 +138,11 @@ public:
 private:
     std::vector<std::shared_ptr<CRiddleLetter>> Tiles() const;
     std::shared_ptr<CWordRiddle> DrawRiddle();
+    // The characters of the riddle's answer in the player's language; false for one that is not
+    // well-formed UTF-8 or is too long.
+    bool AnswerCharacters(const CWordRiddle& riddle, std::vector<std::string>& characters) const;
+    // The first riddle filed under "Riddles" whose answer is the characters given; null for none.
+    std::shared_ptr<CWordRiddle> RiddleSpelling(const std::vector<std::string>& word) const;
     void CollectTiles(const std::shared_ptr<CHierarchyObject>& root);
 };
 

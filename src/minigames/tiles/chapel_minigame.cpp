@@ -262,12 +262,18 @@ void CChapelMinigame::Shuffle()
                 }
     };
     scramble();
-    if (!KeepRandomStartUnsolved(
-            scramble, [this] { return CheckWin(); }, nudge))
-        WarnStartsSolved(
-            *this, "CChapelMinigame::Shuffle", "Can Shuffle Key Element",
-            StringPrintf("%d: no exchange of the heads that may move takes them out of their places",
-                         int(m_CanShuffleKeyElement)));
+    // A mix that leaves every head home is warned of by the board's check.
+    KeepRandomStartUnsolved(
+        scramble, [this] { return CheckWin(); }, nudge);
+}
+
+void CChapelMinigame::CheckStartingBoard()
+{
+    if (m_heads.empty() || !CheckWin())
+        return;
+    WarnStartsSolved(*this, "CChapelMinigame::CheckStartingBoard", "Can Shuffle Key Element",
+                     StringPrintf("%d: no exchange of the heads that may move takes them out of their places",
+                                  int(m_CanShuffleKeyElement)));
 }
 
 bool CChapelMinigame::AnyHeadInPlace() const

@@ -80,6 +80,9 @@ public:
     void ReleaseGrabbedObject() override;
     void InitGame() override;
     void OnGameStarted() override;
+    // The heads as they will be played, mixed at the first start or as a save left them, every one in its
+    // place: the game starts solved.
+    void CheckStartingBoard() override;
     void SolveOnSkip() override;
     // The scene's call after a missing head's object was used up: each head whose object is no longer
     // active gets its picture back.

@@ -114,10 +114,9 @@ void CPortalMinigame::CreatePieces()
         piece.m_Type = type;
         piece.SetTextureName(TextureName(type));
     };
-    if (!KeepDealtBoardUnsolved(
-            m_pieces, int(m_PiecesTextures.size()), [this] { return CheckRequiredPositions(); }, setType))
-        WarnStartsSolved(*this, "CPortalMinigame::CreatePieces", "Required Positions",
-                         "are held by every board dealt");
+    // A board every deal leaves solved is warned of by the board's check.
+    KeepDealtBoardUnsolved(
+        m_pieces, int(m_PiecesTextures.size()), [this] { return CheckRequiredPositions(); }, setType);
 }
 
 void CPortalMinigame::CollectPieces()
@@ -295,6 +294,15 @@ void CPortalMinigame::OnGameStarted()
             }
             m_startTypes.push_back(piece->m_Type);
         }
+}
+
+void CPortalMinigame::CheckStartingBoard()
+{
+    // The board as it will be played, dealt at its load or as a save left it.
+    if (m_PortalFinished || m_pieces.empty() || !CheckRequiredPositions())
+        return;
+    WarnStartsSolved(*this, "CPortalMinigame::CheckStartingBoard", "Required Positions",
+                     "are held by every board dealt");
 }
 
 void CPortalMinigame::Reset()

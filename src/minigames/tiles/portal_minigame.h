@@ -49,6 +49,8 @@ public:
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void OnGameStarted() override;
+    // Every required cell held before any move: the game starts solved.
+    void CheckStartingBoard() override;
     void Reset() override;
 
     PiecePtr AcquireFakePiece();

@@ -207,11 +207,10 @@ void CSwitchableMosaicMinigame::CreatePieces()
         piece.m_Type = type;
         piece.SetTextureName(TextureName(type, true));
     };
-    if (!KeepDealtBoardUnsolved(
-            m_pieces, int(m_PieceTextures.size()),
-            [this] { return CheckRequiredPositions() || AllWindowPiecesOneType(); }, setType))
-        WarnStartsSolved(*this, "CSwitchableMosaicMinigame::CreatePieces", "Piece Textures",
-                         StringPrintf("(%zu) deal no board that is not solved", m_PieceTextures.size()));
+    // A board every deal leaves solved is warned of by the board's check.
+    KeepDealtBoardUnsolved(
+        m_pieces, int(m_PieceTextures.size()),
+        [this] { return CheckRequiredPositions() || AllWindowPiecesOneType(); }, setType);
     EnsureFakePieces();
 }
 
@@ -614,8 +613,15 @@ void CSwitchableMosaicMinigame::OnGameStarted()
 void CSwitchableMosaicMinigame::CheckStartingBoard()
 {
     // A line is moved by a drag from a piece of the window: a window of no cell gives no line to move.
-    if (m_MosaicFinished || (WindowColumns() >= 1 && WindowRows() >= 1))
+    if (m_MosaicFinished)
         return;
+    if (WindowColumns() >= 1 && WindowRows() >= 1) {
+        // The board as it will be played, dealt at its load or as a save left it, solved before any move.
+        if (!m_pieces.empty() && (CheckRequiredPositions() || AllWindowPiecesOneType()))
+            WarnStartsSolved(*this, "CSwitchableMosaicMinigame::CheckStartingBoard", "Piece Textures",
+                             StringPrintf("(%zu) deal no board that is not solved", m_PieceTextures.size()));
+        return;
+    }
     const bool across = WindowColumns() < 1;
     WarnTakesNoMove(*this, "CSwitchableMosaicMinigame::CheckStartingBoard", across ? "Columns" : "Rows",
                     StringPrintf("%d gives the window no cell, so no line of it moves",

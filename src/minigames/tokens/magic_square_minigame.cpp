@@ -472,14 +472,25 @@ void CMagicSquareMinigame::Enter()
     // moves): a board that no shuffle can break (no steps, fewer than two element places, values that make
     // every order right) starts as it is.
     Shuffle();
-    if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return AllLinesCorrect(); }, [] {},
-                                 kMaxShuffles - 1))
-        WarnStartsSolved(*this, "CMagicSquareMinigame::Enter",
-                         m_ShuffleSteps == 0 ? "Shuffle Steps" : "Board Layout",
-                         m_ShuffleSteps == 0 ? std::string("0 moves no element")
-                                             : "leaves no shuffle in " + std::to_string(kMaxShuffles) +
-                                                   " that breaks a line (with these elements' values)");
+    // A board no shuffle breaks is warned of by the board's check.
+    KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return AllLinesCorrect(); }, [] {},
+                            kMaxShuffles - 1);
     m_Randomized = true;
+    // A game started before this entry (on the way into its map, or marked running by it) had its check
+    // held until the board was dealt.
+    if (IsActive())
+        CheckStartOnce();
+}
+
+void CMagicSquareMinigame::CheckStartingBoard()
+{
+    if (!AllLinesCorrect())
+        return;
+    WarnStartsSolved(*this, "CMagicSquareMinigame::CheckStartingBoard",
+                     m_ShuffleSteps == 0 ? "Shuffle Steps" : "Board Layout",
+                     m_ShuffleSteps == 0 ? std::string("0 moves no element")
+                                         : "leaves no shuffle in " + std::to_string(kMaxShuffles) +
+                                               " that breaks a line (with these elements' values)");
 }
 
 void CMagicSquareMinigame::PostLoad()

@@ -90,8 +90,14 @@ public:
 
     // The win once every line is correct.
     void Update(float dt) override;
-    // The first entry: rebuilt from the layout and shuffled until some line is wrong.
+    // The first entry: rebuilt from the layout and shuffled until some line is wrong; a game already
+    // started asks for the board's check once it is dealt.
     void Enter() override;
+    // Every line right on the board as it will be played, shuffled on the first entry or as a save left
+    // it: the game starts solved.
+    void CheckStartingBoard() override;
+    // The board is dealt on the first entry, which may come after the start.
+    bool IsStartingBoardDealt() const override { return m_Randomized; }
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void SolveOnSkip() override;

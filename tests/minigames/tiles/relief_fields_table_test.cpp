@@ -163,6 +163,28 @@ TEST_P(ReliefFieldsTableTest, ABoardIsSolvedByItsOwnSolveOrStartsSolvedAndAWrong
         EXPECT_EQ(log.count({"map '" + map->GetName() + "', '"}), 0) << log.last();
 }
 
+// The same fields in a save of the hidden-object round while it ran ("Minigame Active" set): the round
+// resumed from it (entered, with no start) says that it starts solved as its start does, once.
+TEST_F(ReliefFieldsTableTest, AHiddenObjectRoundResumedWithNoPiecesSaysItStartsSolvedOnce)
+{
+    for (size_t index = 0; index < ReliefFieldsTable::Rows().size(); ++index) {
+        SReliefRow row = ReliefFieldsTable::Rows()[index];
+        if (!row.startsSolved)
+            continue;
+        SCOPED_TRACE(row.name);
+        row.fields += Property("Minigame Active", "1");
+        ErrorLogCounter log(nullptr, LOG_WARNING);
+        Load(ReliefFieldsTable::HallMap(930 + int(index), row));
+        map->Activate();
+        Frames(5);
+        EXPECT_EQ(log.count({"map '" + map->GetName() + "', 'Game': \"" + row.warned + "\"",
+                             "the game starts solved"}),
+                  1)
+            << log.last();
+        EXPECT_EQ(log.count({"the game starts solved"}), 1) << log.last();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothHosts, ReliefFieldsTableTest,
                          ::testing::Combine(::testing::Values(Host::Tiles, Host::HiddenObject),
                                             ::testing::Range(size_t(0), ReliefFieldsTable::Rows().size())),
