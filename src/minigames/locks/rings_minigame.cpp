@@ -320,6 +320,30 @@ bool CRingsMinigame::AreRingsAligned(float toleranceDegrees, const std::vector<f
     return true;
 }
 
+float CRingsMinigame::FollowPointer()
+{
+    const vec2 pointer = m_held->GetStoredPosition();
+    const vec2 centre = m_held->GetWorldPosition();
+    const vec2 u{m_previousPointer.x - centre.x, m_previousPointer.y - centre.y};
+    const vec2 v{pointer.x - centre.x, pointer.y - centre.y};
+    m_previousPointer = pointer;
+    float delta = 0.0f;
+    // A pointer on the centre gives no direction: nothing turns.
+    if ((u.x != 0.0f || u.y != 0.0f) && (v.x != 0.0f || v.y != 0.0f))
+        delta = std::atan2(u.x, u.y) - std::atan2(v.x, v.y);
+    if (std::fabs(delta) > 3.1415927f)
+        delta += delta > 0.0f ? -RingsMinigame::kTwoPi : RingsMinigame::kTwoPi;
+    RotateRing(m_held, delta, 0.0f);
+    return delta;
+}
+
+void CRingsMinigame::DropHoldObject()
+{
+    if (m_held && IsActive() && !IsFinished() && !m_autoSolving)
+        FollowPointer();
+    ReleaseGrabbedObject();
+}
+
 void CRingsMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
@@ -328,19 +352,7 @@ void CRingsMinigame::Update(float dt)
         return;
     std::shared_ptr<CRttiClass> keep = GetSelf();
     if (m_held) {
-        const vec2 pointer = m_held->GetStoredPosition();
-        const vec2 centre = m_held->GetWorldPosition();
-        const vec2 u{m_previousPointer.x - centre.x, m_previousPointer.y - centre.y};
-        const vec2 v{pointer.x - centre.x, pointer.y - centre.y};
-        m_previousPointer = pointer;
-        float delta = 0.0f;
-        // A pointer on the centre gives no direction: nothing turns.
-        if ((u.x != 0.0f || u.y != 0.0f) && (v.x != 0.0f || v.y != 0.0f))
-            delta = std::atan2(u.x, u.y) - std::atan2(v.x, v.y);
-        if (std::fabs(delta) > 3.1415927f)
-            delta += delta > 0.0f ? -RingsMinigame::kTwoPi : RingsMinigame::kTwoPi;
-        RotateRing(m_held, delta, 0.0f);
-        if (delta != 0.0f)
+        if (FollowPointer() != 0.0f)
             m_soundTimer += dt;
         if (m_TimeToFireSound <= m_soundTimer) {
             m_soundTimer = 0.0f;
