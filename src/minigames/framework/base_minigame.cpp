@@ -369,7 +369,7 @@ float CBaseMinigame::SkipShowStep(float duration, size_t steps)
 {
     if (!(duration > 0.0f))
         return duration;
-    const float longest = kSkipShowTime / float(std::max<size_t>(steps, 1));
+    const float longest = kSkipShowDuration / float(std::max<size_t>(steps, 1));
     return std::min(duration, longest);
 }
 
