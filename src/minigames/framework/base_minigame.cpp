@@ -253,6 +253,7 @@ void CBaseMinigame::FinishGame()
     m_Finished = true;
     m_skipped = false;
     ReleaseGrabbedObject();
+    EndCarriesOfTheBoard();
     FireTrigger("Minigame finished");
     FireEvent("OnFinished");
     ZoomToGame(false);
@@ -262,6 +263,23 @@ void CBaseMinigame::FinishGame()
         ReportExit(skipped, kResultSkip);
     if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         project->RequestSaveOfWin();
+}
+
+void CBaseMinigame::EndCarriesOfTheBoard()
+{
+    // A finish that comes while a gesture's handlers run is that gesture's own (the drop that solved the
+    // board), whose end ends its carry.
+    CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
+    if (!manager || manager->IsDispatching() || !manager->IsCarryingUnder(*this))
+        return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    if (!input)
+        return;
+    // The input starts afresh, as at the end of every flight, the carried piece put back where it was
+    // taken; the rest of the drag reaches nothing.
+    manager->RequestReset(true);
+    input->Reset(true);
 }
 
 void CBaseMinigame::RequestSkip()

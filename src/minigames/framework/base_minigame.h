@@ -84,7 +84,9 @@ public:
     bool IsRunning() override;
     // Drops whatever piece the player holds; the base holds none.
     virtual void ReleaseGrabbedObject() {}
-    // Ends the game as solved, or as skipped after SkipGame.
+    // Ends the game as solved, or as skipped after SkipGame. What the hand holds is let go, and a drag or
+    // grab of a piece under way (the finish came from a timer or a frame's update, not from the gesture
+    // itself) ends with it, the piece put back where it was taken, as a press ends.
     void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}
@@ -263,6 +265,8 @@ protected:
     bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
+    // The drags and grabs of the board's pieces still under way at the finish end (FinishGame).
+    void EndCarriesOfTheBoard();
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
     // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first
