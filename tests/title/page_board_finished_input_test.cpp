@@ -8,8 +8,8 @@
 // motors turn no gear after the finish. The presses also reach the game past its hit test: the door's
 // handle, a plain panel wired to the game, the picklock's tray button, the bells counted by a sequence
 // object. A drag of a piece under way when the board is finished by its own finish from a frame (as a timer
-// finishes it) ends with the finish: the piece goes back where it was taken and the rest of the drag moves
-// it no more.
+// finishes it) ends with the finish: the piece stays where it stood at the finish and the rest of the drag
+// moves it no more.
 #include "page_boards.h"
 #include "title_board.h"
 
@@ -239,8 +239,9 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardFinishedInputTest,
                          });
 
 // A piece of the board taken by a drag, and the board finished while the drag runs, as a timer or a frame's
-// update finishes it: the drag ends with the finish, the piece put back where it was taken, and the rest of
-// the drag, carried on and let go, moves it no more.
+// update finishes it: the drag ends with the finish, the piece stays where it stood (or goes back where it
+// was taken, as its game puts back a piece whose drag is cancelled), and the rest of the drag, carried on and
+// let go, moves it no more.
 class PageBoardDragAtTheFinishTest : public PageBoardFinishedInputTest {};
 
 TEST_P(PageBoardDragAtTheFinishTest, ADragUnderWayAtTheFinishEndsWithIt)
@@ -301,15 +302,26 @@ TEST_P(PageBoardDragAtTheFinishTest, ADragUnderWayAtTheFinishEndsWithIt)
         for (const std::shared_ptr<CBaseMinigame>& game : playing)
             game->FinishGame();
         Frame(kStep);
-        EXPECT_NEAR(piece->GetWorldPosition().x, stood.x, 1.0f) << "put back where it was taken";
-        EXPECT_NEAR(piece->GetWorldPosition().y, stood.y, 1.0f) << "put back where it was taken";
         const vec2 atTheFinish = piece->GetWorldPosition();
         MoveTo(at + vec2{120.0f, 75.0f}, 4);
+        // Carried on, it would stand as far on as the pointer went.
+        const vec2 followed = atTheFinish + vec2{80.0f, 50.0f};
+        const vec2 held = piece->GetWorldPosition();
+        EXPECT_GT(std::hypot(held.x - followed.x, held.y - followed.y), 20.0f)
+            << "the rest of the drag carries it on, to (" << held.x << ", " << held.y << ")";
         low->OnMouseButtonUp(pointer, 0, 0);
-        Frame(kStep);
-        Frame(kStep);
-        EXPECT_NEAR(piece->GetWorldPosition().x, atTheFinish.x, 0.5f) << "the rest of the drag moved it";
-        EXPECT_NEAR(piece->GetWorldPosition().y, atTheFinish.y, 0.5f) << "the rest of the drag moved it";
+        for (int frame = 0; frame < 30; ++frame)
+            Frame(kStep);
+        // Where it stood at the finish, or where it was taken (a game that puts a piece whose drag is
+        // cancelled back in its place).
+        const vec2 now = piece->GetWorldPosition();
+        const auto near = [&now](const vec2& p) {
+            return std::fabs(now.x - p.x) < 1.0f && std::fabs(now.y - p.y) < 1.0f;
+        };
+        EXPECT_TRUE(near(atTheFinish) || near(stood))
+            << "let go, it is at (" << now.x << ", " << now.y << "); it stood at (" << atTheFinish.x << ", "
+            << atTheFinish.y << ") at the finish and at (" << stood.x << ", " << stood.y
+            << ") before the drag";
         return;
     }
     GTEST_SKIP() << "no piece of the board that a drag carries";

@@ -276,9 +276,8 @@ void CBaseMinigame::EndCarriesOfTheBoard()
     std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
     if (!input)
         return;
-    // The input starts afresh, as at the end of every flight, the carried piece put back where it was
-    // taken; the rest of the drag reaches nothing.
-    manager->RequestReset(true);
+    // The input starts afresh, as at the end of every flight: the carry is cancelled where the piece stands
+    // (a piece that reached its goal while dragged stays on it), and the rest of the drag reaches nothing.
     input->Reset(true);
 }
 

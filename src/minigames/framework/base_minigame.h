@@ -86,7 +86,7 @@ public:
     virtual void ReleaseGrabbedObject() {}
     // Ends the game as solved, or as skipped after SkipGame. What the hand holds is let go, and a drag or
     // grab of a piece under way (the finish came from a timer or a frame's update, not from the gesture
-    // itself) ends with it, the piece put back where it was taken, as a press ends.
+    // itself) ends with it where the piece stands, so that the rest of the drag moves nothing.
     void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}
