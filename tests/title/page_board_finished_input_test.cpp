@@ -86,6 +86,18 @@ class PageBoardFinishedInputTest : public TitleBoardTest,
 protected:
     const SPageBoard& Board() const { return Boards()[std::get<0>(GetParam())]; }
     FinishBy How() const { return std::get<1>(GetParam()); }
+    // The board's map read from its text, its games started, and a frame.
+    void OpenTheBoard()
+    {
+        const std::string text = BoardText(Board());
+        ASSERT_FALSE(text.empty()) << Board().name;
+        map = CHierarchy::Create(false);
+        map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
+                             PageMaps()[Board().map].name);
+        map->Activate();
+        TovikPuzzleBoards::StartGames(map->GetRoot());
+        Frame(kStep);
+    }
     std::vector<std::shared_ptr<CBaseMinigame>> Games() const
     {
         std::vector<std::shared_ptr<CBaseMinigame>> games;
@@ -164,14 +176,7 @@ protected:
 
 TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
 {
-    const std::string text = BoardText(Board());
-    ASSERT_FALSE(text.empty()) << Board().name;
-    map = CHierarchy::Create(false);
-    map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
-                         PageMaps()[Board().map].name);
-    map->Activate();
-    TovikPuzzleBoards::StartGames(map->GetRoot());
-    Frame(kStep);
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
     const std::vector<std::shared_ptr<CBaseMinigame>> games = Games();
     if (games.empty())
         GTEST_SKIP() << "no minigame on the board";
@@ -246,14 +251,7 @@ class PageBoardDragAtTheFinishTest : public PageBoardFinishedInputTest {};
 
 TEST_P(PageBoardDragAtTheFinishTest, ADragUnderWayAtTheFinishEndsWithIt)
 {
-    const std::string text = BoardText(Board());
-    ASSERT_FALSE(text.empty()) << Board().name;
-    map = CHierarchy::Create(false);
-    map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
-                         PageMaps()[Board().map].name);
-    map->Activate();
-    TovikPuzzleBoards::StartGames(map->GetRoot());
-    Frame(kStep);
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
     std::vector<std::shared_ptr<CBaseMinigame>> playing;
     for (const std::shared_ptr<CBaseMinigame>& game : Games())
         if (game->IsActive() && !game->IsFinished() && !game->GetDontTouchHUD() && !game->IsHOMinigame() &&
