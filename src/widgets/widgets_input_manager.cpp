@@ -662,8 +662,6 @@ void CWidgetsInputManager::Reset()
         RequestReset();
         return;
     }
-    // A reset asked for earlier is this one.
-    m_ResetRequested = false;
     const bool putCarriesBack = m_ResetPutsCarriesBack;
     m_ResetPutsCarriesBack = false;
     DropMouseRecord(putCarriesBack);
