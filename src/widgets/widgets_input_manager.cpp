@@ -638,6 +638,24 @@ void CWidgetsInputManager::RequestReset(bool putCarriesBack)
     m_PendingGrabWidget.reset();
 }
 
+bool CWidgetsInputManager::IsCarryingUnder(const CHierarchyObject& root) const
+{
+    const auto carriesUnder = [&root](const std::shared_ptr<CInputEventsProxy>& record) {
+        if (!record || !(record->IsGestureActive(GESTURE_DRAG) || record->IsGestureActive(GESTURE_GRAB)))
+            return false;
+        for (HierarchyObjectPtr object = record->PeekTarget(); object; object = object->GetParentObject())
+            if (object.get() == &root)
+                return true;
+        return false;
+    };
+    if (carriesUnder(m_MouseRecord))
+        return true;
+    for (const auto& [id, record] : m_TouchRecords)
+        if (carriesUnder(record))
+            return true;
+    return false;
+}
+
 void CWidgetsInputManager::Reset()
 {
     if (m_Dispatching) {

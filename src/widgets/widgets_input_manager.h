@@ -74,6 +74,11 @@ public:
     void EndSequence(int sequenceId) override;
     void DrawDebugInfo() override;
 
+    // Whether an input event is being delivered now (a gesture's handlers run).
+    bool IsDispatching() const { return m_Dispatching; }
+    // Whether a drag or a grab of the widget root, or of one under it, runs (by the mouse or a touch).
+    bool IsCarryingUnder(const CHierarchyObject& root) const;
+
     // Global gesture listeners: every event of a listed gesture id reaches the listener's global gesture
     // hooks besides the normal routing; the wheel reaches every listener wherever the pointer is.
     void AddGlobalListener(const std::shared_ptr<CHierarchyObject>& object, const std::set<int>& gestures);

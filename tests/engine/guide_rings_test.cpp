@@ -4,7 +4,8 @@
 // its picture made by the pack tool. A drag of 20 degrees along each band, at angles all round it, turns that
 // band's ring and no other, also where the band lies under the transparent corners of a narrower ring's
 // square; and so with the rings' holder turned round their centre, which turns each square and its corners.
-// A drag of a few degrees turns the ring by the pointer's angle from the press.
+// A drag of a few degrees turns the ring by the pointer's angle from the press, and so does a short quick
+// flick.
 #include "guide_player.h"
 
 #include "minigames/framework/minigame_object.h"
@@ -124,6 +125,38 @@ TEST_P(GuideRingsTest, ASmallDragTurnsTheRingByTheAngleFromThePress)
         Play(0.1);
         EXPECT_NEAR(std::fabs(Ring("Middle")->GetRotation() - before), degrees * 3.14159265f / 180.0f,
                     0.6f * 3.14159265f / 180.0f);
+    }
+    ExpectNoWarningSince(0);
+}
+
+// A short quick flick of the outer ring, pressed and let go 190 pixels from the centre: 16 or 26 pixels in
+// 5 or 8 moves, a frame after each or all of them and the release in one frame. A drag of about 15 pixels
+// starts the turn whatever its speed, and the ring turns by the pointer's angle about the centre from the
+// press.
+TEST_P(GuideRingsTest, AShortQuickDragTurnsTheRingByTheAngleFromThePress)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheBoard());
+    const struct {
+        int pixels, moves;
+        double pause;
+    } drags[] = {{16, 5, 1.0 / 60}, {26, 8, 1.0 / 60}, {16, 5, 0.0}, {26, 8, 0.0}};
+    float at = 95.0f * 3.14159265f / 180.0f;
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(std::to_string(drag.pixels) + " px in " + std::to_string(drag.moves) + " moves" +
+                     (drag.pause > 0.0 ? ", a frame after each" : ", in one frame"));
+        // Along the band's tangent from the press.
+        const int fromX = int(std::lround(512.0f + 190.0f * std::cos(at)));
+        const int fromY = int(std::lround(384.0f + 190.0f * std::sin(at)));
+        const int toX = int(std::lround(float(fromX) - float(drag.pixels) * std::sin(at)));
+        const int toY = int(std::lround(float(fromY) + float(drag.pixels) * std::cos(at)));
+        const float angle = std::atan2(float(toY) - 384.0f, float(toX) - 512.0f) -
+                            std::atan2(float(fromY) - 384.0f, float(fromX) - 512.0f);
+        const float before = Ring("Outer")->GetRotation();
+        DragThrough({{fromX, fromY}, {toX, toY}}, drag.moves, drag.pause);
+        Play(0.1);
+        EXPECT_NEAR(std::fabs(Ring("Outer")->GetRotation() - before), std::fabs(angle),
+                    0.6f * 3.14159265f / 180.0f);
+        at += 40.0f * 3.14159265f / 180.0f;
     }
     ExpectNoWarningSince(0);
 }

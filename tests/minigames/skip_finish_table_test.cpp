@@ -613,10 +613,13 @@ TEST_P(OwnSkipFinishTableTest, TheGamesOwnSkipShowsItsSolutionAndFinishesWithinT
         ASSERT_FALSE(game->IsFinished());
     }
     game->SkipGame();
-    // The show lasts no longer than the skip's longest show (a frame or two over for the steps' ends).
-    const int frames = int((CBaseMinigame::kSkipShowTime + 0.25f) / kStep);
-    UntilIdle([&] { return game->IsFinished(); }, frames);
+    // The show and the finish after it last no longer than the skip's longest show.
+    int frames = 0;
+    for (; !game->IsFinished() && frames < int(2.0f * CBaseMinigame::kSkipShowTime / kStep); ++frames)
+        Frame();
     EXPECT_TRUE(game->IsFinished());
+    EXPECT_LE(float(frames) * kStep, CBaseMinigame::kSkipShowTime)
+        << "finished after " << float(frames) * kStep << " s";
     EXPECT_EQ(Raised("OnSkipped"), 1);
     EXPECT_EQ(Raised("OnFinished"), 1);
     // The designer's durations are kept as given: only the skip's show is shortened.

@@ -28,6 +28,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <iterator>
@@ -308,7 +309,7 @@ void DemoPlayer::Drag(int fromX, int fromY, int toX, int toY)
     DragThrough({{fromX, fromY}, {toX, toY}});
 }
 
-void DemoPlayer::DragThrough(const std::vector<std::pair<int, int>>& points)
+void DemoPlayer::DragThrough(const std::vector<std::pair<int, int>>& points, int stepsPerLeg, double pause)
 {
     using namespace Tovik::Win32;
     if (points.empty())
@@ -319,15 +320,16 @@ void DemoPlayer::DragThrough(const std::vector<std::pair<int, int>>& points)
     Play(0.05);
     PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, DemoPoint(fromX, fromY));
     Play(0.05);
-    constexpr int kSteps = 20;
+    const int steps = std::max(stepsPerLeg, 1);
     for (size_t leg = 1; leg < points.size(); ++leg) {
         const auto [ax, ay] = points[leg - 1];
         const auto [bx, by] = points[leg];
-        for (int i = 1; i <= kSteps; ++i) {
-            const int x = ax + (bx - ax) * i / kSteps;
-            const int y = ay + (by - ay) * i / kSteps;
+        for (int i = 1; i <= steps; ++i) {
+            const int x = ax + (bx - ax) * i / steps;
+            const int y = ay + (by - ay) * i / steps;
             PostWindowMessage(w, MSG_MOUSEMOVE, MOUSE_KEY_LBUTTON, DemoPoint(x, y));
-            Play(0.02);
+            if (pause > 0.0)
+                Play(pause);
         }
     }
     PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(points.back().first, points.back().second));

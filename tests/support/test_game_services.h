@@ -96,8 +96,11 @@ public:
     // Presses the left button at the first point, moves there in twenty steps with it held, and lets go.
     void Drag(int fromX, int fromY, int toX, int toY);
     // Presses the left button at the first point, moves through the others in turn (twenty steps each) with
-    // it held, and lets go at the last: a drag along a path, such as round a dial.
-    void DragThrough(const std::vector<std::pair<int, int>>& points);
+    // it held, and lets go at the last: a drag along a path, such as round a dial. Given a number of steps a
+    // leg and the seconds played after each step, a drag as quick as that (no frame between the steps for
+    // no seconds, the button let go in the frame of the last one).
+    void DragThrough(const std::vector<std::pair<int, int>>& points, int stepsPerLeg = 20,
+                     double pause = 0.02);
     // Types the text into the window as key presses with their characters.
     void Type(const std::string& text);
     // Presses and releases a key (a virtual-key code), then one short turn.

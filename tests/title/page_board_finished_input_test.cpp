@@ -7,12 +7,15 @@
 // click after the finish, excepted). Its animations have come to rest: the clockwork's and the music box's
 // motors turn no gear after the finish. The presses also reach the game past its hit test: the door's
 // handle, a plain panel wired to the game, the picklock's tray button, the bells counted by a sequence
-// object.
+// object. A drag of a piece under way when the board is finished by its own finish from a frame (as a timer
+// finishes it) ends with the finish: the piece stays where it stood at the finish and the rest of the drag
+// moves it no more.
 #include "page_boards.h"
 #include "title_board.h"
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/gesture_records.h"
 #include "input/key_codes.h"
 #include "minigames/framework/base_minigame.h"
 #include "support/hierarchy_answers.h"
@@ -20,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -80,6 +86,18 @@ class PageBoardFinishedInputTest : public TitleBoardTest,
 protected:
     const SPageBoard& Board() const { return Boards()[std::get<0>(GetParam())]; }
     FinishBy How() const { return std::get<1>(GetParam()); }
+    // The board's map read from its text, its games started, and a frame.
+    void OpenTheBoard()
+    {
+        const std::string text = BoardText(Board());
+        ASSERT_FALSE(text.empty()) << Board().name;
+        map = CHierarchy::Create(false);
+        map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
+                             PageMaps()[Board().map].name);
+        map->Activate();
+        TovikPuzzleBoards::StartGames(map->GetRoot());
+        Frame(kStep);
+    }
     std::vector<std::shared_ptr<CBaseMinigame>> Games() const
     {
         std::vector<std::shared_ptr<CBaseMinigame>> games;
@@ -158,14 +176,7 @@ protected:
 
 TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
 {
-    const std::string text = BoardText(Board());
-    ASSERT_FALSE(text.empty()) << Board().name;
-    map = CHierarchy::Create(false);
-    map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
-                         PageMaps()[Board().map].name);
-    map->Activate();
-    TovikPuzzleBoards::StartGames(map->GetRoot());
-    Frame(kStep);
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
     const std::vector<std::shared_ptr<CBaseMinigame>> games = Games();
     if (games.empty())
         GTEST_SKIP() << "no minigame on the board";
@@ -230,6 +241,95 @@ INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardFinishedInputTest,
                              return PageBoardCaseName(Boards()[std::get<0>(info.param)].name) +
                                     (std::get<1>(info.param) == FinishBy::TheSkip ? "_bySkip"
                                                                                   : "_byOwnFinish");
+                         });
+
+// A piece of the board taken by a drag, and the board finished while the drag runs, as a timer or a frame's
+// update finishes it: the drag ends with the finish, the piece stays where it stood (or goes back where it
+// was taken, as its game puts back a piece whose drag is cancelled), and the rest of the drag, carried on and
+// let go, moves it no more.
+class PageBoardDragAtTheFinishTest : public PageBoardFinishedInputTest {};
+
+TEST_P(PageBoardDragAtTheFinishTest, ADragUnderWayAtTheFinishEndsWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
+    std::vector<std::shared_ptr<CBaseMinigame>> playing;
+    for (const std::shared_ptr<CBaseMinigame>& game : Games())
+        if (game->IsActive() && !game->IsFinished() && !game->GetDontTouchHUD() && !game->IsHOMinigame() &&
+            !game->TakesInputWhenFinished())
+            playing.push_back(game);
+    if (playing.empty())
+        GTEST_SKIP() << "no game on the board that a finish shuts";
+    const auto underAGame = [&](const std::shared_ptr<CWidget>& widget) {
+        for (HierarchyObjectPtr object = widget; object; object = object->GetParentObject())
+            for (const std::shared_ptr<CBaseMinigame>& game : playing)
+                if (object == game)
+                    return true;
+        return false;
+    };
+    auto low = GameTest::LowLevelInput();
+    ASSERT_TRUE(low);
+    // The first piece of the board shown that a drag carries along with the pointer.
+    auto found = map->FindObjectsOfClass(CWidget::GetStaticClass());
+    for (uint32_t i = 0; found && i < found->Count(); ++i) {
+        auto piece = CastByClassDescriptor<CWidget>(found->GetObjectAt(i));
+        if (!piece || !piece->IsVisibleInTree() || CastByClassDescriptor<CBaseMinigame>(piece) ||
+            !underAGame(piece))
+            continue;
+        std::set<int> gestures;
+        piece->GetExpectedGestures(gestures);
+        const vec2 at = ScreenPositionOf(piece);
+        if (gestures.count(GESTURE_DRAG) == 0 || at.x < 40.0f || at.y < 40.0f || at.x > 900.0f ||
+            at.y > 650.0f)
+            continue;
+        const vec2 stood = piece->GetWorldPosition();
+        MoveTo(at, 2);
+        low->OnMouseButtonDown(at, 0, 0);
+        Frame(kStep);
+        MoveTo(at + vec2{40.0f, 25.0f}, 4);
+        const vec2 carried = piece->GetWorldPosition();
+        if (std::fabs(carried.x - stood.x) < 10.0f && std::fabs(carried.y - stood.y) < 10.0f) {
+            // Not carried along (a drag that turns, or no drag at all): let go, and the next piece.
+            low->OnMouseButtonUp(pointer, 0, 0);
+            Frame(kStep);
+            if (std::find_if(playing.begin(), playing.end(), [](const auto& g) { return g->IsFinished(); }) !=
+                playing.end())
+                GTEST_SKIP() << "a drag finished the board";
+            continue;
+        }
+        SCOPED_TRACE(piece->GetName() + " (" + piece->GetClass()->GetName() + ")");
+        for (const std::shared_ptr<CBaseMinigame>& game : playing)
+            game->FinishGame();
+        Frame(kStep);
+        const vec2 atTheFinish = piece->GetWorldPosition();
+        MoveTo(at + vec2{120.0f, 75.0f}, 4);
+        // Carried on, it would stand as far on as the pointer went.
+        const vec2 followed = atTheFinish + vec2{80.0f, 50.0f};
+        const vec2 held = piece->GetWorldPosition();
+        EXPECT_GT(std::hypot(held.x - followed.x, held.y - followed.y), 20.0f)
+            << "the rest of the drag carries it on, to (" << held.x << ", " << held.y << ")";
+        low->OnMouseButtonUp(pointer, 0, 0);
+        for (int frame = 0; frame < 30; ++frame)
+            Frame(kStep);
+        // Where it stood at the finish, or where it was taken (a game that puts a piece whose drag is
+        // cancelled back in its place).
+        const vec2 now = piece->GetWorldPosition();
+        const auto near = [&now](const vec2& p) {
+            return std::fabs(now.x - p.x) < 1.0f && std::fabs(now.y - p.y) < 1.0f;
+        };
+        EXPECT_TRUE(near(atTheFinish) || near(stood))
+            << "let go, it is at (" << now.x << ", " << now.y << "); it stood at (" << atTheFinish.x << ", "
+            << atTheFinish.y << ") at the finish and at (" << stood.x << ", " << stood.y
+            << ") before the drag";
+        return;
+    }
+    GTEST_SKIP() << "no piece of the board that a drag carries";
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardDragAtTheFinishTest,
+                         ::testing::Combine(::testing::Range(size_t(0), Boards().size()),
+                                            ::testing::Values(FinishBy::ItsOwnFinish)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, FinishBy>>& info) {
+                             return PageBoardCaseName(Boards()[std::get<0>(info.param)].name);
                          });
 
 } // namespace page_board_finished_input

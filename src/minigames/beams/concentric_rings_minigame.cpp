@@ -67,13 +67,17 @@ bool CFishMinigame::IsInFlight(float& remaining) const
 void CFishMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
-    if (m_remaining > 0.0f) {
-        for (const std::shared_ptr<CRotator>& rotator : m_rotators)
-            rotator->Finish();
-        m_rotators.clear();
-        m_remaining = -1.0f;
+    if (!(m_remaining > 0.0f))
+        return;
+    for (const std::shared_ptr<CRotator>& rotator : m_rotators)
+        rotator->Finish();
+    m_rotators.clear();
+    m_remaining = -1.0f;
+    m_settled = true;
+    // The turns landed: a board they solve (the skip's turns, or the player's last move) is finished;
+    // a board left or saved in the middle of a player's turn is not.
+    if (WasSkipped() || IsSolved())
         FinishGame();
-    }
 }
 
 void CFishMinigame::StartTurn(const std::shared_ptr<CWidget>& ring, float delta)

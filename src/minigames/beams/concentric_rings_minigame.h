@@ -28,7 +28,8 @@ public:
     ~CFishMinigame() override;
 
     bool IsInFlight(float& remaining) const override;
-    // Ends every running ring turn at once, and with it the game.
+    // Ends every running ring turn at once; the game finishes when the rings then stand solved, or the
+    // turns were the skip's.
     void FinishFlight() override;
     void Update(float dt) override;
     void FinishGame() override;

@@ -286,7 +286,7 @@ void CLanternMinigame::SolveOnSkip()
             part->m_CurrentPosition = 0;
         }
         // The pieces turn together, in no longer than the skip's show whatever their "Rotate speed".
-        part->HurryTurn(kSkipShowTime);
+        part->HurryTurn(kSkipShowDuration);
     }
 }
 

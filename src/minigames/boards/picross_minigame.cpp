@@ -422,8 +422,8 @@ bool CPicrossMinigame::SetTileFilled(CPicrossTile& tile, bool filled, bool insta
     }
     // A skip's tiles play no more than the skip's longest show: the end of a longer scenario.
     if (WasSkipped())
-        if (const float length = copy->ComputeDuration(); length > kSkipShowTime)
-            copy->SetTime(length - kSkipShowTime);
+        if (const float length = copy->ComputeDuration(); length > kSkipShowDuration)
+            copy->SetTime(length - kSkipShowDuration);
     tile.SetRunningScenario(copy);
     return true;
 }

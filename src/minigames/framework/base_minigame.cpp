@@ -258,6 +258,7 @@ void CBaseMinigame::FinishGame()
     m_Finished = true;
     m_skipped = false;
     ReleaseGrabbedObject();
+    EndCarriesOfTheBoard();
     FireTrigger("Minigame finished");
     FireEvent("OnFinished");
     ZoomToGame(false);
@@ -267,6 +268,22 @@ void CBaseMinigame::FinishGame()
         ReportExit(skipped, kResultSkip);
     if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         project->RequestSaveOfWin();
+}
+
+void CBaseMinigame::EndCarriesOfTheBoard()
+{
+    // A finish that comes while a gesture's handlers run is that gesture's own (the drop that solved the
+    // board), whose end ends its carry.
+    CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
+    if (!manager || manager->IsDispatching() || !manager->IsCarryingUnder(*this))
+        return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    if (!input)
+        return;
+    // The input starts afresh, as at the end of every flight: the carry is cancelled where the piece stands
+    // (a piece that reached its goal while dragged stays on it), and the rest of the drag reaches nothing.
+    input->Reset(true);
 }
 
 void CBaseMinigame::RequestSkip()
@@ -374,7 +391,7 @@ float CBaseMinigame::SkipShowStep(float duration, size_t steps)
 {
     if (!(duration > 0.0f))
         return duration;
-    const float longest = kSkipShowTime / float(std::max<size_t>(steps, 1));
+    const float longest = kSkipShowDuration / float(std::max<size_t>(steps, 1));
     return std::min(duration, longest);
 }
 

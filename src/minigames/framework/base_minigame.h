@@ -57,12 +57,17 @@ public:
     static constexpr float kSkipLongestWait = 120.0f;
     // The rounds BringBoardToRest runs at most.
     static constexpr int kRestRounds = 16;
-    // The longest a game's own skip shows its solution (seconds): a show the designer's durations would
-    // make longer plays them shortened to fit, so that the skip finishes in a time a player accepts and
-    // well before the wait for a stranded skip is over.
+    // The longest a game's own skip takes from the skip to its finish (seconds): a show the designer's
+    // durations would make longer plays them shortened to fit, so that the skip finishes in a time a player
+    // accepts and well before the wait for a stranded skip is over.
     static constexpr float kSkipShowTime = 4.0f;
+    // The longest the show itself plays: the cap less the frames a game takes from its show's end to its
+    // finish (the update that sees the last step land, a finish the next frame makes), so that the cap
+    // holds the finish, not only the show.
+    static constexpr float kSkipFinishAllowance = 0.25f;
+    static constexpr float kSkipShowDuration = kSkipShowTime - kSkipFinishAllowance;
     // One step's duration of a skip's show of that many steps: the designer's duration, shortened so that
-    // the steps together take no longer than kSkipShowTime (a duration of 0 or less stays: at once).
+    // the steps together take no longer than kSkipShowDuration (a duration of 0 or less stays: at once).
     static float SkipShowStep(float duration, size_t steps = 1);
 
     CBaseMinigame();
@@ -80,7 +85,9 @@ public:
     // Drops whatever piece the player holds; the base holds none.
     virtual void ReleaseGrabbedObject() {}
     // Ends the game as solved, or as skipped after SkipGame. A solve that comes before the board's checks
-    // ran (CheckStartingBoard) runs them first.
+    // ran (CheckStartingBoard) runs them first. What the hand holds is let go, and a drag or grab of a piece
+    // under way (the finish came from a timer or a frame's update, not from the gesture itself) ends with it
+    // where the piece stands, so that the rest of the drag moves nothing.
     void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}
@@ -265,6 +272,8 @@ protected:
     bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
+    // The drags and grabs of the board's pieces still under way at the finish end (FinishGame).
+    void EndCarriesOfTheBoard();
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
     // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first

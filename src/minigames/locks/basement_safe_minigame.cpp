@@ -145,7 +145,7 @@ void CBasementSafeMinigame::SolveOnSkip()
     for (const std::shared_ptr<CCipherSlideField>& field : m_fields) {
         field->FinishFlight();
         // The fields slide together, in no longer than the skip's show whatever their "Switch time".
-        field->GoToSolutionPosition(kSkipShowTime);
+        field->GoToSolutionPosition(kSkipShowDuration);
         field->FadeInDefault();
     }
     m_CurrentDigitIndex = uint32_t(m_fields.size());

@@ -32,6 +32,11 @@ constexpr float kTwoPi = 2.0f * 3.1415927f;
 constexpr uint32_t kLeftButton = 1;
 // The partner text is a designer's text: far longer ones are not read.
 constexpr size_t kLongestPartnerText = 64 * 1024;
+// A scramble's glide (a reset's; the first start's is at once) and the wait after it before the rings are
+// looked at: the longest "Randomization Timeout" a scramble sets.
+constexpr float kResetGlide = 1.0f;
+constexpr float kRandomizationMargin = 0.1f;
+constexpr float kLongestRandomization = kResetGlide + kRandomizationMargin;
 
 float WrapAngle(float angle)
 {
@@ -136,6 +141,12 @@ void CRingsMinigame::InitGame()
     // A ring, its holder or the game turned beyond what a float angle can still turn by a step would
     // never reach its solution: each is kept within one turn.
     KeepBoardRotationsInReach(*this, "CRingsMinigame::InitGame", {root});
+    // The scramble's time left, as a save or a map gave it: no longer than a scramble sets, so that a skip
+    // waiting on it still ends within its show (0 or less, a scramble over, stays).
+    if (!(m_RandomizationTimeout <= 0.0f))
+        m_RandomizationTimeout =
+            KeepFloatFieldWithin(*this, "CRingsMinigame::InitGame", "Randomization Timeout",
+                                 m_RandomizationTimeout, 0.0f, RingsMinigame::kLongestRandomization);
     std::vector<std::shared_ptr<CMinigameObject>> rings;
     CollectMinigameObjects(root, rings);
     std::shared_ptr<CRttiClass> self = GetSelf();
@@ -246,7 +257,7 @@ void CRingsMinigame::RotateRing(const std::shared_ptr<CHierarchyObject2D>& ring,
 
 void CRingsMinigame::Randomize(float duration)
 {
-    m_RandomizationTimeout = duration + 0.1f;
+    m_RandomizationTimeout = duration + RingsMinigame::kRandomizationMargin;
     // Each ring's own turn and the turns its drivers give it add up to one turn a ring: two rotators on
     // one ring, each aiming at its own end angle, would never both arrive.
     std::vector<float> turns;
@@ -320,6 +331,30 @@ bool CRingsMinigame::AreRingsAligned(float toleranceDegrees, const std::vector<f
     return true;
 }
 
+float CRingsMinigame::FollowPointer()
+{
+    const vec2 pointer = m_held->GetStoredPosition();
+    const vec2 centre = m_held->GetWorldPosition();
+    const vec2 u{m_previousPointer.x - centre.x, m_previousPointer.y - centre.y};
+    const vec2 v{pointer.x - centre.x, pointer.y - centre.y};
+    m_previousPointer = pointer;
+    float delta = 0.0f;
+    // A pointer on the centre gives no direction: nothing turns.
+    if ((u.x != 0.0f || u.y != 0.0f) && (v.x != 0.0f || v.y != 0.0f))
+        delta = std::atan2(u.x, u.y) - std::atan2(v.x, v.y);
+    if (std::fabs(delta) > 3.1415927f)
+        delta += delta > 0.0f ? -RingsMinigame::kTwoPi : RingsMinigame::kTwoPi;
+    RotateRing(m_held, delta, 0.0f);
+    return delta;
+}
+
+void CRingsMinigame::DropHoldObject()
+{
+    if (m_held && IsActive() && !IsFinished() && !m_autoSolving)
+        FollowPointer();
+    ReleaseGrabbedObject();
+}
+
 void CRingsMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
@@ -328,19 +363,7 @@ void CRingsMinigame::Update(float dt)
         return;
     std::shared_ptr<CRttiClass> keep = GetSelf();
     if (m_held) {
-        const vec2 pointer = m_held->GetStoredPosition();
-        const vec2 centre = m_held->GetWorldPosition();
-        const vec2 u{m_previousPointer.x - centre.x, m_previousPointer.y - centre.y};
-        const vec2 v{pointer.x - centre.x, pointer.y - centre.y};
-        m_previousPointer = pointer;
-        float delta = 0.0f;
-        // A pointer on the centre gives no direction: nothing turns.
-        if ((u.x != 0.0f || u.y != 0.0f) && (v.x != 0.0f || v.y != 0.0f))
-            delta = std::atan2(u.x, u.y) - std::atan2(v.x, v.y);
-        if (std::fabs(delta) > 3.1415927f)
-            delta += delta > 0.0f ? -RingsMinigame::kTwoPi : RingsMinigame::kTwoPi;
-        RotateRing(m_held, delta, 0.0f);
-        if (delta != 0.0f)
+        if (FollowPointer() != 0.0f)
             m_soundTimer += dt;
         if (m_TimeToFireSound <= m_soundTimer) {
             m_soundTimer = 0.0f;
@@ -383,7 +406,7 @@ void CRingsMinigame::SolveOnSkip()
 void CRingsMinigame::Reset()
 {
     if (IsActive() && !IsFinished() && !m_autoSolving)
-        Randomize(1.0f);
+        Randomize(RingsMinigame::kResetGlide);
 }
 
 // ---- bindings -----------------------------------------------------------------------------------------

@@ -61,7 +61,9 @@ public:
 
     // "OnRingClick": the ring that started a drag is taken in hand.
     void OnRingClick(const SEventCallInfo& info);
-    void DropHoldObject() { ReleaseGrabbedObject(); }
+    // "OnDragEnd": the ring in hand turns on to where the pointer was let go, then is let go. A quick flick
+    // may start and end its drag between two frames: its turn is not left to the next update.
+    void DropHoldObject();
     // Turns the ring and the rings it drives directly.
     void RotateRing(const std::shared_ptr<CHierarchyObject2D>& ring, float angle, float duration);
     // Turns one ring by the angle: over the duration by a rotator, or at once for none.
@@ -98,6 +100,9 @@ private:
     int IndexOfRing(const std::shared_ptr<CHierarchyObject2D>& ring) const;
     void FadeHighlight(int index, bool in);
     float DesiredAngle(size_t index) const;
+    // The ring in hand turns (its partners following) by the pointer's angle about its centre since the
+    // last turn; that angle.
+    float FollowPointer();
     // The ring's turn in the rings' holder ("Rings Parent", else the game): its rotation in the scene less
     // the holder's, so that rings in a turned holder play, snap and win as rings placed straight.
     float RingAngle(CHierarchyObject2D& ring) const;

@@ -162,7 +162,7 @@ void CReliefMinigame::CompleteGame()
 void CReliefMinigame::SolvePieces()
 {
     // The pieces slide home in no longer than the skip's show, whatever the "Max Move Time".
-    m_board.SolvePieces(kSkipShowTime);
+    m_board.SolvePieces(kSkipShowDuration);
 }
 
 void CReliefMinigame::SolveOnSkip()

@@ -134,13 +134,49 @@ TEST_F(ConcentricRingsTest, ASkipTurnsEveryRingOnToAWholeTurn)
     EXPECT_NEAR(inner->GetRotation(), innerBefore + float(kRingsTurn), 1e-3f);
 }
 
-TEST_F(ConcentricRingsTest, ForcingTheTurnsToFinishEndsTheGame)
+// The turns forced to their ends (as a switch away or a save's settle forces them) land on their steps; the
+// game finishes only when they leave the rings solved: a player's turn of an unsolved board plays on, the
+// last turn home and the skip's turns finish it.
+TEST_F(ConcentricRingsTest, ForcingTheTurnsToFinishLandsThemAndFinishesOnlyASolvedBoard)
+{
+    const long before = RingSteps(outmost, 8);
+    Tap(outmost);
+    ASSERT_TRUE(game->IsTurning());
+    game->FinishFlight();
+    EXPECT_FALSE(game->IsTurning());
+    EXPECT_FALSE(game->IsFinished()) << "a turn that leaves the board unsolved wins nothing";
+    EXPECT_EQ(RingSteps(outmost, 8), before + 1);
+    EXPECT_NEAR(outmost->GetRotation(), float(double(before + 1) * kRingsTurn / 8.0), 1e-4f);
+    Frame();
+    EXPECT_FALSE(game->IsFinished());
+
+    // Every ring but the inmost home, then its last turn forced: the board is solved and finishes.
+    TurnHome(outmost, 8);
+    TurnHome(outer, 6);
+    TurnHome(inner, 3);
+    for (int i = 0; i < 4 && RingSteps(inmost, 4) % 4 != 0; ++i) {
+        Tap(inmost);
+        ASSERT_TRUE(game->IsTurning());
+        game->FinishFlight();
+        Frame();
+    }
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(ConcentricRingsTest, ForcingTheSkipsTurnsToFinishEndsTheGame)
 {
     Tap(outmost);
+    Frame();
+    game->SkipGame();
     ASSERT_TRUE(game->IsTurning());
     game->FinishFlight();
     EXPECT_TRUE(game->IsFinished());
     EXPECT_FALSE(game->IsTurning());
+    EXPECT_TRUE(game->IsSolved());
+    EXPECT_EQ(Raised("OnSkipped"), 1);
+    EXPECT_EQ(Raised("OnFinished"), 1);
 }
 
 TEST_F(ConcentricRingsTest, APauseAndASaveInTheMiddleKeepTheBoardWithoutANewScramble)

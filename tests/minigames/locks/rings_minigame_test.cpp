@@ -200,6 +200,41 @@ TEST_F(RingsTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
     UntilIdle([this] { return game->IsFinished(); });
 }
 
+// A save whose scramble time left is edited or damaged (read back in both forms): a time longer than a
+// scramble sets is kept to the longest one, with a warning naming the map, the object and the field, and the
+// skip asked at once waits no longer than that: the rings snap and the game finishes by its own skip within
+// the skip's show. A scramble over (a time just below 0, as a save after one holds) is read back as it is.
+TEST_F(RingsTest, ASavedScrambleTimeBeyondAScramblesIsKeptSoThatTheSkipEndsWithinItsShow)
+{
+    struct Case {
+        const char* timeout;
+        bool warned;
+    } cases[] = {{"65536", true}, {"1e+30", true}, {"3", true}, {"-0.0166", false}, {"0.5", false}};
+    for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(SaveFormName(form)) + ", \"Randomization Timeout\" " + c.timeout);
+            Open(RingsMap());
+            Arrange();
+            game->m_RandomizationTimeout = std::stof(c.timeout);
+            const std::string saved = Save(form);
+            LogLineCapture lines;
+            Open(saved, form);
+            EXPECT_EQ(lines.Has({"Game", "Randomization Timeout", "1.1 is used"}), c.warned);
+            EXPECT_LE(game->m_RandomizationTimeout, 1.1f);
+            game->SkipGame();
+            int frames = 0;
+            while (!game->IsFinished() && frames < 600) {
+                Frame();
+                ++frames;
+            }
+            EXPECT_TRUE(game->IsFinished());
+            EXPECT_LE(float(frames) * kStep, CBaseMinigame::kSkipShowTime);
+            EXPECT_TRUE(game->AreRingsAligned(0.5f));
+            EXPECT_FALSE(lines.Has({"the skip left the game unfinished"})) << "finished by its own skip";
+        }
+    }
+}
+
 } // namespace MinigameTest
 
 namespace MinigameTest {
