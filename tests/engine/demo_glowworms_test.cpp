@@ -167,4 +167,47 @@ TEST_F(DemoGlowwormsTest,
     EXPECT_TRUE(Quit());
 }
 
+// A catch is a step the player took: killed 3 s after the first glowworm is caught, and again 3 s after the
+// second, with the close-up open and the round under way, the game comes back with the caught ones in the
+// jar and the rest under the leaf, the close-up open on the round as it was left, and the round goes on
+// to its end on the last.
+TEST_F(DemoGlowwormsTest, EachCatchIsKeptByAKillSecondsAfterItAndTheRoundGoesOnToItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::JarInTheBar));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
+    const struct {
+        const char* slots;
+        const char* heap;
+    } afterCatch[] = {{"whw", "011"}, {"whh", "001"}};
+    for (int caught = 0; caught < 2; ++caught) {
+        SCOPED_TRACE("killed after catch " + std::to_string(caught + 1));
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(caught));
+        ASSERT_EQ(Slots(), afterCatch[caught].slots);
+        Play(3.0);
+        ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        std::shared_ptr<CZoomScene> scene = ZoomScene();
+        ASSERT_TRUE(scene);
+        ASSERT_EQ(scene->GetContent(), FlowerbedZoom()) << "the close-up is open on the round";
+        ASSERT_TRUE(Round());
+        EXPECT_TRUE(Round()->IsRunning()) << "the round goes on";
+        EXPECT_FALSE(Round()->IsFinished());
+        EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp) << "the jar is held open";
+        EXPECT_TRUE(JarHeldOpen()->IsVisibleInTree());
+        EXPECT_EQ(Slots(), afterCatch[caught].slots) << "the caught ones are caught";
+        EXPECT_EQ(Heap(), afterCatch[caught].heap);
+    }
+    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
+    EXPECT_TRUE(Round()->IsFinished());
+    EXPECT_EQ(Slots(), "");
+    auto window = InHud<CNewObjectPanel>("NewObject");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsShown());
+    Click(512, 300);
+    Play(2.5);
+    EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_EQ(SlotCopies(), 0);
+}
+
 } // namespace
