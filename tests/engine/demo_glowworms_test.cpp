@@ -61,6 +61,20 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
         }
         return text;
     }
+    // The last glowworm caught, the round's final item: the round ends as it lands and gives the jar of
+    // glowworms, which the new-item window sends into the bar.
+    void CatchTheLastAndTakeTheJar()
+    {
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
+        EXPECT_TRUE(Round()->IsFinished());
+        EXPECT_EQ(Slots(), "");
+        auto window = InHud<CNewObjectPanel>("NewObject");
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->IsShown());
+        Click(512, 300);
+        Play(2.5);
+        EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    }
     // The slot copies left under the round's inventory or parked under the round.
     int SlotCopies() const
     {
@@ -150,15 +164,7 @@ TEST_F(DemoGlowwormsTest,
     ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(1));
     EXPECT_EQ(Slots(), "whh");
     EXPECT_EQ(Heap(), "001");
-    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
-    EXPECT_TRUE(Round()->IsFinished());
-    EXPECT_EQ(Slots(), "");
-    auto window = InHud<CNewObjectPanel>("NewObject");
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->IsShown());
-    Click(512, 300);
-    Play(2.5);
-    EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_NO_FATAL_FAILURE(CatchTheLastAndTakeTheJar());
     EXPECT_FALSE(JarHeldOpen()->IsVisibleInTree()) << "the jar is put away";
     EXPECT_EQ(RemarkKey(), "GLOWWORMS_DONE");
     EXPECT_EQ(SlotCopies(), 0);
@@ -198,15 +204,7 @@ TEST_F(DemoGlowwormsTest, EachCatchIsKeptByAKillSecondsAfterItAndTheRoundGoesOnT
         EXPECT_EQ(Slots(), afterCatch[caught].slots) << "the caught ones are caught";
         EXPECT_EQ(Heap(), afterCatch[caught].heap);
     }
-    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
-    EXPECT_TRUE(Round()->IsFinished());
-    EXPECT_EQ(Slots(), "");
-    auto window = InHud<CNewObjectPanel>("NewObject");
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->IsShown());
-    Click(512, 300);
-    Play(2.5);
-    EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_NO_FATAL_FAILURE(CatchTheLastAndTakeTheJar());
     EXPECT_EQ(SlotCopies(), 0);
 }
 

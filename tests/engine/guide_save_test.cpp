@@ -173,15 +173,28 @@ public:
     {
         return InPlace<T>("Shelf", "ShelfScene.Shelf." + path);
     }
-    // The belfry, reached by its cheat word from the yard after the menu's Start.
-    void StartAndClimbToTheBelfry()
+    // A kill -9 once the save under way is written: a new start over the folder as it is on disk then, and
+    // the menu's Start, which goes on in the place.
+    void KillAndStartAgainIn(const char* place)
+    {
+        Project()->WaitForSaveJob();
+        const FolderState killed = ReadTree(userData.Path());
+        Close();
+        WriteTree(userData.Path(), killed);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), place);
+    }
+    // A place reached by its cheat word from the yard after the menu's Start.
+    void StartAndClimbTo(const char* cheat, const char* place)
     {
         ClickAndWait(512, 380); // Start
         ASSERT_EQ(CurrentNode(), "Yard");
-        Project()->ExecuteConsoleLine("belfry");
+        Project()->ExecuteConsoleLine(cheat);
         Play(1.5);
-        ASSERT_EQ(CurrentNode(), "Belfry");
+        ASSERT_EQ(CurrentNode(), place);
     }
+    void StartAndClimbToTheBelfry() { StartAndClimbTo("belfry", "Belfry"); }
     bool InTheBelfryShows(const char* name) const
     {
         auto element = InPlace<CActiveElement>("Belfry", std::string("BelfryScene.Belfry.") + name);
@@ -194,15 +207,6 @@ public:
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
         ClickAndWait(512, 380);
         ASSERT_EQ(CurrentNode(), "Belfry");
-    }
-    // The loft, reached by its cheat word from the yard after the menu's Start.
-    void StartAndClimbToTheLoft()
-    {
-        ClickAndWait(512, 380); // Start
-        ASSERT_EQ(CurrentNode(), "Yard");
-        Project()->ExecuteConsoleLine("loft");
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "Loft");
     }
     template <class T> std::shared_ptr<T> InTheLoft(const std::string& path) const
     {
@@ -437,14 +441,8 @@ TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNe
     ASSERT_EQ(CurrentNode(), "Shelf");
     ASSERT_EQ(RemarkKey(), "SHELF_WELCOME");
     ASSERT_TRUE(OnTheShelf<CActiveElement>("Lamp")->IsVisible());
-    Project()->WaitForSaveJob();
-    const FolderState killed = ReadTree(userData.Path());
 
-    Close();
-    WriteTree(userData.Path(), killed);
-    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    ClickAndWait(512, 380); // Start
-    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Shelf")) << "the round goes on";
     EXPECT_TRUE(OnTheShelf<CActiveElement>("Lamp")->IsVisible()) << "the first enter's change is kept";
     for (const char* thing : {"Key", "Candle"})
         EXPECT_FALSE(OnTheShelf<CHOItem>(std::string("Boards.Round.") + thing)->IsFound()) << thing;
@@ -470,14 +468,7 @@ TEST_P(GuideSaveTest, AKillSecondsAfterAFindInARoundKeepsTheFindAndTheRoundGoesO
     ClickAndWait(224, 312, 1.0); // the key
     ASSERT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound());
     Play(kSoon);
-    Project()->WaitForSaveJob();
-    const FolderState killed = ReadTree(userData.Path());
-
-    Close();
-    WriteTree(userData.Path(), killed);
-    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    ClickAndWait(512, 380); // Start
-    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Shelf")) << "the round goes on";
     EXPECT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound()) << "the find is kept";
     EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsVisibleInTree());
     EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Candle")->IsFound());
@@ -492,7 +483,7 @@ TEST_P(GuideSaveTest, AKillSecondsAfterAFindInARoundKeepsTheFindAndTheRoundGoesO
 // comes back in the loft with that step and the ones before it, and the remark is never said again.
 TEST_P(GuideSaveTest, EachFunctionOfAStoryObjectCalledAndAOnceOnlyRemarkIsKeptByAKillSecondsAfterIt)
 {
-    ASSERT_NO_FATAL_FAILURE(StartAndClimbToTheLoft());
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
     Play(kSoon);
     const auto crowGone = [this] { return !InTheLoft<CActiveElement>("Crow")->IsVisible(); };
     const auto keyOut = [this] { return InTheLoft<CItem>("Items.Key")->IsVisible(); };
@@ -517,14 +508,7 @@ TEST_P(GuideSaveTest, EachFunctionOfAStoryObjectCalledAndAOnceOnlyRemarkIsKeptBy
             EXPECT_EQ(RemarkKey(), "LOFT_WINDOW_REMARK");
         }
         Play(6.0);
-        Project()->WaitForSaveJob();
-        const FolderState killed = ReadTree(userData.Path());
-
-        Close();
-        WriteTree(userData.Path(), killed);
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-        ClickAndWait(512, 380); // Start
-        ASSERT_EQ(CurrentNode(), "Loft");
+        ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
         for (size_t kept = 0; kept <= i; ++kept)
             EXPECT_TRUE(steps[kept].done()) << steps[kept].step << " is kept";
         for (size_t later = i + 1; later < std::size(steps); ++later)
@@ -543,7 +527,7 @@ TEST_P(GuideSaveTest, EachFunctionOfAStoryObjectCalledAndAOnceOnlyRemarkIsKeptBy
 // over the crow, the chest and the window. No file is written; the crow flown off next is.
 TEST_P(GuideSaveTest, TheBarsOpenAndCloseAndHoversCalledInTheLoftWriteNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(StartAndClimbToTheLoft());
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
     Play(kSoon);
     Project()->WaitForSaveJob();
     std::shared_ptr<CInventory> bar = CInventory::GetInstance();

@@ -330,6 +330,16 @@ constexpr char kRivalTarget[] = "TOVIK_TEST_RIVAL_TARGET";
 constexpr int kRivalWrites = 60;
 constexpr std::size_t kRivalBytes = 512 * 1024;
 
+// The names of the files in the folder other than the one named: a durable write leaves none beside its file.
+std::vector<std::string> FilesBeside(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != name)
+            left.push_back(entry.path().filename().string());
+    return left;
+}
+
 // The whole file of one writer: every byte its letter.
 std::string RivalContent(char letter)
 {
@@ -374,10 +384,7 @@ TEST_F(DurableFileTest, TwoProcessesWritingOneFileNeverMixTheirTemporaryFiles)
     const std::string last = ReadAll(target);
     EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
         << "a mixture of " << last.size() << " bytes";
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
-        if (entry.path().filename() != "Save_01.zul")
-            left.push_back(entry.path().filename().string());
+    const std::vector<std::string> left = FilesBeside(m_dir.Path(), "Save_01.zul");
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
@@ -395,10 +402,7 @@ TEST_F(DurableFileTest, TwoThreadsWritingOneFileTakeTurns)
     const std::string last = ReadAll(target);
     EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
         << "a mixture of " << last.size() << " bytes";
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
-        if (entry.path().filename() != "Profile_01.prf")
-            left.push_back(entry.path().filename().string());
+    const std::vector<std::string> left = FilesBeside(m_dir.Path(), "Profile_01.prf");
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
@@ -461,10 +465,7 @@ TEST_F(DurableFileTest, AWriteBegunWhileASlowOneRunsWaitsForItAndIsTheOneLeftInP
     EXPECT_TRUE(last == second) << "the later write's " << second.size() << " bytes, not "
                                 << std::count(last.begin(), last.end(), 'A') << " of the first and "
                                 << std::count(last.begin(), last.end(), 'B') << " of the second";
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
-        if (entry.path().filename() != "Profile_01.prf")
-            left.push_back(entry.path().filename().string());
+    const std::vector<std::string> left = FilesBeside(m_dir.Path(), "Profile_01.prf");
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
