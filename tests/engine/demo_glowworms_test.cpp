@@ -55,10 +55,8 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
     std::string Heap() const
     {
         std::string text;
-        for (int i = 0; i < 3; ++i) {
-            auto pickup = CastByClassDescriptor<CItemV2Owner>(Glowworm(i));
-            text += pickup && pickup->HasInstance() && pickup->IsVisibleInTree() ? '1' : '0';
-        }
+        for (int i = 0; i < 3; ++i)
+            text += UnderTheLeaf(i) ? '1' : '0';
         return text;
     }
     // The last glowworm caught, the round's final item: the round ends as it lands and gives the jar of
