@@ -107,8 +107,8 @@ TOVIK_IMPLEMENT_CLASS(CVisibleObject, CLASS_NOT_LISTED)
         .Description("This flag must be enabled for the object to be visible.")
         .Handle(s_visibleField);
     bind.Group("");
-    bind.Function(MakeFunctionDef("Show", &CVisibleObject::Show));
-    bind.Function(MakeFunctionDef("Hide", &CVisibleObject::Hide));
+    bind.Function(MakeFunctionDef("Show", &CVisibleObject::Show, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Hide", &CVisibleObject::Hide, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("OnShow"));
     bind.Event(MakeTriggerDef<void()>("OnHide"));
 }

@@ -113,8 +113,6 @@ public:
     virtual void SetRightClickDrop(bool /*allowed*/) {}
     // Puts the item in hand back into its slot or its place, with its drop animation.
     virtual void DropItemInHand() {}
-    // Whether an interactive hidden-object game of the items runs in an active map and is not finished.
-    virtual bool IsItemGameRunning() { return false; }
 };
 
 // The hidden-object room.

@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -291,31 +290,50 @@ bool RemoveFileDurably(const std::string& path, std::string* error)
 namespace {
 
 // The writers of one process share a target's temporary name: two threads writing the same file at once
-// take turns, or one's rename would take the other's file away. A turn waited for longer than a write can
-// take is given up on, and the write goes ahead as it would alone.
+// take turns, or one's rename would take the other's file away and put a mixture of both in place. The
+// turns go in the order they were asked, so the write begun last is the one left in place, and a turn is
+// waited for however long the write before it takes (slow storage: a network folder, a failing stick). A
+// thread that holds the turn on a file is refused a second one, which it would wait for for ever.
 class CTargetTurns {
 public:
     bool Take(const std::string& target)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_free.wait_for(lock, std::chrono::seconds(10), [&] { return m_busy.count(target) == 0; }))
+        STarget& turns = m_targets[target];
+        if (turns.serving != turns.next && turns.holder == std::this_thread::get_id())
             return false;
-        m_busy.insert(target);
+        const std::uint64_t ticket = turns.next++;
+        // The entry stays while a ticket is out, so the reference holds across the wait.
+        m_free.wait(lock, [&] { return turns.serving == ticket; });
+        turns.holder = std::this_thread::get_id();
         return true;
     }
     void Give(const std::string& target)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_busy.erase(target);
+            auto found = m_targets.find(target);
+            if (found == m_targets.end())
+                return;
+            STarget& turns = found->second;
+            turns.holder = std::thread::id();
+            if (++turns.serving == turns.next)
+                m_targets.erase(found);
         }
         m_free.notify_all();
     }
 
 private:
+    // The tickets given out for a target and the one whose turn it is.
+    struct STarget {
+        std::uint64_t next = 0;
+        std::uint64_t serving = 0;
+        std::thread::id holder;
+    };
+
     std::mutex m_mutex;
     std::condition_variable m_free;
-    std::set<std::string> m_busy;
+    std::map<std::string, STarget> m_targets;
 };
 
 CTargetTurns& TargetTurns()
@@ -323,6 +341,20 @@ CTargetTurns& TargetTurns()
     static CTargetTurns turns;
     return turns;
 }
+
+// A turn on a target held for a scope.
+struct STurnHeld {
+    explicit STurnHeld(const std::string& target) : target(target), held(TargetTurns().Take(target)) {}
+    ~STurnHeld()
+    {
+        if (held)
+            TargetTurns().Give(target);
+    }
+    STurnHeld(const STurnHeld&) = delete;
+    STurnHeld& operator=(const STurnHeld&) = delete;
+    const std::string& target;
+    const bool held;
+};
 
 } // namespace
 
@@ -355,6 +387,10 @@ bool CDurableFileWriter::Open(std::string* error)
     if (m_file.handle >= 0 || m_failed)
         return false;
     m_turn = TargetTurns().Take(m_file.target);
+    if (!m_turn) {
+        errno = EDEADLK;
+        return Fail("this thread is writing the file already", error);
+    }
     m_file.handle = GetDurableFileLayer().Create(m_file.temporary);
     if (m_file.handle < 0) {
         GiveTurn();
@@ -507,6 +543,15 @@ void CDurableFileWriter::PlaceCopy()
     std::vector<unsigned char> bytes;
     bytes.swap(m_copyBytes);
     ForgetCopy();
+    // Another writer of the copy's target (a pack copied to its backup) shares its temporary name: the
+    // copy takes its turn on it too.
+    const STurnHeld turn(copy.target);
+    if (!turn.held) {
+        errno = EDEADLK;
+        ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copy.path,
+                      "this thread is writing the copy's file already", nullptr);
+        return;
+    }
     // A step that fails leaves the copy's old target; the temporary file, once made, is removed.
     auto drop = [&](const char* what) {
         ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copy.path, what, nullptr);

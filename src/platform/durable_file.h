@@ -80,7 +80,9 @@ public:
     CDurableFileWriter(const CDurableFileWriter&) = delete;
     CDurableFileWriter& operator=(const CDurableFileWriter&) = delete;
 
-    // Creates the temporary file; false (with the reason logged and stored) when it cannot be made.
+    // Waits for this process's writers of the same file before it, in the order they opened, then creates
+    // the temporary file; false (with the reason logged and stored) when it cannot be made, or when this
+    // thread has a writer of the file open already.
     bool Open(std::string* error = nullptr);
     // Asks for a copy at `copyPath` (an engine path) of every byte written. Only while all of them are
     // still in the buffer, so that the copy receives every byte; false when it cannot be asked.

@@ -210,9 +210,11 @@ bool CProject::IsInStory() const
 
 bool CProject::IsProgressSaveHeld() const
 {
-    // A dialog open over the place holds nothing up: the save takes the place as it stands under it.
+    // A dialog open over the place holds nothing up: the save takes the place as it stands under it. An item
+    // game under way in the place (glowworms caught into a jar) is kept as it stands, each catch a step, as
+    // a hidden-object round's finds are.
     ILogicItems* items = LogicItems();
-    if (items && (!items->HandAllowsFollower() || items->IsItemGameRunning()))
+    if (items && !items->HandAllowsFollower())
         return true;
     return m_currentNode && m_currentNode->HoldsTheSave();
 }

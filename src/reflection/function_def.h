@@ -18,6 +18,16 @@ public:
     virtual bool IsSame(const std::shared_ptr<CFunctionType>& other) const { return other.get() == this; }
 };
 
+// Function flags, given at the function's registration.
+enum EFunctionFlag : uint32_t {
+    // A call of the function changes what the story's save keeps of its object (its state, its visibility,
+    // its place, an item's owner): the call by an action of the story is a step the save keeps. A function
+    // without it (a bar's own open and close, a zoom's show and hide, a hover's feedback, an effect, a
+    // board's own move, which the board's win or the way out of it saves) asks no save when an action calls
+    // it.
+    FUNCTION_STORY_STEP = 0x01,
+};
+
 class CFunctionDef {
 public:
     CFunctionDef(std::string name, uint32_t flags);

@@ -487,15 +487,15 @@ TOVIK_IMPLEMENT_CLASS(CScenario, 0)
     bind.EventSlot(kOnEnd).Values(MakeActionClassList);
     bind.EventSlot(kOnLoop).Values(MakeActionClassList);
     bind.Group("");
-    bind.Function(MakeFunctionDef("Play", &CScenario::Play));
-    bind.Function(MakeFunctionDef("PlayBackward", &CScenario::PlayBackward));
-    bind.Function(MakeFunctionDef("PlayForward", &CScenario::PlayForward));
-    bind.Function(MakeFunctionDef("ChangeDirection", &CScenario::ChangeDirection));
-    bind.Function(MakeFunctionDef("Pause", &CScenario::Pause));
-    bind.Function(MakeFunctionDef("Unpause", &CScenario::Unpause));
-    bind.Function(MakeFunctionDef("Rewind", &CScenario::Rewind));
-    bind.Function(MakeFunctionDef("Stop", &CScenario::Stop));
-    bind.Function(MakeFunctionDef("Replay", &CScenario::Replay));
+    bind.Function(MakeFunctionDef("Play", &CScenario::Play, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("PlayBackward", &CScenario::PlayBackward, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("PlayForward", &CScenario::PlayForward, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("ChangeDirection", &CScenario::ChangeDirection, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Pause", &CScenario::Pause, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Unpause", &CScenario::Unpause, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Rewind", &CScenario::Rewind, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Stop", &CScenario::Stop, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Replay", &CScenario::Replay, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>(kOnEnd));
     bind.Event(MakeTriggerDef<void()>(kOnLoop));
 }

@@ -177,8 +177,8 @@ TOVIK_IMPLEMENT_CLASS(CTimer, 0)
     bind.EventSlot("OnStop").Values(MakeActionClassList);
     bind.EventSlot("OnTimer").Values(MakeActionClassList);
     bind.Group("");
-    bind.Function(MakeFunctionDef("StartTimer", &CTimer::StartTimer));
-    bind.Function(MakeFunctionDef("StopTimer", &CTimer::StopTimer));
+    bind.Function(MakeFunctionDef("StartTimer", &CTimer::StartTimer, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("StopTimer", &CTimer::StopTimer, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("OnStart"));
     bind.Event(MakeTriggerDef<void()>("OnStop"));
     bind.Event(MakeTriggerDef<void()>("OnTimer"));

@@ -362,8 +362,8 @@ TOVIK_IMPLEMENT_CLASS(CWidget, 0)
 
     using ShowFn = void (CWidget::*)(const SEventCallInfo&);
     using HideFn = void (CWidget::*)();
-    bind.Function(MakeFunctionDef("Show", static_cast<ShowFn>(&CWidget::Show)));
-    bind.Function(MakeFunctionDef("Hide", static_cast<HideFn>(&CWidget::Hide)));
+    bind.Function(MakeFunctionDef("Show", static_cast<ShowFn>(&CWidget::Show), FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Hide", static_cast<HideFn>(&CWidget::Hide), FUNCTION_STORY_STEP));
 
     bind.Event(MakeTriggerDef<void()>("OnMouseEnter"));
     bind.Event(MakeTriggerDef<void()>("OnMouseLeave"));

@@ -24,6 +24,7 @@
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/items/item_box.h"
+#include "game/items/item_v2_owner.h"
 #include "game/items/new_object_panel.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
@@ -580,11 +581,21 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
         EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp) << "the jar is held open";
     }
-    // Each glowworm caught into the jar held open, and the jar of glowworms sent into the bar.
+    // Whether the glowworm still shines under the leaf, not caught yet.
+    bool UnderTheLeaf(int index) const
+    {
+        auto pickup = CastByClassDescriptor<CItemV2Owner>(Glowworm(index));
+        return pickup && pickup->HasInstance() && pickup->IsVisibleInTree();
+    }
+    // Each glowworm still under the leaf caught into the jar held open (all three in a round just begun; the
+    // rest in one that a save kept in its middle), and the jar of glowworms sent into the bar.
     void FillTheJar()
     {
-        for (int i = 0; i < 3; ++i)
-            ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
+        for (int i = 0; i < 3; ++i) {
+            if (UnderTheLeaf(i)) {
+                ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
+            }
+        }
         std::shared_ptr<CItem> jar = Item("GlowJar");
         auto window = InHud<CNewObjectPanel>("NewObject");
         ASSERT_TRUE(jar && window);

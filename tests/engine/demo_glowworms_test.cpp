@@ -55,11 +55,23 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
     std::string Heap() const
     {
         std::string text;
-        for (int i = 0; i < 3; ++i) {
-            auto pickup = CastByClassDescriptor<CItemV2Owner>(Glowworm(i));
-            text += pickup && pickup->HasInstance() && pickup->IsVisibleInTree() ? '1' : '0';
-        }
+        for (int i = 0; i < 3; ++i)
+            text += UnderTheLeaf(i) ? '1' : '0';
         return text;
+    }
+    // The last glowworm caught, the round's final item: the round ends as it lands and gives the jar of
+    // glowworms, which the new-item window sends into the bar.
+    void CatchTheLastAndTakeTheJar()
+    {
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
+        EXPECT_TRUE(Round()->IsFinished());
+        EXPECT_EQ(Slots(), "");
+        auto window = InHud<CNewObjectPanel>("NewObject");
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->IsShown());
+        Click(512, 300);
+        Play(2.5);
+        EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
     }
     // The slot copies left under the round's inventory or parked under the round.
     int SlotCopies() const
@@ -150,21 +162,48 @@ TEST_F(DemoGlowwormsTest,
     ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(1));
     EXPECT_EQ(Slots(), "whh");
     EXPECT_EQ(Heap(), "001");
-    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
-    EXPECT_TRUE(Round()->IsFinished());
-    EXPECT_EQ(Slots(), "");
-    auto window = InHud<CNewObjectPanel>("NewObject");
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->IsShown());
-    Click(512, 300);
-    Play(2.5);
-    EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_NO_FATAL_FAILURE(CatchTheLastAndTakeTheJar());
     EXPECT_FALSE(JarHeldOpen()->IsVisibleInTree()) << "the jar is put away";
     EXPECT_EQ(RemarkKey(), "GLOWWORMS_DONE");
     EXPECT_EQ(SlotCopies(), 0);
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
+}
+
+// A catch is a step the player took: killed 3 s after the first glowworm is caught, and again 3 s after the
+// second, with the close-up open and the round under way, the game comes back with the caught ones in the
+// jar and the rest under the leaf, the close-up open on the round as it was left, and the round goes on
+// to its end on the last.
+TEST_F(DemoGlowwormsTest, EachCatchIsKeptByAKillSecondsAfterItAndTheRoundGoesOnToItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::JarInTheBar));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
+    const struct {
+        const char* slots;
+        const char* heap;
+    } afterCatch[] = {{"whw", "011"}, {"whh", "001"}};
+    for (int caught = 0; caught < 2; ++caught) {
+        SCOPED_TRACE("killed after catch " + std::to_string(caught + 1));
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(caught));
+        ASSERT_EQ(Slots(), afterCatch[caught].slots);
+        Play(3.0);
+        ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        std::shared_ptr<CZoomScene> scene = ZoomScene();
+        ASSERT_TRUE(scene);
+        ASSERT_EQ(scene->GetContent(), FlowerbedZoom()) << "the close-up is open on the round";
+        ASSERT_TRUE(Round());
+        EXPECT_TRUE(Round()->IsRunning()) << "the round goes on";
+        EXPECT_FALSE(Round()->IsFinished());
+        EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp) << "the jar is held open";
+        EXPECT_TRUE(JarHeldOpen()->IsVisibleInTree());
+        EXPECT_EQ(Slots(), afterCatch[caught].slots) << "the caught ones are caught";
+        EXPECT_EQ(Heap(), afterCatch[caught].heap);
+    }
+    ASSERT_NO_FATAL_FAILURE(CatchTheLastAndTakeTheJar());
+    EXPECT_EQ(SlotCopies(), 0);
 }
 
 } // namespace

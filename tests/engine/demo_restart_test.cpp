@@ -448,17 +448,19 @@ void TakeTheFoundWindow(DemoRestartTest& test)
     test.Click(512, 300);
 }
 
-// The jar of glowworms in the bar (caught again when the win was not kept), the close-up closed, and the jar
-// hung on the shed's hook, which lights the shed.
+// The jar of glowworms in the bar (the round's last glowworm caught again when the win was not kept: the jar
+// held open and the catches before the last are steps the save kept, so the round goes on with them), the
+// close-up closed, and the jar hung on the shed's hook, which lights the shed.
 void HangTheGlowJar(DemoRestartTest& test, bool kept)
 {
     if (!kept) {
-        EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
+        EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp) << "the jar is held open";
+        EXPECT_FALSE(test.UnderTheLeaf(0)) << "the first catch is kept";
         // The flowerbed's close-up opened before the round is a step of its own, kept open by the save.
         if (test.ZoomScene()->GetContent() != test.FlowerbedZoom()) {
             ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
         }
-        ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
+        ASSERT_NO_FATAL_FAILURE(test.FillTheJar());
     }
     ASSERT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
     if (test.ZoomScene()->GetContent()) {

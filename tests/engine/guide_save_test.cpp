@@ -8,8 +8,10 @@
 // find; a save held by the hand is taken only once the list of the item's use has run whole; and a minute of
 // play that changes nothing the save keeps writes no file, nor does a save asked when nothing changed. A
 // question the story asked of its own (the belfry's first visit, its timer's end) and left open by a kill, a
-// window closed or a SIGTERM is asked again after a restart, and once answered never again; and a save takes
-// no number of the game's seeded random sequence.
+// window closed or a SIGTERM is asked again after a restart, and once answered never again; a save takes
+// no number of the game's seeded random sequence; and in the loft a function of a story object called by a
+// list, and a once-only custom action of one remark, are kept by a kill seconds after them, while the bar's
+// own open and close called by a hover write nothing.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -17,11 +19,13 @@
 #include "filesystem/locale_system.h"
 #include "game/diary/achievement.h"
 #include "game/hidden_objects/ho_item.h"
+#include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/actions/custom_actions.h"
 #include "logic/actions/sound_actions.h"
 #include "platform/durable_file.h"
 #include "platform/platform_files.h"
@@ -169,15 +173,28 @@ public:
     {
         return InPlace<T>("Shelf", "ShelfScene.Shelf." + path);
     }
-    // The belfry, reached by its cheat word from the yard after the menu's Start.
-    void StartAndClimbToTheBelfry()
+    // A kill -9 once the save under way is written: a new start over the folder as it is on disk then, and
+    // the menu's Start, which goes on in the place.
+    void KillAndStartAgainIn(const char* place)
+    {
+        Project()->WaitForSaveJob();
+        const FolderState killed = ReadTree(userData.Path());
+        Close();
+        WriteTree(userData.Path(), killed);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), place);
+    }
+    // A place reached by its cheat word from the yard after the menu's Start.
+    void StartAndClimbTo(const char* cheat, const char* place)
     {
         ClickAndWait(512, 380); // Start
         ASSERT_EQ(CurrentNode(), "Yard");
-        Project()->ExecuteConsoleLine("belfry");
+        Project()->ExecuteConsoleLine(cheat);
         Play(1.5);
-        ASSERT_EQ(CurrentNode(), "Belfry");
+        ASSERT_EQ(CurrentNode(), place);
     }
+    void StartAndClimbToTheBelfry() { StartAndClimbTo("belfry", "Belfry"); }
     bool InTheBelfryShows(const char* name) const
     {
         auto element = InPlace<CActiveElement>("Belfry", std::string("BelfryScene.Belfry.") + name);
@@ -190,6 +207,10 @@ public:
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
         ClickAndWait(512, 380);
         ASSERT_EQ(CurrentNode(), "Belfry");
+    }
+    template <class T> std::shared_ptr<T> InTheLoft(const std::string& path) const
+    {
+        return InPlace<T>("Loft", "LoftScene.Loft." + path);
     }
     static constexpr double kSoon = 3.0;
 };
@@ -420,14 +441,8 @@ TEST_P(GuideSaveTest, AKillInTheFirstVisitOfARoundKeepsWhatItsFirstEnterDidAndNe
     ASSERT_EQ(CurrentNode(), "Shelf");
     ASSERT_EQ(RemarkKey(), "SHELF_WELCOME");
     ASSERT_TRUE(OnTheShelf<CActiveElement>("Lamp")->IsVisible());
-    Project()->WaitForSaveJob();
-    const FolderState killed = ReadTree(userData.Path());
 
-    Close();
-    WriteTree(userData.Path(), killed);
-    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    ClickAndWait(512, 380); // Start
-    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Shelf")) << "the round goes on";
     EXPECT_TRUE(OnTheShelf<CActiveElement>("Lamp")->IsVisible()) << "the first enter's change is kept";
     for (const char* thing : {"Key", "Candle"})
         EXPECT_FALSE(OnTheShelf<CHOItem>(std::string("Boards.Round.") + thing)->IsFound()) << thing;
@@ -453,20 +468,96 @@ TEST_P(GuideSaveTest, AKillSecondsAfterAFindInARoundKeepsTheFindAndTheRoundGoesO
     ClickAndWait(224, 312, 1.0); // the key
     ASSERT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound());
     Play(kSoon);
-    Project()->WaitForSaveJob();
-    const FolderState killed = ReadTree(userData.Path());
-
-    Close();
-    WriteTree(userData.Path(), killed);
-    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
-    ClickAndWait(512, 380); // Start
-    ASSERT_EQ(CurrentNode(), "Shelf") << "the round goes on";
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Shelf")) << "the round goes on";
     EXPECT_TRUE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsFound()) << "the find is kept";
     EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Key")->IsVisibleInTree());
     EXPECT_FALSE(OnTheShelf<CHOItem>("Boards.Round.Candle")->IsFound());
     ClickAndWait(712, 428, 2.0); // the candle
     EXPECT_TRUE(InTower<CActiveElement>("Candle")->IsVisible()) << "the round is won";
     ExpectNoWarningSince(0);
+}
+
+// The loft's steps are a game maker's lists that call functions of story objects and use up a once-only
+// custom action: the crow flown off (its "Hide" called), the key put out on the floor (its "Show" called),
+// the window's remark said once (a custom action of one remark, "Only Once"). Killed 6 s after each, the game
+// comes back in the loft with that step and the ones before it, and the remark is never said again.
+TEST_P(GuideSaveTest, EachFunctionOfAStoryObjectCalledAndAOnceOnlyRemarkIsKeptByAKillSecondsAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    const auto crowGone = [this] { return !InTheLoft<CActiveElement>("Crow")->IsVisible(); };
+    const auto keyOut = [this] { return InTheLoft<CItem>("Items.Key")->IsVisible(); };
+    const auto remarked = [this] {
+        auto once = InTheLoft<CCustomAction>("FirstLookOut");
+        return once && once->WasExecuted();
+    };
+    const struct {
+        const char* step;
+        int x, y;
+        std::function<bool()> done;
+    } steps[] = {
+        {"the crow flown off", 192, 316, crowGone},
+        {"the key put out of the chest", 440, 520, keyOut},
+        {"the window's remark", 800, 260, remarked},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].step);
+        ClickAndWait(steps[i].x, steps[i].y, 0.5);
+        ASSERT_TRUE(steps[i].done());
+        if (i == 2) {
+            EXPECT_EQ(RemarkKey(), "LOFT_WINDOW_REMARK");
+        }
+        Play(6.0);
+        ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+        for (size_t kept = 0; kept <= i; ++kept)
+            EXPECT_TRUE(steps[kept].done()) << steps[kept].step << " is kept";
+        for (size_t later = i + 1; later < std::size(steps); ++later)
+            EXPECT_FALSE(steps[later].done()) << steps[later].step << " is still to come";
+    }
+    ClickAndWait(800, 260, 0.5); // the window again
+    for (int frame = 0; frame < int(kSoon * 30); ++frame) {
+        Play(1.0 / 30);
+        ASSERT_NE(RemarkKey(), "LOFT_WINDOW_REMARK") << "the remark said once is said again";
+    }
+    ExpectNoWarningSince(0);
+}
+
+// Half a minute in the loft doing what keeps nothing: the bar brought up by the pointer over the rafters
+// and put away as it leaves them (the bar's own "Open" and "Close" called by the rafters' lists), and hovers
+// over the crow, the chest and the window. No file is written; the crow flown off next is.
+TEST_P(GuideSaveTest, TheBarsOpenAndCloseAndHoversCalledInTheLoftWriteNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    ASSERT_TRUE(bar);
+
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    bool opened = false, closed = false;
+    const double start = PlayedSeconds();
+    while (PlayedSeconds() - start < 30.0) {
+        MovePointer(512, 70); // the rafters
+        Play(1.5);
+        opened = opened || bar->IsOpen();
+        for (const auto& [x, y] : {std::pair{192, 316}, std::pair{440, 520}, std::pair{800, 260}}) {
+            MovePointer(x, y);
+            Play(1.0);
+        }
+        closed = closed || !bar->IsOpen();
+    }
+    Project()->WaitForSaveJob();
+    EXPECT_TRUE(opened) << "the rafters bring the bar up";
+    EXPECT_TRUE(closed) << "and put it away";
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
+
+    ClickAndWait(192, 316, 0.5); // the crow
+    ASSERT_FALSE(InTheLoft<CActiveElement>("Crow")->IsVisible());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
 }
 
 // What follows a save that failed on the way to the menu: room made, then the menu's Start, a quit or a

@@ -15,12 +15,13 @@ using namespace TovikTest;
 
 namespace TovikTest {
 
-// An object whose published functions record their calls: one without arguments, one taking an int, one
-// answering a bool, and the value receiver.
+// An object whose published functions record their calls: one without arguments, one without arguments
+// that is a step of the story, one taking an int, one answering a bool, and the value receiver.
 class CFunctionTarget : public CHierarchyObject {
     TOVIK_CLASS(CFunctionTarget, CHierarchyObject)
 public:
     void Ping() { ++pings; }
+    void Poke() { ++pings; }
     void Take(int value) { taken.push_back(value); }
     bool Answer()
     {
@@ -43,6 +44,7 @@ public:
 TOVIK_IMPLEMENT_CLASS(CFunctionTarget, 0)
 {
     bind.Function(MakeFunctionDef("Ping", &CFunctionTarget::Ping));
+    bind.Function(MakeFunctionDef("Poke", &CFunctionTarget::Poke, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("Take", &CFunctionTarget::Take));
     bind.Function(MakeFunctionDef("Answer", &CFunctionTarget::Answer));
     bind.Function(MakeFunctionDef("ReceiveCustomValue", &CFunctionTarget::Receive));
@@ -186,6 +188,72 @@ TEST_F(CustomActionsTest, CallFunctionCallsOnlyFunctionsWithoutArgumentsOrResult
         EXPECT_FALSE(call->Fire());
         h->DeleteObject(call);
     }
+}
+
+// A call asks the save when its function changes what the save keeps, by the function's registration and
+// whatever the object's class: a widget's "Show" and "Hide" (every story object is a widget), a timer's
+// start and stop, a scenario's play; a panel's animation and a function registered as no step ask none.
+TEST_F(CustomActionsTest, ACallAsksTheSaveWhenItsFunctionIsAStepOfTheStory)
+{
+    auto project = std::make_shared<CFakeLogicProject>();
+    SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    struct Case {
+        const char* cls;
+        const char* function;
+        int saves;
+    } cases[] = {
+        {"CWidget", "Hide", 1},
+        {"CWidget", "Show", 1},
+        {"CTestLogicObject", "Hide", 1},
+        {"CTimer", "StartTimer", 1},
+        {"CTimer", "StopTimer", 1},
+        {"CScenario", "Play", 1},
+        {"CFunctionTarget", "Poke", 1},
+        {"CFunctionTarget", "Ping", 0},
+        {"CPanel", "Play", 0},
+        {"CPanel", "Stop", 0},
+        {"CFunctionTarget", "Missing", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "::" + c.function);
+        project->saves = 0;
+        auto target = Make(c.cls, "Target");
+        auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+        call->m_Object = target;
+        call->m_Function = c.function;
+        call->Fire();
+        EXPECT_EQ(project->saves, c.saves);
+        h->DeleteObject(call);
+        h->DeleteObject(target);
+    }
+    SetLogicProjectLookup(nullptr);
+}
+
+// A once-only custom action used up sets its saved "Was executed": the use asks the save even when its
+// list asks none (a remark, a log line), so that a restart never runs it again. Used up, or in a hint's
+// probe, or without "Only Once", a trigger of such a list asks none.
+TEST_F(CustomActionsTest, AOnceOnlyUseAsksTheSaveWhateverItsListAsks)
+{
+    auto project = std::make_shared<CFakeLogicProject>();
+    SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    auto once = Custom(true, nullptr);
+    Make("CLogDebugInfoAction", "Line", Make("CHierarchyObject", "OnTrigger", once));
+    auto trigger = TriggerOf(once);
+    SetHintProbeMode(true);
+    EXPECT_TRUE(trigger->Fire());
+    SetHintProbeMode(false);
+    EXPECT_EQ(project->saves, 0) << "a hint's probe";
+    EXPECT_TRUE(trigger->Fire());
+    EXPECT_TRUE(once->WasExecuted());
+    EXPECT_EQ(project->saves, 1) << "the use";
+    EXPECT_FALSE(trigger->Fire());
+    EXPECT_EQ(project->saves, 1) << "used up";
+
+    auto repeated = Custom(false, nullptr);
+    Make("CLogDebugInfoAction", "Line", Make("CHierarchyObject", "OnTrigger", repeated));
+    EXPECT_TRUE(TriggerOf(repeated)->Fire());
+    EXPECT_EQ(project->saves, 1) << "a list of a log line, not once only";
+    SetLogicProjectLookup(nullptr);
 }
 
 TEST_F(CustomActionsTest, CallFunctionDoesNotCallInProbeMode)

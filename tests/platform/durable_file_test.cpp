@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -327,6 +330,16 @@ constexpr char kRivalTarget[] = "TOVIK_TEST_RIVAL_TARGET";
 constexpr int kRivalWrites = 60;
 constexpr std::size_t kRivalBytes = 512 * 1024;
 
+// The names of the files in the folder other than the one named: a durable write leaves none beside its file.
+std::vector<std::string> FilesBeside(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != name)
+            left.push_back(entry.path().filename().string());
+    return left;
+}
+
 // The whole file of one writer: every byte its letter.
 std::string RivalContent(char letter)
 {
@@ -371,10 +384,7 @@ TEST_F(DurableFileTest, TwoProcessesWritingOneFileNeverMixTheirTemporaryFiles)
     const std::string last = ReadAll(target);
     EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
         << "a mixture of " << last.size() << " bytes";
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
-        if (entry.path().filename() != "Save_01.zul")
-            left.push_back(entry.path().filename().string());
+    const std::vector<std::string> left = FilesBeside(m_dir.Path(), "Save_01.zul");
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
@@ -392,11 +402,118 @@ TEST_F(DurableFileTest, TwoThreadsWritingOneFileTakeTurns)
     const std::string last = ReadAll(target);
     EXPECT_TRUE(last == RivalContent('A') || last == RivalContent('B'))
         << "a mixture of " << last.size() << " bytes";
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
-        if (entry.path().filename() != "Profile_01.prf")
-            left.push_back(entry.path().filename().string());
+    const std::vector<std::string> left = FilesBeside(m_dir.Path(), "Profile_01.prf");
     EXPECT_TRUE(left.empty()) << left.front();
+}
+
+namespace {
+
+// The real layer, with the first write of bytes that begin with `slowLetter` held back `delay` seconds, as
+// slow storage (a network home folder, a failing stick, a busy disk) holds a write up; `started` is set as
+// that write begins.
+class CSlowWriteLayer final : public IDurableFileLayer {
+public:
+    CSlowWriteLayer(IDurableFileLayer& real, char slowLetter, std::chrono::milliseconds delay)
+        : m_real(real), m_letter(slowLetter), m_delay(delay)
+    {
+    }
+    int Create(const std::string& path) override { return m_real.Create(path); }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        if (size > 0 && *static_cast<const char*>(data) == m_letter && !started.exchange(true))
+            std::this_thread::sleep_for(m_delay);
+        return m_real.Write(handle, data, size);
+    }
+    bool Sync(int handle) override { return m_real.Sync(handle); }
+    bool Close(int handle) override { return m_real.Close(handle); }
+    bool Rename(const std::string& from, const std::string& to) override { return m_real.Rename(from, to); }
+    int Hold(const std::string& path) override { return m_real.Hold(path); }
+    void Release(const std::vector<int>& handles) override { m_real.Release(handles); }
+    bool Remove(const std::string& path) override { return m_real.Remove(path); }
+    bool SyncFolder(const std::string& folder) override { return m_real.SyncFolder(folder); }
+
+    std::atomic<bool> started{false};
+
+private:
+    IDurableFileLayer& m_real;
+    const char m_letter;
+    const std::chrono::milliseconds m_delay;
+};
+
+} // namespace
+
+// A write of a player file held up 12 seconds (longer than any wait for a turn could be cut at), and a
+// second thread's write of the same file begun meanwhile: the second waits for the first, both succeed, and
+// the file in place is the whole of the second, the later one, never a mixture of the two.
+TEST_F(DurableFileTest, AWriteBegunWhileASlowOneRunsWaitsForItAndIsTheOneLeftInPlace)
+{
+    const std::string target = (m_dir.Path() / "Profile_01.prf").string();
+    const std::string first(4000, 'A'), second(8000, 'B');
+    CSlowWriteLayer slow(GetDurableFileLayer(), 'A', std::chrono::seconds(12));
+    SetDurableFileLayer(&slow);
+    bool firstWritten = false;
+    std::string firstError;
+    std::thread writer([&] { firstWritten = WriteFileDurably(target, first, &firstError); });
+    while (!slow.started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::string secondError;
+    const bool secondWritten = WriteFileDurably(target, second, &secondError);
+    writer.join();
+    EXPECT_TRUE(firstWritten) << firstError;
+    EXPECT_TRUE(secondWritten) << secondError;
+    const std::string last = ReadAll(target);
+    EXPECT_TRUE(last == second) << "the later write's " << second.size() << " bytes, not "
+                                << std::count(last.begin(), last.end(), 'A') << " of the first and "
+                                << std::count(last.begin(), last.end(), 'B') << " of the second";
+    const std::vector<std::string> left = FilesBeside(m_dir.Path(), "Profile_01.prf");
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// Three threads asking for the turn on one file while it is held get it in the order they asked: the last
+// to ask is the one left in place.
+TEST_F(DurableFileTest, WritersWaitingForOneFileTakeTheirTurnsInTheOrderTheyAsked)
+{
+    const std::string target = (m_dir.Path() / "Profile_01.prf").string();
+    CDurableFileWriter holder(target);
+    ASSERT_TRUE(holder.Open());
+    ASSERT_TRUE(holder.Write("H", 1));
+    std::vector<std::thread> writers;
+    std::atomic<int> asked{0};
+    for (char letter : {'X', 'Y', 'Z'}) {
+        writers.emplace_back([&, letter] {
+            CDurableFileWriter writer(target);
+            ++asked;
+            EXPECT_TRUE(writer.Open()) << letter;
+            EXPECT_TRUE(writer.Write(&letter, 1)) << letter;
+            EXPECT_TRUE(writer.Commit()) << letter;
+        });
+        // Each asks once the one before it waits (a thread that asked is soon in the turn's wait).
+        while (asked < int(writers.size()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(holder.Commit());
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(ReadAll(target), "Z");
+}
+
+// A thread that holds the turn on a file and opens a second writer of it is refused at once, with the
+// reason, rather than waiting for itself; the first write goes on and lands.
+TEST_F(DurableFileTest, ASecondWriterOfOneFileOnTheSameThreadIsRefusedAndTheFirstLands)
+{
+    const std::string target = (m_dir.Path() / "Profile_01.prf").string();
+    CDurableFileWriter first(target);
+    ASSERT_TRUE(first.Open());
+    CDurableFileWriter second(target);
+    std::string error;
+    EXPECT_FALSE(second.Open(&error));
+    EXPECT_NE(error.find("writing the file already"), std::string::npos) << error;
+    ASSERT_TRUE(first.Write("one", 3));
+    EXPECT_TRUE(first.Commit());
+    EXPECT_EQ(ReadAll(target), "one");
+    EXPECT_TRUE(WriteFileDurably(target, std::string("two"))) << "the turn is free again";
+    EXPECT_EQ(ReadAll(target), "two");
 }
 
 // The temporary names of one process differ from those of another, and every form, an older version's

@@ -748,7 +748,7 @@ TOVIK_IMPLEMENT_CLASS(CHOInstance, 0)
     bind.Event(MakeTriggerDef<void()>(CHOInstance::kOnInstanceFinished));
     bind.Event(MakeTriggerDef<void()>(CHOInstance::kOnInstancePaused));
     bind.Event(MakeTriggerDef<void()>(CHOInstance::kOnWin));
-    bind.Function(MakeFunctionDef("StartHoGame", &CHOInstance::StartHoGame));
+    bind.Function(MakeFunctionDef("StartHoGame", &CHOInstance::StartHoGame, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("OnMinigameLoaded", &CHOInstance::OnMinigameLoaded));
 }
 

@@ -292,7 +292,7 @@ TOVIK_IMPLEMENT_CLASS(CHOItemBase, 0x04)
     bind.Event(MakeTriggerDef<void()>(CHOItemBase::kOnFinishedFlight));
     bind.Function(MakeFunctionDef("PerformOnFinishedFlightToInventory",
                                   &CHOItemBase::PerformOnFinishedFlightToInventory));
-    bind.Function(MakeFunctionDef("PickItem", &CHOItemBase::PickItem));
+    bind.Function(MakeFunctionDef("PickItem", &CHOItemBase::PickItem, FUNCTION_STORY_STEP));
 }
 
 TOVIK_IMPLEMENT_CLASS(CHOItem, 0)

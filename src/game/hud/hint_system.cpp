@@ -502,8 +502,8 @@ TOVIK_IMPLEMENT_CLASS(CHintSystem, 0)
     bind.Event(MakeTriggerDef<void()>(kHintInvokedEvent));
     bind.Function(MakeFunctionDef("ShowHint", &CHintSystem::ShowHint));
     bind.Function(MakeFunctionDef("ForceShowHint", &CHintSystem::ForceShowHintFunction));
-    bind.Function(MakeFunctionDef("Enable", &CHintSystem::Enable));
-    bind.Function(MakeFunctionDef("Disable", &CHintSystem::Disable));
+    bind.Function(MakeFunctionDef("Enable", &CHintSystem::Enable, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Disable", &CHintSystem::Disable, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("LoadHintScenarioFinished", &CHintSystem::LoadHintScenarioFinished));
 }
 

@@ -424,7 +424,7 @@ TOVIK_IMPLEMENT_CLASS(CItemBox, 0)
     bind.Field("Inserted item", &CItemBox::m_InsertedItem).Flags(FIELD_EDITOR_1);
     bind.Field("m_DisplayPanel", &CItemBox::m_DisplayPanel).Flags(FIELD_EDITOR_1);
     bind.EventSlot("Item Returned").Values(&MakeActionClassList);
-    bind.Function(MakeFunctionDef("InsertItem", &CItemBox::InsertItem));
+    bind.Function(MakeFunctionDef("InsertItem", &CItemBox::InsertItem, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("UseOnObject", &CItemBox::UseOnObject));
     bind.Function(MakeFunctionDef("UseObject", &CItemBox::CallUseObject));
     bind.Function(MakeFunctionDef("ItemReturnedToMap", &CItemBox::ItemReturnedToMap));

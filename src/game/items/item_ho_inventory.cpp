@@ -8,6 +8,7 @@
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/logic_project.h"
 #include "reflection/class_binder.h"
 #include "widgets/panel.h"
 
@@ -170,8 +171,13 @@ bool CIHOSInventory::TakeInstance(const std::shared_ptr<CItemV2Instance>& instan
 
 void CIHOSInventory::OnInstancePlaced(const std::shared_ptr<CItemV2Instance>& instance)
 {
-    if (std::shared_ptr<CIHOSInstance> game = GetRunningGame())
-        game->OnInstancePlaced(instance);
+    std::shared_ptr<CIHOSInstance> game = GetRunningGame();
+    if (!game)
+        return;
+    // An item caught into its slot is a step the player took: the round is saved as it stands once its
+    // flight has landed (the final item's finish asks the save of its win).
+    NoteStoryChange(*this);
+    game->OnInstancePlaced(instance);
 }
 
 void CIHOSInventory::EndGame()

@@ -274,7 +274,7 @@ TOVIK_IMPLEMENT_CLASS(CItemObject, 0)
     bind.Function(MakeFunctionDef("ShowDraggedItem", &CItemObject::ShowDraggedItem));
     bind.Function(MakeFunctionDef("HideDraggedItem", &CItemObject::HideDraggedItem));
     bind.Function(MakeFunctionDef("UseObject", &CItemObject::CallUseObject));
-    bind.Function(MakeFunctionDef("InsertItem", &CItemObject::InsertItem));
+    bind.Function(MakeFunctionDef("InsertItem", &CItemObject::InsertItem, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("UseOnObject", &CItemObject::UseOnObject));
 }
 

@@ -269,7 +269,7 @@ TOVIK_IMPLEMENT_CLASS(CNewObjectPanel, 0)
     bind.Field("Fade In Scenario", &CNewObjectPanel::m_FadeInScenario);
     bind.Field("Fade Out Scenario", &CNewObjectPanel::m_FadeOutScenario);
     bind.Field(kNewObjectUncollected, &CNewObjectPanel::m_Uncollected, FIELD_EDITOR_1);
-    bind.Function(MakeFunctionDef("DropToInventory", &CNewObjectPanel::DropToInventory));
+    bind.Function(MakeFunctionDef("DropToInventory", &CNewObjectPanel::DropToInventory, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("OnEnterItemArea", &CNewObjectPanel::OnEnterItemArea));
     bind.Function(MakeFunctionDef("OnLeaveItemArea", &CNewObjectPanel::OnLeaveItemArea));
 }

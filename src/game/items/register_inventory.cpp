@@ -6,13 +6,11 @@
 
 #include "game/game_rooms.h"
 #include "game/items/inventory.h"
-#include "game/items/item_ho_game.h"
 #include "game/items/item_object.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
 #include "game/items/new_object_panel.h"
 #include "game/scene/logic_object.h"
-#include "hierarchy/hierarchy.h"
 #include "logic/logic_game.h"
 #include "project/project_back_key.h"
 #include "scenario/hierarchy_switcher.h"
@@ -75,15 +73,6 @@ public:
     {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->DropSelected(false);
-    }
-    bool IsItemGameRunning() override
-    {
-        for (const std::shared_ptr<CIHOSInstance>& game : CIHOSInstance::GetRegisteredGames()) {
-            std::shared_ptr<CHierarchy> map = game ? game->GetOwner() : nullptr;
-            if (map && map->IsActive() && game->IsRunning() && !game->IsFinished())
-                return true;
-        }
-        return false;
     }
     bool SetItemInstanceInUse(const std::shared_ptr<CHierarchyObject>& item, bool inUse) override
     {

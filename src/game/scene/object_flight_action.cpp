@@ -141,9 +141,9 @@ TOVIK_IMPLEMENT_CLASS(CObjectFlightAction, 0)
     bind.Field("Absolute mode", &CObjectFlightAction::m_AbsoluteMode);
     bind.Field("m_Flying", &CObjectFlightAction::m_Flying, FIELD_EDITOR_1);
     bind.Field("m_SavedPos", &CObjectFlightAction::m_SavedPos, FIELD_EDITOR_1);
-    bind.Function(MakeFunctionDef("Stop", &CObjectFlightAction::Stop));
+    bind.Function(MakeFunctionDef("Stop", &CObjectFlightAction::Stop, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("KillSelf", &CObjectFlightAction::KillSelf));
-    bind.Function(MakeFunctionDef("Finish", &CObjectFlightAction::Finish));
+    bind.Function(MakeFunctionDef("Finish", &CObjectFlightAction::Finish, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("OnFinished"));
 }
 

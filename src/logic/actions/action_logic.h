@@ -31,8 +31,8 @@ public:
     virtual bool CanFire();
     // Whether the action's work is a step of the story, which the save keeps: a change of a saved field,
     // of an object's state or visibility, of an item's place. An action whose work only shows, plays or
-    // runs other actions (a remark, a sound, an effect, a widget's own function, a list whose members are
-    // steps each) asks no save by itself.
+    // runs other actions (a remark, a sound, an effect, a function that is no step, a list whose members
+    // are steps each) asks no save by itself.
     virtual bool IsStoryStep() { return true; }
     // The one item whose presence in the hand can let the action answer an item-use probe: true and item
     // set (null when the action names none, so that no item can) for an action that answers for that item

@@ -2,9 +2,10 @@
 #include "logic/actions/custom_actions.h"
 
 #include "logic/logic_binding.h"
+#include "logic/logic_project.h"
 #include "platform/log.h"
 #include "reflection/delegate.h"
-#include "widgets/widget.h"
+#include "reflection/function_def.h"
 
 namespace Tovik {
 
@@ -24,8 +25,12 @@ bool CCustomAction::Trigger(bool probe)
     // Held: the triggered actions may delete this object.
     std::shared_ptr<CRttiClass> self = GetSelf();
     const bool result = FireEvent(kOnTrigger);
-    if (!probe && IsOnlyOnce())
+    if (!probe && IsOnlyOnce()) {
+        // A saved flag changed: the use is a step the save keeps, whatever its actions were (a remark said
+        // once is not said again after a restart).
         SetObjectWord(GetObjectWord() | kWasExecuted);
+        NoteStoryChange(*this);
+    }
     return result;
 }
 
@@ -62,14 +67,11 @@ bool CCallFunctionAction::Execute()
     object->BindFunction(m_Function, call);
     if (!call.IsBound())
         return false;
+    // Read before the call, which may let go of the object and its function.
+    std::shared_ptr<CFunctionDef> function = call.GetFunctionDef();
+    m_calledStoryStep = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0;
     CallDelegate1(call, nullptr);
     return true;
-}
-
-bool CCallFunctionAction::IsStoryStep()
-{
-    std::shared_ptr<CHierarchyObject> object = m_Object.Lock();
-    return !(object && object->IsKindOf(CWidget::GetStaticClass()));
 }
 
 TOVIK_IMPLEMENT_CLASS(CCallFunctionAction, 0)

@@ -41,13 +41,19 @@ public:
 class CCallFunctionAction : public CActionLogic {
     TOVIK_CLASS(CCallFunctionAction, CActionLogic)
 public:
-    // A widget's own function (the bar opened under the pointer, a zoom told it is shown) is no step of
-    // the story; a function of any other object may be.
-    bool IsStoryStep() override;
+    // The call is a step of the story when the function changes what the save keeps of its object (its
+    // registration says so: a story object's "Show", "Hide", "PickItem", a timer's start, a scenario's
+    // play); an object's own function of another kind (the bar opened under the pointer, a zoom told it is
+    // shown, a board's own move) is none.
+    bool IsStoryStep() override { return m_calledStoryStep; }
     bool Execute() override;
 
     reference_ptr<CHierarchyObject> m_Object;
     std::string m_Function;
+
+private:
+    // Whether the function the last execution called is one of the story's steps.
+    bool m_calledStoryStep = false;
 };
 
 class CSendValueAction : public CActionLogic {

@@ -239,7 +239,7 @@ TOVIK_IMPLEMENT_CLASS(CCipherRotateField, 0)
     bind.Field("Switch sound", &CCipherRotateField::m_SwitchSound);
     ActionList(bind, "OnCorrectSymbolSet");
     ActionList(bind, "OnWrongSymbolSet");
-    bind.Function(MakeFunctionDef("Solve", &CCipherRotateField::Solve));
+    bind.Function(MakeFunctionDef("Solve", &CCipherRotateField::Solve, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("OnSolved"));
 }
 

@@ -565,7 +565,7 @@ TOVIK_IMPLEMENT_CLASS(CCipherSlideField2, 0)
     ActionList(bind, "OnSlideDown");
     bind.Function(MakeFunctionDef("SlideOneUp", &CCipherSlideField2::SlideOneUp));
     bind.Function(MakeFunctionDef("SlideOneDown", &CCipherSlideField2::SlideOneDown));
-    bind.Function(MakeFunctionDef("Solve", &CCipherSlideField2::Solve));
+    bind.Function(MakeFunctionDef("Solve", &CCipherSlideField2::Solve, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("OnSolved"));
 }
 

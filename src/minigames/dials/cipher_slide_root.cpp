@@ -113,7 +113,7 @@ TOVIK_IMPLEMENT_CLASS(CCipherSlideRoot, 0)
     ActionList(bind, "OnSolve");
     bind.Function(MakeFunctionDef("SetCanShowHint", &CCipherSlideRoot::SetCanShowHint));
     bind.Function(MakeFunctionDef("CiphersHasBeenSolved", &CCipherSlideRoot::CiphersHasBeenSolved));
-    bind.Function(MakeFunctionDef("Solve", &CCipherSlideRoot::Solve));
+    bind.Function(MakeFunctionDef("Solve", &CCipherSlideRoot::Solve, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("IsSolved", &CCipherSlideRoot::IsSolvedScript));
 }
 

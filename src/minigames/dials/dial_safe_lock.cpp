@@ -438,7 +438,7 @@ TOVIK_IMPLEMENT_CLASS(CNewSafeLockMinigame, 0)
     BindFieldArray(bind, &CNewSafeLockMinigame::m_Distances, "", "Solution2_", 0, FIELD_EDITOR_1);
     bind.Field("LastSymbol", &CNewSafeLockMinigame::m_LastSymbol, FIELD_EDITOR_1);
     bind.Function(MakeFunctionDef("Reset", &CNewSafeLockMinigame::Reset));
-    bind.Function(MakeFunctionDef("ForceSolve", &CNewSafeLockMinigame::ForceSolve));
+    bind.Function(MakeFunctionDef("ForceSolve", &CNewSafeLockMinigame::ForceSolve, FUNCTION_STORY_STEP));
     for (const char* event :
          {"OnCorrectSymbolSet", "OnIncorrectSymbolSet", "OnSequenceCompleted", "OnWrongSequenceCompleted",
           "OnSequenceCorrupted", "OnSafeBlocked", "OnClickWhenAllSet"})

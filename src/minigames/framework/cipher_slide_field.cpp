@@ -427,7 +427,7 @@ TOVIK_IMPLEMENT_CLASS(CCipherSlideField, 0)
     ActionList(bind, "OnWrongSymbolSet");
     bind.Function(MakeFunctionDef("SlideUp", &CCipherSlideField::SlideUpOne));
     bind.Function(MakeFunctionDef("SlideDown", &CCipherSlideField::SlideDownOne));
-    bind.Function(MakeFunctionDef("Solve", &CCipherSlideField::Solve));
+    bind.Function(MakeFunctionDef("Solve", &CCipherSlideField::Solve, FUNCTION_STORY_STEP));
     ActionList(bind, "OnSlideUp");
     ActionList(bind, "OnSlideDown");
     bind.Event(MakeTriggerDef<void()>("OnSlideEnd"));

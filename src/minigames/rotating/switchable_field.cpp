@@ -384,7 +384,7 @@ TOVIK_IMPLEMENT_CLASS(CSwitchableField, 0)
     bind.Group(std::string());
     bind.Function(MakeFunctionDef("SwitchToPrev", &CSwitchableField::SwitchToPrev));
     bind.Function(MakeFunctionDef("SwitchToNext", &CSwitchableField::SwitchToNext));
-    bind.Function(MakeFunctionDef("Solve", &CSwitchableField::Solve));
+    bind.Function(MakeFunctionDef("Solve", &CSwitchableField::Solve, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("IsSolved", &CSwitchableField::IsSolved));
     bind.Event(MakeTriggerDef<void()>(SwitchableField::kOnSolved));
 }
