@@ -364,6 +364,8 @@ struct SUnusableLock {
     const char* what;
     void (*make)(const std::string& lock, const std::string& elsewhere);
     const char* language;
+    // The game's title in that language, the box's caption, and the words after the file's name.
+    const char* title;
     const char* words;
     // The open of a plain file there is refused (for root, who may open any file, the lock's stand-in).
     CFolderLock::ERefusedForTests refused = CFolderLock::ERefusedForTests::kNothing;
@@ -414,7 +416,10 @@ TEST_P(AnUnusableLockFile, RefusesTheCopyWithAClearMessage)
     EXPECT_EQ(status, 0) << told;
     EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
     EXPECT_NE(Squashed(told).find(Squashed(lock + GetParam().words)), std::string::npos) << told;
-    std::istringstream lines(told.substr(told.find('\n') + 1));
+    // The box's text follows its caption, the game's title, on standard error.
+    const std::size_t caption = told.find(std::string(GetParam().title) + ", ");
+    ASSERT_NE(caption, std::string::npos) << told;
+    std::istringstream lines(told.substr(told.find(": ", caption) + 2));
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(CharactersOf(line), 72u) << "cut off in the box: " << line;
     EXPECT_EQ(TovikTest::ReadFolderFiles(folder), before) << "the refused copy changed the player's files";
@@ -427,21 +432,22 @@ void MakeAFolder(const std::string& lock, const std::string&)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AnUnusableLockFile,
-    ::testing::Values(SUnusableLock{"AFolder", &MakeAFolder, "en", "' is not a plain file it can open."},
+    ::testing::Values(SUnusableLock{"AFolder", &MakeAFolder, "en", "The Lantern Keeper",
+                                    "' is not a plain file it can open."},
                       SUnusableLock{"ASymbolicLink",
                                     [](const std::string& lock, const std::string& elsewhere) {
                                         TovikTest::WriteFile(elsewhere, "");
                                         std::filesystem::create_symlink(elsewhere, lock);
                                     },
-                                    "en", "' is not a plain file it can open."},
-                      SUnusableLock{"AFolderInGerman", &MakeAFolder, "de",
+                                    "en", "The Lantern Keeper", "' is not a plain file it can open."},
+                      SUnusableLock{"AFolderInGerman", &MakeAFolder, "de", "Der Laternenhüter",
                                     "' ist keine einfache Datei, die es öffnen kann."},
                       SUnusableLock{"APlainFileNoCopyMayOpen",
                                     [](const std::string& lock, const std::string&) {
                                         TovikTest::WriteFile(lock, "");
                                         std::filesystem::permissions(lock, std::filesystem::perms::none);
                                     },
-                                    "en", "' is not a plain file it can open.",
+                                    "en", "The Lantern Keeper", "' is not a plain file it can open.",
                                     CFolderLock::ERefusedForTests::kWritingAndReading}),
     [](const testing::TestParamInfo<SUnusableLock>& info) { return std::string(info.param.what); });
 

@@ -150,8 +150,9 @@ TEST_P(AQuitOnAFullDisk, AsksToTryAgainOrToQuitWithout)
     EXPECT_EQ(buttons, (std::vector<std::string>{"Try again", "Quit without saving"}));
     EXPECT_EQ(captions.front().rfind("The Lantern Keeper", 0), 0u) << captions.front();
     const FileEvents::FolderState left = FileEvents::ReadTree(userData.Path());
-    if (!given.written)
+    if (!given.written) {
         EXPECT_EQ(left, before) << "nothing saved before is lost";
+    }
     FileEvents::WriteTree(userData.Path(), left);
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();

@@ -206,7 +206,7 @@ TEST(Win32MessageBox, TheTextIsWrappedToLinesABoxShowsWhole)
         {"exactly full", "abcde fghij", 5, "abcde\nfghij"},
         {"its own breaks stay", "one two\nthree four five", 10, "one two\nthree four\nfive"},
         {"a word longer than a line", "see '/home/player/a-very-long-folder/profile.lock' now", 16,
-         "see\n'/home/player/a-ve\nry-long-folder/p\nrofile.lock' now"},
+         "see\n'/home/player/a-\nvery-long-folder\n/profile.lock'\nnow"},
         {"characters, not bytes", "Datenträger öffnen können", 12, "Datenträger\nöffnen\nkönnen"},
         {"empty", "", 10, ""},
     };
