@@ -11,12 +11,13 @@
 #   quit-retry: the same box; the folder is made writable again and "Try again" pressed (Return): the game
 #               writes the player's files and ends with 0.
 # "openbox" runs that window manager on the screen first. Exits 0 when all holds within the seconds
-# (default 55), 1 otherwise, 77 (skipped) without Xvfb, xdotool or python3 (or openbox when asked for).
+# (default 55), 1 otherwise, 77 (skipped) without Xvfb, xdotool, xwininfo or python3 (or openbox when asked
+# for).
 set -u
-GAME=$1; MODE=$2; SECS=${3:-55}; WM=${4:-none}
+GAME=$(realpath "$1"); MODE=$2; SECS=${3:-55}; WM=${4:-none}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../../scripts/lib/virtual-screen.sh"
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool xwininfo python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 if [ "$WM" = openbox ]; then
@@ -56,31 +57,32 @@ start_copy() {
 }
 # The first visible window of that process.
 window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
-# A visible window of the game's title that is none of the given windows (a system box).
+# A window of the game's title that is none of the given windows (a system box: SDL's box names no process
+# and no class, so the tree of the screen's windows is read).
 box_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name "The Lantern Keeper" 2>/dev/null); do
+    local id w
+    for id in $(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "The Lantern Keeper[^"]*": ().*/\1/p'); do
+        w=$(printf '%d' "$id")
         case " $* " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
     done
     return 1
 }
+# The first window of the process, into WIN.
 wait_for_window() {
-    local pid=$1 w=""
-    until [ -n "$w" ]; do
-        kill -0 "$pid" 2>/dev/null || fail "the game ended at start-up"
+    WIN=""
+    until [ -n "$WIN" ]; do
+        kill -0 "$1" 2>/dev/null || fail "the game ended at start-up"
         in_time || fail "no window of the game appeared"
-        w=$(window_of "$pid")
+        WIN=$(window_of "$1")
         sleep 0.1
     done
-    echo "$w"
 }
+# A system box that is none of the windows given, into BOX.
 wait_for_box() {
-    local b=""
-    until b=$(box_window "$@"); do
+    until BOX=$(box_window "$@"); do
         in_time || fail "no system box appeared"
         sleep 0.1
     done
-    echo "$b"
 }
 # The process ends within the seconds given (tenths counted), its status into ended_with.
 ends_within() {
@@ -90,12 +92,12 @@ ends_within() {
         tenths=$((tenths - 1))
         sleep 0.1
     done
-    wait "$pid"; ended_with=$?
+    wait "$pid" 2>/dev/null; ended_with=$?
     return 0
 }
 box_gone_within() {
-    local b=$1 tenths=$(($2 * 10))
-    while xdotool search --onlyvisible --name "The Lantern Keeper" 2>/dev/null | grep -qx "$b"; do
+    local tenths=$(($2 * 10))
+    while xwininfo -id "$1" >/dev/null 2>&1; do
         [ "$tenths" -gt 0 ] || return 1
         tenths=$((tenths - 1))
         sleep 0.1
@@ -127,7 +129,7 @@ give_name() {
 }
 
 start_copy game_pid
-WIN=$(wait_for_window "$game_pid")
+wait_for_window "$game_pid"
 
 if [ "$MODE" = refused ]; then
     start_copy other_pid
@@ -135,7 +137,7 @@ if [ "$MODE" = refused ]; then
         in_time || fail "the refused copy did not log its refusal"
         sleep 0.1
     done
-    BOX=$(wait_for_box "$WIN" $(xdotool search --pid "$other_pid" 2>/dev/null))
+    wait_for_box "$WIN" $(xdotool search --pid "$other_pid" 2>/dev/null)
     kill -TERM "$other_pid"
     ends_within "$other_pid" 2 || fail "the refused copy did not end within 2 s of SIGTERM"
     other_pid=""
@@ -154,7 +156,7 @@ folder=$(dirname "$profile")
 sleep 1
 mv "$folder" "$folder.away" && touch "$folder" || fail "the player's folder could not be put away"
 python3 "$HERE/../windowclose/wm_close.py" "$WIN"
-BOX=$(wait_for_box "$WIN")
+wait_for_box "$WIN"
 grep -q "the game quits with its last save not written" "$BASE/game.log" || fail "the failed quit is not logged"
 restore() { rm -f "$folder" && mv "$folder.away" "$folder" || fail "the player's folder could not be put back"; }
 
@@ -174,7 +176,7 @@ quit-kill)
     box_gone_within "$BOX" 2 || fail "the quit's box outlived the killed game"
     restore
     start_copy game_pid
-    WIN=$(wait_for_window "$game_pid")
+    wait_for_window "$game_pid"
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || fail "the next start ended"
     ! grep -q "another copy of the game runs" "$BASE/game.log" || fail "the next start was refused"
