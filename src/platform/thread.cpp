@@ -9,6 +9,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <new>
@@ -114,6 +115,10 @@ bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
             started.threads.end());
         started.threads.push_back(thread);
     }
+    // A process that does not join them itself (a test's) has the ended ones joined as it exits, before a
+    // sanitizer's end counts them as leaked.
+    static const bool reapAtExit = std::atexit([] { JoinEngineThreads(0); }) == 0;
+    (void)reapAtExit;
 
     while (start.taken.load(std::memory_order_acquire) == 0)
         SleepMs(1);
@@ -140,7 +145,9 @@ int JoinEngineThreads(unsigned milliseconds)
     for (pthread_t thread : threads) {
         if (pthread_equal(thread, pthread_self()))
             continue;
-        if (pthread_timedjoin_np(thread, nullptr, &deadline) != 0) {
+        const int joined = milliseconds == 0 ? pthread_tryjoin_np(thread, nullptr)
+                                             : pthread_timedjoin_np(thread, nullptr, &deadline);
+        if (joined != 0) {
             // Still at work past the time given: it is left to the process's end.
             pthread_detach(thread);
             ++running;

@@ -29,7 +29,9 @@ private:
 
 // Waits, at most the milliseconds given in all, for every thread CThread started to end, and joins it, so
 // that none is still ending (its stack going) while the process exits; the owners have told theirs to stop
-// before. Answers the threads still running at the deadline, left to run to the process's end.
+// before. Answers the threads still running at the deadline, left to run to the process's end (with 0
+// milliseconds only the ended ones are joined). A process that does not call it has the ended ones joined
+// as it exits.
 int JoinEngineThreads(unsigned milliseconds);
 
 // Wait results of CEvent::Wait.

@@ -75,6 +75,16 @@ struct ShellTest : ::testing::Test {
         ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
         game.ResetTimer();
     }
+    // Starts the game and plays until its own first write (its players' list, loaded in the background,
+    // writes the global profile) has landed in the player's folder, which it answers.
+    void StartUntilTheFirstWrite(std::string& folder)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        folder = game.ProjectPlayerDataFolder();
+        for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
+            Frame(16);
+        ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
+    }
     // The project's own hierarchy time, which every update advances by the delta it was given.
     float ProjectTime() const { return game.GetProject()->GetOwner()->GetTime(); }
     // One frame after the clock moved by the milliseconds (every queued message is handled first).
@@ -326,15 +336,12 @@ TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
 {
     TovikTest::TempDir data, scratch;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
-    Start();
-    const std::string folder = game.ProjectPlayerDataFolder();
+    // The first copy's own first write is let land first: nothing of the first copy runs while the second
+    // one tries.
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
     ASSERT_EQ(folder.rfind(data.Path().string(), 0), 0u) << folder;
     EXPECT_TRUE(std::filesystem::exists(CFolderLock::LockFilePath(folder)));
-    // The first copy's own first write (its players' list, loaded in the background, writes the global
-    // profile) is let land first: nothing of the first copy runs while the second one tries.
-    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
-        Frame(16);
-    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
     // A player of the first copy's, whom a write of the second copy's players' list would lose.
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     ASSERT_TRUE(profiles);
@@ -398,11 +405,8 @@ TEST_P(AnUnusableLockFile, RefusesTheCopyWithAClearMessage)
 {
     TovikTest::TempDir data, scratch;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
-    Start();
-    const std::string folder = game.ProjectPlayerDataFolder();
-    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
-        Frame(16);
-    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
     app.reset();
     const std::string lock = CFolderLock::LockFilePath(folder);
     std::filesystem::remove(lock);
@@ -459,11 +463,8 @@ TEST_F(ShellTest, ALockFileNoCopyMayWriteStillRefusesTheSecondCopy)
 {
     TovikTest::TempDir data, scratch;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
-    Start();
-    const std::string folder = game.ProjectPlayerDataFolder();
-    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
-        Frame(16);
-    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
     app.reset();
     const std::string lock = CFolderLock::LockFilePath(folder);
     std::filesystem::permissions(lock, std::filesystem::perms::owner_read |
