@@ -1,7 +1,9 @@
 // The process entry of the game: the crash handler, the application shell over the game services, and
-// the window layer's clean-up at exit.
+// the window layer's clean-up and the join of the game's threads at exit.
 #include "engine/game_services.h"
 #include "platform/application.h"
+#include "platform/durable_file.h"
+#include "platform/thread.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
 
@@ -14,5 +16,8 @@ int main(int, char**)
         exitCode = Tovik::RunApplication(game, nullptr, u"");
     }
     Tovik::Win32::ShutdownWindowing();
+    // Nothing of the game may still run, or be ending, as the process exits: its threads are joined.
+    Tovik::FinishDurableFileWork();
+    Tovik::JoinEngineThreads(2000);
     return exitCode;
 }

@@ -211,11 +211,19 @@ bool Application::CheckSingleInstance()
     bool another = false;
     if (!folder.empty()) {
         const CFolderLock::EResult taken = m_playerFilesLock.Take(folder);
-        if (taken == CFolderLock::EResult::NotAFile) {
+        if (taken == CFolderLock::EResult::NotAFile || taken == CFolderLock::EResult::Unopenable) {
             // No copy could hold the lock: every one would run on the player's files at once.
-            const std::string text = "The game cannot make sure that it alone uses the player's files: '" +
-                                     CFolderLock::LockFilePath(folder) +
-                                     "' is not a plain file. Remove it and start the game again.";
+            const std::string lock = CFolderLock::LockFilePath(folder);
+            TOVIK_LOG(nullptr, LOG_WARNING, "Application::CheckSingleInstance",
+                      "the lock file '%s' cannot serve as the lock of the player's files: this copy stops",
+                      lock.c_str());
+            std::string text = m_game.Localize("GAME_LOCK_UNUSABLE");
+            if (text.empty() || text == "GAME_LOCK_UNUSABLE")
+                text = "The game cannot make sure that it alone uses the player's files: '%1' is not a plain "
+                       "file it can open. Remove it and start the game again.";
+            const std::size_t at = text.find("%1");
+            if (at != std::string::npos)
+                text.replace(at, 2, lock);
             ShowMessageBox(nullptr, Utf8ToUtf16(text).c_str(), GetTitle().c_str(), BOX_ICON_ERROR);
             return false;
         }
@@ -227,7 +235,7 @@ bool Application::CheckSingleInstance()
         another = GetLastErrorCode() == ERROR_CODE_ALREADY_EXISTS;
     }
     if (another) {
-        TOVIK_LOG(nullptr, LOG_INFO, "Application::CheckSingleInstance",
+        TOVIK_LOG(nullptr, LOG_WARNING, "Application::CheckSingleInstance",
                   "another copy of the game runs on the player's files in '%s': this one stops",
                   folder.c_str());
         std::string text = m_game.Localize("GAME_ALREADY_RUN");

@@ -28,13 +28,14 @@ constexpr char kTemporaryEnding[] = ".tmp";
 
 // A thread kept for the side work of durable writes (closing the files a commit replaced), so that a save
 // starts no thread of its own for each of them.
-// Jobs run one after the other in the order they came. It is made on first use and lives as long as the
-// process; a process that cannot start it runs the jobs on the caller's thread.
+// Jobs run one after the other in the order they came. It is made on first use and runs until the process
+// finishes its durable work (FinishDurableFileWork), which runs what is left and joins it; a process that
+// cannot start it, or has finished, runs the jobs on the caller's thread.
 class CFileHelper {
 public:
     static CFileHelper& Get()
     {
-        // Never destroyed: the thread may still wait for jobs while the process exits.
+        // Never destroyed: a static destructor may still write while the process exits.
         static CFileHelper* helper = new CFileHelper();
         return *helper;
     }
@@ -44,7 +45,7 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_started)
+            if (!m_thread.joinable() || m_finishing)
                 return false;
             m_jobs.push_back(std::move(job));
         }
@@ -52,12 +53,25 @@ public:
         return true;
     }
 
+    // Runs the jobs waiting, then ends the thread and joins it.
+    void Finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_finishing)
+                return;
+            m_finishing = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
 private:
     CFileHelper()
     {
         try {
-            std::thread([this] { Run(); }).detach();
-            m_started = true;
+            m_thread = std::thread([this] { Run(); });
         } catch (const std::system_error&) {
         }
     }
@@ -68,7 +82,9 @@ private:
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+                m_wake.wait(lock, [this] { return !m_jobs.empty() || m_finishing; });
+                if (m_jobs.empty())
+                    return;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
@@ -79,7 +95,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
-    bool m_started = false;
+    std::thread m_thread;
+    bool m_finishing = false;
 };
 
 class CPosixDurableFileLayer final : public IDurableFileLayer {
@@ -198,6 +215,11 @@ bool Fail(const std::string& path, const char* what, std::string* error)
 }
 
 } // namespace
+
+void FinishDurableFileWork()
+{
+    CFileHelper::Get().Finish();
+}
 
 int GetLastDurableWriteError()
 {

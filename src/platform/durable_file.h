@@ -60,6 +60,10 @@ bool IsDurableTemporaryName(const std::string& name, std::string& target);
 
 // The system's error number (errno) of the last step of a durable write that failed on this thread, 0 when
 // none failed since the last clear; a caller tells a full disk from a folder it may not write by it.
+// The process ends its durable work: the side work still waiting (closing the files commits replaced) is
+// done and its thread joined; later side work runs on the caller's thread.
+void FinishDurableFileWork();
+
 int GetLastDurableWriteError();
 void ClearLastDurableWriteError();
 

@@ -1,6 +1,7 @@
 // CFolderLock: the lock file beside the folder, opened once and held with an exclusive flock.
 #include "platform/folder_lock.h"
 
+#include "platform/forked_children.h"
 #include "platform/log.h"
 #include "platform/platform_files.h"
 
@@ -21,6 +22,17 @@ std::string CFolderLock::LockFilePath(const std::string& folder)
     return path + ".lock";
 }
 
+namespace {
+
+CFolderLock::ERefusedForTests g_refusedForTests = CFolderLock::ERefusedForTests::kNothing;
+
+} // namespace
+
+void CFolderLock::SetRefusedForTests(ERefusedForTests refused)
+{
+    g_refusedForTests = refused;
+}
+
 CFolderLock::EResult CFolderLock::Take(const std::string& folder)
 {
     Release();
@@ -28,7 +40,35 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
     const std::size_t cut = path.find_last_of('/');
     if (cut != std::string::npos && cut > 0)
         CreateDirectoryRecursive(path.substr(0, cut));
-    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    // (The tests' stand-in refuses the open as the system refuses one without the right.)
+    struct stat there {};
+    const bool plainThere = lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode);
+    auto openAs = [&](int mode, bool refusedForTests) {
+        if (refusedForTests && plainThere) {
+            errno = EACCES;
+            return -1;
+        }
+        return open(path.c_str(), mode | kFlags, 0600);
+    };
+    int handle = openAs(O_RDWR | O_CREAT, g_refusedForTests != ERefusedForTests::kNothing);
+    // A plain lock file that may not be written (a read-only mount, an immutable file, no right to it) is
+    // locked through a descriptor for reading: flock asks no more, so the copies still meet at it.
+    bool readOnly = false;
+    if (handle < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int refused = errno;
+        handle = openAs(O_RDONLY, g_refusedForTests == ERefusedForTests::kWritingAndReading);
+        readOnly = handle >= 0;
+        if (handle < 0 && errno != ENOENT && errno != ELOOP && errno != EISDIR) {
+            // There, and no copy may open it: none could hold the lock.
+            TOVIK_LOG(nullptr, LOG_ERROR, "CFolderLock::Take",
+                      "the lock file '%s' of '%s' cannot be opened: %s", path.c_str(), folder.c_str(),
+                      std::strerror(errno));
+            return EResult::Unopenable;
+        }
+        if (handle < 0 && errno == ENOENT)
+            errno = refused;
+    }
     struct stat status {};
     const bool plain = handle >= 0 && fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
     if ((handle < 0 && (errno == ELOOP || errno == EISDIR)) || (handle >= 0 && !plain)) {
@@ -44,12 +84,18 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
                   path.c_str(), folder.c_str(), std::strerror(errno));
         return EResult::Failed;
     }
+    if (readOnly)
+        TOVIK_LOG(nullptr, LOG_WARNING, "CFolderLock::Take",
+                  "the lock file '%s' of '%s' may not be written: it is locked for reading", path.c_str(),
+                  folder.c_str());
     int result;
     do {
         result = flock(handle, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) {
         m_handle = handle;
+        // A forked child (a system box's) does not hold the folder on past the game.
+        KeepFromForkedChildren(handle);
         return EResult::Taken;
     }
     const int error = errno;
@@ -66,6 +112,7 @@ void CFolderLock::Release()
     if (m_handle < 0)
         return;
     // Closing the only descriptor of the open file lets its flock go.
+    ForgetForForkedChildren(m_handle);
     close(m_handle);
     m_handle = -1;
 }

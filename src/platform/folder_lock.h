@@ -1,6 +1,7 @@
 // The one-copy lock of a folder: a lock file beside it, held with flock while its holder lives, so that two
 // processes (two logins of one user, whatever their runtime folders) never work in the folder at once. The
-// operating system frees the lock when the holding process ends, even by a crash or a kill.
+// operating system frees the lock when the holding process ends, even by a crash or a kill. A lock file that
+// may not be written is locked through a descriptor for reading, and a forked child lets the lock go.
 #pragma once
 
 #include <string>
@@ -19,6 +20,9 @@ public:
         // Something that is no plain file stands at the lock file's name (a folder, a symbolic link): no
         // copy can hold the lock there, so none may take the folder as its own; the reason is logged.
         NotAFile,
+        // A plain lock file stands there that may be opened neither for writing nor for reading (no right
+        // to it): no copy can hold the lock either; the reason is logged.
+        Unopenable,
     };
 
     CFolderLock() = default;
@@ -34,6 +38,10 @@ public:
     bool IsHeld() const { return m_handle >= 0; }
     // The lock file of a folder: the folder's own name with ".lock", beside it.
     static std::string LockFilePath(const std::string& folder);
+    // Tests stand in for a lock file this process may not write, or not even read (root may open any file):
+    // the open of a plain file already there is then refused as for a file without that right.
+    enum class ERefusedForTests { kNothing, kWriting, kWritingAndReading };
+    static void SetRefusedForTests(ERefusedForTests refused);
 
 private:
     int m_handle = -1;

@@ -9,9 +9,11 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include <linux/futex.h>
 #include <pthread.h>
@@ -39,6 +41,20 @@ struct ThreadStartBlock {
     CThread* thread;
     std::atomic<int> taken;
 };
+
+// Every engine thread started and not joined yet: each is joined by the next start once it has ended, and
+// the rest at the process's end (JoinEngineThreads), so that none is still ending while the process exits.
+struct SStartedThreads {
+    std::mutex mutex;
+    std::vector<pthread_t> threads;
+};
+
+SStartedThreads& StartedThreads()
+{
+    // Never destroyed: a thread may start while static objects are destroyed.
+    static SStartedThreads* started = new SStartedThreads();
+    return *started;
+}
 
 void* ThreadEntry(void* parameter)
 {
@@ -70,8 +86,8 @@ bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0)
         return false;
-    // Nobody joins an engine thread: it ends when its function returns, so it cleans up after itself.
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    // The thread is joined by the list of started threads, not by its owner.
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
     if (stackSize != 0) {
         const long page = sysconf(_SC_PAGESIZE);
         std::size_t size = stackSize < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : stackSize;
@@ -90,10 +106,54 @@ bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
         return false;
     m_block->thread = thread;
     m_block->hasHandle = true;
+    {
+        SStartedThreads& started = StartedThreads();
+        std::lock_guard<std::mutex> lock(started.mutex);
+        started.threads.erase(
+            std::remove_if(started.threads.begin(), started.threads.end(),
+                           [](pthread_t ended) { return pthread_tryjoin_np(ended, nullptr) == 0; }),
+            started.threads.end());
+        started.threads.push_back(thread);
+    }
+    // A process that does not join them itself (a test's) has the ended ones joined as it exits, before a
+    // sanitizer's end counts them as leaked.
+    static const bool reapAtExit = std::atexit([] { JoinEngineThreads(0); }) == 0;
+    (void)reapAtExit;
 
     while (start.taken.load(std::memory_order_acquire) == 0)
         SleepMs(1);
     return true;
+}
+
+int JoinEngineThreads(unsigned milliseconds)
+{
+    std::vector<pthread_t> threads;
+    {
+        SStartedThreads& started = StartedThreads();
+        std::lock_guard<std::mutex> lock(started.mutex);
+        threads.swap(started.threads);
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += time_t(milliseconds / 1000);
+    deadline.tv_nsec += long(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        ++deadline.tv_sec;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    int running = 0;
+    for (pthread_t thread : threads) {
+        if (pthread_equal(thread, pthread_self()))
+            continue;
+        const int joined = milliseconds == 0 ? pthread_tryjoin_np(thread, nullptr)
+                                             : pthread_timedjoin_np(thread, nullptr, &deadline);
+        if (joined != 0) {
+            // Still at work past the time given: it is left to the process's end.
+            pthread_detach(thread);
+            ++running;
+        }
+    }
+    return running;
 }
 
 bool CThread::HasHandle() const

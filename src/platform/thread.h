@@ -11,7 +11,7 @@ public:
     using ThreadFunction = int (*)(void* argument, CThread* thread);
 
     CThread();
-    ~CThread(); // frees the record only: the thread keeps running and is never waited for
+    ~CThread(); // frees the record only: the thread keeps running (JoinEngineThreads waits for it)
     CThread(const CThread&) = delete;
     CThread& operator=(const CThread&) = delete;
 
@@ -26,6 +26,13 @@ private:
     struct Block;
     Block* m_block;
 };
+
+// Waits, at most the milliseconds given in all, for every thread CThread started to end, and joins it, so
+// that none is still ending (its stack going) while the process exits; the owners have told theirs to stop
+// before. Answers the threads still running at the deadline, left to run to the process's end (with 0
+// milliseconds only the ended ones are joined). A process that does not call it has the ended ones joined
+// as it exits.
+int JoinEngineThreads(unsigned milliseconds);
 
 // Wait results of CEvent::Wait.
 enum : int {

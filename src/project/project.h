@@ -190,7 +190,7 @@ public:
     void PutSaveFailedBoxAway() override;
     // The game quits with a save that could not be written: the player is told in a message box of the
     // system's, its text the localisation key's words.
-    void TellSaveFailedAtQuit(const std::string& textKey) override;
+    EQuitAnswer TellSaveFailedAtQuit(const std::string& textKey) override;
     bool HasCursorObject() const { return !m_cursorObject.expired(); }
     // The open dialogs of the active map stand aside for a write (true) and come back after it (false): the
     // write holds the game as it stands under them.

@@ -321,14 +321,31 @@ bool CProject::IsSaveFailedBoxShown() const
     return over && over->HasDialog(box);
 }
 
-void CProject::TellSaveFailedAtQuit(const std::string& textKey)
+ISaveHost::EQuitAnswer CProject::TellSaveFailedAtQuit(const std::string& textKey)
 {
     IZull* engine = GetEngine();
-    std::string words;
-    if (!engine || !engine->GetLocaleSystem() ||
-        !engine->GetLocaleSystem()->GetText(textKey.c_str(), words) || words.empty())
-        words = "The game could not be saved.";
-    Win32::ShowMessageBoxUtf8(nullptr, words.c_str(), "", Win32::BOX_ICON_ERROR);
+    std::shared_ptr<ILocaleSystem> locale = engine ? engine->GetLocaleSystem() : nullptr;
+    // The game's words, else the engine's own English ones.
+    auto wordsOf = [locale](const char* key, const char* otherwise) {
+        std::string words;
+        if (!locale || !locale->GetText(key, words) || words.empty())
+            words = otherwise;
+        return words;
+    };
+    const std::string text =
+        wordsOf(textKey.c_str(), "The game could not be saved. Make some room, or let the "
+                                 "folder of your saved games be written, and try again; or "
+                                 "quit without saving: your last steps are then lost.");
+    const std::string title = wordsOf("GAME_TITLE", "");
+    const std::string again = wordsOf("SAVE_TRY_AGAIN", "Try again");
+    const std::string without = wordsOf("SAVE_QUIT_WITHOUT", "Quit without saving");
+    const int answer = Win32::ShowRetryCancelBoxUtf8(nullptr, text.c_str(), title.c_str(),
+                                                     Win32::BOX_ICON_ERROR, again.c_str(), without.c_str());
+    if (answer == Win32::BOX_RESULT_RETRY)
+        return EQuitAnswer::kTryAgain;
+    if (answer == Win32::BOX_RESULT_ENDED)
+        return EQuitAnswer::kEnded;
+    return EQuitAnswer::kQuitWithout;
 }
 
 void CProject::ShowBadScreenSizeDialog()

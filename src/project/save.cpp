@@ -608,11 +608,32 @@ void CSave::FinishAtQuit()
     WaitForJob();
     if (m_job)
         TakeJobResult(false);
-    if (!HasFailed())
-        return;
-    TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits with its last save not written: %s",
-              WordsOf(m_failure).logged);
-    m_host.TellSaveFailedAtQuit(GetFailureTextKey());
+    // No window is left to show the failure in: a system box asks whether to try again (the player makes
+    // room first) or to quit without it, as often as the save fails. An end asked of the game (a logout)
+    // is answered at once by one last try.
+    while (HasFailed()) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits with its last save not written: %s",
+                  WordsOf(m_failure).logged);
+        const std::string quitKey = std::string(GetSaveFailureTextKey(m_failure)) + "_AT_QUIT";
+        const ISaveHost::EQuitAnswer answer = m_host.TellSaveFailedAtQuit(quitKey);
+        if (answer == ISaveHost::EQuitAnswer::kQuitWithout) {
+            TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits without its last save");
+            return;
+        }
+        if (m_kept) {
+            std::shared_ptr<SUnit> kept = std::move(m_kept);
+            StartJob(kept);
+        }
+        WaitForJob();
+        if (m_job)
+            TakeJobResult(false);
+        if (answer == ISaveHost::EQuitAnswer::kEnded) {
+            TOVIK_LOG(nullptr, HasFailed() ? LOG_ERROR : LOG_WARNING, "CSave",
+                      "the game is asked to end: its last try of the save %s",
+                      HasFailed() ? "failed" : "is written");
+            return;
+        }
+    }
 }
 
 } // namespace Tovik

@@ -59,8 +59,16 @@ public:
     virtual bool IsSaveFailedBoxShown() const = 0;
     // The box goes home unanswered (the switch leaves the map it stands over).
     virtual void PutSaveFailedBoxAway() = 0;
-    // The game quits with a save that could not be written: the player is told outside the game's window.
-    virtual void TellSaveFailedAtQuit(const std::string& textKey) = 0;
+    // The game quits with a save that could not be written: the player is asked outside the game's window
+    // (its text the localisation key) whether the game tries again or quits without it.
+    enum class EQuitAnswer {
+        kTryAgain,
+        // Quit without it: the player's answer, or no box could be shown.
+        kQuitWithout,
+        // The game is asked to end (a SIGTERM, a logout) before or while the box is up.
+        kEnded,
+    };
+    virtual EQuitAnswer TellSaveFailedAtQuit(const std::string& textKey) = 0;
 
 protected:
     ~ISaveHost() = default;

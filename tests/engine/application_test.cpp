@@ -14,6 +14,7 @@
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "platform/application.h"
+#include "platform/folder_lock.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
@@ -26,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string_view>
 
 using namespace Tovik;
@@ -71,6 +74,16 @@ struct ShellTest : ::testing::Test {
     {
         ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
         game.ResetTimer();
+    }
+    // Starts the game and plays until its own first write (its players' list, loaded in the background,
+    // writes the global profile) has landed in the player's folder, which it answers.
+    void StartUntilTheFirstWrite(std::string& folder)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        folder = game.ProjectPlayerDataFolder();
+        for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
+            Frame(16);
+        ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
     }
     // The project's own hierarchy time, which every update advances by the delta it was given.
     float ProjectTime() const { return game.GetProject()->GetOwner()->GetTime(); }
@@ -261,7 +274,7 @@ TEST_F(ShellTest, AltEnterSwitchesTheWindowModeBetweenFramesInsideOneSuspension)
     EXPECT_EQ(GetWindowStyle(app->GetWindow()) & STYLE_POPUP, 0u);
 }
 
-// In the game's own words ("GAME_ALREADY_RUN"), with nothing to warn of.
+// In the game's own words ("GAME_ALREADY_RUN"), the refusal logged.
 TEST_F(ShellTest, ASecondInstanceWithTheSameTitleIsRefused)
 {
     Start();
@@ -271,11 +284,16 @@ TEST_F(ShellTest, ASecondInstanceWithTheSameTitleIsRefused)
     EXPECT_FALSE(second.CheckSingleInstance());
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_NE(shown.find("The Lantern Keeper is already running."), std::string::npos) << shown;
-    EXPECT_EQ(warnings.errors(), 0) << warnings.last();
+    // The refusal itself is in the log, and nothing else to warn of (the game has the words).
+    EXPECT_EQ(warnings.errors(), 1) << warnings.last();
+    EXPECT_NE(warnings.last().find("another copy of the game runs"), std::string::npos) << warnings.last();
 }
 
-// The variable that hands the second copy below the player's data folder of the first.
+// The variable that hands the second copy below the player's data folder of the first; the ones that give it
+// its language and the lock file's open it is refused (CFolderLock::ERefusedForTests, as a number).
 constexpr char kSecondCopyData[] = "TOVIK_TEST_SECOND_COPY_DATA";
+constexpr char kSecondCopyLanguage[] = "TOVIK_TEST_SECOND_COPY_LANGUAGE";
+constexpr char kSecondCopyLockRefused[] = "TOVIK_TEST_SECOND_COPY_LOCK_REFUSED";
 
 // The second copy of the game, run by the test after it in a process of its own: every test process has a
 // runtime folder of its own, as two logins of one user have, and this one takes the first copy's data
@@ -285,6 +303,17 @@ TEST_F(ShellTest, DISABLED_SecondCopy)
     const char* data = std::getenv(kSecondCopyData);
     ASSERT_TRUE(data);
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data};
+    const char* language = std::getenv(kSecondCopyLanguage);
+    if (language) {
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        params.language = language;
+        game.SetStartOverrides(params);
+    }
+    if (const char* refused = std::getenv(kSecondCopyLockRefused))
+        CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests(std::atoi(refused)));
     testing::internal::CaptureStderr();
     const bool started = app->Init(nullptr, u"");
     const std::string shown = testing::internal::GetCapturedStderr();
@@ -292,10 +321,11 @@ TEST_F(ShellTest, DISABLED_SecondCopy)
 }
 
 // Runs the second copy above on the data folder; its exit status and what it printed.
-std::pair<int, std::string> RunASecondCopy(const std::string& data, const std::string& output)
+std::pair<int, std::string> RunASecondCopy(const std::string& data, const std::string& output,
+                                           std::vector<std::string> environment = {})
 {
-    const int child = TovikTest::StartTestInAProcess("ShellTest.DISABLED_SecondCopy",
-                                                     {std::string(kSecondCopyData) + "=" + data}, output);
+    environment.push_back(std::string(kSecondCopyData) + "=" + data);
+    const int child = TovikTest::StartTestInAProcess("ShellTest.DISABLED_SecondCopy", environment, output);
     return {TovikTest::WaitForTheProcess(child), TovikTest::ReadFile(output)};
 }
 
@@ -306,15 +336,12 @@ TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
 {
     TovikTest::TempDir data, scratch;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
-    Start();
-    const std::string folder = game.ProjectPlayerDataFolder();
+    // The first copy's own first write is let land first: nothing of the first copy runs while the second
+    // one tries.
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
     ASSERT_EQ(folder.rfind(data.Path().string(), 0), 0u) << folder;
     EXPECT_TRUE(std::filesystem::exists(CFolderLock::LockFilePath(folder)));
-    // The first copy's own first write (its players' list, loaded in the background, writes the global
-    // profile) is let land first: nothing of the first copy runs while the second one tries.
-    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
-        Frame(16);
-    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
     // A player of the first copy's, whom a write of the second copy's players' list would lose.
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     ASSERT_TRUE(profiles);
@@ -338,51 +365,133 @@ TEST_F(ShellTest, ASecondCopyOnThePlayersFilesIsRefusedWhateverItsRuntimeFolder)
     EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
 }
 
-// What stands at the name of the lock file of the player's files instead of a plain file.
+// What stands at the name of the lock file of the player's files instead of a plain file a copy can open, the
+// language of the copy refused and the words its box says after the file's name.
 struct SUnusableLock {
     const char* what;
     void (*make)(const std::string& lock, const std::string& elsewhere);
+    const char* language;
+    // The game's title in that language, the box's caption, and the words after the file's name.
+    const char* title;
+    const char* words;
+    // The open of a plain file there is refused (for root, who may open any file, the lock's stand-in).
+    CFolderLock::ERefusedForTests refused = CFolderLock::ERefusedForTests::kNothing;
 };
+
+// The text without its spaces and line breaks: the box's lines are wrapped wherever they fit.
+std::string Squashed(const std::string& text)
+{
+    std::string squashed;
+    for (char c : text)
+        if (c != ' ' && c != '\n')
+            squashed += c;
+    return squashed;
+}
+
+// The characters of a line of UTF-8.
+std::size_t CharactersOf(const std::string& line)
+{
+    return std::size_t(std::count_if(line.begin(), line.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 class AnUnusableLockFile : public ShellTest, public ::testing::WithParamInterface<SUnusableLock> {};
 
-// A lock file that no copy can hold (a folder, or a symbolic link, in its place) would let every copy run on
-// one player's files: a copy started then is refused with a message that names the file, before it reads
-// or writes any of the player's files.
+// A lock file that no copy can hold (a folder, or a symbolic link, in its place, or a plain file no copy may
+// open) would let every copy run on one player's files: a copy started then is refused with a message that
+// names the file, in the game's language and in lines a box shows whole, before it reads or writes any of the
+// player's files.
 TEST_P(AnUnusableLockFile, RefusesTheCopyWithAClearMessage)
 {
     TovikTest::TempDir data, scratch;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
-    Start();
-    const std::string folder = game.ProjectPlayerDataFolder();
-    for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
-        Frame(16);
-    ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
     app.reset();
     const std::string lock = CFolderLock::LockFilePath(folder);
     std::filesystem::remove(lock);
     GetParam().make(lock, scratch.File("elsewhere"));
     const auto before = TovikTest::ReadFolderFiles(folder);
 
-    const auto [status, told] = RunASecondCopy(data.Path().string(), scratch.File("told.txt"));
+    const auto [status, told] =
+        RunASecondCopy(data.Path().string(), scratch.File("told.txt"),
+                       {std::string(kSecondCopyLanguage) + "=" + GetParam().language,
+                        std::string(kSecondCopyLockRefused) + "=" + std::to_string(int(GetParam().refused))});
     EXPECT_EQ(status, 0) << told;
     EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
-    EXPECT_NE(told.find(lock + "' is not a plain file"), std::string::npos) << told;
+    EXPECT_NE(Squashed(told).find(Squashed(lock + GetParam().words)), std::string::npos) << told;
+    // The box's text follows its caption, the game's title, on standard error.
+    const std::size_t caption = told.find(std::string(GetParam().title) + ", ");
+    ASSERT_NE(caption, std::string::npos) << told;
+    std::istringstream lines(told.substr(told.find(": ", caption) + 2));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(CharactersOf(line), 72u) << "cut off in the box: " << line;
     EXPECT_EQ(TovikTest::ReadFolderFiles(folder), before) << "the refused copy changed the player's files";
+}
+
+void MakeAFolder(const std::string& lock, const std::string&)
+{
+    std::filesystem::create_directory(lock);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AnUnusableLockFile,
-    ::testing::Values(SUnusableLock{"AFolder",
-                                    [](const std::string& lock, const std::string&) {
-                                        std::filesystem::create_directory(lock);
-                                    }},
+    ::testing::Values(SUnusableLock{"AFolder", &MakeAFolder, "en", "The Lantern Keeper",
+                                    "' is not a plain file it can open."},
                       SUnusableLock{"ASymbolicLink",
                                     [](const std::string& lock, const std::string& elsewhere) {
                                         TovikTest::WriteFile(elsewhere, "");
                                         std::filesystem::create_symlink(elsewhere, lock);
-                                    }}),
+                                    },
+                                    "en", "The Lantern Keeper", "' is not a plain file it can open."},
+                      SUnusableLock{"AFolderInGerman", &MakeAFolder, "de", "Der Laternenhüter",
+                                    "' ist keine einfache Datei, die es öffnen kann."},
+                      SUnusableLock{"APlainFileNoCopyMayOpen",
+                                    [](const std::string& lock, const std::string&) {
+                                        TovikTest::WriteFile(lock, "");
+                                        std::filesystem::permissions(lock, std::filesystem::perms::none);
+                                    },
+                                    "en", "The Lantern Keeper", "' is not a plain file it can open.",
+                                    CFolderLock::ERefusedForTests::kWritingAndReading}),
     [](const testing::TestParamInfo<SUnusableLock>& info) { return std::string(info.param.what); });
+
+// A plain lock file no copy may write (a read-only mount, an immutable file, no right to it) is locked for
+// reading: the first copy runs, and a second one on the same player's files is refused as when the lock is
+// held. The file is made read-only, and since root may write it all the same both copies also take the
+// lock's stand-in for a refused open for writing.
+TEST_F(ShellTest, ALockFileNoCopyMayWriteStillRefusesTheSecondCopy)
+{
+    TovikTest::TempDir data, scratch;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
+    app.reset();
+    const std::string lock = CFolderLock::LockFilePath(folder);
+    std::filesystem::permissions(lock, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kWriting);
+    struct SBack {
+        ~SBack() { CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing); }
+    } back;
+    // The first copy's lock, taken as its shell takes it.
+    CFolderLock first;
+    ASSERT_EQ(first.Take(folder), CFolderLock::EResult::Taken) << "the first copy runs";
+    const std::string refusedForWriting = std::string(kSecondCopyLockRefused) + "=" +
+                                          std::to_string(int(CFolderLock::ERefusedForTests::kWriting));
+
+    const auto [refused, told] =
+        RunASecondCopy(data.Path().string(), scratch.File("refused.txt"), {refusedForWriting});
+    EXPECT_EQ(refused, 0) << told;
+    EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
+    EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
+
+    first.Release();
+    const auto [ran, said] =
+        RunASecondCopy(data.Path().string(), scratch.File("started.txt"), {refusedForWriting});
+    EXPECT_EQ(ran, 0) << said;
+    EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
+}
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
 {

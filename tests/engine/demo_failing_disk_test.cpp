@@ -12,9 +12,12 @@
 #include "minigames/beams/starfish_minigame.h"
 
 #include "game/diary/achievement.h"
+#include "platform/win32/win32_system.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/save.h"
+
+#include <sstream>
 
 namespace DemoTest {
 
@@ -84,6 +87,88 @@ INSTANTIATE_TEST_SUITE_P(Ways, ANewPlayerOnAFullDisk,
                          [](const testing::TestParamInfo<SAfterTheNewPlayer>& info) {
                              return std::string(info.param.what);
                          });
+
+// What the player answers the quit's system box on a full disk, ask by ask, and before which answer room is
+// made.
+struct SQuitBoxAnswers {
+    const char* what;
+    // The button pressed at each ask: 0 "Try again", 1 "Quit without saving"; -3 stands for an end asked of
+    // the game while the box is up (a SIGTERM, a logout).
+    std::vector<int> answers;
+    // Room is made before this ask is answered (-1: never).
+    int roomMadeAt;
+    // The player made before the quit is written.
+    bool written;
+};
+
+class AQuitOnAFullDisk : public DemoFixture, public ::testing::WithParamInterface<SQuitBoxAnswers> {};
+
+// The quit's own save fails: a system box says so and asks to try again (once room is made) or to quit
+// without it, as often as the save fails; an end asked answers it at once with one last try.
+TEST_P(AQuitOnAFullDisk, AsksToTryAgainOrToQuitWithout)
+{
+    const SQuitBoxAnswers& given = GetParam();
+    Project()->WaitForSaveJob();
+    const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SBack {
+        ~SBack()
+        {
+            SetDurableFileLayer(nullptr);
+            Win32::SetMessageBoxAnswererForTests(nullptr);
+        }
+    } back;
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Click(512, 460); // the in-game box's OK
+    Play(0.5);
+
+    std::vector<std::string> texts, captions, buttons;
+    Win32::SetMessageBoxAnswererForTests(
+        [&](const std::string& text, const std::string& caption, const std::vector<std::string>& words) {
+            const std::size_t ask = texts.size();
+            texts.push_back(text);
+            captions.push_back(caption);
+            buttons = words;
+            if (int(ask) == given.roomMadeAt)
+                failing.failing = false;
+            return ask < given.answers.size() ? given.answers[ask] : 1;
+        });
+    Close();
+    Win32::SetMessageBoxAnswererForTests(nullptr);
+    SetDurableFileLayer(nullptr);
+
+    ASSERT_EQ(texts.size(), given.answers.size()) << "asked again after each try that failed, and only then";
+    for (const std::string& text : texts) {
+        EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+        EXPECT_EQ(text.find("the game tries again"), std::string::npos) << "it does not, unasked: " << text;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 72u) << "the box shows its lines whole: " << line;
+    }
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Try again", "Quit without saving"}));
+    EXPECT_EQ(captions.front().rfind("The Lantern Keeper", 0), 0u) << captions.front();
+    const FileEvents::FolderState left = FileEvents::ReadTree(userData.Path());
+    if (!given.written) {
+        EXPECT_EQ(left, before) << "nothing saved before is lost";
+    }
+    FileEvents::WriteTree(userData.Path(), left);
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(profiles->FindProfileByName("Ada") != nullptr, given.written) << "the new player";
+    EXPECT_EQ(CurrentPlayer(), given.written ? "Ada" : "Mira");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AQuitOnAFullDisk,
+    ::testing::Values(SQuitBoxAnswers{"TryAgainBeforeRoomThenOnceRoomIsMade", {0, 0}, 1, true},
+                      SQuitBoxAnswers{"QuitWithout", {1}, -1, false},
+                      SQuitBoxAnswers{"TryAgainWithoutRoomThenQuitWithout", {0, 1}, -1, false},
+                      SQuitBoxAnswers{"AnEndAskedOnceRoomIsMadeHasItsLastTry", {-3}, 0, true},
+                      SQuitBoxAnswers{"AnEndAskedOnAFullDiskEnds", {-3}, -1, false}),
+    [](const testing::TestParamInfo<SQuitBoxAnswers>& info) { return std::string(info.param.what); });
 
 struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
     ADemoPuzzleWonOnAFullDisk()

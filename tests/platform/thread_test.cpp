@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <pthread.h>
 #include <thread>
@@ -113,6 +114,57 @@ TEST(CThread, ImmediateReturnAndDefaultStack)
     EXPECT_EQ(record.thread.load(), &thread);
     thread.Close();
     record.done.Close();
+}
+
+// What an engine thread does after it told its owner it is done (its thread-local objects destroyed, its
+// stack let go) is over once JoinEngineThreads has answered: nothing of it still ends as the process exits.
+// One that never ends is left running at the deadline, and counted.
+std::atomic<int> g_endedWhole{0};
+struct SAtThreadEnd {
+    ~SAtThreadEnd()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ++g_endedWhole;
+    }
+};
+thread_local SAtThreadEnd t_atEnd;
+
+TEST(CThread, JoinEngineThreadsWaitsForThreadsStillEnding)
+{
+    struct SDone {
+        CEvent told;
+        std::atomic<bool> stop{false};
+    } done;
+    ASSERT_TRUE(done.told.Create(true, false));
+    const int before = g_endedWhole.load();
+    CThread ending;
+    ASSERT_TRUE(ending.Start(
+        [](void* argument, CThread*) {
+            auto* d = static_cast<SDone*>(argument);
+            (void)&t_atEnd;
+            d->told.Set();
+            return 0;
+        },
+        0, &done));
+    ending.Close();
+    ASSERT_EQ(done.told.Wait(), WAIT_RESULT_SIGNALLED);
+    EXPECT_EQ(JoinEngineThreads(5000), 0);
+    EXPECT_EQ(g_endedWhole.load(), before + 1) << "the thread was still ending";
+
+    CThread forever;
+    ASSERT_TRUE(forever.Start(
+        [](void* argument, CThread*) {
+            auto* d = static_cast<SDone*>(argument);
+            while (!d->stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        },
+        0, &done));
+    forever.Close();
+    EXPECT_EQ(JoinEngineThreads(50), 1) << "left to run";
+    done.stop.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    done.told.Close();
 }
 
 TEST(CThread, CloseWithoutThread)

@@ -4,6 +4,7 @@
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
 
+#include "platform/forked_children.h"
 #include "platform/log.h"
 
 #include <cerrno>
@@ -56,6 +57,8 @@ HNamedMutex CreateNamedMutex(const char16_t* name, bool initialOwner)
         SetLastErrorCode(ERROR_CODE_ACCESS_DENIED);
         return nullptr;
     }
+    // A forked child (a system box's) does not hold the name on past the game.
+    KeepFromForkedChildren(fd);
     auto* record = new NamedMutexRecord;
     record->fd = fd;
     int result;
@@ -84,8 +87,10 @@ void CloseNamedMutex(HNamedMutex mutex)
 {
     if (!mutex)
         return;
-    if (mutex->fd >= 0)
+    if (mutex->fd >= 0) {
+        ForgetForForkedChildren(mutex->fd);
         close(mutex->fd);
+    }
     delete mutex;
 }
 

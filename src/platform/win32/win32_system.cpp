@@ -4,6 +4,9 @@
 #include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_window.h"
 
+#include "platform/forked_children.h"
+#include "platform/log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -190,20 +193,146 @@ int ShowMessageBox(HWindow owner, const char16_t* text, const char16_t* caption,
                               ToUtf8(caption ? caption : u"").c_str(), flags);
 }
 
+namespace {
+
+MessageBoxAnswerer& TestAnswerer()
+{
+    static MessageBoxAnswerer answerer;
+    return answerer;
+}
+
+// The box's kind of SDL's, by the icon flag.
+std::uint32_t BoxKind(std::uint32_t flags)
+{
+    if ((flags & 0xF0) == BOX_ICON_ERROR)
+        return SDL_MESSAGEBOX_ERROR;
+    if ((flags & 0xF0) == BOX_ICON_WARNING)
+        return SDL_MESSAGEBOX_WARNING;
+    return SDL_MESSAGEBOX_INFORMATION;
+}
+
+// Shows the box with its buttons (the first one Return's, the last one Escape's) and answers the index of
+// the one pressed, -1 for the box closed without one, -2 when no box could be shown and -3 when the game
+// was asked to end before or while it was up (the box is then taken down at once).
+int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* caption, std::uint32_t flags,
+                       const std::vector<std::string>& buttons)
+{
+    if (MessageBoxAnswerer& answerer = TestAnswerer())
+        return answerer(text, caption, buttons);
+    if (!BeginBoxInChild())
+        return -3;
+    std::vector<SDL_MessageBoxButtonData> data(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        data[i].buttonid = int(i);
+        data[i].text = buttons[i].c_str();
+        data[i].flags = 0;
+        if (i == 0)
+            data[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == buttons.size())
+            data[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    }
+    SDL_MessageBoxData box{};
+    box.flags = BoxKind(flags) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = IsLiveWindow(owner) ? owner->sdl : nullptr;
+    box.title = caption;
+    box.message = text.c_str();
+    box.numbuttons = int(data.size());
+    box.buttons = data.data();
+    int pressed = -1;
+    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    EndBoxInChild();
+    if (IsEndRequested()) {
+        TOVIK_LOG(nullptr, LOG_WARNING, "Win32::ShowMessageBox",
+                  "the box '%s' is taken down: the game is asked to end", caption);
+        return -3;
+    }
+    return shown ? pressed : -2;
+}
+
+} // namespace
+
+std::string WrapBoxText(const std::string& text, std::size_t columns)
+{
+    // Counted in characters, not bytes: a UTF-8 continuation byte adds none.
+    auto width = [](const std::string& piece) {
+        return std::size_t(std::count_if(piece.begin(), piece.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    std::string wrapped;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t space = std::min(text.find(' ', at), end);
+            std::string word = text.substr(at, space - at);
+            // A word longer than a line (a path) is cut where a line ends.
+            while (width(word) > columns) {
+                if (!line.empty()) {
+                    wrapped += line + '\n';
+                    line.clear();
+                }
+                std::size_t cut = 0, counted = 0;
+                while (cut < word.size() &&
+                       (counted < columns || (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)) {
+                    if ((static_cast<unsigned char>(word[cut]) & 0xC0) != 0x80)
+                        ++counted;
+                    ++cut;
+                }
+                wrapped += word.substr(0, cut) + '\n';
+                word.erase(0, cut);
+            }
+            if (!line.empty() && width(line) + 1 + width(word) > columns) {
+                wrapped += line + '\n';
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            at = space + 1;
+        }
+        wrapped += line;
+        if (end >= text.size())
+            break;
+        wrapped += '\n';
+        start = end + 1;
+    }
+    return wrapped;
+}
+
+void SetMessageBoxAnswererForTests(MessageBoxAnswerer answerer)
+{
+    TestAnswerer() = std::move(answerer);
+}
+
 int ShowMessageBoxUtf8(HWindow owner, const char* text, const char* caption, std::uint32_t flags)
 {
-    text = text ? text : "";
+    const std::string words = WrapBoxText(text ? text : "");
     caption = caption ? caption : "";
-    std::uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
-    if ((flags & 0xF0) == BOX_ICON_ERROR)
-        kind = SDL_MESSAGEBOX_ERROR;
-    else if ((flags & 0xF0) == BOX_ICON_WARNING)
-        kind = SDL_MESSAGEBOX_WARNING;
-    SDL_Window* parent = IsLiveWindow(owner) ? owner->sdl : nullptr;
-    if (SDL_ShowSimpleMessageBox(kind, caption, text, parent) == 0)
-        return BOX_RESULT_OK;
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    return 0;
+    const int answer = ShowBoxWithButtons(owner, words, caption, flags, {"OK"});
+    // What no box shows goes to standard error, the game's log.
+    if (answer == -2 || answer == -3)
+        std::fprintf(stderr, "%s: %s\n", caption, words.c_str());
+    if (answer == -3)
+        return BOX_RESULT_ENDED;
+    return answer == -2 ? 0 : int(BOX_RESULT_OK);
+}
+
+int ShowRetryCancelBoxUtf8(HWindow owner, const char* text, const char* caption, std::uint32_t flags,
+                           const char* retryWords, const char* cancelWords)
+{
+    const std::string words = WrapBoxText(text ? text : "");
+    caption = caption ? caption : "";
+    const int answer =
+        ShowBoxWithButtons(owner, words, caption, flags,
+                           {retryWords ? retryWords : "Retry", cancelWords ? cancelWords : "Cancel"});
+    if (answer == -2 || answer == -3)
+        std::fprintf(stderr, "%s: %s\n", caption, words.c_str());
+    if (answer == -3)
+        return BOX_RESULT_ENDED;
+    if (answer == -2)
+        return 0;
+    return answer == 0 ? BOX_RESULT_RETRY : BOX_RESULT_CANCEL;
 }
 
 int LoadStringResource(std::uint32_t id, char16_t* buffer, int capacity)

@@ -6,6 +6,8 @@
 
 #include "platform/win32/win32_types.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,25 @@ bool SetToggleKeys(const ToggleKeys& keys);
 bool GetFilterKeys(FilterKeys& keys);
 bool SetFilterKeys(const FilterKeys& keys);
 
-// A modal message box (BOX_ICON_* flags); BOX_RESULT_OK once closed, 0 when no box could be shown, in
-// which case caption and text go to standard error.
+// A modal message box (BOX_ICON_* flags), its text wrapped to lines a box shows whole (WrapBoxText):
+// BOX_RESULT_OK once closed, BOX_RESULT_ENDED when the game was asked to end (SIGTERM, SIGINT) before or
+// while it was up (it is then taken down at once), 0 when no box could be shown, in which case caption and
+// text go to standard error.
 int ShowMessageBox(HWindow owner, const char16_t* text, const char16_t* caption, std::uint32_t flags);
 int ShowMessageBoxUtf8(HWindow owner, const char* text, const char* caption, std::uint32_t flags);
+// The same with two buttons of the given words, the first one Return's, the second one Escape's:
+// BOX_RESULT_RETRY for the first, BOX_RESULT_CANCEL for the second or the box closed without either.
+int ShowRetryCancelBoxUtf8(HWindow owner, const char* text, const char* caption, std::uint32_t flags,
+                           const char* retryWords, const char* cancelWords);
+// The text in lines of at most that many characters, broken at spaces (a longer word where a line ends);
+// its own line breaks stay.
+std::string WrapBoxText(const std::string& text, std::size_t columns = 72);
+// Tests answer the boxes themselves: the answerer gets the wrapped text, the caption and the buttons' words
+// and answers the index of the button pressed (-1: closed without one, -2: no box shown, -3: an end was
+// asked). An empty one gives the real boxes back.
+using MessageBoxAnswerer = std::function<int(const std::string& text, const std::string& caption,
+                                             const std::vector<std::string>& buttons)>;
+void SetMessageBoxAnswererForTests(MessageBoxAnswerer answerer);
 
 // The executable's string table: LoadStringResource copies the string of that number into the buffer
 // (truncated to capacity - 1 characters, terminated) and answers the characters copied, 0 when absent.

@@ -274,6 +274,10 @@ enum : std::uint32_t {
     BOX_ICON_WARNING = 0x30,
     BOX_ICON_INFORMATION = 0x40,
     BOX_RESULT_OK = 1,
+    BOX_RESULT_CANCEL = 2,
+    BOX_RESULT_RETRY = 4,
+    // Not Win32's: the game was asked to end while the box was up.
+    BOX_RESULT_ENDED = 0x7F01,
     CURSOR_ARROW = 32512,
     CURSOR_HAND = 32649,
     BRUSH_BLACK = 4,

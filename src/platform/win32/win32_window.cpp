@@ -3,6 +3,7 @@
 #include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_system.h"
 
+#include "platform/forked_children.h"
 #include "platform/gl_format.h"
 #include "platform/host.h"
 #include "platform/log.h"
@@ -213,6 +214,9 @@ bool EnsureVideo()
     // The application decides itself when a full-screen window minimises (on losing the focus).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     InstallDisplayWatch();
+    // SIGTERM and SIGINT are the game's own (SDL leaves a handler it finds in place): each asks the quit
+    // SDL would send, and also takes a system box down (platform/forked_children.h).
+    InstallEndRequestHandler();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         TOVIK_LOG(nullptr, LOG_ERROR, "Win32::EnsureVideo", "SDL video cannot start: %s", SDL_GetError());
         return false;
@@ -795,6 +799,11 @@ void PumpSdlEvents()
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         TranslateSdlEvent(event);
+    while (TakeEndRequest()) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        TranslateSdlEvent(quit);
+    }
     // A window destroyed from outside is closed as a window manager's close button closes it: the
     // application saves and quits in its own way.
     for (auto& w : s.windows) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Win32Test {
 namespace {
@@ -188,6 +189,58 @@ TEST(Win32MessageBox, WithoutADisplayTheTextGoesToStandardError)
     const std::string text = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, 0);
     EXPECT_NE(text.find("Error: Data corrupted."), std::string::npos) << text;
+}
+
+// A box shows each line of its text as it stands: a line wider than the screen is cut off at both ends.
+TEST(Win32MessageBox, TheTextIsWrappedToLinesABoxShowsWhole)
+{
+    struct SCase {
+        const char* what;
+        std::string text;
+        std::size_t columns;
+        std::string wrapped;
+    };
+    const SCase cases[] = {
+        {"short", "Nothing to wrap.", 20, "Nothing to wrap."},
+        {"at spaces", "one two three four five", 10, "one two\nthree four\nfive"},
+        {"exactly full", "abcde fghij", 5, "abcde\nfghij"},
+        {"its own breaks stay", "one two\nthree four five", 10, "one two\nthree four\nfive"},
+        {"a word longer than a line", "see '/home/player/a-very-long-folder/profile.lock' now", 16,
+         "see\n'/home/player/a-\nvery-long-folder\n/profile.lock'\nnow"},
+        {"characters, not bytes", "Datenträger öffnen können", 12, "Datenträger\nöffnen\nkönnen"},
+        {"empty", "", 10, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WrapBoxText(c.text, c.columns), c.wrapped);
+    }
+}
+
+// The box's answers as a test gives them: the buttons' words and which was pressed.
+TEST(Win32MessageBox, TheRetryBoxAnswersTheButtonPressed)
+{
+    std::vector<std::string> seen;
+    int press = 0;
+    SetMessageBoxAnswererForTests(
+        [&](const std::string&, const std::string&, const std::vector<std::string>& words) {
+            seen = words;
+            return press;
+        });
+    EXPECT_EQ(ShowRetryCancelBoxUtf8(nullptr, "Saved?", "Game", BOX_ICON_ERROR, "Again", "Leave"),
+              BOX_RESULT_RETRY);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Again", "Leave"}));
+    press = 1;
+    EXPECT_EQ(ShowRetryCancelBoxUtf8(nullptr, "Saved?", "Game", BOX_ICON_ERROR, "Again", "Leave"),
+              BOX_RESULT_CANCEL);
+    press = -1;
+    EXPECT_EQ(ShowRetryCancelBoxUtf8(nullptr, "Saved?", "Game", BOX_ICON_ERROR, "Again", "Leave"),
+              BOX_RESULT_CANCEL)
+        << "closed without a button";
+    press = -3;
+    EXPECT_EQ(ShowRetryCancelBoxUtf8(nullptr, "Saved?", "Game", BOX_ICON_ERROR, "Again", "Leave"),
+              BOX_RESULT_ENDED);
+    EXPECT_EQ(ShowMessageBoxUtf8(nullptr, "Saved?", "Game", BOX_ICON_ERROR), BOX_RESULT_ENDED);
+    SetMessageBoxAnswererForTests(nullptr);
 }
 
 } // namespace
