@@ -110,3 +110,17 @@ capture_holds() { awk -v want="$2" -v got="$(capture_seconds "$1")" 'BEGIN { exi
 
 # capture_plus FILE SECONDS: the capture's length now and the seconds more.
 capture_plus() { awk -v now="$(capture_seconds "$1")" -v more="$2" 'BEGIN { print now + more }'; }
+
+# A game run's own folders under $BASE/x (X: home, config, data, runtime, as a fresh player's) and its one
+# deadline SECS seconds from now; fail MESSAGE says what did not hold, with the end of $BASE/game.log, and
+# ends the check; in_time is true until the deadline.
+start_game_run() {
+    X=$BASE/x
+    mkdir -p "$X/home" "$X/config" "$X/data" "$X/runtime"; chmod 700 "$X/runtime"
+    DEADLINE=$(($(date +%s) + SECS))
+}
+fail() {
+    echo "mode=$MODE: $1; the game's log:"; tail -n 20 "$BASE/game.log" 2>/dev/null
+    exit 1
+}
+in_time() { [ "$(date +%s)" -lt "$DEADLINE" ]; }

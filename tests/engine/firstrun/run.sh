@@ -25,13 +25,7 @@ cleanup() {
     rm -rf "$BASE"
 }
 trap cleanup EXIT
-X=$BASE/x
-mkdir -p "$X/home" "$X/config" "$X/data" "$X/runtime"; chmod 700 "$X/runtime"
-DEADLINE=$(($(date +%s) + SECS))
-fail() {
-    echo "mode=$MODE: $1; the game's log:"; tail -n 20 "$BASE/game.log" 2>/dev/null
-    exit 1
-}
+start_game_run
 start_virtual_screen 1280x1024x24 || fail "no free display"
 
 WIN=""
