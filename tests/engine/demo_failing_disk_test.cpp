@@ -5,7 +5,10 @@
 // over the page the game leads back to until it is answered, kept through the tries the page makes, and
 // written once room is made, so that a kill then keeps the win. A kill that left the story's pack ahead of
 // the progress file, then a game won on the Puzzles page before Start: the story's step comes back with its
-// achievement.
+// achievement. The story's end on a full disk is kept for the player who finished it through the menu,
+// another player made and chosen, and a player deleted: once room is made the end is written whole for
+// her (the end's achievement, no slot), the other player's files are her own, and nothing of a deleted
+// player is written back.
 #include "demo_puzzles.h"
 #include "file_events.h"
 
@@ -15,6 +18,8 @@
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/save.h"
+
+#include <filesystem>
 
 namespace DemoTest {
 
@@ -190,6 +195,148 @@ TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
         both += open;
     }
     EXPECT_GE(both, 2) << "a kill after the pack is in place keeps both";
+}
+
+// ---- the story's end on a full disk
+
+// Whether a file of that name lies under the folder.
+bool HasFileNamed(const std::filesystem::path& folder, const std::string& name)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name)
+            return true;
+    return false;
+}
+
+struct TheDemosEndOnAFullDisk : DemoFixture {
+    bool Earned(const char* name) const
+    {
+        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        auto achievement = CastByClassDescriptor<CAchievement>(
+            map ? map->FindObjectByPathNoCase(std::string("Container.") + name) : nullptr);
+        return achievement && achievement->IsCompleted();
+    }
+    // The failure's box answered when it is up.
+    void AnswerTheBox()
+    {
+        if (TopDialog() == "SaveFailed") {
+            Click(512, 460); // the box's OK
+            Play(0.5);
+        }
+    }
+    // The candle put in and the lantern lit on the failing disk: their saves fail, the end's too, and are
+    // kept; then the plate's "Main menu".
+    void EndTheStoryOn(FileEvents::CFailingDisk& failing)
+    {
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+        // The candle's save fails first, and is told.
+        Play(CSave::kProgressDelay + 1.0);
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+        Play(6.5);
+        ASSERT_TRUE(Earned("LanternLit"));
+        EXPECT_GT(failing.refused, 0);
+        EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
+        Play(1.0);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    }
+    // Room made: the next try writes what is kept.
+    void MakeRoom(FileEvents::CFailingDisk& failing)
+    {
+        failing.failing = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(Project()->GetSave().HasFailed());
+        EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+    }
+};
+
+// The end kept, then another player made and chosen before room is made, room made, a kill and a restart:
+// the finished player has the end's achievement and her slot is gone, so that Start begins a new game; the
+// other player has her own progress, without the end's achievement.
+TEST_F(TheDemosEndOnAFullDisk, IsKeptForItsPlayerThroughAnotherPlayerMadeAndChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    Project()->WaitForSaveJob();
+    ASSERT_GT(SaveSlotFiles(userData.Path()), 0);
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(EndTheStoryOn(failing));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    EXPECT_FALSE(Earned("LanternLit")) << "the new player's own achievements";
+    EXPECT_GT(SaveSlotFiles(userData.Path()), 0) << "nothing written yet";
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(failing));
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished story's slot is removed";
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_EQ(CurrentPlayer(), "Ada");
+    EXPECT_FALSE(Earned("LanternLit")) << "the other player's files are her own";
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0);
+    ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
+    if (CurrentPlayer() != "Mira")
+        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(1));
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+    Play(0.5);
+    EXPECT_TRUE(Earned("LanternLit")) << "the finished player keeps the end's achievement";
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    ASSERT_TRUE(Key() && Lantern());
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInScene) << "Start begins a new game";
+    EXPECT_NE(Lantern()->GetCurrentState(), "Lit");
+}
+
+// The end kept, another player made, the finished player chosen again and deleted before room is made (the
+// other one becomes current): once room is
+// made nothing of hers is written back (her progress file, her slot), and a new player of her name begins
+// with no achievement of hers.
+TEST_F(TheDemosEndOnAFullDisk, KeptForAPlayerDeletedIsNotWrittenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    Project()->WaitForSaveJob();
+    const std::string progress = CProject_Achievements::GetProgressFileName("Mira");
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(EndTheStoryOn(failing));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    // She is chosen again, and deleted while she is the current player.
+    ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
+    if (CurrentPlayer() != "Mira")
+        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(1));
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> mira = profiles->FindProfileByName("Mira");
+    ASSERT_TRUE(mira);
+    ASSERT_TRUE(profiles->DeleteProfile(mira));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(failing));
+    SetDurableFileLayer(nullptr);
+    EXPECT_FALSE(HasFileNamed(userData.Path(), progress)) << "her progress file is not written back";
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "nor her slot";
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    EXPECT_FALSE(profiles->FindProfileByName("Mira"));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
+    Play(0.5);
+    EXPECT_FALSE(Earned("LanternLit")) << "a new player of her name has none of her achievements";
 }
 
 } // namespace
