@@ -645,8 +645,9 @@ void CSave::RetryKeptSave(float seconds)
 std::string CSave::GetFailureTextKey() const
 {
     const std::string key = GetSaveFailureTextKey(m_failure);
-    // "Your last save is kept" only when there is one: the files the failed save was to replace.
-    bool saved = false;
+    // "Your last save is kept" only when there is one: the files the failed save was to replace, or any
+    // save of the player's (her story's slot, when a game of the extras part fails).
+    bool saved = HasPlayerASave();
     if (m_kept) {
         for (const SPack& pack : m_kept->packs)
             saved = saved || IsFileListed(GetPackFileName(pack.slot.folder + pack.slot.saveName));
@@ -663,11 +664,34 @@ std::string CSave::GetFailureTextKey() const
     return key;
 }
 
+bool CSave::HasPlayerASave()
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
+    if (!player)
+        return false;
+    const std::string folder = manager->GetProfileFolder();
+    for (int part = 0; part < 3; ++part)
+        for (const std::string& name : {player->GetSaveFileName(part), player->GetBackupFileName(part)})
+            if (!name.empty() && IsFileListed(GetPackFileName(folder + name)))
+                return true;
+    return false;
+}
+
+std::string CSave::CurrentPlayerName()
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
+    return player ? player->GetName() : std::string();
+}
+
 void CSave::TellFailure()
 {
-    if (m_failureTold)
+    // Each player is told once: another player whose save fails too is told again.
+    if (m_failureTold && m_toldPlayer == CurrentPlayerName())
         return;
     m_failureTold = m_host.ShowSaveFailedBox(GetFailureTextKey());
+    m_toldPlayer = CurrentPlayerName();
     if (m_failureTold) {
         m_boxMap = m_host.GetActiveMap();
         m_boxUnanswered = true;

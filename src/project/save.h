@@ -154,8 +154,12 @@ private:
     // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
     // being written now (retryAndTell false), which is its retry.
     void TakeJobResult(bool retryAndTell);
-    // Tells the player once that the game could not be saved, and why.
+    // Tells the player once that the game could not be saved, and why (each player once).
     void TellFailure();
+    // Whether the current player has a save of any part on disk (a slot or its backup).
+    static bool HasPlayerASave();
+    // The current player's name, empty when none is chosen.
+    static std::string CurrentPlayerName();
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
     std::string GetFailureTextKey() const;
@@ -193,6 +197,8 @@ private:
     std::shared_ptr<const SKept> m_lastWritten;
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
+    // The player the failure was told to.
+    std::string m_toldPlayer;
     // A failure taken without telling it (by a part's load) is told in the next frame.
     bool m_tellDue = false;
     // The unit of the last save that failed, written by a later one.

@@ -90,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, ANewPlayerOnAFullDisk,
                              return std::string(info.param.what);
                          });
 
+using DemoStartUpTest = DemoFixture;
+
+// A start on a full disk: the player files the start-up writes fail, and are told at the menu, kept and tried
+// again as a save's; once room is made the next try writes them.
+TEST_F(DemoStartUpTest, OnAFullDiskTellsKeepsAndTriesThePlayerFilesAgain)
+{
+    Project()->WaitForSaveJob();
+    Close();
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    Play(1.0);
+    ASSERT_GT(failing.refused, 0) << "the start-up writes the player files";
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+    EXPECT_EQ(TopDialog(), "SaveFailed") << "the player is told at the menu";
+    Click(512, 460); // the box's OK
+    Play(0.5);
+    const int refused = failing.refused;
+    Play(CSave::kRetryDelay + 1.0);
+    EXPECT_GT(failing.refused, refused) << "tried again";
+    failing.failing = false;
+    Play(CSave::kRetryDelay + 1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+}
+
 struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
     ADemoPuzzleWonOnAFullDisk()
         : DemoPuzzlesFixture({10, "Starfish", "StarfishPuzzles", "StarfishScene", {"Starfish"}})
@@ -135,6 +166,56 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
     EXPECT_TRUE(Tick("Starfish")->IsVisibleInTree()) << "the win is kept";
+}
+
+// The text key of the failure's box on top.
+std::string FailureBoxText(CProject& project)
+{
+    std::shared_ptr<CHierarchy> map = project.GetActiveMap();
+    HierarchyObjectPtr box = map ? map->GetTopDialog() : nullptr;
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    return label ? label->GetText() : std::string();
+}
+
+// A player whose story is saved wins a game of the Puzzles page on a full disk: she is told that her last
+// save is kept (it is: her story's), not that nothing was saved before. She answers the box; a second player
+// made on the same full disk, whose first save fails too, is told as well, that nothing was saved before.
+TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(3.0);
+    Project()->WaitForSaveJob();
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+    Project()->WaitForSaveJob();
+    ASSERT_GT(SaveSlotFiles(userData.Path()), 0) << "the story is saved";
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    Project()->WaitForSaveJob();
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    ASSERT_TRUE(query);
+    ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    Play(1.0);
+    ASSERT_EQ(TopDialog(), "SaveFailed");
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL") << "her story's save is kept";
+    Click(512, 460); // the box's OK
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+    if (TopDialog() == "SaveFailed") {
+        Click(512, 460);
+        Play(0.5);
+    }
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    EXPECT_EQ(TopDialog(), "SaveFailed") << "the second player is told too";
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT") << "she has no save at all";
 }
 
 // The save of the shed's door opened, killed at each of its file events; at the next start a game is won on
