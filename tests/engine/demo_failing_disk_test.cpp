@@ -5,10 +5,12 @@
 // over the page the game leads back to until it is answered, kept through the tries the page makes, and
 // written once room is made, so that a kill then keeps the win. A kill that left the story's pack ahead of
 // the progress file, then a game won on the Puzzles page before Start: the story's step comes back with its
-// achievement. The story's end on a full disk is kept for the player who finished it through the menu,
-// another player made and chosen, and a player deleted: once room is made the end is written whole for
-// her (the end's achievement, no slot), the other player's files are her own, and nothing of a deleted
-// player is written back.
+// achievement. A start on a full disk tells, keeps and tries again the player files it writes; the players'
+// list opened during a save on a slow disk writes through the save's one job. A player whose story is saved
+// is told her last save is kept, and a second player failing on the same disk is told too. The story's end on
+// a full disk is kept for the player who finished it through the menu, another player made and chosen, and a
+// player deleted: once room is made the end is written whole for her (the end's achievement, no slot), the
+// other player's files are her own, and nothing of a deleted player is written back.
 #include "demo_puzzles.h"
 #include "file_events.h"
 
@@ -19,7 +21,12 @@
 #include "project/achievements.h"
 #include "project/save.h"
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace DemoTest {
 
@@ -119,6 +126,85 @@ TEST_F(DemoStartUpTest, OnAFullDiskTellsKeepsAndTriesThePlayerFilesAgain)
     Project()->WaitForSaveJob();
     EXPECT_FALSE(Project()->GetSave().HasFailed());
     EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+}
+
+// A disk whose every sync takes a while, which counts the threads holding a file of the player's open at
+// once.
+class CSlowDisk final : public FileEvents::CForwardingLayer {
+public:
+    explicit CSlowDisk(IDurableFileLayer& real) : CForwardingLayer(real) {}
+    int Create(const std::string& path) override
+    {
+        const int handle = CForwardingLayer::Create(path);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (handle >= 0) {
+            m_open[handle] = std::this_thread::get_id();
+            std::set<std::thread::id> writers;
+            for (const auto& [open, thread] : m_open)
+                writers.insert(thread);
+            mostWriters = std::max(mostWriters, int(writers.size()));
+            if (std::this_thread::get_id() == m_game)
+                ++onTheGamesThread;
+        }
+        return handle;
+    }
+    bool Close(int handle) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open.erase(handle);
+        }
+        return CForwardingLayer::Close(handle);
+    }
+    int mostWriters = 0;
+    int onTheGamesThread = 0;
+
+private:
+    bool Before(ECall call) override
+    {
+        if (call == kOther)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return true;
+    }
+    std::mutex m_mutex;
+    std::map<int, std::thread::id> m_open;
+    const std::thread::id m_game = std::this_thread::get_id();
+};
+
+// The players' list opened while the save of the way back to the menu is still being written on a slow disk:
+// the list shows, every write of the player's folder goes through the save's one job in order (never two
+// writers at once, none on the game's thread), and a kill after it keeps the story's step and the player.
+TEST_F(DemoStartUpTest, ThePlayersListOpenedDuringASaveWritesThroughTheSavesJob)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    Project()->WaitForSaveJob();
+    CSlowDisk slow(GetDurableFileLayer());
+    SetDurableFileLayer(&slow);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    Click(682 + 150, 200 + 40); // the players' list
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "Profiles");
+    Click(512, 220 + 25); // the first player, chosen
+    Play(0.2);
+    Click(512, 220 + 25);
+    Play(1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(slow.mostWriters, 1) << "one writer of the player's folder at a time";
+    EXPECT_EQ(slow.onTheGamesThread, 0) << "nothing written on the game's thread";
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    ASSERT_TRUE(Key());
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory) << "the step is kept";
 }
 
 struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
