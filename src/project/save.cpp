@@ -144,33 +144,36 @@ bool RemovePackDurably(const std::string& pack)
     return RemoveFileDurably(GetPackFileName(pack));
 }
 
-// Whether a save slot's name is one of a listed player's (without players listed, every slot is).
-bool IsSlotOfAListedPlayer(const std::string& saveName)
+// Whether one of the listed players answers the question (without players listed, every one does).
+template <class Predicate> bool IsOfAListedPlayer(Predicate&& isHers)
 {
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     if (!manager || manager->GetProfileCount() == 0)
         return true;
     for (int i = 0; i < manager->GetProfileCount(); ++i)
-        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i))
-            for (int part = 0; part < 3; ++part)
-                if (profile->GetSaveFileName(part) == saveName)
-                    return true;
+        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i); profile && isHers(*manager, *profile))
+            return true;
     return false;
 }
 
-// The progress file of each listed player (none when no player is listed: every file is then one's).
+// Whether a save slot's name is one of a listed player's.
+bool IsSlotOfAListedPlayer(const std::string& saveName)
+{
+    return IsOfAListedPlayer([&](CProfileManager&, IProfile& profile) {
+        for (int part = 0; part < 3; ++part)
+            if (profile.GetSaveFileName(part) == saveName)
+                return true;
+        return false;
+    });
+}
+
+// Whether a progress file is a listed player's.
 bool IsProgressOfAListedPlayer(const std::string& path)
 {
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    if (!manager || manager->GetProfileCount() == 0)
-        return true;
-    for (int i = 0; i < manager->GetProfileCount(); ++i)
-        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i))
-            if (manager->GetProfileFolder() +
-                    CProject_Achievements::GetProgressFileName(profile->GetName()) ==
-                path)
-                return true;
-    return false;
+    return IsOfAListedPlayer([&](CProfileManager& manager, IProfile& profile) {
+        return manager.GetProfileFolder() + CProject_Achievements::GetProgressFileName(profile.GetName()) ==
+               path;
+    });
 }
 
 // Whether the pack (an engine path without ".zul") is the slot or its backup.
@@ -610,6 +613,7 @@ void CSave::TakeJobResult(bool retryAndTell)
             TOVIK_LOG(nullptr, LOG_INFO, "CSave", "the game is saved again");
         m_failure = ESaveFailure::kNone;
         m_failureTold = false;
+        m_toldPlayers.clear();
         m_kept.reset();
         return;
     }
@@ -687,12 +691,13 @@ std::string CSave::CurrentPlayerName()
 
 void CSave::TellFailure()
 {
-    // Each player is told once: another player whose save fails too is told again.
-    if (m_failureTold && m_toldPlayer == CurrentPlayerName())
+    // Each player is told once: another player whose save fails too is told as well.
+    const std::string player = CurrentPlayerName();
+    if (m_failureTold && m_toldPlayers.count(player) != 0)
         return;
     m_failureTold = m_host.ShowSaveFailedBox(GetFailureTextKey());
-    m_toldPlayer = CurrentPlayerName();
     if (m_failureTold) {
+        m_toldPlayers.insert(player);
         m_boxMap = m_host.GetActiveMap();
         m_boxUnanswered = true;
     }

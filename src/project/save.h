@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,8 +198,8 @@ private:
     std::shared_ptr<const SKept> m_lastWritten;
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
-    // The player the failure was told to.
-    std::string m_toldPlayer;
+    // The players the failure was told to.
+    std::set<std::string> m_toldPlayers;
     // A failure taken without telling it (by a part's load) is told in the next frame.
     bool m_tellDue = false;
     // The unit of the last save that failed, written by a later one.

@@ -212,6 +212,15 @@ struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
         : DemoPuzzlesFixture({10, "Starfish", "StarfishPuzzles", "StarfishScene", {"Starfish"}})
     {
     }
+    // The collection's first game entered and won, back on the page.
+    void WinTheFirstGame()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+        ASSERT_TRUE(query);
+        ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    }
 };
 
 TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
@@ -226,11 +235,7 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
         ~SLayerBack() { SetDurableFileLayer(nullptr); }
     } layerBack;
 
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
-    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
     Play(1.0);
     EXPECT_GT(failing.refused, 0) << "the win is saved";
     EXPECT_TRUE(Project()->GetSave().HasFailed());
@@ -283,11 +288,7 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
         ~SLayerBack() { SetDurableFileLayer(nullptr); }
     } layerBack;
 
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
-    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
     Play(1.0);
     ASSERT_EQ(TopDialog(), "SaveFailed");
     EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL") << "her story's save is kept";
@@ -348,11 +349,7 @@ TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
         ASSERT_NO_FATAL_FAILURE(OpenThePage());
         ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-        ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
-        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-        ASSERT_TRUE(query);
-        ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
         Play(1.0);
         Project()->WaitForSaveJob();
         ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
