@@ -47,10 +47,7 @@ TEST_P(ANewPlayerOnAFullDisk, IsToldKeptAndWrittenOnceRoomIsMade)
     Project()->WaitForSaveJob();
     const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
 
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(0.5);
@@ -106,10 +103,7 @@ TEST_F(DemoStartUpTest, OnAFullDiskTellsKeepsAndTriesThePlayerFilesAgain)
     Project()->WaitForSaveJob();
     Close();
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     Play(1.0);
     ASSERT_GT(failing.refused, 0) << "the start-up writes the player files";
@@ -181,10 +175,7 @@ TEST_F(DemoStartUpTest, ThePlayersListOpenedDuringASaveWritesThroughTheSavesJob)
     ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
     Project()->WaitForSaveJob();
     CSlowDisk slow(GetDurableFileLayer());
-    SetDurableFileLayer(&slow);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(slow);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     ASSERT_EQ(CurrentNode(), "MainMenu");
     Click(682 + 150, 200 + 40); // the players' list
@@ -230,10 +221,7 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
     Project()->WaitForSaveJob();
     const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
 
     ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
     Play(1.0);
@@ -283,10 +271,7 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
     Project()->WaitForSaveJob();
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
 
     ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
     Play(1.0);
@@ -328,10 +313,7 @@ TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
     Project()->WaitForSaveJob();
     FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
     kills.TakeNow();
-    SetDurableFileLayer(&kills);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(kills);
     ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
     ASSERT_TRUE(doorEarned());
@@ -428,10 +410,7 @@ TEST_F(TheDemosEndOnAFullDisk, IsKeptForItsPlayerThroughAnotherPlayerMadeAndChos
     Project()->WaitForSaveJob();
     ASSERT_GT(SaveSlotFiles(userData.Path()), 0);
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
     ASSERT_NO_FATAL_FAILURE(EndTheStoryOn(failing));
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(1.0);
@@ -468,10 +447,7 @@ TEST_F(TheDemosEndOnAFullDisk, KeptForAPlayerDeletedIsNotWrittenBack)
     Project()->WaitForSaveJob();
     const std::string progress = CProject_Achievements::GetProgressFileName("Mira");
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
     ASSERT_NO_FATAL_FAILURE(EndTheStoryOn(failing));
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(1.0);
