@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -22,6 +23,12 @@ struct SFileEntry {
     std::shared_ptr<CPackageLoader> pack;
     // Absolute position of the data inside the pack file; 0 for loose files.
     uint32_t offset = 0;
+};
+
+// A file of a pack held in memory: its name in the pack and its plain bytes.
+struct SPackFileBytes {
+    std::string name;
+    std::vector<unsigned char> bytes;
 };
 
 using FileIndex = std::map<std::string, SFileEntry, LessNoCaseFn>;

@@ -628,6 +628,18 @@ bool CFileSystem::Mount(const std::string& baseName, bool verify)
     return true;
 }
 
+bool CFileSystem::MountPackFiles(const std::string& baseName, const std::vector<SPackFileBytes>& files)
+{
+    auto loader = std::make_shared<CPackageLoader>(baseName);
+    if (!loader->ReadIndexFromFiles(m_index, files))
+        return false;
+    std::shared_ptr<CPackageLoader>& mounted = m_packs[baseName];
+    if (mounted)
+        mounted->ReleaseKeptBytes();
+    mounted = loader;
+    return true;
+}
+
 bool CFileSystem::UnmountPack(const std::string& baseName)
 {
     // Entries of the pack stay in the index and read its file; the bytes it kept are let go.

@@ -89,6 +89,10 @@ public:
     virtual bool ClearFolder(const std::string& path) = 0;
     virtual uint32_t GetFileSize(const std::string& name) = 0;
     virtual bool MountPack(const std::string& baseName, bool verify) = 0;
+    // Mounts under the pack's base name a pack whose files are held in memory (a save kept after its write
+    // failed): its entries are read from those bytes, in place of any file of that name, until the pack is
+    // mounted again or unmounted. False for a file of no name.
+    virtual bool MountPackFiles(const std::string& baseName, const std::vector<SPackFileBytes>& files) = 0;
     virtual bool UnmountPack(const std::string& baseName) = 0;
     // Lets go of the bytes a pack mounted with verification keeps; it stays mounted and its entries read
     // its file from then on. Nothing happens for a pack that keeps none or is not mounted.
@@ -148,6 +152,7 @@ public:
     bool ClearFolder(const std::string& path) override;
     uint32_t GetFileSize(const std::string& name) override;
     bool MountPack(const std::string& baseName, bool verify) override;
+    bool MountPackFiles(const std::string& baseName, const std::vector<SPackFileBytes>& files) override;
     bool UnmountPack(const std::string& baseName) override;
     void ReleasePackBytes(const std::string& baseName) override;
     bool DeletePack(const std::string& baseName) override;

@@ -614,7 +614,50 @@ std::shared_ptr<const unsigned char[]> CPackageLoader::GetKeptBytes() const
 void CPackageLoader::ReleaseKeptBytes()
 {
     CScopedLock lock(GetPackReadLock());
-    m_kept.reset();
+    if (!m_inMemory)
+        m_kept.reset();
+}
+
+bool CPackageLoader::ReadIndexFromFiles(FileIndex& index, const std::vector<SPackFileBytes>& files)
+{
+    uint64_t total = 0;
+    for (const SPackFileBytes& file : files) {
+        const std::string fault =
+            file.name.size() >= kPackagePathSize ? "it is too long" : PathFault(file.name);
+        if (file.name.empty() || !fault.empty()) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexFromFiles", "%s: the file '%s': %s",
+                      m_basePath.c_str(), file.name.c_str(),
+                      fault.empty() ? "it has no name" : fault.c_str());
+            return false;
+        }
+        total += file.bytes.size();
+    }
+    if (total > UINT32_MAX)
+        return false;
+    auto bytes = std::make_shared_for_overwrite<unsigned char[]>(size_t(total) + 1);
+    std::vector<SFileEntry> entries;
+    uint32_t offset = 0;
+    for (const SPackFileBytes& file : files) {
+        if (!file.bytes.empty())
+            std::memcpy(bytes.get() + offset, file.bytes.data(), file.bytes.size());
+        SFileEntry entry;
+        entry.name = file.name;
+        entry.offset = offset;
+        entry.size = uint32_t(file.bytes.size());
+        entries.push_back(std::move(entry));
+        offset += uint32_t(file.bytes.size());
+    }
+    {
+        CScopedLock lock(GetPackReadLock());
+        m_kept = std::move(bytes);
+        m_inMemory = true;
+    }
+    const auto self = shared_from_this();
+    for (SFileEntry& entry : entries) {
+        entry.pack = self;
+        index[entry.name] = entry;
+    }
+    return true;
 }
 
 bool CPackageLoader::ReadIndex(FileIndex& index, bool verify)

@@ -165,6 +165,10 @@ public:
     // kept unscrambled in memory, so that its entries are read from the bytes that were checked. A damaged
     // pack is logged and leaves the index unchanged.
     bool ReadIndex(FileIndex& index, bool verify);
+    // Writes the files held in memory into the index as this pack's entries, read from those bytes for as
+    // long as the pack lives (its bytes are never let go: there is no file behind them). False when a
+    // name does not serve as an entry's path (logged).
+    bool ReadIndexFromFiles(FileIndex& index, const std::vector<SPackFileBytes>& files);
     std::shared_ptr<IStreamReader> GetStream() const { return m_stream; }
     const std::string& GetBasePath() const { return m_basePath; }
 
@@ -191,6 +195,8 @@ private:
     std::string m_basePath;
     std::shared_ptr<IStreamReader> m_stream;
     std::shared_ptr<const unsigned char[]> m_kept;
+    // The pack is held in memory only (ReadIndexFromFiles).
+    bool m_inMemory = false;
 };
 
 // The pack file name of a base name: base + ".zul".

@@ -14,12 +14,14 @@
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "project/game_event_codes.h"
+#include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +85,8 @@ std::string ReadCopyFromPack(const std::string& basePath, const std::string& ent
 
 const char* const CProject_Achievements::kNoProfileKey = "{D806BBBF-0272-46A4-AC0D-28B70379B9F4}";
 const char* const CProject_Achievements::kSaveStampAttribute = "SAVE_STAMP";
+const char* const CProject_Achievements::kStoryEndStampAttribute = "STORY_END_STAMP";
+const char* const CProject_Achievements::kStoryEndSavesAttribute = "STORY_END_SAVES";
 
 CProject_Achievements::CProject_Achievements() = default;
 CProject_Achievements::~CProject_Achievements() = default;
@@ -218,6 +222,13 @@ bool CProject_Achievements::CollectProgressFile(SDurableFile& file, bool laterVe
     if (laterVersion)
         ++m_saveStamp;
     document->SetAttribute(kSaveStampAttribute, std::to_string(m_saveStamp));
+    if (!m_storyEndSaves.empty()) {
+        std::string saves;
+        for (const std::string& name : m_storyEndSaves)
+            saves += (saves.empty() ? "" : ";") + name;
+        document->SetAttribute(kStoryEndStampAttribute, std::to_string(m_storyEndStamp));
+        document->SetAttribute(kStoryEndSavesAttribute, saves);
+    }
     file.path = ProfileFolder() + GetProgressFileName(m_profileKey);
     file.copyPath = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
     file.bytes = XmlFileBytes(document);
@@ -226,12 +237,78 @@ bool CProject_Achievements::CollectProgressFile(SDurableFile& file, bool laterVe
 
 void CProject_Achievements::SaveProgress()
 {
-    // A save of the game may still be writing this file on its job: its older bytes land first.
-    if (std::shared_ptr<CProject> project = GetProject())
-        project->WaitForSaveJob();
+    std::shared_ptr<CProject> project = GetProject();
+    // Another thread (a dialog's map set up on the loader's) neither reads the achievements nor writes:
+    // the game's thread writes the progress with the player files in its next frame.
+    if (project && !project->GetSave().IsOnGameThread()) {
+        project->GetSave().WritePlayerFiles();
+        return;
+    }
     SDurableFile file;
-    if (CollectProgressFile(file, false))
-        WriteDurableFile(file);
+    if (!CollectProgressFile(file, false))
+        return;
+    // Written on the save's job, after what it still writes, and kept and tried again when it fails.
+    if (project && project->GetSave().WriteProgressFile(file))
+        return;
+    WriteDurableFile(file);
+}
+
+void CProject_Achievements::MarkStoryEnd(const std::vector<std::string>& packs)
+{
+    const std::string folder = ProfileFolder();
+    m_storyEndStamp = m_saveStamp;
+    m_storyEndSaves.clear();
+    for (const std::string& pack : packs)
+        m_storyEndSaves.push_back(pack.compare(0, folder.size(), folder) == 0 ? pack.substr(folder.size())
+                                                                              : pack);
+}
+
+void CProject_Achievements::FinishStoryEnd()
+{
+    std::shared_ptr<CProject> project = GetProject();
+    IZull* engine = GetEngine();
+    if (m_storyEndSaves.empty() || !project || !engine || m_profileKey.empty() ||
+        m_profileKey == kNoProfileKey)
+        return;
+    auto ended = [&](const std::string& name) {
+        return std::find(m_storyEndSaves.begin(), m_storyEndSaves.end(), name) != m_storyEndSaves.end();
+    };
+    const std::string folder = ProfileFolder();
+    std::vector<std::string> packs;
+    for (int part = 0; part < 3; ++part) {
+        const std::string saveName = project->GetSaveName(part, false);
+        bool left = false;
+        for (int copy = 0; copy < 2 && !saveName.empty(); ++copy) {
+            const std::string pack = project->GetSaveName(part, copy == 1);
+            if (pack.empty() || !ended(pack))
+                continue;
+            // A pack carrying a later copy than the end's is a new game's, begun after it: it stays.
+            const std::string bytes =
+                ReadCopyFromPack(folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
+            if (bytes.empty())
+                continue;
+            auto stream =
+                std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), pack.c_str());
+            std::shared_ptr<IXMLNode> document = engine->LoadXml(stream);
+            if (!document || ReadSaveStamp(*document) > m_storyEndStamp)
+                continue;
+            packs.push_back(folder + pack);
+            left = true;
+        }
+        if (left)
+            GetProjectProfiles().ClearGameStarted(part);
+    }
+    if (packs.empty())
+        return;
+    TOVIK_LOG(
+        this, LOG_WARNING, "CProject_Achievements::FinishStoryEnd",
+        "the progress file '%s' records the end of the story, and its save %s is still there: the end is "
+        "finished and the save removed",
+        (folder + GetProgressFileName(m_profileKey)).c_str(), GetPackFileName(packs.front()).c_str());
+    if (std::shared_ptr<IFileSystem> files = engine->GetFileSystem())
+        for (const std::string& pack : packs)
+            files->UnmountPack(pack);
+    project->GetSave().RequestStoryEnd(std::move(packs));
 }
 
 uint32_t CProject_Achievements::ReadSaveStamp(const IXMLNode& document)
@@ -252,6 +329,20 @@ bool CProject_Achievements::ReadProgressFile(const std::string& path, std::strin
         return false;
     m_map->LoadXmlDocument(document, true);
     m_saveStamp = ReadSaveStamp(*document);
+    // The end of a story it records, if any.
+    m_storyEndSaves.clear();
+    m_storyEndStamp = 0;
+    if (const char* saves = document->GetAttribute(kStoryEndSavesAttribute)) {
+        const char* stamp = document->GetAttribute(kStoryEndStampAttribute);
+        m_storyEndStamp = stamp ? uint32_t(std::strtoul(stamp, nullptr, 10)) : 0u;
+        std::string list = saves;
+        for (size_t at = 0; at <= list.size();) {
+            const size_t end = std::min(list.find(';', at), list.size());
+            if (end > at)
+                m_storyEndSaves.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    }
     return true;
 }
 
@@ -260,6 +351,8 @@ void CProject_Achievements::LoadProgress()
     if (m_profileKey.empty() || !m_map)
         return;
     m_saveStamp = 0;
+    m_storyEndStamp = 0;
+    m_storyEndSaves.clear();
     const std::string path = ProfileFolder() + GetProgressFileName(m_profileKey);
     const std::string backup = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
     const bool listed = IsFileListed(path), backupListed = IsFileListed(backup);
@@ -378,6 +471,8 @@ void CProject_Achievements::SyncWithCurrentProfile()
     // A crash may have left a save pack's copy later than the file: it is taken now, before anything of
     // this session writes the file again with a stamp that would tie with it or pass it.
     AdoptLaterPackCopies();
+    // A kill between the end's progress file and the removal of its slot: the end is finished now.
+    FinishStoryEnd();
     if (m_container)
         m_container->Refresh();
 }
@@ -394,6 +489,9 @@ void CProject_Achievements::OnProfileDeleted(const std::shared_ptr<IProfile>& pr
     if (!profile)
         return;
     const std::string name = profile->GetName();
+    // The save's job still writing lands first, and nothing of hers a failed save kept is written after.
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->GetSave().ForgetPlayer(*profile);
     if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr) {
         files->RemoveFile(ProfileFolder() + GetProgressFileName(name));
         files->RemoveFile(ProfileFolder() + GetProgressBackupFileName(name));

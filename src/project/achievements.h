@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -60,6 +61,10 @@ public:
     static const char* const kNoProfileKey;
     // The attribute of a progress file's document that counts the saves it was written by.
     static const char* const kSaveStampAttribute;
+    // The attributes of a progress file written by the end of a story: the save stamp at the end, and the
+    // save packs the end removes (names in the profile folder, separated by ';').
+    static const char* const kStoryEndStampAttribute;
+    static const char* const kStoryEndSavesAttribute;
     // The size of the buffer a trace line of a game event is formatted into.
     static constexpr size_t kTraceBufferSize = 1028;
 
@@ -100,6 +105,13 @@ public:
     // taken at once, so that no write of the file before the part loads ties with it or passes it.
     void AdoptLaterPackCopies();
     uint32_t GetSaveStamp() const { return m_saveStamp; }
+    // The story ended: the progress files written from now on record it with the packs it removes
+    // (engine paths without ".zul"), until another end replaces it.
+    void MarkStoryEnd(const std::vector<std::string>& packs);
+    // A progress file that records an end, read while a pack it removes is still there carrying no later
+    // copy of the achievements than the end's (a kill before the removal): the end is finished, its packs
+    // removed on the save's job and the part's game no longer started.
+    void FinishStoryEnd();
     void LoadDefaultMap();
     void CreateProfileMonitor();
     void OnProfileGameStarted(const std::shared_ptr<IProfile>& profile, int part);
@@ -145,6 +157,9 @@ private:
     std::shared_ptr<ProfileMonitor> m_monitor;
     std::set<std::string> m_allowedClasses;
     uint32_t m_saveStamp = 0;
+    // The end of a story the progress records: its save stamp and the packs it removes, by name.
+    uint32_t m_storyEndStamp = 0;
+    std::vector<std::string> m_storyEndSaves;
 };
 
 } // namespace Tovik

@@ -24,6 +24,7 @@
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_zoom_scene.h"
+#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -150,6 +151,8 @@ struct CProject_GameContent::SLoadResult {
     std::shared_ptr<CHierarchy> hudMap;
     // The copy of the player's achievements the mounted copy carries (empty in an older save).
     std::string achievementsCopy;
+    // The copy read is the slot's save kept in memory since its write failed, not a file.
+    bool fromKeptSave = false;
 };
 
 CProject_GameContent::CProject_GameContent() : m_clockMark(NowMilliseconds()) {}
@@ -253,6 +256,20 @@ void CProject_GameContent::MountSaveCopy(SLoadResult& result)
     if (!files || saveName.empty())
         return;
     const std::string folder = GetProjectProfiles().ProfileFolder(*project);
+    // A save of the slot that failed and is kept is the player's last step: it is read in place of the
+    // older copy on disk, from its bytes (a Start before room is made goes on from it).
+    std::vector<SSaveEntry> kept;
+    if (result.copy == 0 && !result.copyRefused && project->GetSave().FindKeptPack(folder, saveName, kept) &&
+        files->MountPackFiles(folder + saveName, kept)) {
+        TOVIK_LOG(this, LOG_INFO, "CProject_GameContent::Load",
+                  "the save %s is read from the save kept since its write failed",
+                  GetPackFileName(folder + saveName).c_str());
+        result.prefix = saveName + "_";
+        result.restored = true;
+        result.fromKeptSave = true;
+        result.mountedPack = folder + saveName;
+        return;
+    }
     for (; result.copy < 2; ++result.copy) {
         const std::string pack = folder + project->GetSaveName(m_contentType, result.copy == 1);
         if (files->MountPack(pack, true)) {
@@ -280,7 +297,13 @@ bool CProject_GameContent::RefuseLoadedCopy(SLoadResult& result)
         return false;
     // The copy was written by another version of the game or for another save slot: it is refused as a
     // whole, kept aside, and the load starts again from the next copy (or fresh).
-    if (std::shared_ptr<IFileSystem> files = Files()) {
+    if (std::shared_ptr<IFileSystem> files = Files(); files && result.fromKeptSave) {
+        // (No file to set aside: the next copy is the slot's file.)
+        files->UnmountPack(result.mountedPack);
+        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Load",
+                  "the save kept for %s does not load: its map '%s' is missing or does not read",
+                  result.mountedPack.c_str(), result.refusedMap.c_str());
+    } else if (files) {
         files->ReleasePackBytes(result.mountedPack);
         if (!SetSaveCopyAside(*files, result.mountedPack,
                               "its map '" + result.refusedMap + "' is missing or does not read"))
@@ -289,7 +312,7 @@ bool CProject_GameContent::RefuseLoadedCopy(SLoadResult& result)
     SLoadResult next;
     next.project = result.project;
     next.scope = result.scope;
-    next.copy = result.copy + 1;
+    next.copy = result.fromKeptSave ? 0 : result.copy + 1;
     next.copyRefused = true;
     next.searching = m_lookForHudScene;
     result = std::move(next);

@@ -2,6 +2,7 @@
 // that a project file holds below the CProject root (the resource and settings nodes have their own files).
 #pragma once
 
+#include "filesystem/file_entry.h"
 #include "hierarchy/hierarchy_object.h"
 #include "project/hierarchy_entry.h"
 #include "reflection/delegate.h"
@@ -235,10 +236,7 @@ public:
         bool backups = true;
     };
     // A file of the save pack: its name in the pack and its bytes.
-    struct SSaveEntry {
-        std::string name;
-        std::vector<unsigned char> bytes;
-    };
+    using SSaveEntry = SPackFileBytes;
     // The name in the pack of the copy of the player's achievements a save carries.
     static constexpr const char* kAchievementsEntry = "achievements.xml";
     // Whether a save writes the pack: not for a finished part, one marked "Save Disabled", nor while the

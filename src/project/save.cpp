@@ -99,6 +99,9 @@ struct CSave::SUnit {
     bool packMissing = false;
     SDurableFile progress;
     bool hasProgress = false;
+    // The progress files kept from failed units that this one does not write anew (another player's, or
+    // this player's when the unit holds none), each by its path, written with the unit's own.
+    std::vector<SDurableFile> keptProgress;
     std::vector<SDurableFile> profiles;
     // The packs of a finished story (engine paths without ".zul"), removed last.
     std::vector<std::string> removals;
@@ -141,18 +144,42 @@ bool RemovePackDurably(const std::string& pack)
     return RemoveFileDurably(GetPackFileName(pack));
 }
 
-// Whether a save slot's name is one of a listed player's (without players listed, every slot is).
-bool IsSlotOfAListedPlayer(const std::string& saveName)
+// Whether one of the listed players answers the question (without players listed, every one does).
+template <class Predicate> bool IsOfAListedPlayer(Predicate&& isHers)
 {
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     if (!manager || manager->GetProfileCount() == 0)
         return true;
     for (int i = 0; i < manager->GetProfileCount(); ++i)
-        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i))
-            for (int part = 0; part < 3; ++part)
-                if (profile->GetSaveFileName(part) == saveName)
-                    return true;
+        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i); profile && isHers(*manager, *profile))
+            return true;
     return false;
+}
+
+// Whether a save slot's name is one of a listed player's.
+bool IsSlotOfAListedPlayer(const std::string& saveName)
+{
+    return IsOfAListedPlayer([&](CProfileManager&, IProfile& profile) {
+        for (int part = 0; part < 3; ++part)
+            if (profile.GetSaveFileName(part) == saveName)
+                return true;
+        return false;
+    });
+}
+
+// Whether a progress file is a listed player's.
+bool IsProgressOfAListedPlayer(const std::string& path)
+{
+    return IsOfAListedPlayer([&](CProfileManager& manager, IProfile& profile) {
+        return manager.GetProfileFolder() + CProject_Achievements::GetProgressFileName(profile.GetName()) ==
+               path;
+    });
+}
+
+// Whether the pack (an engine path without ".zul") is the slot or its backup.
+bool IsPackOfSlot(const std::string& pack, const CProject_GameContent::SSaveSlot& slot)
+{
+    return pack == slot.folder + slot.saveName || pack == slot.folder + slot.backupName;
 }
 
 // The save whose job a write of the player files outside a save waits for: the last project made.
@@ -165,7 +192,12 @@ CSave::CSave(ISaveHost& host) : m_host(host), m_thread(std::this_thread::get_id(
     // A write of the player files outside a save (a dialog's) waits for the job still writing them.
     // A write of the player files asked of the profile manager is this save's, on its job.
     g_gateOwner = this;
-    CProfileManager::SetWriteGate([this] { WaitForJob(); });
+    // (Another thread reads the files as the last write put them in place whole, and never waits on the
+    // save's state.)
+    CProfileManager::SetWriteGate([this] {
+        if (IsOnGameThread())
+            WaitForJob();
+    });
     CProfileManager::SetWriter([this] { return WritePlayerFiles(); });
 }
 
@@ -224,8 +256,12 @@ bool CSave::IsDueAtArrival() const
 
 bool CSave::WritePlayerFiles()
 {
-    if (std::this_thread::get_id() != m_thread)
-        return false;
+    if (!IsOnGameThread()) {
+        // Another thread asks (a dialog's map set up on the loader's): the game's thread takes the files in
+        // its next frame and writes them on the job, in order with every other write of the folder.
+        m_playerFilesAsked = true;
+        return true;
+    }
     // The end of the story, due in a frame, writes them with it.
     if (m_storyEndDue)
         return true;
@@ -253,6 +289,51 @@ void CSave::RequestStoryEnd(std::vector<std::string> packs)
     m_storyEndDue = true;
 }
 
+bool CSave::WriteProgressFile(SDurableFile file)
+{
+    if (!IsOnGameThread())
+        return false;
+    WaitForJob();
+    if (m_job)
+        TakeJobResult(false);
+    auto unit = std::make_shared<SUnit>();
+    unit->progress = std::move(file);
+    unit->hasProgress = true;
+    CarryKeptInto(*unit);
+    StartJob(unit);
+    return true;
+}
+
+void CSave::ForgetPlayer(const IProfile& player)
+{
+    WaitForJob();
+    if (m_job)
+        TakeJobResult(false);
+    std::vector<std::string> slots;
+    for (int part = 0; part < 3; ++part)
+        for (const std::string& name : {player.GetSaveFileName(part), player.GetBackupFileName(part)})
+            if (!name.empty())
+                slots.push_back(name);
+    auto hers = [&](const std::string& saveName) {
+        return std::find(slots.begin(), slots.end(), saveName) != slots.end();
+    };
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    const std::string folder = manager ? manager->GetProfileFolder() : std::string();
+    const std::string progress = folder + CProject_Achievements::GetProgressFileName(player.GetName());
+    std::erase_if(m_storyEndPacks, [&](const std::string& pack) {
+        return pack.compare(0, folder.size(), folder) == 0 && hers(pack.substr(folder.size()));
+    });
+    if (!m_kept)
+        return;
+    SUnit& kept = *m_kept;
+    std::erase_if(kept.packs, [&](const SPack& pack) { return hers(pack.slot.saveName); });
+    std::erase_if(kept.keptProgress, [&](const SDurableFile& file) { return file.path == progress; });
+    if (kept.hasProgress && kept.progress.path == progress) {
+        kept.hasProgress = false;
+        kept.progress = SDurableFile();
+    }
+}
+
 // ---- once a frame
 // -------------------------------------------------------------------------------------------
 
@@ -260,6 +341,14 @@ void CSave::Update(float seconds)
 {
     if (m_job && !(m_job->task && m_job->task->IsRunning()))
         TakeJobResult(true);
+    if (m_tellDue) {
+        m_tellDue = false;
+        if (HasFailed())
+            TellFailure();
+    }
+    // The player files another thread asked for.
+    if (m_playerFilesAsked.exchange(false))
+        WritePlayerFiles();
     KeepFailureBoxShown();
     // The end of the story is written once the list that finished it has run whole and the achievements
     // it earned are taken, so that they go with it.
@@ -348,11 +437,13 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     m_pending = false;
     m_winDue = false;
     m_progressDue = false;
-    // The last save's result is taken first; this save is its retry, and tells of its own failure.
+    // The achievements the frame earned are taken first (a player switch they follow writes the leaving
+    // player's progress on the job); then the last save's result: this save is its retry, and tells of
+    // its own failure.
+    TakeQueuedAchievements();
     WaitForJob();
     if (m_job)
         TakeJobResult(false);
-    TakeQueuedAchievements();
     auto unit = std::make_shared<SUnit>();
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
     // they stand under it (the options' volumes before their OK).
@@ -369,6 +460,10 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     // The achievements go with the story: written after its pack and carried in it. A pack that could not
     // be taken takes them along to the next save. Only a save with a pack is a later version of them.
     std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements();
+    // The end's progress file records it, so that a start that finds it beside the slot (a kill before the
+    // removal) finishes the end.
+    if (achievements && m_storyEndDue)
+        achievements->MarkStoryEnd(m_storyEndPacks);
     if (achievements && !unit->packMissing &&
         achievements->CollectProgressFile(unit->progress, !unit->packs.empty()))
         unit->hasProgress = true;
@@ -408,37 +503,56 @@ void CSave::CarryKeptInto(SUnit& unit)
     std::shared_ptr<SUnit> kept = std::move(m_kept);
     if (!kept)
         return;
+    DropUnlisted(*kept);
+    // A kept removal stays due, unless the new unit writes that slot again (a new game begun there).
+    for (std::string& removal : kept->removals)
+        if (std::none_of(unit.packs.begin(), unit.packs.end(),
+                         [&](const SPack& now) { return IsPackOfSlot(removal, now.slot); }) &&
+            std::find(unit.removals.begin(), unit.removals.end(), removal) == unit.removals.end())
+            unit.removals.push_back(std::move(removal));
+    // A kept pack of a slot the new unit does not write goes first: it is older than the new one's. A slot
+    // the new unit removes (the story ended there) is written no more.
     auto sameSlot = [](const SPack& a, const SPack& b) {
         return a.slot.folder == b.slot.folder && a.slot.saveName == b.slot.saveName;
     };
-    // A kept pack of a slot the new unit does not write goes first: it is older than the new one's. A slot
-    // whose player was deleted meanwhile is written no more.
     std::vector<SPack> packs;
     for (SPack& old : kept->packs)
-        if (IsSlotOfAListedPlayer(old.slot.saveName) &&
-            std::none_of(unit.packs.begin(), unit.packs.end(),
-                         [&](const SPack& now) { return sameSlot(old, now); }))
+        if (std::none_of(unit.packs.begin(), unit.packs.end(),
+                         [&](const SPack& now) { return sameSlot(old, now); }) &&
+            std::none_of(unit.removals.begin(), unit.removals.end(),
+                         [&](const std::string& removal) { return IsPackOfSlot(removal, old.slot); }))
             packs.push_back(std::move(old));
     for (SPack& now : unit.packs)
         packs.push_back(std::move(now));
     unit.packs = std::move(packs);
-    // A kept removal stays due, unless the new unit writes that slot again (a new game begun there).
-    for (std::string& removal : kept->removals)
-        if (std::none_of(unit.packs.begin(), unit.packs.end(),
-                         [&](const SPack& now) {
-                             return now.slot.folder + now.slot.saveName == removal ||
-                                    now.slot.folder + now.slot.backupName == removal;
-                         }) &&
-            std::find(unit.removals.begin(), unit.removals.end(), removal) == unit.removals.end())
-            unit.removals.push_back(std::move(removal));
-    // The kept progress and player files are older than the new unit's; the new unit holds them when it
-    // could take them.
-    if (!unit.hasProgress && kept->hasProgress && !unit.packMissing) {
-        unit.progress = std::move(kept->progress);
-        unit.hasProgress = true;
+    // The progress files by path: the new unit's own is later than a kept one of the same player; every
+    // other is carried (another player's stays hers until it is written).
+    std::vector<SDurableFile> progress;
+    if (kept->hasProgress)
+        progress.push_back(std::move(kept->progress));
+    for (SDurableFile& file : kept->keptProgress)
+        progress.push_back(std::move(file));
+    for (SDurableFile& file : progress) {
+        auto samePath = [&](const SDurableFile& other) { return other.path == file.path; };
+        if ((unit.hasProgress && samePath(unit.progress)) ||
+            std::any_of(unit.keptProgress.begin(), unit.keptProgress.end(), samePath))
+            continue;
+        unit.keptProgress.push_back(std::move(file));
     }
+    // The player files list every player: the new unit's are later.
     if (unit.profiles.empty())
         unit.profiles = std::move(kept->profiles);
+}
+
+void CSave::DropUnlisted(SUnit& unit)
+{
+    std::erase_if(unit.packs, [](const SPack& pack) { return !IsSlotOfAListedPlayer(pack.slot.saveName); });
+    std::erase_if(unit.keptProgress,
+                  [](const SDurableFile& file) { return !IsProgressOfAListedPlayer(file.path); });
+    if (unit.hasProgress && !IsProgressOfAListedPlayer(unit.progress.path)) {
+        unit.hasProgress = false;
+        unit.progress = SDurableFile();
+    }
 }
 
 void CSave::StartJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept)
@@ -462,6 +576,8 @@ void CSave::WriteUnit(SUnit& unit, SJob& job)
     // Only packs in place show the steps the achievements were earned by.
     if (unit.hasProgress && written)
         written = WriteDurableFile(unit.progress);
+    for (const SDurableFile& file : unit.keptProgress)
+        written = written && WriteDurableFile(file);
     for (const SDurableFile& file : unit.profiles)
         written = WriteDurableFile(file) && written;
     // A finished story's packs go only once its end is whole on disk: a crash before keeps the slot.
@@ -497,6 +613,7 @@ void CSave::TakeJobResult(bool retryAndTell)
             TOVIK_LOG(nullptr, LOG_INFO, "CSave", "the game is saved again");
         m_failure = ESaveFailure::kNone;
         m_failureTold = false;
+        m_toldPlayers.clear();
         m_kept.reset();
         return;
     }
@@ -525,14 +642,16 @@ void CSave::RetryKeptSave(float seconds)
         return;
     }
     std::shared_ptr<SUnit> kept = std::move(m_kept);
+    DropUnlisted(*kept);
     StartJob(kept);
 }
 
 std::string CSave::GetFailureTextKey() const
 {
     const std::string key = GetSaveFailureTextKey(m_failure);
-    // "Your last save is kept" only when there is one: the files the failed save was to replace.
-    bool saved = false;
+    // "Your last save is kept" only when there is one: the files the failed save was to replace, or any
+    // save of the player's (her story's slot, when a game of the extras part fails).
+    bool saved = HasPlayerASave();
     if (m_kept) {
         for (const SPack& pack : m_kept->packs)
             saved = saved || IsFileListed(GetPackFileName(pack.slot.folder + pack.slot.saveName));
@@ -549,12 +668,36 @@ std::string CSave::GetFailureTextKey() const
     return key;
 }
 
+bool CSave::HasPlayerASave()
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
+    if (!player)
+        return false;
+    const std::string folder = manager->GetProfileFolder();
+    for (int part = 0; part < 3; ++part)
+        for (const std::string& name : {player->GetSaveFileName(part), player->GetBackupFileName(part)})
+            if (!name.empty() && IsFileListed(GetPackFileName(folder + name)))
+                return true;
+    return false;
+}
+
+std::string CSave::CurrentPlayerName()
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
+    return player ? player->GetName() : std::string();
+}
+
 void CSave::TellFailure()
 {
-    if (m_failureTold)
+    // Each player is told once: another player whose save fails too is told as well.
+    const std::string player = CurrentPlayerName();
+    if (m_failureTold && m_toldPlayers.count(player) != 0)
         return;
     m_failureTold = m_host.ShowSaveFailedBox(GetFailureTextKey());
     if (m_failureTold) {
+        m_toldPlayers.insert(player);
         m_boxMap = m_host.GetActiveMap();
         m_boxUnanswered = true;
     }
@@ -579,6 +722,28 @@ void CSave::KeepFailureBoxShown()
         return;
     if (m_host.ShowSaveFailedBox(GetFailureTextKey()))
         m_boxMap = map;
+}
+
+bool CSave::FindKeptPack(const std::string& folder, const std::string& saveName,
+                         std::vector<CProject_GameContent::SSaveEntry>& entries)
+{
+    if (!IsOnGameThread())
+        return false;
+    WaitForJob();
+    // (A failure taken here is told in the next frame, where the player then is.)
+    if (m_job) {
+        TakeJobResult(false);
+        m_tellDue = HasFailed();
+    }
+    if (!m_kept)
+        return false;
+    // The last pack of the slot is the latest step (a unit holds one pack of a slot).
+    for (auto it = m_kept->packs.rbegin(); it != m_kept->packs.rend(); ++it)
+        if (it->slot.folder == folder && it->slot.saveName == saveName) {
+            entries = it->entries;
+            return true;
+        }
+    return false;
 }
 
 void CSave::WriteKeptNow()

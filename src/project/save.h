@@ -13,7 +13,9 @@
 #include "project/project_nodes.h"
 #include "project/save_host.h"
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,14 +82,24 @@ public:
     // The player files (and the progress file with them) written alone, outside a save of the story: a new
     // player, the players' list, the options, the start-up and a quit from the menu. They go on the job as a
     // save does, after the one still writing, and a failure is kept, told and tried again as a save's.
-    // False on another thread than the game's (a dialog's post-load on the loader's), which writes them
-    // itself.
+    // Asked on another thread than the game's (a dialog's post-load on the loader's), they are taken and
+    // written from the game's thread in its next frame: nothing but the game's thread reads the save's or
+    // the achievements' state, and every write of the player's folder goes through the one job.
     bool WritePlayerFiles();
+    // Whether the caller runs on the game's thread, the one that takes the units.
+    bool IsOnGameThread() const { return std::this_thread::get_id() == m_thread; }
     // The story is finished: its save packs (engine paths without ".zul") are removed by the next save, once
     // the achievements and the player files of the end are in place, so that a crash on the way keeps the
     // slot rather than an end without its achievement. Written in the next frame, after the list that
     // finished the story has run whole.
     void RequestStoryEnd(std::vector<std::string> packs);
+    // A player leaves (another is chosen, or the achievements follow another profile): her progress file is
+    // written on the job after the one still writing, as a save is, so that a failure is kept, told and
+    // tried again. False on another thread than the game's, which writes it itself.
+    bool WriteProgressFile(SDurableFile file);
+    // The player is deleted: the job still writing lands first, and nothing of hers the failed saves kept
+    // (her slots' packs, her progress file) is written after.
+    void ForgetPlayer(const IProfile& player);
 
     // ---- once a frame ----
     // Takes the result of a finished job (a failure is told once and the save tried again later), then
@@ -124,6 +136,11 @@ public:
     bool IsFailureTold() const { return m_failureTold; }
     // A failed save's unit is kept to be written.
     bool HasKeptSave() const { return m_kept != nullptr; }
+    // The maps of the slot (folder and save name) a failed save kept, the last step the player took there;
+    // false when none is kept. A part reads them in place of the older pack on disk. (The job still
+    // writing is waited for and its result taken first.)
+    bool FindKeptPack(const std::string& folder, const std::string& saveName,
+                      std::vector<CProject_GameContent::SSaveEntry>& entries);
 
 private:
     struct SPack;
@@ -138,8 +155,12 @@ private:
     // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
     // being written now (retryAndTell false), which is its retry.
     void TakeJobResult(bool retryAndTell);
-    // Tells the player once that the game could not be saved, and why.
+    // Tells the player once that the game could not be saved, and why (each player once).
     void TellFailure();
+    // Whether the current player has a save of any part on disk (a slot or its backup).
+    static bool HasPlayerASave();
+    // The current player's name, empty when none is chosen.
+    static std::string CurrentPlayerName();
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
     std::string GetFailureTextKey() const;
@@ -149,9 +170,13 @@ private:
     // A failed save tried again once kRetryDelay has passed: a new unit where one may be taken now (it
     // carries what the kept one had and the new one lacks), else the kept unit as it was.
     void RetryKeptSave(float seconds);
-    // Takes what the kept unit holds and the new one does not (a pack of another slot, the removal of a
-    // finished story's packs) into the new one, which is later in everything else.
+    // Takes what the kept unit holds and the new one does not into the new one, which is later in
+    // everything else: by path, a pack of another slot, another player's progress file (or this one's, when
+    // the new unit has none), the removal of a finished story's packs; a kept pack of a slot the new unit
+    // removes goes, and so does a kept removal of a slot the new unit writes (a new game begun there).
     void CarryKeptInto(SUnit& unit);
+    // Drops from a kept unit what belongs to no listed player any more (a deleted player's slots).
+    static void DropUnlisted(SUnit& unit);
     // Starts the job writing the unit (inline when no job can start); what it keeps becomes the last one
     // written once it is written whole.
     void StartJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept = nullptr);
@@ -173,6 +198,10 @@ private:
     std::shared_ptr<const SKept> m_lastWritten;
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
+    // The players the failure was told to.
+    std::set<std::string> m_toldPlayers;
+    // A failure taken without telling it (by a part's load) is told in the next frame.
+    bool m_tellDue = false;
     // The unit of the last save that failed, written by a later one.
     std::shared_ptr<SUnit> m_kept;
     float m_retryWait = 0.0f;
@@ -181,6 +210,8 @@ private:
     std::weak_ptr<CHierarchy> m_boxMap;
     // The game's thread, the one that takes the units.
     std::thread::id m_thread;
+    // Another thread asked for the player files to be written.
+    std::atomic<bool> m_playerFilesAsked{false};
     // The packs of a finished story, removed by the next save.
     std::vector<std::string> m_storyEndPacks;
     bool m_storyEndDue = false;

@@ -25,16 +25,6 @@ namespace {
 
 using DemoEndingTest = DemoFixture;
 
-// The files of the player's save slots under the per-user folder.
-int SaveSlotFiles(const std::filesystem::path& folder)
-{
-    int count = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().rfind("Save", 0) == 0)
-            ++count;
-    return count;
-}
-
 // Whether the lantern's achievement, earned by the end of the story, is the player's.
 bool LanternLitEarned(CProject& project)
 {
@@ -204,10 +194,12 @@ TEST_F(DemoEndingTest, TheClosingCutscenesSkipStaysClearOfTheBarAndThePlatesTitl
 }
 
 // The end of the story written as one unit: the lantern's achievement and the player files first, then the
-// finished game's slot removed, all on the save's job. Killed at each file event of it, the game comes back
-// either with the slot (Start goes on before the end) or with the achievement earned: never a new game
-// without the achievement of the end.
-TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndKeepsTheSlotOrTheAchievementOfTheEnd)
+// finished game's slot removed, all on the save's job; the end's progress file records it. Killed at each
+// file event of it, the game comes back either before the end (the slot, without the achievement) or after
+// it (the achievement, no slot): a start that finds the end's progress file
+// beside the slot finishes the removal, and the game is no longer started. Never a step before the end with
+// its achievement, nor a new game without it.
+TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndComesBackBeforeOrAfterIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
     FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
@@ -226,18 +218,26 @@ TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndKeepsTheSlotOrTheAchievementOf
     ASSERT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
     ASSERT_GE(kills.states.size(), 3u);
 
-    int slotAndAchievement = 0;
+    int finishedAtTheStart = 0;
     for (size_t i = 0; i < kills.states.size(); ++i) {
         SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
         Close();
         FileEvents::WriteTree(userData.Path(), kills.states[i]);
+        const bool slotLeft = SaveSlotFiles(userData.Path()) > 0;
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        Play(0.5);
+        Project()->WaitForSaveJob();
         const bool slot = SaveSlotFiles(userData.Path()) > 0;
         const bool earned = LanternLitEarned(*Project());
-        EXPECT_TRUE(slot || earned) << "a new game without the achievement of the end";
-        slotAndAchievement += slot && earned;
+        EXPECT_NE(slot, earned) << "before the end without its achievement, or after it with it";
+        std::shared_ptr<IProfile> player = CProfileManager::GetInstance()->GetCurrentProfile();
+        ASSERT_TRUE(player);
+        if (slotLeft && earned) {
+            EXPECT_FALSE(player->IsGameStarted(0)) << "the game the start finished is no longer started";
+            ++finishedAtTheStart;
+        }
     }
-    EXPECT_GE(slotAndAchievement, 1) << "the achievement is in place before the slot goes";
+    EXPECT_GE(finishedAtTheStart, 1) << "the end's progress file in place beside the slot";
     EXPECT_FALSE(SaveSlotFiles(userData.Path()) > 0) << "the whole end";
 }
 

@@ -5,7 +5,12 @@
 // over the page the game leads back to until it is answered, kept through the tries the page makes, and
 // written once room is made, so that a kill then keeps the win. A kill that left the story's pack ahead of
 // the progress file, then a game won on the Puzzles page before Start: the story's step comes back with its
-// achievement.
+// achievement. A start on a full disk tells, keeps and tries again the player files it writes; the players'
+// list opened during a save on a slow disk writes through the save's one job. A player whose story is saved
+// is told her last save is kept, and a second player failing on the same disk is told too. The story's end on
+// a full disk is kept for the player who finished it through the menu, another player made and chosen, and a
+// player deleted: once room is made the end is written whole for her (the end's achievement, no slot), the
+// other player's files are her own, and nothing of a deleted player is written back.
 #include "demo_puzzles.h"
 #include "file_events.h"
 
@@ -17,7 +22,13 @@
 #include "project/achievements.h"
 #include "project/save.h"
 
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace DemoTest {
 
@@ -38,10 +49,7 @@ TEST_P(ANewPlayerOnAFullDisk, IsToldKeptAndWrittenOnceRoomIsMade)
     Project()->WaitForSaveJob();
     const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
 
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(0.5);
@@ -170,10 +178,123 @@ INSTANTIATE_TEST_SUITE_P(
                       SQuitBoxAnswers{"AnEndAskedOnAFullDiskEnds", {-3}, -1, false}),
     [](const testing::TestParamInfo<SQuitBoxAnswers>& info) { return std::string(info.param.what); });
 
+using DemoStartUpTest = DemoFixture;
+
+// A start on a full disk: the player files the start-up writes fail, and are told at the menu, kept and tried
+// again as a save's; once room is made the next try writes them.
+TEST_F(DemoStartUpTest, OnAFullDiskTellsKeepsAndTriesThePlayerFilesAgain)
+{
+    Project()->WaitForSaveJob();
+    Close();
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    Play(1.0);
+    ASSERT_GT(failing.refused, 0) << "the start-up writes the player files";
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+    EXPECT_EQ(TopDialog(), "SaveFailed") << "the player is told at the menu";
+    Click(512, 460); // the box's OK
+    Play(0.5);
+    const int refused = failing.refused;
+    Play(CSave::kRetryDelay + 1.0);
+    EXPECT_GT(failing.refused, refused) << "tried again";
+    failing.failing = false;
+    Play(CSave::kRetryDelay + 1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+}
+
+// A disk whose every sync takes a while, which counts the threads holding a file of the player's open at
+// once.
+class CSlowDisk final : public FileEvents::CForwardingLayer {
+public:
+    explicit CSlowDisk(IDurableFileLayer& real) : CForwardingLayer(real) {}
+    int Create(const std::string& path) override
+    {
+        const int handle = CForwardingLayer::Create(path);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (handle >= 0) {
+            m_open[handle] = std::this_thread::get_id();
+            std::set<std::thread::id> writers;
+            for (const auto& [open, thread] : m_open)
+                writers.insert(thread);
+            mostWriters = std::max(mostWriters, int(writers.size()));
+            if (std::this_thread::get_id() == m_game)
+                ++onTheGamesThread;
+        }
+        return handle;
+    }
+    bool Close(int handle) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open.erase(handle);
+        }
+        return CForwardingLayer::Close(handle);
+    }
+    int mostWriters = 0;
+    int onTheGamesThread = 0;
+
+private:
+    bool Before(ECall call) override
+    {
+        if (call == kOther)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return true;
+    }
+    std::mutex m_mutex;
+    std::map<int, std::thread::id> m_open;
+    const std::thread::id m_game = std::this_thread::get_id();
+};
+
+// The players' list opened while the save of the way back to the menu is still being written on a slow disk:
+// the list shows, every write of the player's folder goes through the save's one job in order (never two
+// writers at once, none on the game's thread), and a kill after it keeps the story's step and the player.
+TEST_F(DemoStartUpTest, ThePlayersListOpenedDuringASaveWritesThroughTheSavesJob)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    Project()->WaitForSaveJob();
+    CSlowDisk slow(GetDurableFileLayer());
+    FileEvents::CLayerInUse layerInUse(slow);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    Click(682 + 150, 200 + 40); // the players' list
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "Profiles");
+    Click(512, 220 + 25); // the first player, chosen
+    Play(0.2);
+    Click(512, 220 + 25);
+    Play(1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(slow.mostWriters, 1) << "one writer of the player's folder at a time";
+    EXPECT_EQ(slow.onTheGamesThread, 0) << "nothing written on the game's thread";
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    ASSERT_TRUE(Key());
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory) << "the step is kept";
+}
+
 struct ADemoPuzzleWonOnAFullDisk : DemoPuzzlesFixture {
     ADemoPuzzleWonOnAFullDisk()
         : DemoPuzzlesFixture({10, "Starfish", "StarfishPuzzles", "StarfishScene", {"Starfish"}})
     {
+    }
+    // The collection's first game entered and won, back on the page.
+    void WinTheFirstGame()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+        ASSERT_TRUE(query);
+        ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     }
 };
 
@@ -184,16 +305,9 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
     Project()->WaitForSaveJob();
     const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
     FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
-    SetDurableFileLayer(&failing);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(failing);
 
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
-    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
     Play(1.0);
     EXPECT_GT(failing.refused, 0) << "the win is saved";
     EXPECT_TRUE(Project()->GetSave().HasFailed());
@@ -215,6 +329,49 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
     EXPECT_TRUE(Tick("Starfish")->IsVisibleInTree()) << "the win is kept";
+}
+
+// The text key of the failure's box on top.
+std::string FailureBoxText(CProject& project)
+{
+    std::shared_ptr<CHierarchy> map = project.GetActiveMap();
+    HierarchyObjectPtr box = map ? map->GetTopDialog() : nullptr;
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    return label ? label->GetText() : std::string();
+}
+
+// A player whose story is saved wins a game of the Puzzles page on a full disk: she is told that her last
+// save is kept (it is: her story's), not that nothing was saved before. She answers the box; a second player
+// made on the same full disk, whose first save fails too, is told as well, that nothing was saved before.
+TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(3.0);
+    Project()->WaitForSaveJob();
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+    Project()->WaitForSaveJob();
+    ASSERT_GT(SaveSlotFiles(userData.Path()), 0) << "the story is saved";
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    Project()->WaitForSaveJob();
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
+    Play(1.0);
+    ASSERT_EQ(TopDialog(), "SaveFailed");
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL") << "her story's save is kept";
+    Click(512, 460); // the box's OK
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+    if (TopDialog() == "SaveFailed") {
+        Click(512, 460);
+        Play(0.5);
+    }
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    EXPECT_EQ(TopDialog(), "SaveFailed") << "the second player is told too";
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT") << "she has no save at all";
 }
 
 // The save of the shed's door opened, killed at each of its file events; at the next start a game is won on
@@ -240,10 +397,7 @@ TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
     Project()->WaitForSaveJob();
     FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
     kills.TakeNow();
-    SetDurableFileLayer(&kills);
-    struct SLayerBack {
-        ~SLayerBack() { SetDurableFileLayer(nullptr); }
-    } layerBack;
+    FileEvents::CLayerInUse layerInUse(kills);
     ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
     ASSERT_TRUE(doorEarned());
@@ -261,11 +415,7 @@ TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
         ASSERT_NO_FATAL_FAILURE(OpenThePage());
         ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-        ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
-        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-        ASSERT_TRUE(query);
-        ASSERT_TRUE(query->SolveMinigame(Game("Starfish")));
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        ASSERT_NO_FATAL_FAILURE(WinTheFirstGame());
         Play(1.0);
         Project()->WaitForSaveJob();
         ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
@@ -275,6 +425,142 @@ TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
         both += open;
     }
     EXPECT_GE(both, 2) << "a kill after the pack is in place keeps both";
+}
+
+// ---- the story's end on a full disk
+
+// Whether a file of that name lies under the folder.
+bool HasFileNamed(const std::filesystem::path& folder, const std::string& name)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name)
+            return true;
+    return false;
+}
+
+struct TheDemosEndOnAFullDisk : DemoFixture {
+    bool Earned(const char* name) const
+    {
+        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        auto achievement = CastByClassDescriptor<CAchievement>(
+            map ? map->FindObjectByPathNoCase(std::string("Container.") + name) : nullptr);
+        return achievement && achievement->IsCompleted();
+    }
+    // The failure's box answered when it is up.
+    void AnswerTheBox()
+    {
+        if (TopDialog() == "SaveFailed") {
+            Click(512, 460); // the box's OK
+            Play(0.5);
+        }
+    }
+    // The candle put in and the lantern lit on the failing disk: their saves fail, the end's too, and are
+    // kept; then the plate's "Main menu".
+    void EndTheStoryOn(FileEvents::CFailingDisk& failing)
+    {
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+        // The candle's save fails first, and is told.
+        Play(CSave::kProgressDelay + 1.0);
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+        Play(6.5);
+        ASSERT_TRUE(Earned("LanternLit"));
+        EXPECT_GT(failing.refused, 0);
+        EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
+        Play(1.0);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    }
+    // Room made: the next try writes what is kept.
+    void MakeRoom(FileEvents::CFailingDisk& failing)
+    {
+        failing.failing = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(Project()->GetSave().HasFailed());
+        EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+    }
+};
+
+// The end kept, then another player made and chosen before room is made, room made, a kill and a restart:
+// the finished player has the end's achievement and her slot is gone, so that Start begins a new game; the
+// other player has her own progress, without the end's achievement.
+TEST_F(TheDemosEndOnAFullDisk, IsKeptForItsPlayerThroughAnotherPlayerMadeAndChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    Project()->WaitForSaveJob();
+    ASSERT_GT(SaveSlotFiles(userData.Path()), 0);
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+    ASSERT_NO_FATAL_FAILURE(EndTheStoryOn(failing));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    EXPECT_FALSE(Earned("LanternLit")) << "the new player's own achievements";
+    EXPECT_GT(SaveSlotFiles(userData.Path()), 0) << "nothing written yet";
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(failing));
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished story's slot is removed";
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_EQ(CurrentPlayer(), "Ada");
+    EXPECT_FALSE(Earned("LanternLit")) << "the other player's files are her own";
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0);
+    ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
+    if (CurrentPlayer() != "Mira")
+        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(1));
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+    Play(0.5);
+    EXPECT_TRUE(Earned("LanternLit")) << "the finished player keeps the end's achievement";
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    ASSERT_TRUE(Key() && Lantern());
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInScene) << "Start begins a new game";
+    EXPECT_NE(Lantern()->GetCurrentState(), "Lit");
+}
+
+// The end kept, another player made, the finished player chosen again and deleted before room is made (the
+// other one becomes current): once room is
+// made nothing of hers is written back (her progress file, her slot), and a new player of her name begins
+// with no achievement of hers.
+TEST_F(TheDemosEndOnAFullDisk, KeptForAPlayerDeletedIsNotWrittenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    Project()->WaitForSaveJob();
+    const std::string progress = CProject_Achievements::GetProgressFileName("Mira");
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+    ASSERT_NO_FATAL_FAILURE(EndTheStoryOn(failing));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    // She is chosen again, and deleted while she is the current player.
+    ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
+    if (CurrentPlayer() != "Mira")
+        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(1));
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> mira = profiles->FindProfileByName("Mira");
+    ASSERT_TRUE(mira);
+    ASSERT_TRUE(profiles->DeleteProfile(mira));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(failing));
+    SetDurableFileLayer(nullptr);
+    EXPECT_FALSE(HasFileNamed(userData.Path(), progress)) << "her progress file is not written back";
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "nor her slot";
+
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    EXPECT_FALSE(profiles->FindProfileByName("Mira"));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
+    Play(0.5);
+    EXPECT_FALSE(Earned("LanternLit")) << "a new player of her name has none of her achievements";
 }
 
 } // namespace

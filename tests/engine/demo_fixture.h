@@ -54,6 +54,16 @@ namespace DemoTest {
 
 using namespace Tovik;
 
+// The files of the player's save slots under the per-user folder.
+inline int SaveSlotFiles(const std::filesystem::path& folder)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().rfind("Save", 0) == 0)
+            ++count;
+    return count;
+}
+
 struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     TovikTest::TempDir userData;
     // The player's files go to a fresh per-user folder, so every test starts as a first run.

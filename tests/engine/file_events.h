@@ -150,4 +150,13 @@ private:
     int m_error;
 };
 
+// A layer of the durable writes in use for the life of the object; the real one is put back after it.
+class CLayerInUse {
+public:
+    explicit CLayerInUse(IDurableFileLayer& layer) { SetDurableFileLayer(&layer); }
+    ~CLayerInUse() { SetDurableFileLayer(nullptr); }
+    CLayerInUse(const CLayerInUse&) = delete;
+    CLayerInUse& operator=(const CLayerInUse&) = delete;
+};
+
 } // namespace FileEvents

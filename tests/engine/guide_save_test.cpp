@@ -561,10 +561,11 @@ TEST_P(GuideSaveTest, TheBarsOpenAndCloseAndHoversCalledInTheLoftWriteNothing)
 }
 
 // What follows a save that failed on the way to the menu: room made, then the menu's Start, a quit or a
-// kill once the game has tried again; or no room ever, and a quit.
+// kill once the game has tried again; the menu's Start before room is made, then room; or no room ever,
+// and a quit.
 struct SAfterTheMenu {
     const char* what;
-    enum EWay { kStart, kQuit, kKillAfterATry, kQuitWithNoRoom } way;
+    enum EWay { kStart, kQuit, kKillAfterATry, kStartBeforeRoom, kQuitWithNoRoom } way;
 };
 
 std::ostream& operator<<(std::ostream& out, const SAfterTheMenu& after)
@@ -578,8 +579,9 @@ class AFailedSaveOnTheWayToTheMenu
 // The hatch opened on a full disk and the game left for the menu: the switch's save fails too, after the
 // part is gone, and what it was to keep stays kept at the menu, not told twice; room made, Start goes on
 // with the hatch open, a quit writes it, and so does the try the menu makes every few seconds, so that a
-// kill after it keeps the step and its achievement. With no room ever, the quit tells the player, and
-// nothing saved before is lost.
+// kill after it keeps the step and its achievement. Start before room is made goes on from the step kept,
+// not from the older save on disk, and once room is made the step is written. With no room ever, the quit
+// tells the player, and nothing saved before is lost.
 TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
 {
     const SAfterTheMenu& after = std::get<1>(GetParam());
@@ -635,6 +637,23 @@ TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
         Project()->WaitForSaveJob();
         EXPECT_FALSE(Project()->GetSave().HasFailed());
         EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+        saved = ReadTree(userData.Path());
+        break;
+    case SAfterTheMenu::kStartBeforeRoom:
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Tower");
+        EXPECT_TRUE(HatchOpen()) << "the game goes on from the step kept";
+        EXPECT_TRUE(HatchEarned());
+        EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+        EXPECT_EQ(ReadTree(userData.Path()), before) << "nothing saved before is lost";
+        Play(1.0);
+        if (TopDialog() == "SaveFailed")
+            ClickAndWait(512, 460); // the box's OK
+        failing.failing = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(Project()->GetSave().HasFailed());
+        EXPECT_TRUE(HatchOpen());
         saved = ReadTree(userData.Path());
         break;
     case SAfterTheMenu::kQuitWithNoRoom: {
@@ -963,6 +982,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(SAfterTheMenu{"Start", SAfterTheMenu::kStart},
                                          SAfterTheMenu{"Quit", SAfterTheMenu::kQuit},
                                          SAfterTheMenu{"KillAfterATry", SAfterTheMenu::kKillAfterATry},
+                                         SAfterTheMenu{"StartBeforeRoom", SAfterTheMenu::kStartBeforeRoom},
                                          SAfterTheMenu{"QuitWithNoRoom", SAfterTheMenu::kQuitWithNoRoom})),
     [](const testing::TestParamInfo<AFailedSaveOnTheWayToTheMenu::ParamType>& info) {
         return std::string(std::get<1>(info.param).what);

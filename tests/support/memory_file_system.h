@@ -125,6 +125,10 @@ public:
         return found == files.end() ? 0 : static_cast<uint32_t>(found->second.size());
     }
     bool MountPack(const std::string&, bool) override { return false; }
+    bool MountPackFiles(const std::string&, const std::vector<Tovik::SPackFileBytes>&) override
+    {
+        return false;
+    }
     bool UnmountPack(const std::string&) override { return false; }
     void ReleasePackBytes(const std::string&) override {}
     bool DeletePack(const std::string&) override { return false; }

@@ -31,6 +31,12 @@ TempDir::~TempDir()
 void KeepFolderThrough(const std::filesystem::path& folder, const std::function<void()>& action)
 {
     namespace fs = std::filesystem;
+    // A folder not made yet (nothing written so far) is not there after the kill either.
+    if (!fs::exists(folder)) {
+        action();
+        fs::remove_all(folder);
+        return;
+    }
     TempDir kept;
     fs::copy(folder, kept.Path(), fs::copy_options::recursive);
     action();

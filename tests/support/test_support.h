@@ -25,7 +25,8 @@ private:
 };
 
 // Runs the action (a game's close, which writes the player's files on its way out) and puts the folder back
-// as it was before it, as a crash or a kill -9 leaves the files on disk.
+// as it was before it, as a crash or a kill -9 leaves the files on disk (a folder not there before is not
+// there after).
 void KeepFolderThrough(const std::filesystem::path& folder, const std::function<void()>& action);
 
 // Sets an environment variable for the life of the object and puts the old value (or its absence) back.
