@@ -510,8 +510,9 @@ TEST_F(TheDemosEndOnAFullDisk, IsKeptForItsPlayerThroughAnotherPlayerMadeAndChos
     EXPECT_FALSE(Earned("LanternLit")) << "the other player's files are her own";
     EXPECT_EQ(SaveSlotFiles(userData.Path()), 0);
     ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
-    if (CurrentPlayer() != "Mira")
+    if (CurrentPlayer() != "Mira") {
         ASSERT_NO_FATAL_FAILURE(ChoosePlayer(1));
+    }
     ASSERT_EQ(CurrentPlayer(), "Mira");
     Play(0.5);
     EXPECT_TRUE(Earned("LanternLit")) << "the finished player keeps the end's achievement";
@@ -538,8 +539,9 @@ TEST_F(TheDemosEndOnAFullDisk, KeptForAPlayerDeletedIsNotWrittenBack)
     ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
     // She is chosen again, and deleted while she is the current player.
     ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
-    if (CurrentPlayer() != "Mira")
+    if (CurrentPlayer() != "Mira") {
         ASSERT_NO_FATAL_FAILURE(ChoosePlayer(1));
+    }
     ASSERT_EQ(CurrentPlayer(), "Mira");
     Play(0.5);
     ASSERT_NO_FATAL_FAILURE(AnswerTheBox());

@@ -360,8 +360,9 @@ TEST_F(HoReliefTest, AWonReliefReadBackInBothFormsStaysFinishedAndShowsItsSoluti
         EXPECT_TRUE(relief->IsSolved());
         relief->StartMinigame();
         EXPECT_FALSE(relief->IsMinigameActive()) << "a won relief is started again";
-        if (!binary)
+        if (!binary) {
             ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+        }
     }
 }
 
