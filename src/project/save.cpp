@@ -765,10 +765,11 @@ void CSave::OnLeavingMap()
 void CSave::FinishAtQuit()
 {
     // An end of the story not written yet is written now; a quit that wrote nothing tries the kept save
-    // once more itself.
+    // once more itself, and the player files another thread asked for in the last frame are written too.
+    const bool playerFilesAsked = m_playerFilesAsked.exchange(false);
     if (m_storyEndDue)
         Write();
-    else if (!m_job && m_kept)
+    else if ((!m_job && m_kept) || playerFilesAsked)
         WritePlayerFiles();
     WaitForJob();
     if (m_job)
