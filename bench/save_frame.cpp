@@ -5,10 +5,10 @@
 // frame of a save asked with nothing changed since (compared with the last one written and not written)
 // beside its own quiet frames; and the check that a waiting save asks every frame (is anything of the map in
 // flight?), over a map at rest and with one panel flying at its end. Then the demo through its real shell and
-// clock, its draws reaching no rasteriser (the game's own work): the longest frame of each of 13 written
-// progress saves in the garden, and the frame of 13 saves with nothing changed, beside the quiet frames
-// before them. Goals: the main thread's part under 8 ms at 20,000 objects, no save frame over 16.7 ms in the
-// demo, a save with nothing changed within 1.2x a quiet frame there, and the waiting check far under a frame.
+// clock, its draws reaching no rasteriser (the game's own work): the longest frame of each of 13 progress
+// saves in the garden (each written: its swaying tufts' rotations are saved) beside the quiet frames before
+// them. Goals: the main thread's part under 8 ms at 20,000 objects, no save frame over 16.7 ms in the demo, a
+// save with nothing changed within 1.2x a quiet frame, and the waiting check far under a frame.
 #include "bench_demo.h"
 #include "bench_runs.h"
 #include "bench_save_game.h"
@@ -178,13 +178,14 @@ double FlightCheck(CHierarchy& map, bool everyObject = false)
     return Ms(t0, Clock::now()) * 1000.0 / kAskings;
 }
 
-// The newest time any file of the player's folder was written: a save that writes moves it.
+// The newest time a save pack (a ".zul" file) of the folder was written: a save that writes moves it, one
+// that is not written leaves it (the game's other files, as its log, are not looked at).
 fs::file_time_type LastWritten(const fs::path& folder)
 {
     fs::file_time_type newest = fs::file_time_type::min();
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error))
+        if (it->is_regular_file(error) && it->path().extension() == ".zul")
             newest = std::max(newest, it->last_write_time(error));
     return newest;
 }
@@ -326,8 +327,8 @@ int Demo()
     {
         DemoRun run(demo);
         constexpr int kSaves = 13;
-        std::vector<double> quiet, longest, serialised, huds, compareQuiet, compares;
-        int written = 0, unwritten = 0;
+        std::vector<double> quiet, longest, serialised, huds;
+        int written = 0;
         if (run.StartUndrawn() && run.RunUntil("MainMenu", 30.0)) {
             run.RunFor(1.0);
             // The menu's start button, into the garden.
@@ -335,63 +336,39 @@ int Demo()
             if (run.RunUntil("Garden", 20.0)) {
                 run.RunFor(3.0);
                 std::shared_ptr<CProject> project = run.Game().GetProject();
-                // The field a step changes before each written save: an object of the garden moved a pixel
-                // to and fro.
-                std::shared_ptr<CHierarchyObject2D> moved;
-                std::vector<HierarchyObjectPtr> all;
-                if (project->GetActiveMap())
-                    project->GetActiveMap()->CollectObjects(all);
-                for (const HierarchyObjectPtr& object : all)
-                    if ((moved = CastByClassDescriptor<CHierarchyObject2D>(object)))
-                        break;
-                // A save asked as a step asks it: its frames until it is taken and a few after; the longest
-                // of them, the frame that takes it, and whether it was written.
-                auto save = [&](double& most, double& taking) {
-                    const fs::file_time_type before = LastWritten(scratch);
-                    project->RequestSave();
-                    most = 0, taking = -1;
-                    int frames = 0, after = 0;
-                    while (frames++ < 600 && after < 30) {
-                        const bool due = project->IsStorySaveDue();
-                        double ms = 0;
-                        run.Turn(&ms);
-                        most = std::max(most, ms);
-                        if (due && !project->IsStorySaveDue())
-                            taking = ms;
-                        if (!project->IsStorySaveDue())
-                            ++after;
-                    }
-                    project->WaitForSaveJob();
-                    return !project->IsStorySaveDue() && LastWritten(scratch) != before;
-                };
-                for (int round = 0; moved && round < kSaves; ++round) {
+                // The garden's tufts sway, and their rotations are saved fields: every save asked there is
+                // written (none is ever equal to the last one), as a step's save is.
+                for (int save = 0; save < kSaves; ++save) {
                     for (int i = 0; i < 60; ++i) {
                         double ms = 0;
                         run.Turn(&ms);
                         quiet.push_back(ms);
                     }
-                    moved->SetPosition(moved->GetPosition() + vec2{round % 2 ? -1.0f : 1.0f, 0});
-                    double most = 0, taking = 0;
-                    written += save(most, taking);
+                    // A step's save, asked as the game asks it; its frames until it is written, and a few
+                    // after.
+                    const fs::file_time_type before = LastWritten(scratch);
+                    project->RequestSave();
+                    double most = 0;
+                    int frames = 0, after = 0;
+                    while (frames++ < 600 && after < 30) {
+                        double ms = 0;
+                        run.Turn(&ms);
+                        most = std::max(most, ms);
+                        if (!project->IsStorySaveDue())
+                            ++after;
+                    }
+                    project->WaitForSaveJob();
+                    written += !project->IsStorySaveDue() && LastWritten(scratch) != before;
                     longest.push_back(most);
                     double hud = 0;
                     serialised.push_back(Serialise(*project, &hud));
                     huds.push_back(hud);
-                    for (int i = 0; i < 60; ++i) {
-                        double ms = 0;
-                        run.Turn(&ms);
-                        compareQuiet.push_back(ms);
-                    }
-                    unwritten += !save(most, taking);
-                    if (taking >= 0)
-                        compares.push_back(taking);
                 }
             }
         }
-        if (written == kSaves && unwritten == kSaves && compares.size() == size_t(kSaves)) {
+        if (written == kSaves) {
             std::sort(longest.begin(), longest.end());
-            std::sort(compares.begin(), compares.end());
-            const double q = Median(quiet), cq = Median(compareQuiet);
+            const double q = Median(quiet);
             int over = 0;
             for (double ms : longest)
                 over += ms > 16.7;
@@ -403,15 +380,9 @@ int Demo()
                 "demo, the garden: %d progress saves, the longest frame of each %.2f-%.2f ms (median %.2f) "
                 "beside the quiet frames' median %.3f ms (%.1fx); %d over 16.7 ms (goal none)\n",
                 kSaves, longest.front(), longest.back(), Median(longest), q, Median(longest) / q, over);
-            std::printf(
-                "demo, the garden: %d saves with nothing changed, the frame that compares each %.3f-%.3f ms "
-                "(median %.3f) beside the quiet frames' median %.3f ms: %.2fx (goal within 1.2x)\n",
-                kSaves, compares.front(), compares.back(), Median(compares), cq, Median(compares) / cq);
             status = 0;
         } else {
-            std::printf("demo: of %d progress saves with a change %d written, of %d with none %d left "
-                        "unwritten, %zu compares timed\n",
-                        kSaves, written, kSaves, unwritten, compares.size());
+            std::printf("demo: %d of %d progress saves written in the garden\n", written, kSaves);
         }
     }
     fs::remove_all(scratch);
