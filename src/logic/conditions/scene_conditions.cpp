@@ -203,8 +203,8 @@ struct SElementKeyHash {
 };
 
 // The states the set-state actions of a loaded map set, by the element each sets; gathered once for all
-// the conditions of a load, so that each condition's look-up hashes an identifier and compares a few names.
-using StatesByElement = std::unordered_map<SElementKey, std::vector<std::string>, SElementKeyHash>;
+// the conditions of a load, so that each condition's look-up hashes an identifier and then the state's name.
+using StatesByElement = std::unordered_map<SElementKey, std::unordered_set<std::string>, SElementKeyHash>;
 
 std::shared_ptr<const StatesByElement> StatesSetInMap(const std::shared_ptr<CHierarchy>& map)
 {
@@ -215,11 +215,8 @@ std::shared_ptr<const StatesByElement> StatesSetInMap(const std::shared_ptr<CHie
         std::shared_ptr<CHierarchyObjectCollection> found =
             map->FindObjectsOfClass(CSetStateAction::GetStaticClass());
         for (uint32_t i = 0; found && i < found->Count(); ++i)
-            if (auto action = CastByClassDescriptor<CSetStateAction>(found->GetObjectAt(i))) {
-                std::vector<std::string>& set = (*states)[SElementKey(action->m_Target.GetKey())];
-                if (std::find(set.begin(), set.end(), action->m_State) == set.end())
-                    set.push_back(action->m_State);
-            }
+            if (auto action = CastByClassDescriptor<CSetStateAction>(found->GetObjectAt(i)))
+                (*states)[SElementKey(action->m_Target.GetKey())].insert(action->m_State);
         memo = states;
     }
     return std::static_pointer_cast<const StatesByElement>(memo);
@@ -235,8 +232,7 @@ bool IsStateSetInMaps(const std::vector<std::shared_ptr<CHierarchy>>& maps, cons
             continue;
         std::shared_ptr<const StatesByElement> states = StatesSetInMap(map);
         auto found = states->find(key);
-        if (found != states->end() &&
-            std::find(found->second.begin(), found->second.end(), state) != found->second.end())
+        if (found != states->end() && found->second.count(state))
             return true;
     }
     return false;
