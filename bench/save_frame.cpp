@@ -1,11 +1,14 @@
 // The main thread's part of a progress save (the save where the player is, a step after: an item taken, a
 // chat answered) beside a frame's own work. In generated locations of 1,000, 5,000 and 20,000 panels, each in
-// a content part of its own: the frame that writes the save beside the quiet frames before it, the maps'
-// serialisation that frame holds, and the check that a waiting save asks every frame (is anything of the map
-// in flight?), over a map at rest and with one panel flying at its end. Then the demo through its real shell
-// and clock, its draws reaching no rasteriser (the game's own work): the longest frame of each of 13 progress
-// saves in the garden beside the quiet frames before it. Goals: the main thread's part under 8 ms at 20,000
-// objects, no save frame over 16.7 ms in the demo, and the waiting check far under a frame.
+// a content part of its own: the frame that writes the save (one panel moved a pixel before it, as a step
+// changes a saved field) beside the quiet frames before it, the maps' serialisation that frame holds; the
+// frame of a save asked with nothing changed since (compared with the last one written and not written)
+// beside its own quiet frames; and the check that a waiting save asks every frame (is anything of the map in
+// flight?), over a map at rest and with one panel flying at its end. Then the demo through its real shell and
+// clock, its draws reaching no rasteriser (the game's own work): the longest frame of each of 13 progress
+// saves in the garden (each written: its swaying tufts' rotations are saved) beside the quiet frames before
+// them. Goals: the main thread's part under 8 ms at 20,000 objects, no save frame over 16.7 ms in the demo, a
+// save with nothing changed within 1.2x a quiet frame, and the waiting check far under a frame.
 #include "bench_demo.h"
 #include "bench_runs.h"
 #include "bench_save_game.h"
@@ -95,7 +98,8 @@ std::vector<std::pair<std::string, std::string>> GameFiles(int objects)
 struct SSizeFigures {
     int objects = 0;
     double quiet = 0, saveFrame = 0, saveFrameMax = 0, serialise = 0, restCheck = 0, flightCheck = 0,
-           restWalk = 0, flightWalk = 0;
+           restWalk = 0, flightWalk = 0, compareFrame = 0, compareQuiet = 0;
+    int written = 0, unwritten = 0;
     bool saved = false;
 };
 
@@ -174,27 +178,70 @@ double FlightCheck(CHierarchy& map, bool everyObject = false)
     return Ms(t0, Clock::now()) * 1000.0 / kAskings;
 }
 
-SSizeFigures MeasureSize(CProject& game, int objects)
+// The newest time a save pack (a ".zul" file) of the folder was written: a save that writes moves it, one
+// that is not written leaves it (the game's other files, as its log, are not looked at).
+fs::file_time_type LastWritten(const fs::path& folder)
+{
+    fs::file_time_type newest = fs::file_time_type::min();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) && it->path().extension() == ".zul")
+            newest = std::max(newest, it->last_write_time(error));
+    return newest;
+}
+
+// A progress save asked as a step asks it: its frames of delay, then the frame that takes it, timed; that
+// frame's time, and into `written` whether the save reached the player's folder.
+double SaveFrame(CProject& game, const fs::path& profile, bool& written)
+{
+    const fs::file_time_type before = LastWritten(profile);
+    game.RequestSave();
+    double ms = -1;
+    int frames = 0;
+    while (game.IsStorySaveDue() && frames++ < 600) {
+        const double frame = Frame(game);
+        if (!game.IsStorySaveDue())
+            ms = frame;
+    }
+    // The save's job and the pack's end before the next round.
+    game.WaitForSaveJob();
+    while (game.GetGameContent()->IsJobRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    written = LastWritten(profile) != before;
+    return ms;
+}
+
+SSizeFigures MeasureSize(CProject& game, int objects, const fs::path& profile)
 {
     SSizeFigures figures;
     figures.objects = objects;
     if (!Switch(game, "ToBig") || !game.GetGameContent())
         return figures;
-    std::vector<double> quiet, saveFrames, serialise, rest, flight, restWalk, flightWalk;
+    // The field a step changes before each written save: one panel's position, a pixel to and fro.
+    auto moved = CastByClassDescriptor<CHierarchyObject2D>(game.GetActiveMap()->FindObjectByPath(
+        "Scene.Group" + std::to_string(objects / 2 / 50 * 50) + ".Item" + std::to_string(objects / 2)));
+    if (!moved)
+        return figures;
+    std::vector<double> quiet, saveFrames, compareFrames, compareQuiet, serialise, rest, flight, restWalk,
+        flightWalk;
+    int written = 0, unwritten = 0;
     for (int round = 0; round < kRounds; ++round) {
+        // A save with a change: written.
         for (int i = 0; i < 30; ++i)
             quiet.push_back(Frame(game));
-        game.RequestSave();
-        // The frames of the save's delay, then the frame that writes it.
-        int frames = 0;
-        while (game.IsStorySaveDue() && frames++ < 600) {
-            const double ms = Frame(game);
-            if (!game.IsStorySaveDue())
-                saveFrames.push_back(ms);
-        }
-        // The pack's job ends before the next round.
-        while (game.GetGameContent()->IsJobRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        moved->SetPosition(moved->GetPosition() + vec2{round % 2 ? -1.0f : 1.0f, 0});
+        bool wrote = false;
+        const double ms = SaveFrame(game, profile, wrote);
+        written += wrote;
+        if (ms >= 0)
+            saveFrames.push_back(ms);
+        // A save with nothing changed since: compared with the last one written, and not written.
+        for (int i = 0; i < 30; ++i)
+            compareQuiet.push_back(Frame(game));
+        const double same = SaveFrame(game, profile, wrote);
+        unwritten += !wrote;
+        if (same >= 0)
+            compareFrames.push_back(same);
         serialise.push_back(Serialise(game));
         rest.push_back(FlightCheck(*game.GetActiveMap()));
         restWalk.push_back(FlightCheck(*game.GetActiveMap(), true));
@@ -212,10 +259,14 @@ SSizeFigures MeasureSize(CProject& game, int objects)
         }
         last->FinishFlight();
     }
-    figures.saved = saveFrames.size() == size_t(kRounds);
+    figures.saved = saveFrames.size() == size_t(kRounds) && compareFrames.size() == size_t(kRounds);
+    figures.written = written;
+    figures.unwritten = unwritten;
     figures.quiet = Median(quiet);
     figures.saveFrame = Median(saveFrames);
     figures.saveFrameMax = Max(saveFrames);
+    figures.compareFrame = Median(compareFrames);
+    figures.compareQuiet = Median(compareQuiet);
     figures.serialise = Median(serialise);
     figures.restCheck = Median(rest);
     figures.flightCheck = last ? Median(flight) : -1.0;
@@ -232,14 +283,18 @@ int GeneratedLocation(int objects)
     if (!game)
         return 1;
     int status = 0;
-    const SSizeFigures f = MeasureSize(*game, objects);
-    if (!f.saved) {
-        std::printf("%6d objects: the progress save was not written\n", f.objects);
+    const SSizeFigures f = MeasureSize(*game, objects, dir / "profile");
+    if (!f.saved || f.written != kRounds || f.unwritten != kRounds) {
+        std::printf("%6d objects: of %d saves with a change %d written, of %d with none %d left unwritten\n",
+                    f.objects, kRounds, f.written, kRounds, f.unwritten);
         status = 1;
     } else {
         std::printf("%6d objects: save frame %7.2f ms (longest %7.2f), quiet frame %6.3f ms: %6.1fx; maps "
                     "serialised %6.2f ms (goal under 8 ms at 20,000)\n",
                     f.objects, f.saveFrame, f.saveFrameMax, f.quiet, f.saveFrame / f.quiet, f.serialise);
+        std::printf("%6d objects: nothing changed, compare frame %7.2f ms beside its quiet frame %6.3f ms: "
+                    "%.2fx\n",
+                    f.objects, f.compareFrame, f.compareQuiet, f.compareFrame / f.compareQuiet);
         std::printf(
             "              the waiting save's check, the map at rest: %8.2f us beside every object asked "
             "%8.2f us (%.4fx; %.4fx the quiet frame)\n",
@@ -281,6 +336,8 @@ int Demo()
             if (run.RunUntil("Garden", 20.0)) {
                 run.RunFor(3.0);
                 std::shared_ptr<CProject> project = run.Game().GetProject();
+                // The garden's tufts sway, and their rotations are saved fields: every save asked there is
+                // written (none is ever equal to the last one), as a step's save is.
                 for (int save = 0; save < kSaves; ++save) {
                     for (int i = 0; i < 60; ++i) {
                         double ms = 0;
@@ -289,6 +346,7 @@ int Demo()
                     }
                     // A step's save, asked as the game asks it; its frames until it is written, and a few
                     // after.
+                    const fs::file_time_type before = LastWritten(scratch);
                     project->RequestSave();
                     double most = 0;
                     int frames = 0, after = 0;
@@ -299,7 +357,8 @@ int Demo()
                         if (!project->IsStorySaveDue())
                             ++after;
                     }
-                    written += !project->IsStorySaveDue();
+                    project->WaitForSaveJob();
+                    written += !project->IsStorySaveDue() && LastWritten(scratch) != before;
                     longest.push_back(most);
                     double hud = 0;
                     serialised.push_back(Serialise(*project, &hud));

@@ -14,6 +14,12 @@ std::atomic<int> g_runningTasks{0};
 
 } // namespace
 
+// What Start hands to the task's thread.
+struct CAsyncTask::SHandedOver {
+    std::shared_ptr<CAsyncTask> self;
+    CAsyncTask* task = nullptr;
+};
+
 struct CAsyncTask::State {
     std::weak_ptr<CAsyncTask> self;
     CEvent startedEvent;
@@ -81,7 +87,17 @@ bool CAsyncTask::Start(int value)
     s.finishedEvent.Reset();
     s.started = true;
     s.startValue = value;
-    if (!s.thread.Start(&CAsyncTask::Body, kStackSize, this)) {
+    // The task runs from here on, as its creator sees it: the thread is not waited for. It holds the task
+    // until its body has ended, so that a creator may let the task go at once. (A task made without
+    // Create has no reference to hand over: its creator waits until the thread holds the task.)
+    auto* handed = new SHandedOver{s.self.lock(), this};
+    const bool held = handed->self != nullptr;
+    s.running = true;
+    ++g_runningTasks;
+    if (!s.thread.Start(&CAsyncTask::Body, kStackSize, handed)) {
+        delete handed;
+        s.running = false;
+        --g_runningTasks;
         s.started = false;
         s.startValue = 0;
         s.startedEvent.Close();
@@ -89,21 +105,23 @@ bool CAsyncTask::Start(int value)
         s.eventsOpen = false;
         return false;
     }
-    s.startedEvent.Wait();
+    if (!held)
+        s.startedEvent.Wait();
     return true;
 }
 
 int CAsyncTask::Body(void* argument, CThread*)
 {
-    auto* task = static_cast<CAsyncTask*>(argument);
-    std::shared_ptr<CAsyncTask> self = task->m_state->self.lock();
+    // What Start handed over: the task, and the reference that keeps it while the body runs.
+    auto* handed = static_cast<SHandedOver*>(argument);
+    std::shared_ptr<CAsyncTask> self = std::move(handed->self);
+    CAsyncTask* task = handed->task;
+    delete handed;
     State& s = *task->m_state;
     AsyncTaskFunction work = std::move(s.work);
     AsyncTaskFunction completion = std::move(s.completion);
     s.work = nullptr;
     s.completion = nullptr;
-    s.running = true;
-    ++g_runningTasks;
     s.startedEvent.Set();
     std::shared_ptr<IAsyncTask> asTask = self;
     if (work)

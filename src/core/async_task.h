@@ -52,6 +52,7 @@ public:
 private:
     CAsyncTask();
     struct State;
+    struct SHandedOver;
     static int Body(void* argument, class CThread* thread);
     std::unique_ptr<State> m_state;
 };

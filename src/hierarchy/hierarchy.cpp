@@ -163,11 +163,15 @@ void CHierarchy::RenderTimed(int64_t* prepareMs, int64_t* renderMs, int64_t* ren
         return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
     };
     CScopedLock lock(GetHierarchyRenderLock());
-    if (std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer())
-        renderer->SetDrawOrderCounter(1);
+    std::shared_ptr<IGfxRenderer> passRenderer = GetGfxRenderer();
+    if (passRenderer)
+        passRenderer->SetDrawOrderCounter(1);
     auto t0 = Clock::now();
-    if (m_Root)
+    if (m_Root) {
+        // The objects take their draw order from the renderer held here for the pass.
+        CHierarchyObject2D::SDrawPass pass(passRenderer.get());
         m_Root->PrepareRender();
+    }
     if (prepareMs)
         *prepareMs = ms(t0, Clock::now());
     for (size_t i = 0; i < m_RenderCallbacks.size(); ++i) {

@@ -763,9 +763,33 @@ void CHierarchyObject2D::SetDrawOrder(uint32_t number)
     RefreshDrawOrder(true);
 }
 
+namespace {
+thread_local IGfxRenderer* t_passRenderer = nullptr;
+
+// The draw pass's renderer, or the renderer locked into `held` outside a pass.
+IGfxRenderer* PassRenderer(std::shared_ptr<IGfxRenderer>& held)
+{
+    if (t_passRenderer)
+        return t_passRenderer;
+    held = GetGfxRenderer();
+    return held.get();
+}
+} // namespace
+
+CHierarchyObject2D::SDrawPass::SDrawPass(IGfxRenderer* renderer) : outer(t_passRenderer)
+{
+    t_passRenderer = renderer;
+}
+
+CHierarchyObject2D::SDrawPass::~SDrawPass()
+{
+    t_passRenderer = outer;
+}
+
 void CHierarchyObject2D::RefreshDrawOrder(bool)
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> held;
+    IGfxRenderer* renderer = PassRenderer(held);
     if (!renderer)
         return;
     for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
@@ -889,8 +913,8 @@ bool CHierarchyObject2D::IsAtRest() const
 
 void CHierarchyObject2D::PrepareRender()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
-    if (renderer) {
+    std::shared_ptr<IGfxRenderer> held;
+    if (IGfxRenderer* renderer = PassRenderer(held)) {
         const uint32_t number = uint32_t(renderer->NextDrawOrder());
         const bool changed = number != m_DrawOrder;
         m_DrawOrder = number;

@@ -74,6 +74,16 @@ public:
     virtual vec2 GetParentScale();
     virtual matrix4 GetParentWorldMatrix();
     virtual void RefreshDrawOrder(bool changed);
+    // The renderer of the draw pass under way on this thread: the hierarchy names it around its objects'
+    // PrepareRender (SDrawPass), so that each object takes its draw order from it without locking the
+    // renderer itself; outside a pass the renderer is locked as before.
+    struct SDrawPass {
+        explicit SDrawPass(IGfxRenderer* renderer);
+        ~SDrawPass();
+        SDrawPass(const SDrawPass&) = delete;
+        SDrawPass& operator=(const SDrawPass&) = delete;
+        IGfxRenderer* outer;
+    };
     virtual const vec2& GetPosition() const { return m_Position; }
     virtual const vec2& GetPivot() const { return m_Pivot; }
     virtual float GetRotation() const { return m_Rotation; }

@@ -34,12 +34,12 @@ struct CThread::Block {
 
 namespace {
 
-// Built on the starting thread's stack for the duration of CThread::Start.
+// Made by CThread::Start and handed to the new thread, which frees it: the starter does not wait for the
+// thread to take it.
 struct ThreadStartBlock {
     CThread::ThreadFunction function;
     void* argument;
     CThread* thread;
-    std::atomic<int> taken;
 };
 
 // Every engine thread started and not joined yet: each is joined by the next start once it has ended, and
@@ -62,8 +62,7 @@ void* ThreadEntry(void* parameter)
     const CThread::ThreadFunction function = start->function;
     void* const argument = start->argument;
     CThread* const thread = start->thread;
-    // After this store the start block may vanish with the starter's stack frame.
-    start->taken.store(1, std::memory_order_release);
+    delete start;
     const int result = function(argument, thread);
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(result));
 }
@@ -81,8 +80,6 @@ bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
 {
     if (!function)
         return false;
-    ThreadStartBlock start{function, argument, this, {0}};
-
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0)
         return false;
@@ -100,10 +97,13 @@ bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
     // An earlier handle is overwritten, not closed: callers close it before starting again.
     m_block->hasHandle = false;
     pthread_t thread;
-    const int created = pthread_create(&thread, &attr, &ThreadEntry, &start);
+    auto* start = new ThreadStartBlock{function, argument, this};
+    const int created = pthread_create(&thread, &attr, &ThreadEntry, start);
     pthread_attr_destroy(&attr);
-    if (created != 0)
+    if (created != 0) {
+        delete start;
         return false;
+    }
     m_block->thread = thread;
     m_block->hasHandle = true;
     {
@@ -119,9 +119,6 @@ bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
     // sanitizer's end counts them as leaked.
     static const bool reapAtExit = std::atexit([] { JoinEngineThreads(0); }) == 0;
     (void)reapAtExit;
-
-    while (start.taken.load(std::memory_order_acquire) == 0)
-        SleepMs(1);
     return true;
 }
 

@@ -426,6 +426,17 @@ private:
     // Sets the main menu's objects up and puts them away again, once, on the frame after the first.
     void WarmUpMainMenu();
     bool ComputePaused(float dt) const;
+    // The dialogs and the in-game menus of the active map, in tree order, as ComputePaused asks for them
+    // every frame: found again only when the map's root, its tree (the root's subtree change count: the
+    // same count, the same objects in the same order) or the menu's class name changed.
+    struct SMapDialogs {
+        std::weak_ptr<CHierarchyObject> root;
+        uint64_t changedAt = 0;
+        std::string menuClass;
+        std::vector<std::weak_ptr<CHierarchyObject>> dialogs, menus;
+    };
+    const SMapDialogs& ActiveMapDialogs() const;
+    mutable SMapDialogs m_mapDialogs;
     void PlotFrameTimings();
     void RefreshWidgetOverlay(bool) {}
     void HideZoomScene(bool reset);

@@ -191,33 +191,61 @@ void CProject::OnDialogHidden(bool stackEmpty)
     FireTrigger("OnHideDialog");
 }
 
+const CProject::SMapDialogs& CProject::ActiveMapDialogs() const
+{
+    SMapDialogs& kept = m_mapDialogs;
+    HierarchyObjectPtr root = m_activeMap && m_activeMap->HasRoot() ? m_activeMap->GetRoot() : nullptr;
+    const uint64_t changedAt = root ? root->GetSubtreeChangeCount() : 0;
+    if (root && kept.root.lock() == root && kept.changedAt == changedAt &&
+        kept.menuClass == m_inGameMenuClassName)
+        return kept;
+    kept = SMapDialogs{};
+    if (!root)
+        return kept;
+    kept.root = root;
+    kept.changedAt = changedAt;
+    kept.menuClass = m_inGameMenuClassName;
+    auto menus = ObjectsOfClassNamed(m_activeMap, m_inGameMenuClassName);
+    for (uint32_t i = 0; i < menus->Count(); ++i)
+        kept.menus.push_back(menus->GetObjectAt(i));
+    for (const auto& dialog : DialogsOf(m_activeMap))
+        kept.dialogs.push_back(dialog);
+    return kept;
+}
+
 bool CProject::ComputePaused(float dt) const
 {
     if (!m_activeMap)
         return false;
     const bool inGame = m_currentNode && IsInsideGameContent(m_currentNode);
-    auto menus = ObjectsOfClassNamed(m_activeMap, m_inGameMenuClassName);
-    if (menus->Count() > 0) {
+    // The map's dialogs and menus are found once for its tree as it stands, not by a walk every frame.
+    auto locked = [](const std::vector<std::weak_ptr<CHierarchyObject>>& objects) {
+        std::vector<std::shared_ptr<CHierarchyObject>> out;
+        for (const auto& weak : objects)
+            if (std::shared_ptr<CHierarchyObject> object = weak.lock())
+                out.push_back(std::move(object));
+        return out;
+    };
+    const std::vector<std::shared_ptr<CHierarchyObject>> menus = locked(ActiveMapDialogs().menus);
+    if (!menus.empty()) {
         // The map gets no time while paused: the menu animates with the frame's time here, and so do the
         // dialogs open on the stack beside it (its options, its question), which would otherwise never
         // finish fading in and never take a click.
         if (dt != 0.0f && inGame) {
-            for (uint32_t i = 0; i < menus->Count(); ++i)
-                menus->GetObjectAt(i)->Update(dt);
-            for (const auto& dialog : DialogsOf(m_activeMap)) {
-                bool menu = false;
-                for (uint32_t i = 0; i < menus->Count() && !menu; ++i)
-                    menu = menus->GetObjectAt(i) == dialog;
-                if (!menu && m_activeMap->HasDialog(dialog))
+            for (const auto& menu : menus)
+                menu->Update(dt);
+            // The dialogs as the tree stands after the menus' updates.
+            for (const auto& dialog : locked(ActiveMapDialogs().dialogs))
+                if (std::find(menus.begin(), menus.end(), dialog) == menus.end() &&
+                    m_activeMap->HasDialog(dialog))
                     dialog->Update(dt);
-            }
         }
         return inGame;
     }
     if (dt != 0.0f && inGame)
         if (HierarchyObjectPtr top = m_activeMap->GetTopDialog())
             top->Update(dt);
-    for (const auto& dialog : DialogsOf(m_activeMap))
+    for (const auto& dialog : locked(ActiveMapDialogs().dialogs))
         if (AsProjectDialog(dialog)->PausesGame())
             return inGame;
     return false;

@@ -114,16 +114,6 @@ struct CSave::SKept {
     std::vector<CProject_GameContent::SSaveEntry> maps;
     std::string progress;
     std::vector<std::pair<std::string, std::string>> profiles;
-
-    bool operator==(const SKept& other) const
-    {
-        if (maps.size() != other.maps.size() || progress != other.progress || profiles != other.profiles)
-            return false;
-        for (size_t i = 0; i < maps.size(); ++i)
-            if (maps[i].name != other.maps[i].name || maps[i].bytes != other.maps[i].bytes)
-                return false;
-        return true;
-    }
 };
 
 // The job writing a unit and what it found.
@@ -427,6 +417,23 @@ std::shared_ptr<CSave::SKept> CSave::KeptBy(const SUnit& unit, const std::vector
     return kept;
 }
 
+bool CSave::KeepsNothingNew(const SUnit& unit, const std::vector<SDurableFile>& profiles, const SKept& last)
+{
+    // As KeptBy(unit, profiles) == last, without copying the unit's bytes first.
+    const std::vector<CProject_GameContent::SSaveEntry> none;
+    const auto& maps = unit.packs.empty() ? none : unit.packs.back().entries;
+    if (maps.size() != last.maps.size() || profiles.size() != last.profiles.size() ||
+        (unit.hasProgress ? WithoutSaveStamp(unit.progress.bytes) : std::string()) != last.progress)
+        return false;
+    for (size_t i = 0; i < maps.size(); ++i)
+        if (maps[i].name != last.maps[i].name || maps[i].bytes != last.maps[i].bytes)
+            return false;
+    for (size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i].path != last.profiles[i].first || profiles[i].bytes != last.profiles[i].second)
+            return false;
+    return true;
+}
+
 void CSave::Write(bool unlessUnchanged)
 {
     WritePart(m_host.GetGameContent(), unlessUnchanged);
@@ -472,7 +479,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
         // the last save wrote them when nothing else changed since.
         std::vector<SDurableFile> profiles;
         GetProjectProfiles().CollectProfileFiles(profiles);
-        if (*KeptBy(*unit, profiles) == *m_lastWritten) {
+        if (KeepsNothingNew(*unit, profiles, *m_lastWritten)) {
             m_host.SetOpenDialogsAside(false);
             return;
         }

@@ -187,6 +187,10 @@ private:
     void TakeQueuedAchievements();
     // What a unit keeps with the given player files, to be compared with the last one written.
     static std::shared_ptr<SKept> KeptBy(const SUnit& unit, const std::vector<SDurableFile>& profiles);
+    // Whether the unit with those player files keeps what the last one written kept (KeptBy's compared),
+    // read in place.
+    static bool KeepsNothingNew(const SUnit& unit, const std::vector<SDurableFile>& profiles,
+                                const SKept& last);
 
     ISaveHost& m_host;
     bool m_pending = false;

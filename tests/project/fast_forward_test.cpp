@@ -926,3 +926,24 @@ TEST_F(FastForwardFixture, WhileASwitchFadesOutNoStepIsTakenAndTheRunGoesOnInThe
     EXPECT_EQ(project->GetFastForwardStepCount(), 2);
     EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
 }
+
+// The frame's pause check finds the place's dialogs and menus once for its tree as it stands: an in-game menu
+// made in the place after its frames have run pauses the game from the next frame, and its removal resumes
+// it.
+TEST_F(FastForwardFixture, AMenuMadeInThePlaceAfterItsFramesPausesTheGameAndItsRemovalResumesIt)
+{
+    EnterRoom();
+    for (int frame = 0; frame < 5; ++frame)
+        project->Update(1.0 / 60);
+    ASSERT_FALSE(project->IsGamePaused());
+    std::shared_ptr<CHierarchy> map = project->GetActiveMap();
+    HierarchyObjectPtr menu = map->CreateObjectByClassName("LateMenu", project->m_inGameMenuClassName,
+                                                           map->FindObjectByPath("Scene"));
+    ASSERT_TRUE(menu);
+    project->Update(1.0 / 60);
+    EXPECT_TRUE(project->IsGamePaused());
+    map->DeleteObject(menu);
+    menu.reset();
+    project->Update(1.0 / 60);
+    EXPECT_FALSE(project->IsGamePaused());
+}

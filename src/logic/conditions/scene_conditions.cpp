@@ -18,7 +18,9 @@
 #include "widgets/slider.h"
 #include "widgets/toggle_button.h"
 
+#include <algorithm>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Tovik {
@@ -173,86 +175,143 @@ const StatesSet& StatesSetInGame(const SGameObjects& game)
     return *std::static_pointer_cast<const StatesSet>(game.gathered);
 }
 
-// The states the set-state actions of a loaded map set; gathered once for all the conditions of a load.
-std::shared_ptr<const StatesSet> StatesSetInMap(const std::shared_ptr<CHierarchy>& map)
+// An element's identifier as its key text names it (the owning map's scope left out).
+struct SElementKey {
+    uint32_t data1 = 0;
+    uint16_t data2 = 0, data3 = 0;
+    uint8_t data4[8] = {};
+    explicit SElementKey(const ZULL_GUID& guid) : data1(guid.data1), data2(guid.data2), data3(guid.data3)
+    {
+        std::copy(std::begin(guid.data4), std::end(guid.data4), data4);
+    }
+    bool operator==(const SElementKey& other) const
+    {
+        return data1 == other.data1 && data2 == other.data2 && data3 == other.data3 &&
+               std::equal(std::begin(data4), std::end(data4), other.data4);
+    }
+};
+
+struct SElementKeyHash {
+    size_t operator()(const SElementKey& key) const
+    {
+        uint64_t tail = 0;
+        for (uint8_t byte : key.data4)
+            tail = tail << 8 | byte;
+        const uint64_t head = uint64_t(key.data1) << 32 | uint64_t(key.data2) << 16 | key.data3;
+        return std::hash<uint64_t>()(head * 0x9E3779B97F4A7C15ull ^ tail);
+    }
+};
+
+// The states the set-state actions of a loaded map set, by the element each sets; gathered once for all
+// the conditions of a load, so that each condition's look-up hashes an identifier and then the state's name.
+using StatesByElement = std::unordered_map<SElementKey, std::unordered_set<std::string>, SElementKeyHash>;
+
+std::shared_ptr<const StatesByElement> StatesSetInMap(const std::shared_ptr<CHierarchy>& map)
 {
     static const char kMemo = 0;
     std::shared_ptr<void>& memo = map->LoadMemo(&kMemo);
     if (!memo) {
-        auto states = std::make_shared<StatesSet>();
+        auto states = std::make_shared<StatesByElement>();
         std::shared_ptr<CHierarchyObjectCollection> found =
             map->FindObjectsOfClass(CSetStateAction::GetStaticClass());
         for (uint32_t i = 0; found && i < found->Count(); ++i)
             if (auto action = CastByClassDescriptor<CSetStateAction>(found->GetObjectAt(i)))
-                states->insert(StateSetKey(action->m_Target.GetKeyText(), action->m_State));
+                (*states)[SElementKey(action->m_Target.GetKey())].insert(action->m_State);
         memo = states;
     }
-    return std::static_pointer_cast<const StatesSet>(memo);
+    return std::static_pointer_cast<const StatesByElement>(memo);
 }
 
-// Whether a CSetStateAction switches the element of the key to the state: one of every map of the game when
-// they are given (by the pack tool, or by the project that reads all its maps), else one of the maps given
-// (loaded ones).
-bool IsStateEverSet(const SGameObjects* game, const std::vector<std::shared_ptr<CHierarchy>>& maps,
-                    const std::string& key, const std::string& state)
+// Whether a CSetStateAction of one of the maps given (loaded ones) switches the element to the state.
+bool IsStateSetInMaps(const std::vector<std::shared_ptr<CHierarchy>>& maps, const ZULL_GUID& element,
+                      const std::string& state)
 {
-    const std::string asked = StateSetKey(key, state);
-    if (game)
-        return StatesSetInGame(*game).count(asked) > 0;
-    for (const std::shared_ptr<CHierarchy>& map : maps)
-        if (map && StatesSetInMap(map)->count(asked))
+    const SElementKey key(element);
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        if (!map)
+            continue;
+        std::shared_ptr<const StatesByElement> states = StatesSetInMap(map);
+        auto found = states->find(key);
+        if (found != states->end() && found->second.count(state))
             return true;
+    }
     return false;
+}
+
+// Whether a CSetStateAction of every map of the game (given by the pack tool, or by the project that reads
+// all its maps) switches the element of the key to the state.
+bool IsStateSetInGame(const SGameObjects& game, const std::string& key, const std::string& state)
+{
+    return StatesSetInGame(game).count(StateSetKey(key, state)) > 0;
 }
 
 } // namespace
 
 void CIsAEInStateCondition::WarnOfAStateNeverSet()
 {
-    const std::shared_ptr<CClassTypeInfo> elementClass = FindClassByName("CActiveElement");
+    // A condition that holds in the state every element starts in, or asks for a state not to be, warns of
+    // nothing: those go first, before anything is looked up.
     std::shared_ptr<CHierarchy> owner = GetOwner();
-    if (!elementClass || !owner || IsReversed() || m_ActiveElement.IsNull())
+    if (!owner || IsReversed() || m_ActiveElement.IsNull() || m_StateName == kDefaultState)
         return;
     const SGameObjects* game = owner->GetGameObjects();
-    const std::string key = m_ActiveElement.GetKeyText();
     // What the element starts in: the live one's state (a save's included), else what its map writes.
     std::string elementName;
     std::string start = kDefaultState;
     std::vector<std::shared_ptr<CHierarchy>> maps{owner};
+    std::string key;
     if (std::shared_ptr<CHierarchyObject> element = m_ActiveElement.Lock()) {
-        std::shared_ptr<IProperty> state = element->FindProperty("m_CurState", "");
-        if (!element->IsKindOf(elementClass) || !state)
+        // The scene answers for an element (none for another object) without a look-up by name.
+        if (ILogicScene* scene = LogicScene()) {
+            if (!scene->GetElementState(element, start))
+                return;
+        } else {
+            const std::shared_ptr<CClassTypeInfo> elementClass = FindClassByName("CActiveElement");
+            std::shared_ptr<IProperty> state = element->FindProperty("m_CurState", "");
+            if (!elementClass || !element->IsKindOf(elementClass) || !state)
+                return;
+            state->GetString(start);
+        }
+        // An element written to start in a state of its own is the map's choice.
+        if (start != kDefaultState)
             return;
-        state->GetString(start);
-        elementName = element->GetName();
         if (std::shared_ptr<CHierarchy> elementMap = element->GetOwner(); elementMap != owner)
             maps.push_back(elementMap);
+        // The game's maps answer when they are given (the pack tool's, or the project's that reads them all),
+        // else the maps loaded.
+        if (!game && IsStateSetInMaps(maps, m_ActiveElement.GetKey(), m_StateName))
+            return;
+        key = m_ActiveElement.GetKeyText();
+        if (game && IsStateSetInGame(*game, key, m_StateName))
+            return;
+        elementName = element->GetName();
     } else {
         if (!game)
             return; // an element of a map not loaded yet
+        key = m_ActiveElement.GetKeyText();
         auto object = game->objects.find(key);
         if (object == game->objects.end())
             return;
+        const std::shared_ptr<CClassTypeInfo> elementClass = FindClassByName("CActiveElement");
         std::shared_ptr<CClassTypeInfo> cls = FindClassByName(object->second.second);
-        if (!cls || !cls->IsKindOfClass(elementClass.get()))
+        if (!elementClass || !cls || !cls->IsKindOfClass(elementClass.get()))
             return;
         elementName = object->second.first;
         if (auto fields = game->fields.find(key); fields != game->fields.end())
             if (auto state = fields->second.find("m_CurState"); state != fields->second.end())
                 start = state->second;
+        // An element written to start in a state of its own is the map's choice; one left in "Default"
+        // whose asked state nothing sets never gets there.
+        if (start != kDefaultState || IsStateSetInGame(*game, key, m_StateName))
+            return;
     }
-    // An element written to start in a state of its own is the map's choice; one left in "Default" whose
-    // asked state nothing sets never gets there.
-    if (start != kDefaultState || m_StateName == kDefaultState ||
-        IsStateEverSet(game, maps, key, m_StateName))
-        return;
     // A map of a project may have its state set by any other map of it (a dialog's answer, a minigame's
     // own map): the project's maps, read once for all its conditions, answer; where they cannot all be
     // read (a pack), the pack tool judged the game when it made it.
     std::shared_ptr<const SGameObjects> everyMap;
     if (!game && owner->GetProject()) {
         everyMap = GetLogicProject(*this)->GetObjectsOfEveryMap();
-        if (!everyMap || IsStateEverSet(everyMap.get(), {}, key, m_StateName))
+        if (!everyMap || IsStateSetInGame(*everyMap, key, m_StateName))
             return;
         game = everyMap.get();
     }
