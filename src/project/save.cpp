@@ -34,6 +34,9 @@ ESaveFailure ClassifySaveFailure(int error)
     case EPERM:
     // A plain file where the player's folder should be.
     case ENOTDIR:
+    // No folder to write in: the game makes the player's folder before it writes there, so one missing is a
+    // folder that could not be made (a data folder that cannot be written).
+    case ENOENT:
         return ESaveFailure::kReadOnly;
     default:
         return ESaveFailure::kOther;

@@ -972,7 +972,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values("bin"),
         ::testing::Values(SFailingDisk{"DiskFull", ENOSPC, "SAVE_FAILED_DISK_FULL", "the disk is full"},
-                          SFailingDisk{"ReadOnly", EROFS, "SAVE_FAILED_READ_ONLY", "cannot be written"})),
+                          SFailingDisk{"ReadOnly", EROFS, "SAVE_FAILED_READ_ONLY", "cannot be written"},
+                          // A data folder that cannot be written: the player's folder could not be made.
+                          SFailingDisk{"FolderNotMade", ENOENT, "SAVE_FAILED_READ_ONLY",
+                                       "cannot be written"})),
     [](const testing::TestParamInfo<AFailingDisk::ParamType>& info) {
         return std::string(std::get<1>(info.param).what);
     });
