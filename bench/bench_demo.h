@@ -13,6 +13,9 @@
 #include "project/project.h"
 #include "project/project_nodes.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -165,6 +168,29 @@ inline std::string MakeDemoScratch(const std::string& prefix, const std::string&
         return std::string();
     }
     return made;
+}
+
+// The drivers a demo run uses where none is set: SDL's offscreen video and its dummy audio.
+inline void UseHeadlessDrivers()
+{
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Runs the work in a process of its own, so that no two engines meet; true when it ended well (exit 0).
+template <class Work> bool InProcess(Work&& work)
+{
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int code = work();
+        std::fflush(stdout);
+        ::_exit(code);
+    }
+    int code = 1;
+    return child > 0 && ::waitpid(child, &code, 0) == child && WIFEXITED(code) && WEXITSTATUS(code) == 0;
 }
 
 } // namespace TovikBench

@@ -92,10 +92,7 @@ SIdle IdleAtTheMenu(const std::string& demo, bool waitForRefresh, double seconds
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen",
-           1);
-    if (!std::getenv("SDL_AUDIODRIVER"))
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TovikBench::UseHeadlessDrivers();
     // A data folder and an instance lock of its own, in a temporary folder made new for this run: a first
     // player made here, nobody else's game (nor another run of this benchmark) in the way.
     const std::string made = CreateTemporaryFolder("tovik-bench-idle-menu-");

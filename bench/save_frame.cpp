@@ -32,9 +32,6 @@
 #include "project/project_nodes.h"
 #include "scenario/hierarchy_switcher.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -391,30 +388,13 @@ int Demo()
 
 } // namespace
 
-// Runs the work in a process of its own, so that no two engines meet; true when it ended well.
-template <class Work> bool InProcess(Work&& work)
-{
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int code = work();
-        std::fflush(stdout);
-        ::_exit(code);
-    }
-    int code = 1;
-    return child > 0 && ::waitpid(child, &code, 0) == child && WIFEXITED(code) && WEXITSTATUS(code) == 0;
-}
-
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen",
-           1);
-    if (!std::getenv("SDL_AUDIODRIVER"))
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TovikBench::UseHeadlessDrivers();
     const std::string only = argc > 1 ? argv[1] : "";
     bool ok = true;
     if (only.empty() || only == "demo")
-        ok = InProcess(Demo) && ok;
+        ok = TovikBench::InProcess(Demo) && ok;
     if (only.empty() || only == "generated") {
         std::printf("generated locations, null renderer: medians of %d saves (the longest save frame beside "
                     "them)\n",
@@ -423,7 +403,7 @@ int main(int argc, char** argv)
         const int alone = argc > 2 ? std::atoi(argv[2]) : 0;
         for (int objects : {1000, 5000, 20000})
             if (alone <= 0 || alone == objects)
-                ok = InProcess([objects] { return GeneratedLocation(objects); }) && ok;
+                ok = TovikBench::InProcess([objects] { return GeneratedLocation(objects); }) && ok;
     }
     return ok ? 0 : 1;
 }

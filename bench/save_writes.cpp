@@ -21,9 +21,6 @@
 #include "reflection/cast.h"
 #include "support/counting_durable_layer.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -194,19 +191,6 @@ int Demo()
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen",
-           1);
-    if (!std::getenv("SDL_AUDIODRIVER"))
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int code = Demo();
-        std::fflush(stdout);
-        ::_exit(code);
-    }
-    int code = 1;
-    const bool ok =
-        child > 0 && ::waitpid(child, &code, 0) == child && WIFEXITED(code) && WEXITSTATUS(code) == 0;
-    return ok ? 0 : 1;
+    TovikBench::UseHeadlessDrivers();
+    return TovikBench::InProcess(Demo) ? 0 : 1;
 }
