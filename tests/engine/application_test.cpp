@@ -28,11 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 using namespace Tovik;
 using namespace Tovik::Win32;
@@ -81,8 +83,14 @@ struct ShellTest : ::testing::Test {
     {
         ASSERT_NO_FATAL_FAILURE(Start());
         folder = game.ProjectPlayerDataFolder();
-        for (int frame = 0; frame < 600 && !std::filesystem::exists(folder + "GlobalProfile.prf"); ++frame)
+        // The write runs on other threads, which a busy machine may keep waiting: the wait is bounded by
+        // the wall clock, not by a count of frames that may all pass before those threads run at all.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(folder + "GlobalProfile.prf") &&
+               std::chrono::steady_clock::now() < deadline) {
             Frame(16);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         ASSERT_TRUE(std::filesystem::exists(folder + "GlobalProfile.prf"));
     }
     // The project's own hierarchy time, which every update advances by the delta it was given.
