@@ -151,7 +151,7 @@ int main(int argc, char** argv)
             return seconds;
         };
     };
-    constexpr int kRuns = 15;
+    constexpr int kRuns = 61;
     const std::vector<double> medians = TovikBench::InterleavedMedians(
         kRuns, {xmlLoad(forms[0]), xmlLoad(forms[1]), binaryLoad(forms[0]), binaryLoad(forms[1])});
     std::printf("map of %d state conditions (medians of %d loads after a warm-up, the sides taking turns)\n",

@@ -222,20 +222,15 @@ std::shared_ptr<const StatesByElement> StatesSetInMap(const std::shared_ptr<CHie
     return std::static_pointer_cast<const StatesByElement>(memo);
 }
 
-// Whether a CSetStateAction of one of the maps given (loaded ones) switches the element to the state.
-bool IsStateSetInMaps(const std::vector<std::shared_ptr<CHierarchy>>& maps, const ZULL_GUID& element,
-                      const std::string& state)
+// Whether a CSetStateAction of the map (a loaded one) switches the element to the state.
+bool IsStateSetInMap(const std::shared_ptr<CHierarchy>& map, const ZULL_GUID& element,
+                     const std::string& state)
 {
-    const SElementKey key(element);
-    for (const std::shared_ptr<CHierarchy>& map : maps) {
-        if (!map)
-            continue;
-        std::shared_ptr<const StatesByElement> states = StatesSetInMap(map);
-        auto found = states->find(key);
-        if (found != states->end() && found->second.count(state))
-            return true;
-    }
-    return false;
+    if (!map)
+        return false;
+    std::shared_ptr<const StatesByElement> states = StatesSetInMap(map);
+    auto found = states->find(SElementKey(element));
+    return found != states->end() && found->second.count(state);
 }
 
 // Whether a CSetStateAction of every map of the game (given by the pack tool, or by the project that reads
@@ -255,10 +250,14 @@ void CIsAEInStateCondition::WarnOfAStateNeverSet()
     if (!owner || IsReversed() || m_ActiveElement.IsNull() || m_StateName == kDefaultState)
         return;
     const SGameObjects* game = owner->GetGameObjects();
+    // Where the game's maps are not given, a set-state action of the condition's own map (the usual place of
+    // both) that sets the state answers first: whatever the element starts in, the condition may hold, and
+    // the element need not be found.
+    if (!game && IsStateSetInMap(owner, m_ActiveElement.GetKey(), m_StateName))
+        return;
     // What the element starts in: the live one's state (a save's included), else what its map writes.
     std::string elementName;
     std::string start = kDefaultState;
-    std::vector<std::shared_ptr<CHierarchy>> maps{owner};
     std::string key;
     if (std::shared_ptr<CHierarchyObject> element = m_ActiveElement.Lock()) {
         // The scene answers for an element (none for another object) without a look-up by name.
@@ -275,11 +274,11 @@ void CIsAEInStateCondition::WarnOfAStateNeverSet()
         // An element written to start in a state of its own is the map's choice.
         if (start != kDefaultState)
             return;
-        if (std::shared_ptr<CHierarchy> elementMap = element->GetOwner(); elementMap != owner)
-            maps.push_back(elementMap);
         // The game's maps answer when they are given (the pack tool's, or the project's that reads them all),
-        // else the maps loaded.
-        if (!game && IsStateSetInMaps(maps, m_ActiveElement.GetKey(), m_StateName))
+        // else the maps loaded: the condition's own (asked above) and the element's.
+        if (std::shared_ptr<CHierarchy> elementMap = element->GetOwner();
+            !game && elementMap != owner &&
+            IsStateSetInMap(elementMap, m_ActiveElement.GetKey(), m_StateName))
             return;
         key = m_ActiveElement.GetKeyText();
         if (game && IsStateSetInGame(*game, key, m_StateName))
