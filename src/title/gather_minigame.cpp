@@ -117,6 +117,14 @@ void CGatherMinigame::InitGame()
     CollectOwnedPieces(m_tiles);
     CollectOwnedPieces(m_others);
     m_setUp.Reset();
+    // Loaded after the deal: the tiles the save holds, a hidden one gathered and out of play. Taken up at
+    // the set-up, which a game resumed from a save (saved while it ran, so it runs no start) goes through
+    // as well as a start does.
+    if (m_TilesDealt)
+        for (const std::shared_ptr<CGatherMinigameElement>& tile : m_tiles) {
+            tile->m_gathered = !tile->IsVisible();
+            tile->m_picked = tile->m_dragged = false;
+        }
 }
 
 std::shared_ptr<CGatherMinigameElement>
@@ -192,16 +200,9 @@ bool CGatherMinigame::DealTiles()
 
 void CGatherMinigame::OnGameStarted()
 {
-    if (!m_setUp.Begin())
-        return; // a resume keeps the board
-    if (m_TilesDealt) {
-        // Loaded after the deal: the tiles the save holds, a hidden one removed from play.
-        for (const std::shared_ptr<CGatherMinigameElement>& tile : m_tiles) {
-            tile->m_gathered = !tile->IsVisible();
-            tile->m_picked = tile->m_dragged = false;
-        }
+    // A resume keeps the board, and so does a game loaded after its deal (its set-up took up its tiles).
+    if (!m_setUp.Begin() || m_TilesDealt)
         return;
-    }
     if (DealTiles())
         Reset();
 }

@@ -64,9 +64,11 @@ public:
     static constexpr int kMaxTilesOfAColour = 256;
 
     void DetachAll() override;
+    // The tiles and panels of the board; a game loaded after its deal takes up the tiles it saved, the
+    // hidden ones gathered.
     void InitGame() override;
-    // The first start deals the tiles from the template (a game loaded after its deal takes up the tiles it
-    // saved, the hidden ones removed); later starts keep the board.
+    // The first start deals the tiles from the template (a game loaded after its deal keeps the tiles it
+    // saved); later starts keep the board.
     void OnGameStarted() override;
     // Tiles dealt, and none of them: the game starts solved.
     void CheckStartingBoard() override;

@@ -4,15 +4,22 @@
 // nothing), and saves it: in XML then changed by the row's sets, or in binary with the sets made on the
 // running board. Loaded again, the board must land what was moving and keep its values in range, with a
 // warning naming the map, the object and the field; then it takes a move (or says why it cannot), and its
-// own skip finishes it within its show's cap. Unedited, a save of the settled board loads with no warning,
-// and a finished relief read back in either form shows its solution.
+// own skip finishes it within its show's cap. A board saved in play, unedited, reads back with no warning and
+// goes on from where it was (the tiles gathered stay gathered, the beams are drawn as traced). Unedited, a
+// save of the settled board loads with no warning, and a finished relief read back in either form shows its
+// solution.
 #include "page_boards.h"
 #include "title_board.h"
 
 #include "../../fuzz/puzzle_boards.h"
 
 #include "core/stream_memory.h"
+#include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_matrix.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "minigames/beams/beams_minigame.h"
+#include "minigames/dials/cipher_rotate_field.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
@@ -23,11 +30,16 @@
 #include "minigames/tiles/switchable_mosaic_minigame.h"
 #include "reflection/class_field.h"
 #include "support/log_counter.h"
+#include "title/gather_minigame.h"
+#include "widgets/panel.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -71,7 +83,8 @@ struct SReadBack {
     std::function<void(PageBoardReadBackTest&)> before;
     // The changes of the save.
     std::vector<SSet> sets;
-    // The object and the field the load's warning names, and a piece of what it says.
+    // The object and the field the load's warning names, and a piece of what it says; no field for a save
+    // that reads back with no warning of any field.
     const char* object;
     const char* field;
     const char* said;
@@ -109,6 +122,7 @@ public:
     using MinigameTest::MinigameKit::Frames;
     using MinigameTest::MinigameKit::ScreenPositionOf;
     using MinigameTest::MinigameKit::Tap;
+    using MinigameTest::MinigameKit::UntilIdle;
 
     template <class T> std::shared_ptr<T> Named(const std::string& name) const
     {
@@ -284,6 +298,47 @@ template <class G> std::function<bool(PageBoardReadBackTest&)> SwapPlaysOn(const
     };
 }
 
+// The places of the named objects of the page map's board, as the map lays them out ("Position").
+std::map<std::string, vec2> PlacesInTheMap(const char* map, const char* holder,
+                                           std::vector<std::string> names)
+{
+    std::map<std::string, vec2> places;
+    std::shared_ptr<IXMLNode> document = ParseMap(HolderBoardText(map, holder), map);
+    std::vector<std::shared_ptr<IXMLNode>> objects;
+    if (document)
+        CollectObjects(document, objects);
+    for (const std::shared_ptr<IXMLNode>& object : objects)
+        if (std::find(names.begin(), names.end(), object->GetAttribute("NAME")) != names.end()) {
+            vec2 at{0.0f, 0.0f};
+            const std::string text = PropertyValue(PropertiesOf(*object), "Position");
+            EXPECT_EQ(std::sscanf(text.c_str(), "%f:%f", &at.x, &at.y), 2) << object->GetAttribute("NAME");
+            places[object->GetAttribute("NAME")] = at;
+        }
+    EXPECT_EQ(places.size(), names.size()) << map << " " << holder;
+    return places;
+}
+
+// A slide field drawn at rest: on its symbol's "target", standing where the map places it, and each symbol
+// image on its own slot (none shifted by a slide).
+bool SlideFieldDrawnAtRest(const CCipherSlideField& field, const vec2& place)
+{
+    bool rest = field.m_Current == field.m_Target && !field.IsSliding();
+    EXPECT_TRUE(rest) << field.GetName() << " " << field.m_Current << " -> " << field.m_Target;
+    EXPECT_FLOAT_EQ(field.GetPosition().x, place.x) << field.GetName();
+    EXPECT_FLOAT_EQ(field.GetPosition().y, place.y) << field.GetName() << " is drawn off its rest";
+    rest = rest && field.GetPosition() == place;
+    const float quarter = field.GetHeight() / 4.0f;
+    for (int slot = 0; slot < CCipherSlideField::kSlots; ++slot)
+        if (const std::shared_ptr<IGfxImage2D>& image = field.GetSymbolImage(slot)) {
+            const vec2 at = TransformPoint(image->GetMatrix(), {0.0f, 0.0f});
+            const bool onItsSlot = std::fabs(at.x) < 1e-3f && std::fabs(at.y - float(slot) * quarter) < 1e-3f;
+            EXPECT_TRUE(onItsSlot) << field.GetName() << " slot " << slot << " drawn at " << at.x << ":"
+                                   << at.y;
+            rest = rest && onItsSlot;
+        }
+    return rest;
+}
+
 // The basement safe's wheel turned by two letters (the function its buttons call), and frames until the
 // windows slide.
 void TurnTheSafeWheel(PageBoardReadBackTest& test)
@@ -304,13 +359,18 @@ void SafeCaughtSliding(PageBoardReadBackTest& test)
     ASSERT_TRUE(safe->GetFields().back()->IsSliding());
 }
 
+// Every window of the safe drawn at rest where the map places it, and a turn of the wheel slides them on.
 bool SafeSlidesOn(PageBoardReadBackTest& test)
 {
     auto safe = test.Named<CBasementSafeMinigame>("BasementSafe");
     if (!safe || safe->GetFields().empty())
         return false;
+    std::vector<std::string> names;
     for (const auto& field : safe->GetFields())
-        if (field->m_Current != field->m_Target)
+        names.push_back(field->GetName());
+    std::map<std::string, vec2> places = PlacesInTheMap("puzzles_dials.zullmap", "BasementSafeHolder", names);
+    for (const auto& field : safe->GetFields())
+        if (!SlideFieldDrawnAtRest(*field, places[field->GetName()]))
             return false;
     const int before = safe->GetFields().back()->m_Current;
     TurnTheSafeWheel(test);
@@ -360,6 +420,190 @@ bool MosaicTakesADrag(PageBoardReadBackTest& test)
         return row() != before;
     }
     return false;
+}
+
+// ---- the gather ---------------------------------------------------------------------------------------
+
+// The gather's tiles in play: shown and not gathered.
+std::vector<std::shared_ptr<CGatherMinigameElement>> TilesInPlay(const CGatherMinigame& game)
+{
+    std::vector<std::shared_ptr<CGatherMinigameElement>> found;
+    for (const std::shared_ptr<CGatherMinigameElement>& tile : game.GetTiles())
+        if (tile->IsVisible() && !tile->m_gathered)
+            found.push_back(tile);
+    return found;
+}
+
+// The tiles off the board (hidden), each held as gathered as the board's win counts them: how many, or -1
+// when one of them is not.
+int GatheredOffTheBoard(const CGatherMinigame& game)
+{
+    int off = 0;
+    for (const std::shared_ptr<CGatherMinigameElement>& tile : game.GetTiles())
+        if (!tile->IsVisible()) {
+            if (!tile->m_gathered)
+                return -1;
+            ++off;
+        }
+    return off;
+}
+
+// One drag through the player's input of the tile in play with the most room from the others in play, a
+// short way towards the cloth's middle, so that it stays on the cloth and no other colour spoils it: the
+// tile leaves the board with what it gathered. True when tiles left the board.
+bool GatherOnce(PageBoardReadBackTest& test, const std::shared_ptr<CGatherMinigame>& game)
+{
+    std::shared_ptr<CPanel> cloth = game ? game->m_Pole.Lock() : nullptr;
+    if (!cloth || !game->IsActive())
+        return false;
+    const std::vector<std::shared_ptr<CGatherMinigameElement>> inPlay = TilesInPlay(*game);
+    std::shared_ptr<CGatherMinigameElement> best;
+    float room = -1.0f;
+    for (const std::shared_ptr<CGatherMinigameElement>& tile : inPlay) {
+        float nearest = 1e9f;
+        for (const std::shared_ptr<CGatherMinigameElement>& other : inPlay)
+            if (other != tile)
+                nearest = std::min(nearest, (other->GetWorldPosition() - tile->GetWorldPosition()).Length());
+        if (nearest > room) {
+            room = nearest;
+            best = tile;
+        }
+    }
+    if (!best)
+        return false;
+    const vec2 from = test.ScreenPositionOf(best);
+    const vec2 towards = test.ScreenPositionOf(cloth) - from;
+    test.Drag(from, from + towards * (30.0f / std::max(1.0f, towards.Length())));
+    return TilesInPlay(*game).size() < inPlay.size();
+}
+
+void GatherSome(PageBoardReadBackTest& test)
+{
+    auto game = test.Named<CGatherMinigame>("Gather");
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(GatherOnce(test, game));
+    ASSERT_GT(GatheredOffTheBoard(*game), 0);
+    ASSERT_GE(TilesInPlay(*game).size(), 3u);
+    ASSERT_FALSE(game->IsFinished());
+}
+
+// The board read back goes on from where it was: the tiles gathered before the save stay off the board,
+// held as gathered, and the tiles left are gathered by drags until the last one wins it, not before.
+bool GatherPlaysToItsWin(PageBoardReadBackTest& test)
+{
+    auto game = test.Named<CGatherMinigame>("Gather");
+    if (!game)
+        return false;
+    EXPECT_GT(GatheredOffTheBoard(*game), 0) << "the tiles the save holds gathered are not held as gathered";
+    for (int drags = 0; drags < 24 && !game->IsFinished() && GatherOnce(test, game); ++drags)
+        EXPECT_EQ(game->IsFinished(), TilesInPlay(*game).empty()) << "the board is won with its last tile";
+    return game->IsFinished();
+}
+
+// The same, one drag on, the board left for its skip.
+bool GatherGathersOn(PageBoardReadBackTest& test)
+{
+    auto game = test.Named<CGatherMinigame>("Gather");
+    if (!game)
+        return false;
+    EXPECT_GT(GatheredOffTheBoard(*game), 0) << "the tiles the save holds gathered are not held as gathered";
+    return GatherOnce(test, game) && !game->IsFinished();
+}
+
+// ---- the beams ----------------------------------------------------------------------------------------
+
+// The beams the room draws: every beam of its subtree shown.
+size_t BeamsDrawn(const std::shared_ptr<CBeamsMGBoundingBox>& room)
+{
+    size_t drawn = 0;
+    for (CHierarchyIterator it(room); HierarchyObjectPtr object = it.Current(); it.Next())
+        if (auto beam = CastByClassDescriptor<CBeamsMGBeam>(object); beam && beam->IsVisibleInTree())
+            ++drawn;
+    return drawn;
+}
+
+// The room draws the beams its pieces send as they stand, each once, and no other.
+bool DrawsItsTrace(const std::shared_ptr<CBeamsMGBoundingBox>& room, const char* when)
+{
+    const auto& traced = room->GetActiveBeams();
+    bool shown = !traced.empty();
+    for (const std::shared_ptr<CBeamsMGBeam>& beam : traced)
+        shown = shown && beam->IsVisibleInTree();
+    EXPECT_TRUE(shown && BeamsDrawn(room) == traced.size())
+        << when << ": " << traced.size() << " beams traced, " << BeamsDrawn(room) << " drawn";
+    return shown && BeamsDrawn(room) == traced.size();
+}
+
+// The beams read back are drawn as the pieces send them before any click, and a click through the player's
+// input turns the mirror it lands on and draws its trace anew.
+bool BeamsShowTheirTraceAndTakeAClick(PageBoardReadBackTest& test)
+{
+    auto room = test.Named<CBeamsMGBoundingBox>("Room");
+    auto mirror = test.Named<CBeamsMGMirror>("Mirror1");
+    if (!room || !mirror)
+        return false;
+    DrawsItsTrace(room, "before the first click");
+    const float before = mirror->GetRotation();
+    test.Tap(mirror);
+    DrawsItsTrace(room, "after a click");
+    return mirror->GetRotation() != before;
+}
+
+// ---- the cipher's reels and drum -------------------------------------------------------------------------
+
+void CipherReelCaughtSliding(PageBoardReadBackTest& test)
+{
+    auto reel = test.Named<CCipherSlideField>("ReelA");
+    ASSERT_TRUE(reel);
+    // Below the middle symbol's centre: a slide up, whose "current" moves on when its step ends.
+    test.Tap(reel->GetWorldPosition() + vec2{0.0f, reel->GetHeight() / 8.0f});
+    test.Frame();
+    ASSERT_TRUE(reel->IsSliding());
+}
+
+// Both reels drawn at rest where the map places them, and a click below a reel's middle slides it on.
+bool CipherReelsRestAndSlideOn(PageBoardReadBackTest& test)
+{
+    auto reel = test.Named<CCipherSlideField>("ReelA");
+    auto other = test.Named<CCipherSlideField>("ReelB");
+    if (!reel || !other)
+        return false;
+    std::map<std::string, vec2> places =
+        PlacesInTheMap("puzzles_dials.zullmap", "CipherHolder", {"ReelA", "ReelB"});
+    if (!SlideFieldDrawnAtRest(*reel, places["ReelA"]) || !SlideFieldDrawnAtRest(*other, places["ReelB"]))
+        return false;
+    const int before = reel->m_Current;
+    test.Tap(reel->GetWorldPosition() + vec2{0.0f, reel->GetHeight() / 8.0f});
+    test.UntilIdle([&] { return !reel->IsSliding(); });
+    return reel->m_Current != before && SlideFieldDrawnAtRest(*reel, places["ReelA"]);
+}
+
+void CipherDrumCaughtTurning(PageBoardReadBackTest& test)
+{
+    auto drum = test.Named<CCipherRotateField>("Drum");
+    ASSERT_TRUE(drum);
+    test.Tap(drum);
+    test.Frame();
+    ASSERT_TRUE(drum->IsTurning());
+}
+
+// The drum at rest on its "target", its face whole and the next one folded away, and a click turns it on.
+bool CipherDrumRestsAndTurnsOn(PageBoardReadBackTest& test)
+{
+    auto drum = test.Named<CCipherRotateField>("Drum");
+    if (!drum)
+        return false;
+    EXPECT_EQ(drum->m_Current, drum->m_Target);
+    EXPECT_FALSE(drum->IsTurning());
+    const std::shared_ptr<IGfxImage2D>& face = drum->GetFace(0);
+    const std::shared_ptr<IGfxImage2D>& next = drum->GetFace(1);
+    const bool rests = drum->m_Current == drum->m_Target && face && next &&
+                       face->GetHeight() == drum->GetHeight() && next->GetHeight() == 0.0f;
+    EXPECT_TRUE(rests) << "the drum is drawn in the middle of a turn";
+    const int before = drum->m_Current;
+    test.Tap(drum);
+    test.UntilIdle([&] { return !drum->IsTurning(); });
+    return rests && drum->m_Current == drum->Wrap(before + 1);
 }
 
 // ---- the rows -----------------------------------------------------------------------------------------
@@ -431,6 +675,40 @@ const std::vector<SReadBack>& Rows()
              "the slide is landed on its target",
              ELoad::Plays,
              SafeSlidesOn},
+            {"CipherReelSavedMidSlide",
+             "puzzles_dials.zullmap",
+             "CipherHolder",
+             "Cipher",
+             CipherReelCaughtSliding,
+             {},
+             "",
+             "current",
+             "the slide is landed on its target",
+             ELoad::Plays,
+             CipherReelsRestAndSlideOn},
+            {"CipherDrumSavedMidTurn",
+             "puzzles_dials.zullmap",
+             "CipherHolder",
+             "Cipher",
+             CipherDrumCaughtTurning,
+             {},
+             "",
+             "current",
+             "the slide is landed on its target",
+             ELoad::Plays,
+             CipherDrumRestsAndTurnsOn},
+            // A board saved in play, unedited: nothing to warn of, and the board goes on from where it was.
+            {"BeamsSavedInPlay",
+             "puzzles_gears.zullmap",
+             "BeamsHolder",
+             "Beams",
+             nullptr,
+             {},
+             "",
+             nullptr,
+             nullptr,
+             ELoad::Plays,
+             BeamsShowTheirTraceAndTakeAClick},
             {"MosaicOfRowsOfTooManyPieces",
              "puzzles_tiles.zullmap",
              "MosaicHolder",
@@ -488,6 +766,23 @@ const std::vector<SReadBack>& Rows()
              ELoad::StartsSolved,
              nullptr},
         };
+        // The gather saved with some tiles gathered, unedited: nothing to warn of, and it is won by play, or
+        // by its skip after a drag.
+        using Move = std::function<bool(PageBoardReadBackTest&)>;
+        for (const auto& [name, move] :
+             {std::pair<const char*, Move>{"GatherSavedWithSomeGatheredIsWonByPlay", GatherPlaysToItsWin},
+              std::pair<const char*, Move>{"GatherSavedWithSomeGatheredIsWonBySkip", GatherGathersOn}})
+            found.push_back({name,
+                             "puzzles_title.zullmap",
+                             "GatherHolder",
+                             "Gather",
+                             GatherSome,
+                             {},
+                             "",
+                             nullptr,
+                             nullptr,
+                             ELoad::Plays,
+                             move});
         // A window of the safe whose "current" or "target" was edited alone, to every other symbol.
         static const char* const kSymbols[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
         for (const char* field : {"current", "target"})
@@ -546,10 +841,14 @@ TEST_P(PageBoardReadBackTest, LandsWhatMovedKeepsItsFieldsInRangeAndPlaysOnToIts
     }
 
     // The warning names the map, the object (when the row knows it) and the field.
-    const std::string named = "map '" + MapStem(row.map) + "', '" + row.object + "'";
-    const std::string field = std::string(": \"") + row.field + "\"";
-    const std::string where = *row.object ? named + field : "map '" + MapStem(row.map) + "'";
-    EXPECT_GE(log.count({where, field, row.said ? row.said : ""}), 1) << FieldWarnings(log);
+    if (row.field) {
+        const std::string named = "map '" + MapStem(row.map) + "', '" + row.object + "'";
+        const std::string field = std::string(": \"") + row.field + "\"";
+        const std::string where = *row.object ? named + field : "map '" + MapStem(row.map) + "'";
+        EXPECT_GE(log.count({where, field, row.said ? row.said : ""}), 1) << FieldWarnings(log);
+    } else {
+        EXPECT_EQ(FieldWarnings(log), "");
+    }
 
     auto game = Game<CBaseMinigame>(row);
     ASSERT_TRUE(game);

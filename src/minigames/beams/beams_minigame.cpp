@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
+#include "platform/random.h"
 #include "reflection/class_binder.h"
 #include "reflection/trigger.h"
 
@@ -22,6 +23,8 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kEpsilon = 0.001f;
 constexpr float kBeamHeight = 5.0f;
 constexpr float kParticleWarmUp = 100.0f;
+// The group under the play area that holds the beams.
+constexpr char kBeamRootName[] = "Beam Root";
 
 float DistanceSquared(const vec2& a, const vec2& b)
 {
@@ -174,6 +177,17 @@ void CBeamsMGBoundingBox::Init()
         }
     if (std::shared_ptr<CBeamsMGBeam> beamTemplate = m_BeamTemplate.Lock())
         beamTemplate->SetVisible(false);
+    // A map saved while the beams ran holds their root and the beams as they were drawn, but not what each
+    // one hit: the root is taken up again, and its beams are kept as drawn until the next trace, which
+    // pools them (so that no load adds a second root, nor leaves old beams drawn beside the new ones).
+    for (unsigned i = 0; i < GetChildCount() && !m_beamRoot; ++i) {
+        const HierarchyObjectPtr& child = GetChildObject(i);
+        if (child && child->GetName() == BeamsMinigame::kBeamRootName && child->GetClassName() == "CGroup")
+            m_beamRoot = child;
+    }
+    for (unsigned i = 0; m_beamRoot && i < m_beamRoot->GetChildCount(); ++i)
+        if (auto beam = CastByClassDescriptor<CBeamsMGBeam>(m_beamRoot->GetChildObject(i)))
+            m_saved.push_back(beam);
 }
 
 bool CBeamsMGBoundingBox::OwnerAllows() const
@@ -188,7 +202,7 @@ std::shared_ptr<CBeamsMGBeam> CBeamsMGBoundingBox::AcquireBeam()
 {
     std::shared_ptr<CHierarchy> map = CHierarchyObject::GetOwner();
     if (!m_beamRoot && map) {
-        m_beamRoot = map->CreateObjectByClassName("Beam Root", "CGroup", GetSelfObject());
+        m_beamRoot = map->CreateObjectByClassName(BeamsMinigame::kBeamRootName, "CGroup", GetSelfObject());
         if (m_beamRoot)
             while (m_beamRoot->MoveUp()) {
             }
@@ -290,8 +304,22 @@ std::shared_ptr<CBeamsMGElement> CBeamsMGBoundingBox::FindFirstHit(const std::sh
 
 void CBeamsMGBoundingBox::EmitBeams()
 {
-    if (!OwnerAllows())
+    if (!TraceBeams())
         return;
+    std::shared_ptr<CBeamsMinigame> owner = m_owner.lock();
+    if (owner && AllTargetsLit())
+        owner->FinishGame();
+}
+
+bool CBeamsMGBoundingBox::TraceBeams()
+{
+    if (!OwnerAllows())
+        return false;
+    for (const std::shared_ptr<CBeamsMGBeam>& beam : m_saved) {
+        beam->ResetForPool();
+        m_free.push_back(beam);
+    }
+    m_saved.clear();
     m_corners.resize(m_elements.size());
     for (size_t i = 0; i < m_elements.size(); ++i)
         m_elements[i]->GetWorldCorners(m_corners[i].data());
@@ -300,9 +328,7 @@ void CBeamsMGBoundingBox::EmitBeams()
         if (element->GetClassName() == "CBeamsMGSource")
             std::static_pointer_cast<CBeamsMGSource>(element)->EmitBeam();
     m_cornersCached = false;
-    std::shared_ptr<CBeamsMinigame> owner = m_owner.lock();
-    if (owner && AllTargetsLit())
-        owner->FinishGame();
+    return true;
 }
 
 bool CBeamsMGBoundingBox::AllTargetsLit() const
@@ -540,7 +566,20 @@ void CBeamsMinigame::CheckStartingBoard()
 {
     constexpr const char* kWhere = "CBeamsMinigame::CheckStartingBoard";
     std::shared_ptr<CBeamsMGBoundingBox> box = m_BoundingBox.Lock();
-    if (!box || !box->AllTargetsLit())
+    if (!box)
+        return;
+    // A game resumed from a save runs no start, and a save keeps no trace: its beams are traced here, as
+    // its start traces them, so that the check and the player see the board as it stands. The game's
+    // sequence of random numbers is left as it was (the particles of a beam warm up with draws that are put
+    // back), so that a resume draws nothing a later shuffle would have drawn.
+    const bool resumed = !StartRanSinceLoad();
+    if (resumed) {
+        const SRandomState numbers = SaveRandomState();
+        box->WithdrawBeams();
+        box->TraceBeams();
+        RestoreRandomState(numbers);
+    }
+    if (!box->AllTargetsLit())
         return;
     // The widest turn of the board as a whole (the room, the game and the widgets that hold it) is named:
     // the pieces are laid out for the board standing upright.
@@ -558,6 +597,9 @@ void CBeamsMinigame::CheckStartingBoard()
     else
         WarnStartsSolved(*this, kWhere, "Bounding Box",
                          "holds a room whose beams light every target before any move");
+    // Then it finishes, as a start that lights every target does.
+    if (resumed)
+        FinishGame();
 }
 
 // ---- bindings -----------------------------------------------------------------------------------------

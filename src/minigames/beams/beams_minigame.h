@@ -72,7 +72,10 @@ public:
     void ReleaseBeam(const std::shared_ptr<CBeamsMGBeam>& beam);
     vec2 ClipToBounds(const std::shared_ptr<CBeamsMGBeam>& beam);
     std::shared_ptr<CBeamsMGElement> FindFirstHit(const std::shared_ptr<CBeamsMGBeam>& beam, vec2& at);
+    // Traces every source's beam and its reflections; a layout that lights every target finishes the owner.
     void EmitBeams();
+    // The trace alone (false when the owner no longer plays).
+    bool TraceBeams();
     void WithdrawBeams();
     // Every target of the room is lit as its beams now run (true for a room of no target).
     bool AllTargetsLit() const;
@@ -92,6 +95,8 @@ private:
 
     std::vector<std::shared_ptr<CBeamsMGBeam>> m_active;
     std::vector<std::shared_ptr<CBeamsMGBeam>> m_free;
+    // The beams a saved map held under its beam root, drawn as saved until the first trace pools them.
+    std::vector<std::shared_ptr<CBeamsMGBeam>> m_saved;
     std::shared_ptr<CHierarchyObject> m_beamRoot;
     std::vector<std::shared_ptr<CBeamsMGElement>> m_elements;
     std::weak_ptr<CBeamsMinigame> m_owner;
@@ -187,8 +192,9 @@ public:
     void InitGame() override;
     // Every beam withdrawn and traced again (a resume never doubles them); a solved layout finishes.
     void OnGameStarted() override;
-    // The beams as the start traced them light every target before any move: the game starts solved
-    // (warned of, naming the turn of the board that does it when the board stands turned).
+    // The beams as the start traced them (or, for a game resumed from a save, as the check traces them)
+    // light every target before any move: the game starts solved (warned of, naming the turn of the board
+    // that does it when the board stands turned), and a resumed one finishes as a start does.
     void CheckStartingBoard() override;
 
     reference_ptr<CBeamsMGBoundingBox> m_BoundingBox;

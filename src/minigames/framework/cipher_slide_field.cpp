@@ -62,15 +62,9 @@ vec2 CCipherSlideField::PointerPosition() const
 
 float CCipherSlideField::GetSplitLine()
 {
-    const vec2 local = GetPosition();
-    vec2 rest = local;
-    if (m_slideState == kSlidingDown)
-        rest = m_stepEnd;
-    else if (m_slideState == kSlidingUp)
-        rest = m_stepStart;
-    // The centre of the second quarter from the field's top edge (its pivot and placement taken in),
-    // moved by what the running step has shifted the field from its rest.
-    return LocalToWorld(vec2{0.0f, 0.375f * GetHeight()}, true).y + (rest.y - local.y);
+    // The centre of the second quarter from the field's top edge (its pivot and placement taken in): a
+    // slide shifts only the drawn strip, so the line stays where the field rests.
+    return LocalToWorld(vec2{0.0f, 0.375f * GetHeight()}, true).y;
 }
 
 // ---- the images ---------------------------------------------------------------------------------------
@@ -102,18 +96,26 @@ void CCipherSlideField::RebuildSymbolImages()
         image->SetSize(w, quarter);
         image->SetOrder(GetDrawOrder() + 1 + uint32_t(k));
         image->SetVisible(k != 3 && IsVisibleInTree());
-        image->SetMatrix(TranslationMatrix(0.0f, float(k) * quarter, 0.0f));
+        image->SetMatrix(TranslationMatrix(0.0f, float(k) * quarter + m_stripShift, 0.0f));
     }
 }
 
 void CCipherSlideField::PlaceImages()
 {
     const float w = GetWidth(), quarter = GetHeight() / 4.0f;
-    for (int k = 0; k < kSlots; ++k)
-        if (const std::shared_ptr<IGfxImage2D>& image = m_images[size_t(k)]) {
+    for (const std::shared_ptr<IGfxImage2D>& image : m_images)
+        if (image)
             image->SetSize(w, quarter);
-            image->SetMatrix(TranslationMatrix(0.0f, float(k) * quarter, 0.0f));
-        }
+    ShiftStrip(m_stripShift);
+}
+
+void CCipherSlideField::ShiftStrip(float shift)
+{
+    m_stripShift = shift;
+    const float quarter = GetHeight() / 4.0f;
+    for (int k = 0; k < kSlots; ++k)
+        if (const std::shared_ptr<IGfxImage2D>& image = m_images[size_t(k)])
+            image->SetMatrix(TranslationMatrix(0.0f, float(k) * quarter + shift, 0.0f));
 }
 
 void CCipherSlideField::ShowEdgeImages(bool topShown)
@@ -159,9 +161,10 @@ void CCipherSlideField::StartDownStep()
 {
     m_Current = Wrap(m_Current - 1);
     RebuildSymbolImages();
-    m_stepEnd = GetPosition();
-    m_stepStart = m_stepEnd - vec2{0.0f, GetHeight() / 4.0f};
-    SetPosition(m_stepStart);
+    // The strip comes down from a symbol above onto its rest.
+    m_stepEnd = 0.0f;
+    m_stepStart = -GetHeight() / 4.0f;
+    ShiftStrip(m_stepStart);
     m_stepElapsed = 0.0f;
     m_slideState = kSlidingDown;
 }
@@ -173,8 +176,9 @@ void CCipherSlideField::SlideUpBy(int n)
     m_stepDuration = m_SwitchTime / float(n);
     FireEvent("OnSlideUp");
     m_Target = StepWithWrap(m_Target, n, m_SymbolCount);
-    m_stepStart = GetPosition();
-    m_stepEnd = m_stepStart - vec2{0.0f, GetHeight() / 4.0f};
+    // The strip goes up from its rest by a symbol.
+    m_stepStart = 0.0f;
+    m_stepEnd = -GetHeight() / 4.0f;
     m_slideState = kSlidingUp;
     m_stepElapsed = 0.0f;
 }
@@ -209,7 +213,7 @@ void CCipherSlideField::Update(float dt)
     m_stepElapsed += dt;
     if (m_stepElapsed <= m_stepDuration) {
         const float t = m_stepDuration > 0.0f ? m_stepElapsed / m_stepDuration : 1.0f;
-        SetPosition(m_stepStart + (m_stepEnd - m_stepStart) * t);
+        ShiftStrip(m_stepStart + (m_stepEnd - m_stepStart) * t);
         // Sliding up the top image shows in the first half; sliding down the bottom one does.
         ShowEdgeImages(m_slideState == kSlidingUp ? t < 0.5f : t >= 0.5f);
         return;
@@ -217,8 +221,8 @@ void CCipherSlideField::Update(float dt)
     const bool up = m_slideState == kSlidingUp;
     if (up) {
         m_Current = Wrap(m_Current + 1);
+        ShiftStrip(m_stepStart);
         RebuildSymbolImages();
-        SetPosition(m_stepStart);
         if (m_Current == m_Target) {
             m_slideState = kIdle;
             FireTrigger("OnSlideEnd");
@@ -236,15 +240,15 @@ void CCipherSlideField::Update(float dt)
                 FireEvent("OnCorrectSymbolSet");
             }
         }
-        SetPosition(m_stepEnd);
+        ShiftStrip(m_stepEnd);
     }
     m_stepElapsed = m_stepDuration;
     ShowEdgeImages(true);
     if (!up && m_Current != m_Target) {
         StartDownStep();
     } else if (up && m_slideState == kSlidingUp) {
-        m_stepStart = GetPosition();
-        m_stepEnd = m_stepStart - vec2{0.0f, GetHeight() / 4.0f};
+        m_stepStart = 0.0f;
+        m_stepEnd = -GetHeight() / 4.0f;
         m_stepElapsed = 0.0f;
     }
 }
@@ -259,8 +263,8 @@ void CCipherSlideField::FinishFlight()
     CGameObject::FinishFlight();
     if (m_slideState == kIdle)
         return;
-    SetPosition(m_slideState == kSlidingDown ? m_stepEnd : m_stepStart);
     m_Current = m_Target;
+    ShiftStrip(0.0f);
     RebuildSymbolImages();
     m_stepElapsed = m_stepDuration;
     m_slideState = kIdle;

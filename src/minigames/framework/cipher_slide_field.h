@@ -1,8 +1,10 @@
 // The slide cipher field: one reel of a symbol cipher, a vertical strip of up to twelve symbol images of
 // which three show (the current symbol in the middle). A click above the middle symbol's centre slides the
-// strip down a symbol, below it up a symbol; each step moves the field by a quarter of its height and deals
-// the images again, so the strip seems to scroll without end. Coming to rest on a solution symbol runs
-// "OnCorrectSymbolSet" and fires "OnSolved"; other games slide it by several steps as a dial.
+// strip down a symbol, below it up a symbol; each step shifts the drawn strip by a quarter of the field's
+// height and deals the images again, so the strip seems to scroll without end. The field itself stays where
+// it rests, so that a save taken in the middle of a slide holds the field's own place. Coming to rest on a
+// solution symbol runs "OnCorrectSymbolSet" and fires "OnSolved"; other games slide it by several steps as a
+// dial.
 #pragma once
 
 #include "game/scene/logic_object.h"
@@ -95,6 +97,8 @@ private:
     void SlideTo(int goal);
     void RebuildSymbolImages();
     void PlaceImages();
+    // The drawn strip shifted that far down from its rest (negative: up), in the field's own frame.
+    void ShiftStrip(float shift);
     void ShowEdgeImages(bool topShown);
     void StartDownStep();
     void ReportRest();
@@ -105,8 +109,10 @@ private:
     int m_slideState = kIdle;
     float m_stepElapsed = 0.0f;
     float m_stepDuration = 0.0f;
-    vec2 m_stepStart{0.0f, 0.0f};
-    vec2 m_stepEnd{0.0f, 0.0f};
+    // The running step's shift of the drawn strip, from and to.
+    float m_stepStart = 0.0f;
+    float m_stepEnd = 0.0f;
+    float m_stripShift = 0.0f;
     int m_hoverCursor = 0;
     std::array<std::shared_ptr<IGfxImage2D>, kSlots> m_images;
 };

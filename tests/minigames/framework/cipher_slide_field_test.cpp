@@ -5,6 +5,7 @@
 #include "../kit/minigame_kit.h"
 
 #include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_matrix.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/cipher_slide_field.h"
 #include "support/map_xml.h"
@@ -182,12 +183,23 @@ TEST_F(CipherSlideFieldTest, OnlyComingToRestOnASolutionReportsIt)
 
 TEST_F(CipherSlideFieldTest, SolveShowsTheSolutionAndAFlightFinishLandsARunningSlide)
 {
+    // The middle symbol's image drawn this far below the reel's top edge.
+    const auto middleAt = [this] {
+        return TransformPoint(reel->GetSymbolImage(1)->GetMatrix(), {0.0f, 0.0f}).y;
+    };
+    ASSERT_TRUE(reel->GetSymbolImage(1));
+    EXPECT_FLOAT_EQ(middleAt(), 50.0f);
     reel->SlideUpBy(5);
     Frame();
+    // The slide shifts the drawn strip up; the reel itself stays where it rests.
+    EXPECT_LT(middleAt(), 50.0f);
+    EXPECT_GT(middleAt(), 0.0f);
+    EXPECT_FLOAT_EQ(reel->GetPosition().y, 300.0f);
     reel->FinishFlight();
     EXPECT_FALSE(reel->IsSliding());
     EXPECT_EQ(reel->m_Current, 5);
     EXPECT_FLOAT_EQ(reel->GetPosition().y, 300.0f);
+    EXPECT_FLOAT_EQ(middleAt(), 50.0f);
     reel->m_Target = 7; // "target" apart from "current": every slide is refused
     reel->Solve();
     EXPECT_EQ(reel->m_Current, 3);
