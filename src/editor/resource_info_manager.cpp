@@ -15,6 +15,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/save.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 
@@ -210,6 +211,26 @@ void CResourceInformationManager::WriteHOItemsReport(const std::string&,
     }
 }
 
+namespace {
+
+// The keys the engine asks for itself, which no map names, so that the used texts give the translators them
+// too: the window's title, the messages of a second copy and of a lock file no copy can use, the names of a
+// damaged player, each save failure's words (in the box, in the box when nothing was kept, in the system
+// box of a quit) and the quit box's two buttons.
+void AppendEngineTextKeys(std::vector<std::string>& keys)
+{
+    for (const char* key : {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "GAME_LOCK_UNUSABLE",
+                            "CORRUPTED_DATA", "CORRUPTED_PROFILE_NAME"})
+        keys.emplace_back(key);
+    for (ESaveFailure failure : {ESaveFailure::kOther, ESaveFailure::kDiskFull, ESaveFailure::kReadOnly})
+        for (const char* ending : {"", CSave::kNoneKeptEnding, CSave::kAtQuitEnding})
+            keys.push_back(std::string(GetSaveFailureTextKey(failure)) + ending);
+    for (const char* key : {"SAVE_TRY_AGAIN", "SAVE_QUIT_WITHOUT"})
+        keys.emplace_back(key);
+}
+
+} // namespace
+
 void CResourceInformationManager::WriteUsageReports(const std::string&, std::vector<std::string>& textKeys,
                                                     const std::vector<std::string>& reportLines)
 {
@@ -229,8 +250,7 @@ void CResourceInformationManager::WriteUsageReports(const std::string&, std::vec
             used->WriteText(EscapeReportText(name) + "</br>");
     }
     const std::string dictionary = ReadWhole(*files, "text.xml");
-    for (const char* key : {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "CORRUPTED_DATA"})
-        textKeys.emplace_back(key);
+    AppendEngineTextKeys(textKeys);
     std::map<size_t, std::string> byPosition;
     // A key listed again lands on the position it found the first time: each is searched once.
     std::set<std::string> searched;

@@ -3,6 +3,7 @@
 #include "engine/game_services.h"
 #include "platform/application.h"
 #include "platform/durable_file.h"
+#include "platform/shell.h"
 #include "platform/thread.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
@@ -18,6 +19,7 @@ int main(int, char**)
     Tovik::Win32::ShutdownWindowing();
     // Nothing of the game may still run, or be ending, as the process exits: its threads are joined.
     Tovik::FinishDurableFileWork();
+    Tovik::EndShellOpenWaits();
     Tovik::JoinEngineThreads(2000);
     return exitCode;
 }

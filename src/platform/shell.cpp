@@ -1,5 +1,5 @@
-// Shell open through xdg-open (started directly, no shell in between), identifiers from getrandom, and
-// run-time libraries through dlopen.
+// Shell open through xdg-open (started directly, no shell in between, and one still running after its verdict
+// waited for on an engine thread), identifiers from getrandom, and run-time libraries through dlopen.
 #include "platform/shell.h"
 
 #include "platform/host.h"
@@ -8,9 +8,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <random>
-#include <thread>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -53,6 +56,43 @@ bool HasControlCharacter(const std::string& text)
 
 // How long the default launcher waits for xdg-open's verdict before it takes the launch as accepted.
 constexpr unsigned kLauncherVerdictMs = 3000;
+// The stack of a wait for xdg-open, which only sleeps and reaps.
+constexpr unsigned kLauncherWaitStack = 64 * 1024;
+
+// The waits for an xdg-open that outlived its verdict, each on an engine thread (joined with the others at
+// the process's end): a wait looks at its child every few milliseconds until the child ends and is reaped,
+// or EndShellOpenWaits tells the waits started before it to stop.
+struct SLauncherWaits {
+    std::mutex mutex;
+    std::condition_variable stop;
+    unsigned generation = 0;
+};
+
+SLauncherWaits& LauncherWaits()
+{
+    // Never destroyed: a wait may still look at it while static objects are destroyed.
+    static SLauncherWaits* waits = new SLauncherWaits();
+    return *waits;
+}
+
+struct SLauncherWait {
+    pid_t child;
+    unsigned generation;
+};
+
+int WaitForLauncher(void* argument, CThread*)
+{
+    const std::unique_ptr<SLauncherWait> wait(static_cast<SLauncherWait*>(argument));
+    SLauncherWaits& waits = LauncherWaits();
+    std::unique_lock<std::mutex> lock(waits.mutex);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(wait->child, &status, WNOHANG);
+        if (done == wait->child || (done < 0 && errno != EINTR) || waits.generation != wait->generation)
+            return 0;
+        waits.stop.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
 
 bool LaunchWithXdgOpen(const std::string& target)
 {
@@ -72,7 +112,7 @@ bool LaunchWithXdgOpen(const std::string& target)
         return false;
 
     // xdg-open normally hands the target over and ends at once; its exit code tells whether a handler
-    // took it. When it keeps running, the launch counts as accepted and it is reaped in the background.
+    // took it. When it keeps running, the launch counts as accepted and an engine thread waits to reap it.
     for (unsigned waited = 0; waited < kLauncherVerdictMs; waited += 10) {
         int status = 0;
         const pid_t done = waitpid(child, &status, WNOHANG);
@@ -82,17 +122,33 @@ bool LaunchWithXdgOpen(const std::string& target)
             return false;
         SleepMs(10);
     }
-    std::thread([child] {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    unsigned generation = 0;
+    {
+        SLauncherWaits& waits = LauncherWaits();
+        std::lock_guard<std::mutex> lock(waits.mutex);
+        generation = waits.generation;
+    }
+    auto* wait = new SLauncherWait{child, generation};
+    CThread waiter;
+    if (!waiter.Start(&WaitForLauncher, kLauncherWaitStack, wait))
+        delete wait; // no thread: the child is left to be reaped by the system when the process ends
+    waiter.Close();
     return true;
 }
 
 std::atomic<ShellLauncher> g_launcher{&LaunchWithXdgOpen};
 
 } // namespace
+
+void EndShellOpenWaits()
+{
+    SLauncherWaits& waits = LauncherWaits();
+    {
+        std::lock_guard<std::mutex> lock(waits.mutex);
+        ++waits.generation;
+    }
+    waits.stop.notify_all();
+}
 
 bool PrepareShellOpenTarget(const std::string& text, std::string& target)
 {

@@ -19,6 +19,10 @@ ShellLauncher SetShellLauncher(ShellLauncher launcher);
 // Opens an address or a file with the desktop's handler. Any other text is refused. On success the host
 // window is minimised and the result is true.
 bool ShellOpen(const std::string& text);
+// Tells the waits for a handler still running after it accepted its target (each on an engine thread, which
+// reaps it when it ends) to stop now, before the engine's threads are joined at the process's end: the
+// handler runs on, the process's end hands it to the system. A later ShellOpen waits again.
+void EndShellOpenWaits();
 
 // Fills 16 bytes with a new random identifier from the operating system; returns the pointer.
 void* CreateSystemGuid(void* bytes16);

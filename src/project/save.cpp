@@ -790,7 +790,7 @@ void CSave::FinishAtQuit()
     while (HasFailed()) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits with its last save not written: %s",
                   WordsOf(m_failure).logged);
-        const std::string quitKey = std::string(GetSaveFailureTextKey(m_failure)) + "_AT_QUIT";
+        const std::string quitKey = std::string(GetSaveFailureTextKey(m_failure)) + kAtQuitEnding;
         const ISaveHost::EQuitAnswer answer = m_host.TellSaveFailedAtQuit(quitKey);
         if (answer == ISaveHost::EQuitAnswer::kQuitWithout) {
             TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits without its last save");

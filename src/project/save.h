@@ -57,6 +57,8 @@ public:
     static constexpr const char* kFailureBoxTextField = "Reason Text";
     // The ending of the failure's text key when nothing was saved before ("SAVE_FAILED_DISK_FULL_NONE_KEPT").
     static constexpr const char* kNoneKeptEnding = "_NONE_KEPT";
+    // The ending of the failure's text key in the system box of a quit ("SAVE_FAILED_DISK_FULL_AT_QUIT").
+    static constexpr const char* kAtQuitEnding = "_AT_QUIT";
 
     // ---- what asks a save ----
     // Progress made where the player is (an item taken or used, a dialog answered, a cutscene finished, an

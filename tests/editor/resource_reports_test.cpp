@@ -130,10 +130,11 @@ TEST_F(Reports, TheUsageReportsOfNothingAreTheirSkeletons)
     std::vector<std::string> keys;
     manager->WriteUsageReports("", keys, {});
     EXPECT_EQ(Report("missingTexts.html"), "<h3>Missing texts</h3>");
-    EXPECT_EQ(keys, (std::vector<std::string>{"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN",
-                                              "CORRUPTED_DATA"}));
+    // The keys the engine asks for itself are always counted as used (resources_engine_texts checks them
+    // against the engine's sources): only the one the dictionary holds gets a row.
+    EXPECT_EQ(keys.front(), "GAME_TITLE");
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "SAVE_FAILED_DISK_FULL_AT_QUIT"), keys.end());
     const std::string texts = Report("usedTexts.xml");
-    // The four keys always counted as used: only the one the dictionary holds gets a row.
     EXPECT_NE(texts.find(">GAME_TITLE<"), std::string::npos);
     EXPECT_EQ(texts.find("GAME_TITLE_SE"), std::string::npos);
     manager->AddUsedName("a<b>.wav");

@@ -205,6 +205,31 @@ TEST_P(GuideQuestionTest, ARunNamesNoDialogWhoseAnswerTookItsElementAway)
     EXPECT_EQ(stop.find("answers no dialog"), std::string::npos) << stop;
 }
 
+// A question a place's first visit asked and the player answered is no step left either: with the belfry's
+// bell question answered "No", a run that stops short there does not name it (it names the pigeon's timer,
+// whose end would ask its own question once something started it).
+TEST_P(GuideQuestionTest, ARunNamesNoFirstVisitsQuestionOnceItIsAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
+    Project()->ExecuteConsoleLine("belfry");
+    Play(1.5);
+    ASSERT_EQ(CurrentNode(), "Belfry");
+    ASSERT_EQ(TopDialog(), "BellQuestion") << "the first visit asks";
+    ClickAndWait(632, 430); // "No": the bell stays silent
+    ASSERT_EQ(TopDialog(), "");
+    Project()->StartSeededPlay(-1);
+    PlayWhileFastForwarding();
+    ASSERT_FALSE(Project()->IsFastForwarding());
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    const std::string& stop = warnings.lines().front();
+    EXPECT_EQ(stop.rfind("fast-forward stopped: 11 steps in a row found nothing to do", 0), 0u) << stop;
+    EXPECT_EQ(stop.find("'BellQuestion'"), std::string::npos) << stop;
+    EXPECT_NE(stop.find("the run answers no dialog: 'belfry.BelfryScene.Belfry.PigeonTimer' opens "
+                        "'PigeonQuestion'"),
+              std::string::npos)
+        << stop;
+}
+
 // The rope taken and the pedlar asked at once: the save after the step is not held up by the question, which
 // it leaves out, so a kill with the question open keeps the rope, and the restart finds the pedlar there, no
 // question open, and asks again.

@@ -12,6 +12,8 @@
 #include "game/items/item.h"
 #include "game/items/item_box.h"
 #include "game/scene/active_element.h"
+#include "game/scene/game_map.h"
+#include "game/scene/game_map_location.h"
 #include "project/project.h"
 #include "scenario/hierarchy_switcher.h"
 
@@ -57,6 +59,14 @@ protected:
         ASSERT_EQ(Hook()->GetInsertedItem(), Lantern()) << "the lantern hangs on the hook";
         ASSERT_TRUE(OnTheLanding<CHierarchySwitcher>("Gangway")->IsVisible())
             << "its light shows the gangway";
+    }
+    // A mark of the game map's sheet, in the HUD laid over the place the player is in.
+    std::shared_ptr<CGameMapLocation> MapMark(const std::string& name) const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        return map ? CastByClassDescriptor<CGameMapLocation>(
+                         map->FindObjectByPath("HUDScene.GameMap.Sheet." + name))
+                   : nullptr;
     }
     // The hint button's click: the records of the hint it shows (the last one is the step).
     HintList PressTheHint()
@@ -105,6 +115,38 @@ TEST_P(GuideLandingTest, TheHintRingsTheHookWhoseLanternTheBowPostWantsBack)
     ExpectNoWarningSince(0);
 }
 
+// The game map counts a step as the hint does: with the lantern on the hook, taking it off is the one step
+// left, so the landing's mark shows something to do there, and the boat's, from where the hint only points
+// ashore, shows nothing; with the lantern taken off, the landing's mark goes and the boat's shows.
+TEST_P(GuideLandingTest, TheMapMarksTheLandingWhoseHookHoldsWhatTheBowPostWants)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    ClickAndWait(810, 440); // the gangway
+    ASSERT_EQ(CurrentNode(), "Boat");
+    ClickAndWait(966, 58); // the map button
+    std::shared_ptr<CGameMapLocation> landing = MapMark("LandingMark");
+    std::shared_ptr<CGameMapLocation> boat = MapMark("BoatMark");
+    ASSERT_TRUE(landing && boat);
+    ASSERT_TRUE(landing->m_Visited && boat->m_Visited);
+    EXPECT_TRUE(landing->IsActionAvailable()) << "the hook's lantern is a step left on the landing";
+    EXPECT_TRUE(landing->IsActionIconShown());
+    EXPECT_FALSE(boat->IsActionAvailable());
+
+    ClickAndWait(966, 58);  // the map put away
+    ClickAndWait(512, 690); // ashore
+    ASSERT_EQ(CurrentNode(), "Landing");
+    ClickAndWait(512, 192, 0.6); // the hook: the lantern comes off, its stand-in shown in the new-item window
+    ClickAndWait(512, 300, 2.0); // which a click sends into the bar
+    ASSERT_FALSE(Hook()->GetInsertedItem());
+    ClickAndWait(966, 58);
+    landing = MapMark("LandingMark");
+    ASSERT_TRUE(landing);
+    EXPECT_FALSE(landing->IsActionAvailable()) << "nothing is left to do on the landing";
+    EXPECT_TRUE(MapMark("BoatMark")->IsActionAvailable()) << "the bow post takes the carried lantern";
+    ExpectNoWarningSince(0);
+}
+
 // F3 on the landing plays its whole story until the bow post's light burns: the lantern taken off the crate
 // and hung on the hook, taken off the hook again into the bar as its stand-in, carried across the gangway
 // and hung on the bow post.
@@ -124,7 +166,9 @@ TEST_P(GuideLandingTest, F3PlaysTheLandingToTheLightOnTheBow)
 
 // A hook that takes no input gives no lantern back, to the player or to a run: the run plays what it can and
 // stops, and its warning names the step it could not take, the bow post's use of the carried lantern, with
-// the hook whose list gives that lantern, and nothing else (no chat or dialog opens at the landing).
+// the hook whose list gives that lantern, and nothing else (no chat or dialog opens at the landing). Its last
+// step is the game map, whose mark of the yard, left at the start, shows steps left there: a map that
+// travels only along its connectors takes no run anywhere, and the landing has no way to the yard.
 TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
@@ -137,8 +181,10 @@ TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
     ASSERT_EQ(warnings.lines().size(), 1u);
     EXPECT_EQ(
         warnings.lines().front(),
-        "fast-forward stopped: 11 steps in a row found nothing to do; the run gives no item these uses wait "
-        "for: 'boat.BoatScene.Boat.BowPost' waits for 'CarriedLantern' (which "
+        "fast-forward stopped: 11 steps in a row changed nothing, each found again in a state of the play it "
+        "was found in before; the last was the step 'use the game map' of 'landing.HUDScene.GameMap'; the "
+        "run "
+        "gives no item these uses wait for: 'boat.BoatScene.Boat.BowPost' waits for 'CarriedLantern' (which "
         "'landing.LandingScene.Landing.LampHook' gives)");
 }
 

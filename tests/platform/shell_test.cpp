@@ -1,19 +1,26 @@
-// Shell open checks and launch through an injected launcher, the host window hooks, identifiers and
-// run-time libraries.
+// Shell open checks and launch through an injected launcher, the real launcher over a stand-in xdg-open and
+// the end of its wait, the host window hooks, identifiers and run-time libraries.
 #include "platform/shell.h"
 
 #include "platform/host.h"
 #include "platform/platform_files.h"
+#include "platform/thread.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,6 +188,91 @@ TEST_F(ShellFixture, SuccessMinimisesTheHostWindowFailureDoesNot)
     EXPECT_FALSE(ShellOpen("https://example.com/missing-handler"));
     EXPECT_EQ(g_launched.size(), 2u);
     EXPECT_EQ(g_minimised.size(), 1u);
+}
+
+namespace {
+
+// The threads of this process now.
+size_t CountThreads()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// An xdg-open of a test's own first on PATH, started by the real launcher: it writes its process number and
+// runs, as a handler that stays in the foreground does, until the test lets it end (or its folder goes, or
+// half a minute passes).
+class ShellOpenThroughXdgOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string program = m_dir.File("xdg-open");
+        const std::string pid = "'" + m_dir.File("pid") + "'", end = "'" + m_dir.File("end") + "'";
+        TovikTest::WriteFile(program, "#!/bin/sh\necho $$ > " + pid + "\nn=0\nwhile [ -e " + pid +
+                                          " ] && [ ! -e " + end + " ] && [ $n -lt 600 ]; do\n" +
+                                          "    sleep 0.05; n=$((n + 1))\ndone\n");
+        chmod(program.c_str(), 0755);
+        m_previous = SetShellLauncher(nullptr);
+    }
+    void TearDown() override { SetShellLauncher(m_previous); }
+
+    // The stand-in opened through the real call, still running after the launcher's verdict.
+    void Launch()
+    {
+        m_threads = CountThreads();
+        ASSERT_TRUE(ShellOpen("https://example.com/"));
+        std::ifstream in(m_dir.File("pid"));
+        long pid = 0;
+        in >> pid;
+        m_child = pid_t(pid);
+        ASSERT_GT(m_child, 0);
+        ASSERT_EQ(kill(m_child, 0), 0) << "the stand-in ended before the verdict";
+    }
+    void LetItEnd() const { TovikTest::WriteFile(m_dir.File("end"), ""); }
+
+    size_t m_threads = 0;
+    pid_t m_child = 0;
+
+private:
+    TovikTest::TempDir m_dir;
+    TovikTest::ScopedEnvironmentVariable m_path{"PATH", m_dir.Path().string() + ":" + std::getenv("PATH")};
+    ShellLauncher m_previous = nullptr;
+};
+
+} // namespace
+
+// A handler still running past the launcher's verdict counts as accepted and is waited for on an engine
+// thread: once it ends, the join of the engine's threads at the process's end waits for that thread, which
+// has reaped it, so neither a thread nor a child is left behind.
+TEST_F(ShellOpenThroughXdgOpen, TheWaitForAHandlerThatOutlivesTheVerdictIsJoinedWithTheEnginesThreads)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_EQ(CountThreads(), m_threads + 1) << "no thread waits for the handler";
+    LetItEnd();
+    EXPECT_EQ(JoinEngineThreads(5000), 0);
+    EXPECT_EQ(CountThreads(), m_threads) << "the wait is still running";
+    int status = 0;
+    EXPECT_EQ(waitpid(m_child, &status, WNOHANG), -1) << "the handler is left unreaped";
+    EXPECT_EQ(errno, ECHILD);
+}
+
+// At the process's end the wait for a handler still running is told to stop: the join of the engine's
+// threads takes its thread at once, and the handler runs on (the system takes it over once the process has
+// ended).
+TEST_F(ShellOpenThroughXdgOpen, AtTheEndTheWaitForAHandlerStillRunningStopsAndLeavesItRunning)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EndShellOpenWaits();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(JoinEngineThreads(2000), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "the end waited";
+    EXPECT_EQ(CountThreads(), m_threads);
+    EXPECT_EQ(kill(m_child, 0), 0) << "the handler was ended";
+    LetItEnd();
+    int status = 0;
+    EXPECT_EQ(waitpid(m_child, &status, 0), m_child);
 }
 
 TEST_F(ShellFixture, CloseRequestAndDesktopMetricsGoThroughTheHooks)

@@ -25,7 +25,7 @@ public:
     std::shared_ptr<CHierarchyObject> GetOpenedAnswer() override;
     // The player answered the dialog it asked: nothing is left to ask.
     void NoteAnswered();
-    bool IsAwaitingAnswer() const { return m_AwaitingAnswer; }
+    bool IsAwaitingAnswer() const override { return m_AwaitingAnswer; }
 
     reference_ptr<CDialog> m_Dialog;
     // Set while the dialog it asked for the story waits for the player's answer; saved with the map.

@@ -819,9 +819,14 @@ bool CPAHintLogic::FindBoxGiftHint()
     }
     if (gifts.empty())
         return false;
-    // The story needs a gift when an object of a place reached takes its use.
+    // The story needs a gift when an object of a place reached takes its use. The game map's question walks
+    // no switcher of the diary's map (each place is asked of its own), but whatever place takes the gift, the
+    // step is its box's, as the hint counts it: the takers are looked for wherever the hint's walk goes.
+    std::vector<SRootInfo> takers = m_reached;
+    if (m_availabilityMode)
+        ReachThroughEverySwitcher(takers);
     std::vector<std::shared_ptr<CHierarchyObject>> candidates;
-    for (const SRootInfo& place : m_reached) {
+    for (const SRootInfo& place : takers) {
         CForcedShowScope forced(place.root);
         const std::shared_ptr<const SRootObjects> objects = GetRootObjects(place.root);
         for (const SGameObjectEntry& entry : objects->gameObjects) {
@@ -845,6 +850,20 @@ bool CPAHintLogic::FindBoxGiftHint()
         }
     }
     return false;
+}
+
+void CPAHintLogic::ReachThroughEverySwitcher(std::vector<SRootInfo>& places)
+{
+    for (size_t i = 0; i < places.size(); ++i) {
+        std::vector<std::shared_ptr<SSwitcherHolder>> switchers;
+        CollectSwitchers(places[i].root, switchers, false);
+        for (const auto& holder : switchers) {
+            std::shared_ptr<CHierarchyObject> target = holder->GetTargetRoot();
+            if (target && std::none_of(places.begin(), places.end(),
+                                       [&](const SRootInfo& seen) { return seen.root == target; }))
+                places.push_back(SRootInfo{target, nullptr});
+        }
+    }
 }
 
 bool CPAHintLogic::FindCloseZoomHint()

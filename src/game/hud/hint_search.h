@@ -87,9 +87,13 @@ private:
     bool FindPickUpHint();
     bool FindSwitcherPath(const std::shared_ptr<CHierarchyObject>& root, bool excludeDiaryMap);
     // The last resort before the zoom and the game map: an item box of a place the switcher path reached,
-    // whose "Item Removed" list would give an item that some object of those places takes. The step is
-    // the box when it lies at the search's root, else the first switcher on the way to it.
+    // whose "Item Removed" list would give an item that some object of the places the hint's walk reaches
+    // takes. The step is the box when it lies at the search's root, else the first switcher on the way to
+    // it.
     bool FindBoxGiftHint();
+    // Adds to the places the roots behind their switchers (those shown on the diary's map too), and the roots
+    // behind theirs, as the hint's own walk reaches them.
+    void ReachThroughEverySwitcher(std::vector<SRootInfo>& places);
     // With the item in the hand for the probe: the object takes its use (its own answer, or an action of
     // its use lists that would run). The hand is empty afterwards.
     bool ProbeItemUse(CInventory& inventory, const std::shared_ptr<CGameObject>& object,

@@ -78,9 +78,25 @@ bool IsHiddenByItsOwnFlag(const HierarchyObjectPtr& object)
     return widget && !widget->IsVisible();
 }
 
+// An action of the owner's "OnFirstEnter" list once the owner's place was entered: the list ran then and
+// runs no more, so what the action opens is no step left, unless the question it asked there still waits for
+// the player's answer (asked again at the next enter).
+bool RanInAFirstEnterList(const HierarchyObjectPtr& object, const CActionLogic& action,
+                          const HierarchyObjectPtr& owner)
+{
+    HierarchyObjectPtr list = object;
+    while (list && list->GetParentObject() != owner)
+        list = list->GetParentObject();
+    std::shared_ptr<CHierarchy> place = owner->GetOwner();
+    return list && list != object && list->GetName() == "OnFirstEnter" &&
+           CastByClassDescriptor<CLogicObject>(owner) && place && place->WasEntered() &&
+           !action.IsAwaitingAnswer();
+}
+
 // Each object of the maps, not hidden by its own flag, whose list holds an action that opens a chat (chats)
 // or a dialog (not chats), with the name of what that action opens ("'owner' opens 'target'", each pair
-// once), after the lead ("the run opens no chat: "); empty for none.
+// once), after the lead ("the run opens no chat: "); empty for none. A first enter's list that has run, and
+// whose question was answered, is left out.
 std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps, bool chats,
                             const char* lead)
 {
@@ -96,7 +112,8 @@ std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps
             if (!opened || (CastByClassDescriptor<CChat>(opened) != nullptr) != chats)
                 continue;
             HierarchyObjectPtr owner = ListOwner(object);
-            if (!owner || IsHiddenByItsOwnFlag(owner) || !named.insert({owner.get(), opened.get()}).second)
+            if (!owner || IsHiddenByItsOwnFlag(owner) || RanInAFirstEnterList(object, *action, owner) ||
+                !named.insert({owner.get(), opened.get()}).second)
                 continue;
             out += out.empty() ? lead : ", ";
             out += "'" + owner->GetFullName() + "' opens '" + opened->GetName() + "'";

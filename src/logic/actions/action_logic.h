@@ -46,6 +46,9 @@ public:
     // What the action opens that waits for the player's answer (the chat it starts, the dialog it shows),
     // which a run of the game by itself never answers; null for every other action.
     virtual std::shared_ptr<CHierarchyObject> GetOpenedAnswer() { return nullptr; }
+    // Whether what the action opened for a list of the story's own (a place's first enter, a timer's end)
+    // still waits for the player's answer, to be asked again; false for every other action.
+    virtual bool IsAwaitingAnswer() const { return false; }
     // The nearest logic object above the action, through plain objects but never through a plain widget.
     virtual std::shared_ptr<CWidget> FindOwner() const;
 
