@@ -9,6 +9,7 @@
 #include "hierarchy/io_manager.h"
 #include "platform/durable_file.h"
 #include "platform/log.h"
+#include "platform/thread.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/profile_services.h"
@@ -119,14 +120,23 @@ struct CSave::SKept {
     std::vector<std::pair<std::string, std::string>> profiles;
 };
 
-// The job writing a unit and what it found.
+// The job writing a unit, then each unit handed to it while it writes, and what it found.
 struct CSave::SJob {
     std::shared_ptr<IAsyncTask> task;
+    // The guard of what follows while the job runs: the unit it writes and the one waiting after it.
+    CCriticalSection section;
+    // The unit being written; once the job has ended, the last one it wrote (the one that failed, if any).
     std::shared_ptr<SUnit> unit;
     std::atomic<bool> written{true};
     std::atomic<int> error{0};
     // What the unit keeps: the last one written once the job has written it whole.
     std::shared_ptr<const SKept> kept;
+    // The unit asked while this one is written (every unit asked since merged into it, the later by path
+    // over the earlier) and what it keeps: the job writes it next, unless the unit before it fails.
+    std::shared_ptr<SUnit> next;
+    std::shared_ptr<const SKept> nextKept;
+    // The job takes no unit any more: it has written its last one, or one failed.
+    bool closed = false;
 };
 
 namespace {
@@ -451,8 +461,9 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     // player's progress on the job); then the last save's result: this save is its retry, and tells of
     // its own failure.
     TakeQueuedAchievements();
-    WaitForJob();
-    if (m_job)
+    // A job still writing is not waited for: this unit is handed to it below, to be written after the one it
+    // writes. One that has ended is taken now.
+    if (m_job && !(m_job->task && m_job->task->IsRunning()))
         TakeJobResult(false);
     auto unit = std::make_shared<SUnit>();
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
@@ -477,7 +488,8 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     if (achievements && !unit->packMissing &&
         achievements->CollectProgressFile(unit->progress, !unit->packs.empty()))
         unit->hasProgress = true;
-    if (unlessUnchanged && m_lastWritten && !m_storyEndDue && !m_kept) {
+    // (Only against a last unit written whole and no later one asked: one still on the job may differ.)
+    if (unlessUnchanged && !m_job && m_lastWritten && !m_storyEndDue && !m_kept) {
         // The player files are compared as they stand, before this save stores its played time in them: as
         // the last save wrote them when nothing else changed since.
         std::vector<SDurableFile> profiles;
@@ -504,29 +516,54 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
         m_storyEndPacks.clear();
         m_storyEndDue = false;
     }
+    HandToJob(unit, std::move(kept));
+}
+
+void CSave::HandToJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept)
+{
+    while (m_job) {
+        {
+            CScopedLock lock(m_job->section);
+            if (!m_job->closed) {
+                if (m_job->next)
+                    CarryInto(*unit, *m_job->next);
+                m_job->next = unit;
+                m_job->nextKept = std::move(kept);
+                return;
+            }
+        }
+        // The job has written its last unit, or is stopped by a failed one: its result is taken (a unit
+        // waiting after the failed one starts a job of its own, and this one is handed to that).
+        if (m_job->task)
+            m_job->task->Wait();
+        TakeJobResult(false);
+    }
     CarryKeptInto(*unit);
     StartJob(unit, std::move(kept));
 }
 
 void CSave::CarryKeptInto(SUnit& unit)
 {
-    std::shared_ptr<SUnit> kept = std::move(m_kept);
-    if (!kept)
-        return;
-    DropUnlisted(*kept);
-    // A kept removal stays due, unless the new unit writes that slot again (a new game begun there).
-    for (std::string& removal : kept->removals)
+    if (std::shared_ptr<SUnit> kept = std::move(m_kept))
+        CarryInto(unit, *kept);
+}
+
+void CSave::CarryInto(SUnit& unit, SUnit& earlier)
+{
+    DropUnlisted(earlier);
+    // An earlier removal stays due, unless the new unit writes that slot again (a new game begun there).
+    for (std::string& removal : earlier.removals)
         if (std::none_of(unit.packs.begin(), unit.packs.end(),
                          [&](const SPack& now) { return IsPackOfSlot(removal, now.slot); }) &&
             std::find(unit.removals.begin(), unit.removals.end(), removal) == unit.removals.end())
             unit.removals.push_back(std::move(removal));
-    // A kept pack of a slot the new unit does not write goes first: it is older than the new one's. A slot
-    // the new unit removes (the story ended there) is written no more.
+    // An earlier pack of a slot the new unit does not write goes first: it is older than the new one's. A
+    // slot the new unit removes (the story ended there) is written no more.
     auto sameSlot = [](const SPack& a, const SPack& b) {
         return a.slot.folder == b.slot.folder && a.slot.saveName == b.slot.saveName;
     };
     std::vector<SPack> packs;
-    for (SPack& old : kept->packs)
+    for (SPack& old : earlier.packs)
         if (std::none_of(unit.packs.begin(), unit.packs.end(),
                          [&](const SPack& now) { return sameSlot(old, now); }) &&
             std::none_of(unit.removals.begin(), unit.removals.end(),
@@ -535,12 +572,12 @@ void CSave::CarryKeptInto(SUnit& unit)
     for (SPack& now : unit.packs)
         packs.push_back(std::move(now));
     unit.packs = std::move(packs);
-    // The progress files by path: the new unit's own is later than a kept one of the same player; every
+    // The progress files by path: the new unit's own is later than an earlier one of the same player; every
     // other is carried (another player's stays hers until it is written).
     std::vector<SDurableFile> progress;
-    if (kept->hasProgress)
-        progress.push_back(std::move(kept->progress));
-    for (SDurableFile& file : kept->keptProgress)
+    if (earlier.hasProgress)
+        progress.push_back(std::move(earlier.progress));
+    for (SDurableFile& file : earlier.keptProgress)
         progress.push_back(std::move(file));
     for (SDurableFile& file : progress) {
         auto samePath = [&](const SDurableFile& other) { return other.path == file.path; };
@@ -551,7 +588,7 @@ void CSave::CarryKeptInto(SUnit& unit)
     }
     // The player files list every player: the new unit's are later.
     if (unit.profiles.empty())
-        unit.profiles = std::move(kept->profiles);
+        unit.profiles = std::move(earlier.profiles);
 }
 
 void CSave::DropUnlisted(SUnit& unit)
@@ -573,8 +610,27 @@ void CSave::StartJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const S
     // files alone or a kept unit written again by itself: the next save is then compared with nothing).
     job->kept = std::move(kept);
     m_job = job;
-    if (!StartIOJob(job->task, [unit, job] { WriteUnit(*unit, *job); }))
-        WriteUnit(*unit, *job);
+    if (!StartIOJob(job->task, [job] { RunJob(*job); }))
+        RunJob(*job);
+}
+
+void CSave::RunJob(SJob& job)
+{
+    // (The first unit was set before the job started.)
+    std::shared_ptr<SUnit> unit = job.unit;
+    for (;;) {
+        WriteUnit(*unit, job);
+        CScopedLock lock(job.section);
+        // A failed unit stops the job: the unit waiting after it is its retry, and carries it, once the
+        // game's thread has taken the failure.
+        if (!job.written || !job.next) {
+            job.closed = true;
+            return;
+        }
+        job.unit = std::move(job.next);
+        job.kept = std::move(job.nextKept);
+        unit = job.unit;
+    }
 }
 
 void CSave::WriteUnit(SUnit& unit, SJob& job)
@@ -602,13 +658,27 @@ void CSave::WriteUnit(SUnit& unit, SJob& job)
 
 void CSave::WaitForJob()
 {
-    if (m_job && m_job->task)
+    // A job stopped by a failed unit with a later one waiting starts that one, its retry, which is waited
+    // for too: every unit asked has been tried.
+    while (m_job && m_job->task) {
         m_job->task->Wait();
+        if (!IsOnGameThread() || !HasWaitingUnit())
+            return;
+        TakeJobResult(false);
+    }
 }
 
 bool CSave::IsJobRunning() const
 {
-    return m_job && m_job->task && m_job->task->IsRunning();
+    return m_job && ((m_job->task && m_job->task->IsRunning()) || HasWaitingUnit());
+}
+
+bool CSave::HasWaitingUnit() const
+{
+    if (!m_job)
+        return false;
+    CScopedLock lock(m_job->section);
+    return m_job->next != nullptr;
 }
 
 // ---- a failed save
@@ -617,6 +687,13 @@ bool CSave::IsJobRunning() const
 void CSave::TakeJobResult(bool retryAndTell)
 {
     std::shared_ptr<SJob> job = std::move(m_job);
+    std::shared_ptr<SUnit> next;
+    std::shared_ptr<const SKept> nextKept;
+    {
+        CScopedLock lock(job->section);
+        next = std::move(job->next);
+        nextKept = std::move(job->nextKept);
+    }
     m_lastWritten = job->written ? job->kept : nullptr;
     if (job->written) {
         if (HasFailed())
@@ -633,6 +710,12 @@ void CSave::TakeJobResult(bool retryAndTell)
     // What it was to write is kept until a later save writes it, wherever the player goes.
     m_kept = job->unit;
     m_retryWait = kRetryDelay;
+    // A unit asked after the failed one is its retry: it carries it, and tells of its own failure.
+    if (next) {
+        CarryKeptInto(*next);
+        StartJob(next, std::move(nextKept));
+        return;
+    }
     if (retryAndTell)
         TellFailure();
 }

@@ -115,13 +115,16 @@ public:
     // ---- the writer ----
     // Takes the unit now (the achievements the frame's action lists earned, the pack's maps, the
     // achievements, the player files, the played time stored) and starts the job that writes it; a job still
-    // writing the last one is waited for first. unlessUnchanged: a unit that keeps what the last one written
-    // kept (its maps, its achievements, its player files but for the played time) is not written.
+    // writing the last one is not waited for: the unit is handed to it, to be written after the one it
+    // writes. unlessUnchanged: a unit that keeps what the last one written kept (its maps, its achievements,
+    // its player files but for the played time) is not written.
     void Write(bool unlessUnchanged = false);
     // The same for the named part, the current one or not (a part loaded by itself, as a tool does).
     void WritePart(const std::shared_ptr<CProject_GameContent>& content, bool unlessUnchanged = false);
-    // Waits for the job writing the last save, and takes its result.
+    // Waits for the job writing the last save and every unit handed to it, so that everything asked is on
+    // disk or failed (its result is taken by the caller, or in the next frame).
     void WaitForJob();
+    // A job writes, or a unit waits to be written.
     bool IsJobRunning() const;
     // A part is about to read its save slot: a failed save still kept is written first (the player files
     // with it), waited for, so that the part reads what the player last did. Nothing when none is kept.
@@ -177,6 +180,12 @@ private:
     // the new unit has none), the removal of a finished story's packs; a kept pack of a slot the new unit
     // removes goes, and so does a kept removal of a slot the new unit writes (a new game begun there).
     void CarryKeptInto(SUnit& unit);
+    // The same for any earlier unit: a failed one kept, or one waiting on the job that the new one joins.
+    static void CarryInto(SUnit& unit, SUnit& earlier);
+    // Hands the unit to the job still writing, to be written after the unit it writes (merged into the unit
+    // already waiting there: the later content of a path wins, removals too), or, with no job taking units
+    // any more, takes its result and starts a job of the unit's own.
+    void HandToJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept);
     // Drops from a kept unit what belongs to no listed player any more (a deleted player's slots).
     static void DropUnlisted(SUnit& unit);
     // Starts the job writing the unit (inline when no job can start); what it keeps becomes the last one
@@ -185,6 +194,10 @@ private:
     // The job: the packs, then the achievements once the packs are in place, then the player files, then
     // the removal of a finished story's packs once all of that is in place.
     static void WriteUnit(SUnit& unit, SJob& job);
+    // The job's thread: its unit, then each one handed to it meanwhile, until one fails.
+    static void RunJob(SJob& job);
+    // A unit waits on the job for the one before it (after a failure of that one, until it is taken).
+    bool HasWaitingUnit() const;
     // Hands the achievements' queued game events to them, so that the unit holds what they earned.
     void TakeQueuedAchievements();
     // What a unit keeps with the given player files, to be compared with the last one written.

@@ -3,16 +3,27 @@
 // quit in between (the jar on the shed's hook and the candle in the lantern's holder among them, which go
 // into item boxes); and what the player has been shown (an achievement's banner, a place's first-visit lines
 // and highlight, the hint button's tutorial) is never shown again by the next start, whether the kill came
-// while it showed or after it; and a minute of play that changes nothing the save keeps writes no file.
+// while it showed or after it; a minute of play that changes nothing the save keeps writes no file; and a
+// switch into a close-up straight after a step, whose save is still on its job, waits for nothing on the
+// game's thread, and the two saves land one after the other.
 #include "demo_fixture.h"
+#include "file_events.h"
 
 #include "game/hud/highlight.h"
 #include "platform/durable_file.h"
 #include "platform/platform_files.h"
+#include "project/save.h"
 #include "scenario/scenario.h"
 #include "support/counting_durable_layer.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -475,5 +486,183 @@ TEST_P(DemoQuietPlayTest, AMinuteOfHoversRemarksAndIdleWritesNothingAndTheNextSt
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, DemoQuietPlayTest, ::testing::Values("bin", "xml"));
+
+// ---- a switch straight after a step, its save still written
+
+// The player's files on a disk whose writes the test holds: while held, each call of the durable writes
+// made off the game's thread waits until the test lets it go (or, so that a game waiting for them on its
+// own thread cannot hang the test, until a bound, which is then recorded). The calls made on the game's
+// thread are counted, the files put in place listed in order, and the folder taken as a kill leaves it
+// when the second story pack is begun; the writes before it may be refused as a full disk refuses them.
+class CHeldDisk final : public FileEvents::CForwardingLayer {
+public:
+    CHeldDisk(IDurableFileLayer& real, std::filesystem::path folder, std::string pack, bool fullAtFirst)
+        : CForwardingLayer(real), m_folder(std::move(folder)), m_pack(std::move(pack)),
+          m_fullAtFirst(fullAtFirst)
+    {
+    }
+    int Create(const std::string& path) override
+    {
+        if (std::filesystem::path(path).filename().string().rfind(m_pack + ".", 0) == 0 && ++m_packs == 2)
+            between = FileEvents::ReadTree(m_folder);
+        return CForwardingLayer::Create(path);
+    }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            placed.push_back(std::filesystem::path(to).filename().string());
+        }
+        return CForwardingLayer::Rename(from, to);
+    }
+    void HoldTheJob()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = true;
+    }
+    void LetTheJobGo()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = false;
+        }
+        m_free.notify_all();
+    }
+    // A call of the job waits to be let go.
+    bool IsJobWaiting()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waiting > 0;
+    }
+    std::atomic<int> onGameThread{0};
+    std::atomic<bool> boundReached{false};
+    FileEvents::FolderState between;
+    std::vector<std::string> placed;
+
+private:
+    bool Before(ECall call) override
+    {
+        if (std::this_thread::get_id() == m_game) {
+            ++onGameThread;
+            return true;
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_waiting;
+            if (!m_free.wait_for(lock, std::chrono::seconds(20), [this] { return !m_held; })) {
+                boundReached = true;
+                m_held = false;
+            }
+            --m_waiting;
+        }
+        if (m_fullAtFirst && call == kWrite && m_packs < 2) {
+            errno = ENOSPC;
+            return false;
+        }
+        return true;
+    }
+    const std::filesystem::path m_folder;
+    const std::string m_pack;
+    const bool m_fullAtFirst;
+    const std::thread::id m_game = std::this_thread::get_id();
+    std::atomic<int> m_packs{0};
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    bool m_held = false;
+    int m_waiting = 0;
+};
+
+struct SSwitchAfterAStepCase {
+    const char* name;
+    // The disk refuses the step's save as a full disk does, and takes the switch's.
+    bool stepRefused;
+    // The node a kill between the two saves goes on in, and whether the step is kept there.
+    const char* nodeBetween;
+    bool stepKeptBetween;
+};
+
+const SSwitchAfterAStepCase kSwitchAfterAStepCases[] = {
+    {"BothWritten", false, "Garden", true},
+    {"TheStepsSaveRefused", true, "Garden", false},
+};
+
+struct DemoSwitchAfterAStepTest : DemoStepSaveTest, ::testing::WithParamInterface<SSwitchAfterAStepCase> {};
+
+// The shed door opened with the rusty key, and the locked toolbox clicked into the padlock's close-up while
+// the step's save is still on its job, whose writes the disk holds: the switch is played through without a
+// call of the durable writes on the game's thread nor a wait for the job (which the disk holds until the
+// switch is over). Let go, the step's save lands whole, then the switch's, each file once, and a kill
+// between them goes on in the garden with the door open; or, the step's refused, the switch's save carries
+// it and lands, and nothing is told. A kill after them goes on in the padlock's close-up with the step kept.
+TEST_P(DemoSwitchAfterAStepTest, WaitsNotForTheStepsSaveAndBothLandInOrder)
+{
+    const SSwitchAfterAStepCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(IntoTheGarden(*this));
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+
+    CHeldDisk disk(GetDurableFileLayer(), userData.Path(), "Save_01.zul", c.stepRefused);
+    {
+        FileEvents::CLayerInUse inUse(disk);
+        // However the block ends, the job is let go and has written everything before the layer goes.
+        struct SLetGo {
+            DemoStepSaveTest& test;
+            CHeldDisk& disk;
+            ~SLetGo()
+            {
+                disk.LetTheJobGo();
+                test.WaitForBackgroundWork();
+                test.Project()->WaitForSaveJob();
+            }
+        } letGo{*this, disk};
+        disk.HoldTheJob();
+        // The frames go on while the save's job is held, as the game's do.
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+        ASSERT_EQ(Door()->GetCurrentState(), "Open");
+        for (int frames = 0; Project()->IsStorySaveDue() && frames < 600; ++frames)
+            Play(1.0 / 60);
+        ASSERT_FALSE(Project()->IsStorySaveDue()) << "the step's save is taken";
+        ASSERT_TRUE(Project()->IsSaveJobRunning());
+        ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
+        EXPECT_TRUE(disk.IsJobWaiting()) << "the step's save is still held after the switch";
+        EXPECT_FALSE(disk.boundReached) << "the game's thread waited for the held job";
+        EXPECT_EQ(disk.onGameThread, 0) << "the game's thread wrote a file";
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_FALSE(Project()->GetSave().IsFailureTold());
+    const FileEvents::FolderState whole = FileEvents::ReadTree(userData.Path());
+    // Whole saves, one after the other: the same files in the same order, each once in each.
+    const size_t saves = c.stepRefused ? 1 : 2;
+    ASSERT_EQ(disk.placed.size() % saves, 0u);
+    const size_t each = disk.placed.size() / saves;
+    const std::vector<std::string> first(disk.placed.begin(), disk.placed.begin() + each);
+    EXPECT_EQ(std::vector<std::string>(disk.placed.end() - each, disk.placed.end()), first);
+    EXPECT_EQ(std::count(first.begin(), first.end(), "Save_01.zul"), 1);
+    EXPECT_GE(first.size(), 3u) << "the pack, the progress file and the player files";
+    ASSERT_FALSE(disk.between.empty());
+
+    struct SKill {
+        const FileEvents::FolderState* folder;
+        const char* node;
+        bool stepKept;
+    };
+    for (const SKill& kill :
+         {SKill{&disk.between, c.nodeBetween, c.stepKeptBetween}, SKill{&whole, "Padlock", true}}) {
+        SCOPED_TRACE(std::string("a kill that goes on in ") + kill.node);
+        Close();
+        FileEvents::WriteTree(userData.Path(), *kill.folder);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ASSERT_NO_FATAL_FAILURE(StartAt(kill.node));
+        EXPECT_EQ(Key()->GetObjectState(), kill.stepKept ? CItem::kStateUsedUp : CItem::kStateInInventory);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DemoSwitchAfterAStepTest, ::testing::ValuesIn(kSwitchAfterAStepCases),
+                         [](const ::testing::TestParamInfo<SSwitchAfterAStepCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace DemoStepSaves

@@ -265,7 +265,8 @@ void DemoPlayer::Play(double seconds)
     const std::int64_t end = g_demoNow + std::int64_t(seconds * double(kDemoFrequency));
     const auto wallStart = std::chrono::steady_clock::now();
     while (g_demoNow < end) {
-        WaitForTheBackgroundWork();
+        if (m_waitForWork)
+            WaitForTheBackgroundWork();
         if (m_realTime)
             std::this_thread::sleep_until(
                 wallStart + std::chrono::microseconds((g_demoNow - start) * 1000000 / kDemoFrequency));
@@ -280,7 +281,8 @@ void DemoPlayer::Play(double seconds)
     }
     // The work the last frame started (a save's job) ends before the test looks, as it ends before the
     // next frame.
-    WaitForTheBackgroundWork();
+    if (m_waitForWork)
+        WaitForTheBackgroundWork();
 }
 
 double DemoPlayer::PlayedSeconds() const

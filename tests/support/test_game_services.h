@@ -69,6 +69,10 @@ public:
     // too, for the parts of a test that meet a clock of the real world: the sound device plays its sounds
     // out at its own pace, however fast the frames go.
     void KeepRealTime(bool keep = true) { m_realTime = keep; }
+    // Has each frame from now on wait (or no longer) for the background work under way before it is played,
+    // as it does by default: a test of what the game's frames do while a save's job is still writing turns
+    // the wait off.
+    void WaitForBackgroundWork(bool wait = true) { m_waitForWork = wait; }
     // Starts the game in its window (made first when it is not), as the player does.
     void Launch();
     // Destroys the shell and the services and shuts the windowing down.
@@ -86,7 +90,8 @@ public:
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
     // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
-    // save), which so takes no time on the frame clock, and so does the return for the last frame's.
+    // save), which so takes no time on the frame clock, and so does the return for the last frame's
+    // (unless WaitForBackgroundWork(false)).
     void Play(double seconds);
     // The time on the frame clock, in seconds: how long the game has been played, counted over restarts.
     double PlayedSeconds() const;
@@ -141,6 +146,7 @@ private:
     Tovik::Win32::Message m_message{};
     bool m_drawFrames = false;
     bool m_realTime = false;
+    bool m_waitForWork = true;
 };
 
 // The folder the demo game keeps its players' files in, under the per-user data folder.
