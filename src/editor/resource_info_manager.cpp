@@ -20,6 +20,7 @@
 #include "reflection/type_info.h"
 
 #include <map>
+#include <set>
 
 namespace Tovik {
 
@@ -126,24 +127,31 @@ void CResourceInformationManager::ScanProject(const std::string& projectFile, bo
         return;
     const bool isCE = project->IsCE();
     std::vector<std::string> sounds, keys, lines, itemNames, itemTextures;
-    if (auto nodes = project->FindObjectsOfClass(CProject_Hierarchy::GetStaticClass())) {
-        for (uint32_t i = 0; i < nodes->Count(); ++i) {
-            auto node = CastByClassDescriptor<CProject_Hierarchy>(nodes->GetObjectAt(i));
-            if (!node)
-                continue;
-            auto map = engine->CreateHierarchy(true);
-            map->SetForReading(true);
-            map->Load(node->GetFileName(), true);
-            const size_t before = lines.size();
-            lines.push_back("<h4>File: " + EscapeReportText(node->GetFileName()) + "</h4>");
-            map->CollectTextsAndSounds(sounds, keys, lines);
-            if (lines.size() == before + 1)
-                lines.pop_back();
-            map->CollectHOItems(itemNames, itemTextures);
-            map->Clear();
-            m_used.insert(sounds.begin(), sounds.end());
-            sounds.clear();
-        }
+    // The project's maps, then each map one of them grafts under an object at run time (a minigame's board,
+    // CProject_CustomMap) that the project does not list, each once.
+    std::vector<std::string> files;
+    std::set<std::string> listed;
+    auto addMaps = [&files, &listed](const std::shared_ptr<CHierarchyObjectCollection>& nodes, bool grafted) {
+        for (uint32_t i = 0; nodes && i < nodes->Count(); ++i)
+            if (auto node = CastByClassDescriptor<CProject_Hierarchy>(nodes->GetObjectAt(i)))
+                if (listed.insert(ToLowerUtf8(node->GetFileName())).second || !grafted)
+                    files.push_back(node->GetFileName());
+    };
+    addMaps(project->FindObjectsOfClass(CProject_Hierarchy::GetStaticClass()), false);
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto map = engine->CreateHierarchy(true);
+        map->SetForReading(true);
+        map->Load(files[i], true);
+        const size_t before = lines.size();
+        lines.push_back("<h4>File: " + EscapeReportText(files[i]) + "</h4>");
+        map->CollectTextsAndSounds(sounds, keys, lines);
+        if (lines.size() == before + 1)
+            lines.pop_back();
+        map->CollectHOItems(itemNames, itemTextures);
+        addMaps(map->FindObjectsOfClass(CProject_CustomMap::GetStaticClass()), true);
+        map->Clear();
+        m_used.insert(sounds.begin(), sounds.end());
+        sounds.clear();
     }
     projectMap->CollectTextsAndSounds(sounds, keys, lines);
     m_used.insert(sounds.begin(), sounds.end());
@@ -222,9 +230,10 @@ void AppendEngineTextKeys(std::vector<std::string>& keys)
     for (const char* key : {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "GAME_LOCK_UNUSABLE",
                             "CORRUPTED_DATA", "CORRUPTED_PROFILE_NAME"})
         keys.emplace_back(key);
-    for (ESaveFailure failure : {ESaveFailure::kOther, ESaveFailure::kDiskFull, ESaveFailure::kReadOnly})
-        for (const char* ending : {"", CSave::kNoneKeptEnding, CSave::kAtQuitEnding})
-            keys.push_back(std::string(GetSaveFailureTextKey(failure)) + ending);
+    for (const std::string& key : CSave::GetFailureBoxTextKeys())
+        keys.push_back(key);
+    for (ESaveFailure failure : kToldSaveFailures)
+        keys.push_back(std::string(GetSaveFailureTextKey(failure)) + CSave::kAtQuitEnding);
     for (const char* key : {"SAVE_TRY_AGAIN", "SAVE_QUIT_WITHOUT"})
         keys.emplace_back(key);
 }

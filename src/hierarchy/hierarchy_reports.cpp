@@ -60,6 +60,27 @@ bool HasListField(const HierarchyObjectPtr& owner, const std::string& name)
     return false;
 }
 
+// Whether the field holds text keys: a text field or a list of them, or a plain string the engine reads as a
+// key (CClassField::IsReadAsTextKey).
+bool HoldsTextKeys(const CClassField* field)
+{
+    const int kind = field ? field->GetPropertyKind() : PROP_NONE;
+    return (kind & ~PROP_VECTOR) == PROP_TEXT || (kind == PROP_STRING && field->IsReadAsTextKey());
+}
+
+// Each text key of a property of such a field: its value, or each entry of a list.
+template <class F> void ForEachTextKey(const IProperty& p, F&& take)
+{
+    if ((p.GetKind() & PROP_VECTOR) == 0) {
+        take(p.AsString());
+        return;
+    }
+    std::string key;
+    for (int i = 0; i < p.GetElementCount(); ++i)
+        if (p.GetElementText(i, key))
+            take(key);
+}
+
 void AddSoundScript(const std::string& path, std::vector<std::string>& sounds)
 {
     const auto& s = GetHierarchyServices();
@@ -83,12 +104,12 @@ void CHierarchy::DumpMissingTexts(std::string& out)
     for (auto o = it.Current(); o; it.Next(), o = it.Current()) {
         for (unsigned i = 0; i < o->GetPropertyCount(); ++i) {
             auto p = o->GetProperty(i);
-            if (!p || p->GetKind() != PROP_TEXT)
+            if (!p || !HoldsTextKeys(p->GetField().get()) || !IsRequiredTextKeyField(p->GetName()))
                 continue;
-            std::string value = p->AsString();
-            if (value.empty() || HasKey(value) || !IsRequiredTextKeyField(p->GetName()))
-                continue;
-            out += o->GetFullName() + ";\t" + p->GetFullName() + ";\t" + value + "\n";
+            ForEachTextKey(*p, [&](const std::string& value) {
+                if (!value.empty() && !HasKey(value))
+                    out += o->GetFullName() + ";\t" + p->GetFullName() + ";\t" + value + "\n";
+            });
         }
     }
     out += "\n\n";
@@ -103,20 +124,21 @@ void CHierarchy::CollectTextsAndSounds(std::vector<std::string>& sounds, std::ve
         const auto& cls = o->GetClass();
         for (unsigned i = 0; cls && i < cls->GetFieldCount(); ++i) {
             const auto& field = cls->GetField(i);
-            const int kind = field ? field->GetPropertyKind() : PROP_NONE;
-            if (kind != PROP_TEXT && kind != PROP_FILENAME)
+            const bool keys = HoldsTextKeys(field.get());
+            if (!keys && (!field || field->GetPropertyKind() != PROP_FILENAME))
                 continue;
             auto p = MakeFieldProperty(o.get(), field);
             if (!p)
                 continue;
-            if (p->GetKind() == PROP_TEXT) {
-                std::string key = p->AsString();
-                if (!key.empty() && !HasKey(key) && IsRequiredTextKeyField(p->GetName()))
-                    missingLines.push_back("<b>" + EscapeHtml(key) + "</b> (" + EscapeHtml(o->GetFullName()) +
-                                           ")</br>");
-                texts.push_back(key);
-                AddSoundScript(key + ".snd", sounds);
-            } else if (p->GetKind() == PROP_FILENAME) {
+            if (keys) {
+                ForEachTextKey(*p, [&](const std::string& key) {
+                    if (!key.empty() && !HasKey(key) && IsRequiredTextKeyField(p->GetName()))
+                        missingLines.push_back("<b>" + EscapeHtml(key) + "</b> (" +
+                                               EscapeHtml(o->GetFullName()) + ")</br>");
+                    texts.push_back(key);
+                    AddSoundScript(key + ".snd", sounds);
+                });
+            } else {
                 std::string value = p->AsString();
                 if (value.rfind(".snd") != std::string::npos)
                     AddSoundScript(value, sounds);

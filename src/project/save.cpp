@@ -739,9 +739,22 @@ void CSave::RetryKeptSave(float seconds)
     StartJob(kept);
 }
 
+std::string CSave::GetFailureBoxTextKey(ESaveFailure failure, bool noneKept)
+{
+    return std::string(GetSaveFailureTextKey(failure)) + (noneKept ? kNoneKeptEnding : "");
+}
+
+std::vector<std::string> CSave::GetFailureBoxTextKeys()
+{
+    std::vector<std::string> keys;
+    for (ESaveFailure failure : kToldSaveFailures)
+        for (bool noneKept : {false, true})
+            keys.push_back(GetFailureBoxTextKey(failure, noneKept));
+    return keys;
+}
+
 std::string CSave::GetFailureTextKey() const
 {
-    const std::string key = GetSaveFailureTextKey(m_failure);
     // "Your last save is kept" only when there is one: the files the failed save was to replace, or any
     // save of the player's (her story's slot, when a game of the extras part fails).
     bool saved = HasPlayerASave();
@@ -754,11 +767,11 @@ std::string CSave::GetFailureTextKey() const
     }
     std::string words;
     IZull* engine = GetEngine();
-    const std::string noneKept = key + kNoneKeptEnding;
+    const std::string noneKept = GetFailureBoxTextKey(m_failure, true);
     if (!saved && m_kept && engine && engine->GetLocaleSystem() &&
         engine->GetLocaleSystem()->GetText(noneKept.c_str(), words))
         return noneKept;
-    return key;
+    return GetFailureBoxTextKey(m_failure, false);
 }
 
 bool CSave::HasPlayerASave()

@@ -40,6 +40,9 @@ ESaveFailure ClassifySaveFailure(int error);
 // The localisation key of the message the player is told for a failure ("SAVE_FAILED_DISK_FULL",
 // "SAVE_FAILED_READ_ONLY", "SAVE_FAILED").
 const char* GetSaveFailureTextKey(ESaveFailure failure);
+// The failures the player is told of, each in words of its own.
+inline constexpr ESaveFailure kToldSaveFailures[] = {ESaveFailure::kOther, ESaveFailure::kDiskFull,
+                                                     ESaveFailure::kReadOnly};
 
 class CSave {
 public:
@@ -59,6 +62,9 @@ public:
     static constexpr const char* kNoneKeptEnding = "_NONE_KEPT";
     // The ending of the failure's text key in the system box of a quit ("SAVE_FAILED_DISK_FULL_AT_QUIT").
     static constexpr const char* kAtQuitEnding = "_AT_QUIT";
+    // Every key the box telling of a failure can show (GetFailureTextKey picks one): each told failure's,
+    // with and without kNoneKeptEnding.
+    static std::vector<std::string> GetFailureBoxTextKeys();
 
     // ---- what asks a save ----
     // Progress made where the player is (an item taken or used, a dialog answered, a cutscene finished, an
@@ -169,6 +175,9 @@ private:
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
     std::string GetFailureTextKey() const;
+    // The key of the failure's words in the box that tells it: the reason's, with kNoneKeptEnding when
+    // nothing was saved before.
+    static std::string GetFailureBoxTextKey(ESaveFailure failure, bool noneKept);
     // The box telling of a failure is shown again where the player now is when a switch took it away
     // unanswered.
     void KeepFailureBoxShown();

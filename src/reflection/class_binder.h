@@ -61,6 +61,13 @@ public:
             m_field->SetGroup(text);
         return *this;
     }
+    // The plain string is read by the engine as a text key (CClassField::SetReadAsTextKey).
+    FieldBuilder& ReadAsTextKey()
+    {
+        if (m_field)
+            m_field->SetReadAsTextKey();
+        return *this;
+    }
     FieldBuilder& Values(ValueListProviderFn fn)
     {
         if (m_field)

@@ -152,6 +152,13 @@ public:
         m_group = text;
         return *this;
     }
+    // A plain string the engine reads as a text key, though it is edited as plain text (it has no
+    // FIELD_TEXT): the reports of the texts a map uses count its value as a key.
+    CClassField& SetReadAsTextKey()
+    {
+        m_readAsTextKey = true;
+        return *this;
+    }
     CClassField& SetChangeHandler(std::shared_ptr<const IFieldChangeHandler> handler)
     {
         m_changeHandler = std::move(handler);
@@ -178,6 +185,7 @@ public:
     uint16_t GetSubOffset() const { return m_subOffset; }
     uint16_t GetIndex() const { return m_index; }
     uint8_t GetCharParam() const { return m_charParam; }
+    bool IsReadAsTextKey() const { return m_readAsTextKey; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetPrefix() const { return m_prefix; }
     const std::string& GetFullName() const { return m_fullName; }
@@ -212,6 +220,7 @@ protected:
     uint16_t m_subOffset;
     uint16_t m_index = 0;
     uint8_t m_charParam = 2;
+    bool m_readAsTextKey = false;
     std::string m_name;
     std::string m_prefix;
     std::string m_fullName;

@@ -64,17 +64,21 @@ inline std::string Sound(const std::vector<std::string>& files)
     return "<?xml version=\"1.0\"?><Sound>" + samples + "</Sound>";
 }
 
-inline std::string Dictionary()
+// The project's dictionary, with more keys (each with its key for its text) after its own when asked.
+inline std::string Dictionary(const std::vector<std::string>& moreKeys = {})
 {
     auto row = [](const std::string& key, const std::string& text) {
         return "<Row><Cell><Data ss:Type=\"String\">" + key +
                "</Data></Cell><Cell><Data ss:Type=\"String\">" + text + "</Data></Cell></Row>";
     };
+    std::string more;
+    for (const std::string& key : moreKeys)
+        more += row(key, key);
     return "<?xml version=\"1.0\"?><?mso-application progid=\"Excel.Sheet\"?><Workbook "
            "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
            "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet ss:Name=\"Texts\"><Table>" +
            row("GAME_TITLE", "The game") + row("GARDEN_TITLE", "A&lt;&amp;&quot;B") + row("ITEM_CUP", "Cup") +
-           "</Table></Worksheet></Workbook>";
+           more + "</Table></Worksheet></Workbook>";
 }
 
 // A 1 x 1 grey PNG of 150 dots per inch (5906 pixels per metre).

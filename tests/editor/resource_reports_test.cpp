@@ -173,3 +173,94 @@ TEST(ReportsOfAnEditBox, TheValidCharsetIsNoMissingText)
 }
 
 } // namespace ResourceReportsTest
+
+namespace ResourceReportsTest {
+
+// The keys a map gives the engine beyond its plain text fields: the entries of a list of text keys (a guide
+// chapter's steps), and plain strings the engine reads as keys (a chat state's header, the second sequence
+// object's hint). The scan lists those the dictionary holds and names the others as missing, as the map's
+// own dump does; a plain string the engine does not read as a key (a state's name) is neither.
+TEST(ReportsOfTextKeys, ListEntriesAndPlainStringsReadAsKeysAreCounted)
+{
+    const std::string hud = EditorTest::MapOf(
+        "hud", 1,
+        Object("Ask", "CChatState", Guid(60, 40), Property("Header Text", "CHAT_ASK")) +
+            Object("Lost", "CChatState", Guid(60, 41), Property("Header Text", "CHAT_GONE")) +
+            Object("Chapter", "CStrategyGuideChapter", Guid(60, 42),
+                   Property("Chapter Steps", "STEP_ONE|STEP_GONE|STEP_TWO")) +
+            Object("Tune", "CSequenceObject2", Guid(60, 43), Property("Hint text", "TUNE_HINT")) +
+            Object("State", "CActiveElementState", Guid(60, 44), Property("State Name", "STATE_WORD")));
+    EditorTest::ProjectEngine game({{"hud.zullmap", hud},
+                                    {"text.xml", EditorTest::Dictionary({"CHAT_ASK", "STEP_ONE", "STEP_TWO",
+                                                                         "TUNE_HINT", "STATE_WORD"})}});
+    CResourceInformationManager manager;
+    manager.SetReportFolder(game.Out());
+    manager.ScanProjectAndReport("proj.zullproject");
+    const std::string texts = ReadFile(game.out.File("usedTexts.xml"));
+    const std::string missing = ReadFile(game.out.File("missingTexts.html"));
+
+    auto map = GetEngine()->CreateHierarchy(true);
+    map->Load("hud.zullmap", true);
+    ASSERT_TRUE(map->FindObjectByPath("Scene.Tune"));
+    std::string dump;
+    map->DumpMissingTexts(dump);
+    map->Clear();
+
+    const struct {
+        const char* key;
+        bool listed;
+        const char* missingAs; // the dump's line, or nothing when the key is not missing
+    } cases[] = {
+        {"CHAT_ASK", true, nullptr},
+        {"CHAT_GONE", false, "hud.Scene.Lost;\tHeader Text;\tCHAT_GONE\n"},
+        {"STEP_ONE", true, nullptr},
+        {"STEP_GONE", false, "hud.Scene.Chapter;\tChapter Steps;\tSTEP_GONE\n"},
+        {"STEP_TWO", true, nullptr},
+        {"TUNE_HINT", true, nullptr},
+        {"STATE_WORD", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string cell = ">" + std::string(c.key) + "<";
+        EXPECT_EQ(texts.find(cell) != std::string::npos, c.listed) << texts;
+        EXPECT_EQ(missing.find("<b>" + std::string(c.key) + "</b>") != std::string::npos,
+                  c.missingAs != nullptr)
+            << missing;
+        if (c.missingAs)
+            EXPECT_NE(dump.find(c.missingAs), std::string::npos) << dump;
+        else
+            EXPECT_EQ(dump.find(c.key), std::string::npos) << dump;
+    }
+}
+
+} // namespace ResourceReportsTest
+
+namespace ResourceReportsTest {
+
+// A map that one of the project's maps grafts under an object at run time (a minigame's board) and the
+// project does not list is scanned too, once, however many maps graft it (itself among them).
+TEST(ReportsOfTextKeys, MapsGraftedAtRunTimeAreScannedOnce)
+{
+    auto graft = [](const std::string& name, int n, const std::string& file) {
+        return Object(name, "CProject_CustomMap", Guid(60, n), Property("Filename", file));
+    };
+    const std::string board = EditorTest::MapOf(
+        "board", 7,
+        EditorTest::Label("Name", 50, "BOARD_NAME") + EditorTest::Label("Lost", 51, "BOARD_GONE") +
+            graft("Again", 52, "board.zullmap") + graft("Back", 53, "hud.zullmap"));
+    const std::string hud = EditorTest::MapOf("hud", 1, graft("Board", 54, "board.zullmap"));
+    EditorTest::ProjectEngine game({{"hud.zullmap", hud},
+                                    {"board.zullmap", board},
+                                    {"text.xml", EditorTest::Dictionary({"BOARD_NAME"})}});
+    CResourceInformationManager manager;
+    manager.SetReportFolder(game.Out());
+    manager.ScanProjectAndReport("proj.zullproject");
+    EXPECT_NE(ReadFile(game.out.File("usedTexts.xml")).find(">BOARD_NAME<"), std::string::npos);
+    const std::string missing = ReadFile(game.out.File("missingTexts.html"));
+    const std::string heading = "<h4>File: board.zullmap</h4><b>BOARD_GONE</b> (board.Scene.Lost)</br>";
+    const size_t at = missing.find(heading);
+    EXPECT_NE(at, std::string::npos) << missing;
+    EXPECT_EQ(missing.find("board.zullmap", at + heading.size()), std::string::npos) << missing;
+}
+
+} // namespace ResourceReportsTest

@@ -22,6 +22,7 @@
 #include "project/achievements.h"
 #include "project/save.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -340,9 +341,25 @@ std::string FailureBoxText(CProject& project)
     return label ? label->GetText() : std::string();
 }
 
+// Whether the box on top counts the key it shows, in its label's font, among the texts that font must hold
+// (the font report and the glyph subset built from it take the texts from there).
+bool FailureBoxFontHoldsItsText(CProject& project)
+{
+    std::shared_ptr<CHierarchy> map = project.GetActiveMap();
+    HierarchyObjectPtr box = map ? map->GetTopDialog() : nullptr;
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    if (!label)
+        return false;
+    std::vector<FontUsageRecord> records;
+    box->CollectFontUsage(records);
+    const FontUsageRecord shown{label->GetFontName(), label->GetText()};
+    return std::find(records.begin(), records.end(), shown) != records.end();
+}
+
 // A player whose story is saved wins a game of the Puzzles page on a full disk: she is told that her last
 // save is kept (it is: her story's), not that nothing was saved before. She answers the box; a second player
 // made on the same full disk, whose first save fails too, is told as well, that nothing was saved before.
+// The box's font holds the characters of either text.
 TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
@@ -361,6 +378,7 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
     Play(1.0);
     ASSERT_EQ(TopDialog(), "SaveFailed");
     EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL") << "her story's save is kept";
+    EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
     Click(512, 460); // the box's OK
     Play(0.5);
     ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
@@ -372,6 +390,7 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
     Play(1.0);
     EXPECT_EQ(TopDialog(), "SaveFailed") << "the second player is told too";
     EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT") << "she has no save at all";
+    EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
 }
 
 // The save of the shed's door opened, killed at each of its file events; at the next start a game is won on

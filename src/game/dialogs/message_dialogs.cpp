@@ -1,6 +1,7 @@
 // The message boxes' buttons, wired after loading, and the classes known only by name.
 #include "game/dialogs/message_dialogs.h"
 
+#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 
@@ -69,8 +70,9 @@ void CInfoSaveFailedDialog::Show(const std::shared_ptr<CHierarchy>& target, floa
 void CInfoSaveFailedDialog::CollectFontUsage(std::vector<FontUsageRecord>& records)
 {
     CInfoDialog::CollectFontUsage(records);
+    // Every key the game can give the box (the words of a failure at the quit go to a system box instead).
     if (std::shared_ptr<CLabel> label = m_ReasonLabel.Lock())
-        for (const char* key : {"SAVE_FAILED", "SAVE_FAILED_DISK_FULL", "SAVE_FAILED_READ_ONLY"})
+        for (const std::string& key : CSave::GetFailureBoxTextKeys())
             records.emplace_back(label->GetFontName(), key);
 }
 

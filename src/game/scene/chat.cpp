@@ -131,7 +131,8 @@ std::shared_ptr<CChatOption> CChatState::GetOption(unsigned index)
 
 TOVIK_IMPLEMENT_CLASS(CChatState, 0)
 {
-    bind.Field("Header Text", &CChatState::m_HeaderText);
+    // The chat panel gives the header label the value as its text key.
+    bind.Field("Header Text", &CChatState::m_HeaderText).ReadAsTextKey();
     bind.Field("Options", &CChatState::m_Options);
     bind.Field("Reached", &CChatState::m_Reached, FIELD_EDITOR_1);
     ActionList(bind, "OnShow");

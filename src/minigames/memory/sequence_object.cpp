@@ -268,7 +268,8 @@ TOVIK_IMPLEMENT_CLASS(CSequenceObject2, 0)
     bind.Field("current_symbol", &CSequenceObject2::m_CurrentSymbol);
     bind.Field("resolved", &CSequenceObject2::m_Resolved);
     bind.Field("Can show hint", &CSequenceObject2::m_CanShowHint);
-    bind.Field(SequenceObjectGame::kHintText, &CSequenceObject2::m_HintText);
+    // A plain string, unlike the first kind's, which the hint shows as a comment's text key all the same.
+    bind.Field(SequenceObjectGame::kHintText, &CSequenceObject2::m_HintText).ReadAsTextKey();
     bind.Field("Hint target", &CSequenceObject2::m_HintTarget);
     SequenceObjectGame::BindSequenceEvents(bind);
     bind.Function(MakeFunctionDef(SequenceObjectGame::kOnSymbolPressed, &CSequenceObject2::OnSymbolPressed));
