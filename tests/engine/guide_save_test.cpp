@@ -333,8 +333,11 @@ TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheN
         ClickAndWait(640, 500, 0.5); // the sill
         EXPECT_EQ(RemarkKey(), "TOWER_SILL_REMARK");
         Play(2.5);
-        for (int second = 0; second < 4; ++second) {
-            Play(1.0);
+        // The sigh is a short sound that ends by the mixer's clock, not the game's: it is looked for after
+        // every frame of the idle seconds, so a busy machine's slow frames do not let one start and end
+        // between two looks.
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            Play(1.0 / 60);
             std::shared_ptr<CSoundInstance> now = sigh->GetKeptSound();
             sighs += now && now != last;
             last = now;
