@@ -350,6 +350,15 @@ void CProject_Achievements::LoadProgress()
 {
     if (m_profileKey.empty() || !m_map)
         return;
+    // The save's job may still write the player's files (her progress file handed to it as she left a
+    // moment ago, a save of her story): they land before they are read. A job writing another player's
+    // files is not waited for.
+    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> profile = manager ? manager->GetCurrentProfile() : nullptr;
+    if (project && profile && profile->GetName() == m_profileKey && project->GetSave().IsOnGameThread() &&
+        project->GetSave().IsJobWritingPlayer(*profile))
+        project->GetSave().WaitForJob();
     m_saveStamp = 0;
     m_storyEndStamp = 0;
     m_storyEndSaves.clear();

@@ -268,9 +268,6 @@ bool CSave::WritePlayerFiles()
     // The end of the story, due in a frame, writes them with it.
     if (m_storyEndDue)
         return true;
-    WaitForJob();
-    if (m_job)
-        TakeJobResult(false);
     auto unit = std::make_shared<SUnit>();
     // Outside a save of the story the progress file keeps the last save's stamp: it is no later version
     // than a pack's copy, which a crash may have left ahead of it.
@@ -279,8 +276,8 @@ bool CSave::WritePlayerFiles()
     // The manager asked: its files are the ones written.
     if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
         manager->CollectFiles(unit->profiles);
-    CarryKeptInto(*unit);
-    StartJob(unit);
+    // A job still writing is not waited for: the files are written after what it writes.
+    HandToJob(unit, nullptr);
     return true;
 }
 
@@ -296,15 +293,36 @@ bool CSave::WriteProgressFile(SDurableFile file)
 {
     if (!IsOnGameThread())
         return false;
-    WaitForJob();
-    if (m_job)
-        TakeJobResult(false);
     auto unit = std::make_shared<SUnit>();
     unit->progress = std::move(file);
     unit->hasProgress = true;
-    CarryKeptInto(*unit);
-    StartJob(unit);
+    // A job still writing is not waited for: the file is written after what it writes.
+    HandToJob(unit, nullptr);
     return true;
+}
+
+bool CSave::IsJobWritingPlayer(const IProfile& player) const
+{
+    if (!m_job)
+        return false;
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    const std::string progress =
+        (manager ? manager->GetProfileFolder() : std::string()) +
+        CProject_Achievements::GetProgressFileName(player.GetName());
+    auto holds = [&](const SUnit& unit) {
+        auto samePath = [&](const SDurableFile& file) { return file.path == progress; };
+        if ((unit.hasProgress && samePath(unit.progress)) ||
+            std::any_of(unit.keptProgress.begin(), unit.keptProgress.end(), samePath))
+            return true;
+        for (const SPack& pack : unit.packs)
+            for (int part = 0; part < 3; ++part)
+                if (pack.slot.saveName == player.GetSaveFileName(part) ||
+                    pack.slot.saveName == player.GetBackupFileName(part))
+                    return true;
+        return false;
+    };
+    CScopedLock lock(m_job->section);
+    return (m_job->unit && holds(*m_job->unit)) || (m_job->next && holds(*m_job->next));
 }
 
 void CSave::ForgetPlayer(const IProfile& player)

@@ -103,8 +103,12 @@ public:
     void RequestStoryEnd(std::vector<std::string> packs);
     // A player leaves (another is chosen, or the achievements follow another profile): her progress file is
     // written on the job after the one still writing, as a save is, so that a failure is kept, told and
-    // tried again. False on another thread than the game's, which writes it itself.
+    // tried again; the game's thread does not wait for it. False on another thread than the game's, which
+    // writes it itself.
     bool WriteProgressFile(SDurableFile file);
+    // The job, or a unit waiting for it, still writes a file of the player (her progress file, a pack of
+    // her slots): what reads them from disk waits for it first.
+    bool IsJobWritingPlayer(const IProfile& player) const;
     // The player is deleted: the job still writing lands first, and nothing of hers the failed saves kept
     // (her slots' packs, her progress file) is written after.
     void ForgetPlayer(const IProfile& player);

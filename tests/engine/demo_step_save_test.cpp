@@ -9,9 +9,11 @@
 #include "demo_fixture.h"
 #include "file_events.h"
 
+#include "game/diary/achievement.h"
 #include "game/hud/highlight.h"
 #include "platform/durable_file.h"
 #include "platform/platform_files.h"
+#include "project/achievements.h"
 #include "project/save.h"
 #include "scenario/scenario.h"
 #include "support/counting_durable_layer.h"
@@ -664,5 +666,80 @@ INSTANTIATE_TEST_SUITE_P(Disks, DemoSwitchAfterAStepTest, ::testing::ValuesIn(kS
                          [](const ::testing::TestParamInfo<SSwitchAfterAStepCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The first player opens the shed door with the rusty key and goes back to the menu, where a second player
+// is made and the first chosen again. Then, with the disk holding every write of the save's job, the second
+// player is chosen in the players' list and a third one made: the leaving players' progress files and the
+// player files go to the job, one after the other, and each arriving player's files are read at once, with
+// no call of the durable writes on the game's thread and no wait for the job. Let go, every file lands and
+// each player's files are her own: the step and its achievement are the first player's, after a kill too,
+// and the others have neither.
+TEST_F(DemoStepSaveTest, APlayerChosenWhileTheSaveWritesWaitsNotForIt)
+{
+    auto doorEarned = [this] {
+        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        auto achievement = CastByClassDescriptor<CAchievement>(
+            map ? map->FindObjectByPathNoCase("Container.DoorOpened") : nullptr);
+        return achievement && achievement->IsCompleted();
+    };
+    // The players' list sorts by name: the player is chosen by hers.
+    auto choose = [this](const std::string& name) {
+        for (int slot = 0; slot < 3 && CurrentPlayer() != name; ++slot) {
+            ASSERT_NO_FATAL_FAILURE(ChoosePlayer(slot));
+        }
+        ASSERT_EQ(CurrentPlayer(), name);
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
+    ASSERT_TRUE(doorEarned());
+    Play(kSoon);
+    const std::string first = CurrentPlayer();
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    ASSERT_NO_FATAL_FAILURE(choose(first));
+    ASSERT_TRUE(doorEarned());
+    Project()->WaitForSaveJob();
+
+    CHeldDisk disk(GetDurableFileLayer(), userData.Path(), "Save_01.zul", false);
+    {
+        FileEvents::CLayerInUse inUse(disk);
+        struct SLetGo {
+            DemoStepSaveTest& test;
+            CHeldDisk& disk;
+            ~SLetGo()
+            {
+                disk.LetTheJobGo();
+                test.WaitForBackgroundWork();
+                test.Project()->WaitForSaveJob();
+            }
+        } letGo{*this, disk};
+        disk.HoldTheJob();
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(choose("Ada"));
+        EXPECT_FALSE(doorEarned()) << "the second player's own achievements";
+        ASSERT_NO_FATAL_FAILURE(MakePlayer("Bo"));
+        EXPECT_FALSE(doorEarned()) << "the new player's own achievements";
+        EXPECT_TRUE(Project()->IsSaveJobRunning());
+        EXPECT_TRUE(disk.IsJobWaiting()) << "the first player's progress file is still held after the switch";
+        EXPECT_FALSE(disk.boundReached) << "the game's thread waited for the held job";
+        EXPECT_EQ(disk.onGameThread, 0) << "the game's thread wrote a file";
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_EQ(std::count(disk.placed.begin(), disk.placed.end(), CProject_Achievements::GetProgressFileName(first)),
+              1)
+        << "the first player's progress file, written once";
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_EQ(CurrentPlayer(), "Bo") << "the player files written after the switches";
+    EXPECT_FALSE(doorEarned());
+    ASSERT_NO_FATAL_FAILURE(choose("Ada"));
+    EXPECT_FALSE(doorEarned());
+    ASSERT_NO_FATAL_FAILURE(choose(first));
+    EXPECT_TRUE(doorEarned()) << "the first player's achievement";
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    EXPECT_EQ(Door()->GetCurrentState(), "Open");
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateUsedUp);
+}
 
 } // namespace DemoStepSaves

@@ -172,6 +172,8 @@ TEST_F(ProfileDialogsTest, TheFirstRunAsksForANameThatCannotBeCancelledAndCreate
     ASSERT_TRUE(Profiles()->GetCurrentProfile());
     EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Ann");
     EXPECT_TRUE(NewProfile()->WasCreated());
+    // The player files are written on the save's job.
+    project->WaitForSaveJob();
     EXPECT_TRUE(InFolder("Profile_01.prf"));
     EXPECT_EQ(SlotText(0), "Ann");
     EXPECT_EQ(InMenu<CLabel>("Scene.ActiveName")->GetText(), "Ann");
