@@ -306,9 +306,8 @@ bool CSave::IsJobWritingPlayer(const IProfile& player) const
     if (!m_job)
         return false;
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    const std::string progress =
-        (manager ? manager->GetProfileFolder() : std::string()) +
-        CProject_Achievements::GetProgressFileName(player.GetName());
+    const std::string progress = (manager ? manager->GetProfileFolder() : std::string()) +
+                                 CProject_Achievements::GetProgressFileName(player.GetName());
     auto holds = [&](const SUnit& unit) {
         auto samePath = [&](const SDurableFile& file) { return file.path == progress; };
         if ((unit.hasProgress && samePath(unit.progress)) ||

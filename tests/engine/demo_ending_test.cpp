@@ -21,21 +21,7 @@
 
 namespace DemoTest {
 
-namespace {
-
 using DemoEndingTest = DemoFixture;
-
-// Whether the lantern's achievement, earned by the end of the story, is the player's.
-bool LanternLitEarned(CProject& project)
-{
-    std::shared_ptr<CProject_Achievements> node = project.GetAchievements();
-    std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
-    auto achievement = CastByClassDescriptor<CAchievement>(
-        map ? map->FindObjectByPathNoCase("Container.LanternLit") : nullptr);
-    return achievement && achievement->IsCompleted();
-}
-
-} // namespace
 
 TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
 {
@@ -45,13 +31,7 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
     auto fireflies = InGarden<CParticleEffect2D>("LanternFireflies");
     ASSERT_TRUE(ending && thanks && plate && fireflies);
-    auto lit = [this] {
-        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
-        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
-        auto achievement = CastByClassDescriptor<CAchievement>(
-            map ? map->FindObjectByPathNoCase("Container.LanternLit") : nullptr);
-        return achievement && achievement->IsCompleted();
-    };
+    auto lit = [this] { return Earned("LanternLit"); };
     EXPECT_FALSE(lit());
     std::shared_ptr<IProfile> player = CProfileManager::GetInstance()->GetCurrentProfile();
     ASSERT_TRUE(player);
@@ -214,7 +194,7 @@ TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndComesBackBeforeOrAfterIt)
     Project()->WaitForSaveJob();
     SetDurableFileLayer(nullptr);
     kills.TakeNow();
-    ASSERT_TRUE(LanternLitEarned(*Project()));
+    ASSERT_TRUE(Earned("LanternLit"));
     ASSERT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
     ASSERT_GE(kills.states.size(), 3u);
 
@@ -228,7 +208,7 @@ TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndComesBackBeforeOrAfterIt)
         Play(0.5);
         Project()->WaitForSaveJob();
         const bool slot = SaveSlotFiles(userData.Path()) > 0;
-        const bool earned = LanternLitEarned(*Project());
+        const bool earned = Earned("LanternLit");
         EXPECT_NE(slot, earned) << "before the end without its achievement, or after it with it";
         std::shared_ptr<IProfile> player = CProfileManager::GetInstance()->GetCurrentProfile();
         ASSERT_TRUE(player);

@@ -402,13 +402,7 @@ using AKillThenADemoPuzzleWon = ADemoPuzzleWonOnAFullDisk;
 
 TEST_F(AKillThenADemoPuzzleWon, BeforeStartKeepsTheStorysStepWithItsAchievement)
 {
-    auto doorEarned = [this] {
-        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
-        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
-        auto achievement = CastByClassDescriptor<CAchievement>(
-            map ? map->FindObjectByPathNoCase("Container.DoorOpened") : nullptr);
-        return achievement && achievement->IsCompleted();
-    };
+    auto doorEarned = [this] { return Earned("DoorOpened"); };
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     Play(6.0);
     ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
@@ -458,14 +452,6 @@ bool HasFileNamed(const std::filesystem::path& folder, const std::string& name)
 }
 
 struct TheDemosEndOnAFullDisk : DemoFixture {
-    bool Earned(const char* name) const
-    {
-        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
-        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
-        auto achievement = CastByClassDescriptor<CAchievement>(
-            map ? map->FindObjectByPathNoCase(std::string("Container.") + name) : nullptr);
-        return achievement && achievement->IsCompleted();
-    }
     // The failure's box answered when it is up.
     void AnswerTheBox()
     {

@@ -9,6 +9,7 @@
 #include "audio/song.h"
 #include "core/guid.h"
 #include "core/zull.h"
+#include "game/diary/achievement.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
@@ -35,6 +36,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win32_window.h"
+#include "project/achievements.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "support/offscreen_video.h"
@@ -111,6 +113,15 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     }
     // ---- the players' list of the main menu
 
+    // Whether the current player has earned the achievement of that name ("DoorOpened", "LanternLit").
+    bool Earned(const std::string& name) const
+    {
+        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        auto achievement = CastByClassDescriptor<CAchievement>(
+            map ? map->FindObjectByPathNoCase("Container." + name) : nullptr);
+        return achievement && achievement->IsCompleted();
+    }
     // The name of the dialog on top of the active map's stack; empty when none is open.
     std::string TopDialog() const
     {

@@ -9,11 +9,9 @@
 #include "demo_fixture.h"
 #include "file_events.h"
 
-#include "game/diary/achievement.h"
 #include "game/hud/highlight.h"
 #include "platform/durable_file.h"
 #include "platform/platform_files.h"
-#include "project/achievements.h"
 #include "project/save.h"
 #include "scenario/scenario.h"
 #include "support/counting_durable_layer.h"
@@ -574,6 +572,19 @@ private:
     int m_waiting = 0;
 };
 
+// However the block that holds it ends, the held disk's job is let go and has written everything before
+// the layer goes.
+struct SLetTheJobGo {
+    DemoStepSaveTest& test;
+    CHeldDisk& disk;
+    ~SLetTheJobGo()
+    {
+        disk.LetTheJobGo();
+        test.WaitForBackgroundWork();
+        test.Project()->WaitForSaveJob();
+    }
+};
+
 struct SSwitchAfterAStepCase {
     const char* name;
     // The disk refuses the step's save as a full disk does, and takes the switch's.
@@ -607,17 +618,7 @@ TEST_P(DemoSwitchAfterAStepTest, WaitsNotForTheStepsSaveAndBothLandInOrder)
     CHeldDisk disk(GetDurableFileLayer(), userData.Path(), "Save_01.zul", c.stepRefused);
     {
         FileEvents::CLayerInUse inUse(disk);
-        // However the block ends, the job is let go and has written everything before the layer goes.
-        struct SLetGo {
-            DemoStepSaveTest& test;
-            CHeldDisk& disk;
-            ~SLetGo()
-            {
-                disk.LetTheJobGo();
-                test.WaitForBackgroundWork();
-                test.Project()->WaitForSaveJob();
-            }
-        } letGo{*this, disk};
+        SLetTheJobGo letGo{*this, disk};
         disk.HoldTheJob();
         // The frames go on while the save's job is held, as the game's do.
         WaitForBackgroundWork(false);
@@ -676,13 +677,7 @@ INSTANTIATE_TEST_SUITE_P(Disks, DemoSwitchAfterAStepTest, ::testing::ValuesIn(kS
 // and the others have neither.
 TEST_F(DemoStepSaveTest, APlayerChosenWhileTheSaveWritesWaitsNotForIt)
 {
-    auto doorEarned = [this] {
-        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
-        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
-        auto achievement = CastByClassDescriptor<CAchievement>(
-            map ? map->FindObjectByPathNoCase("Container.DoorOpened") : nullptr);
-        return achievement && achievement->IsCompleted();
-    };
+    auto doorEarned = [this] { return Earned("DoorOpened"); };
     // The players' list sorts by name: the player is chosen by hers.
     auto choose = [this](const std::string& name) {
         for (int slot = 0; slot < 3 && CurrentPlayer() != name; ++slot) {
@@ -704,16 +699,7 @@ TEST_F(DemoStepSaveTest, APlayerChosenWhileTheSaveWritesWaitsNotForIt)
     CHeldDisk disk(GetDurableFileLayer(), userData.Path(), "Save_01.zul", false);
     {
         FileEvents::CLayerInUse inUse(disk);
-        struct SLetGo {
-            DemoStepSaveTest& test;
-            CHeldDisk& disk;
-            ~SLetGo()
-            {
-                disk.LetTheJobGo();
-                test.WaitForBackgroundWork();
-                test.Project()->WaitForSaveJob();
-            }
-        } letGo{*this, disk};
+        SLetTheJobGo letGo{*this, disk};
         disk.HoldTheJob();
         WaitForBackgroundWork(false);
         ASSERT_NO_FATAL_FAILURE(choose("Ada"));
@@ -727,8 +713,9 @@ TEST_F(DemoStepSaveTest, APlayerChosenWhileTheSaveWritesWaitsNotForIt)
     }
     Play(0.5);
     EXPECT_FALSE(Project()->GetSave().HasFailed());
-    EXPECT_EQ(std::count(disk.placed.begin(), disk.placed.end(), CProject_Achievements::GetProgressFileName(first)),
-              1)
+    EXPECT_EQ(
+        std::count(disk.placed.begin(), disk.placed.end(), CProject_Achievements::GetProgressFileName(first)),
+        1)
         << "the first player's progress file, written once";
     ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
     ASSERT_EQ(CurrentPlayer(), "Bo") << "the player files written after the switches";
