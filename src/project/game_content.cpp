@@ -759,7 +759,8 @@ void CProject_GameContent::MarkFinished()
 
 void CProject_GameContent::Unload()
 {
-    JoinBackgroundSave();
+    // A save still on its job is not waited for: it writes its pack from the maps' bytes it took, through
+    // the engine's files, not from the part; the next load of the part waits for it before it reads.
     for (auto& [node, entry] : m_table) {
         if (!entry.map)
             continue;

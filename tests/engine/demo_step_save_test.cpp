@@ -592,21 +592,28 @@ struct SSwitchAfterAStepCase {
     // The node a kill between the two saves goes on in, and whether the step is kept there.
     const char* nodeBetween;
     bool stepKeptBetween;
+    // The switch is the garden's arrow back to the main menu (the story's part unloaded), not the toolbox
+    // into the padlock's close-up; and the node a kill after both saves goes on in.
+    bool intoTheMenu;
+    const char* nodeAfter;
 };
 
 const SSwitchAfterAStepCase kSwitchAfterAStepCases[] = {
-    {"BothWritten", false, "Garden", true},
-    {"TheStepsSaveRefused", true, "Garden", false},
+    {"BothWritten", false, "Garden", true, false, "Padlock"},
+    {"TheStepsSaveRefused", true, "Garden", false, false, "Padlock"},
+    {"IntoTheMenu_BothWritten", false, "Garden", true, true, "Garden"},
+    {"IntoTheMenu_TheStepsSaveRefused", true, "Garden", false, true, "Garden"},
 };
 
 struct DemoSwitchAfterAStepTest : DemoStepSaveTest, ::testing::WithParamInterface<SSwitchAfterAStepCase> {};
 
-// The shed door opened with the rusty key, and the locked toolbox clicked into the padlock's close-up while
-// the step's save is still on its job, whose writes the disk holds: the switch is played through without a
-// call of the durable writes on the game's thread nor a wait for the job (which the disk holds until the
-// switch is over). Let go, the step's save lands whole, then the switch's, each file once, and a kill
-// between them goes on in the garden with the door open; or, the step's refused, the switch's save carries
-// it and lands, and nothing is told. A kill after them goes on in the padlock's close-up with the step kept.
+// The shed door opened with the rusty key, and the locked toolbox clicked into the padlock's close-up (or
+// the garden's arrow back to the main menu) while the step's save is still on its job, whose writes the disk
+// holds: the switch is played through without a call of the durable writes on the game's thread nor a wait
+// for the job (which the disk holds until the switch is over). Let go, the step's save lands whole, then the
+// switch's, each file once, and a kill between them goes on in the garden with the door open; or, the step's
+// refused, the switch's save carries it and lands, and nothing is told. A kill after them goes on in the
+// padlock's close-up (or, by the menu's Start, in the garden) with the step kept.
 TEST_P(DemoSwitchAfterAStepTest, WaitsNotForTheStepsSaveAndBothLandInOrder)
 {
     const SSwitchAfterAStepCase& c = GetParam();
@@ -628,7 +635,12 @@ TEST_P(DemoSwitchAfterAStepTest, WaitsNotForTheStepsSaveAndBothLandInOrder)
             Play(1.0 / 60);
         ASSERT_FALSE(Project()->IsStorySaveDue()) << "the step's save is taken";
         ASSERT_TRUE(Project()->IsSaveJobRunning());
-        ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
+        if (c.intoTheMenu) {
+            ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+            ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
+        }
         EXPECT_TRUE(disk.IsJobWaiting()) << "the step's save is still held after the switch";
         EXPECT_FALSE(disk.boundReached) << "the game's thread waited for the held job";
         EXPECT_EQ(disk.onGameThread, 0) << "the game's thread wrote a file";
@@ -653,7 +665,7 @@ TEST_P(DemoSwitchAfterAStepTest, WaitsNotForTheStepsSaveAndBothLandInOrder)
         bool stepKept;
     };
     for (const SKill& kill :
-         {SKill{&disk.between, c.nodeBetween, c.stepKeptBetween}, SKill{&whole, "Padlock", true}}) {
+         {SKill{&disk.between, c.nodeBetween, c.stepKeptBetween}, SKill{&whole, c.nodeAfter, true}}) {
         SCOPED_TRACE(std::string("a kill that goes on in ") + kill.node);
         Close();
         FileEvents::WriteTree(userData.Path(), *kill.folder);

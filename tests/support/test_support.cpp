@@ -38,7 +38,20 @@ void KeepFolderThrough(const std::filesystem::path& folder, const std::function<
         return;
     }
     TempDir kept;
-    fs::copy(folder, kept.Path(), fs::copy_options::recursive);
+    // The folder as it stands at this moment, though the game's background writes may still put files in
+    // place and take temporary ones away while it is read: a file gone before it is copied was not there.
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
+         it.increment(error)) {
+        const fs::path to = kept.Path() / fs::relative(it->path(), folder);
+        std::error_code copied;
+        if (it->is_directory(copied))
+            fs::create_directories(to, copied);
+        else
+            fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, copied);
+        if (copied && copied != std::errc::no_such_file_or_directory)
+            throw fs::filesystem_error("cannot keep the folder as it stands", it->path(), to, copied);
+    }
     action();
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         fs::remove_all(entry.path());
