@@ -2,7 +2,8 @@
 // reaching no rasteriser), on this disk and on a durable-file layer whose every fsync (a file's Sync and a
 // folder's SyncFolder) sleeps 100 ms more, as a slow or busy disk's would. The map switch is the garden's
 // locked toolbox clicked into the padlock's close-up right after a step's progress save has gone to its job,
-// so that the job is still writing when the switch saves; the player switch is the main menu's players' list
+// so that the job is still writing when the switch saves, and the garden's arrow back to the main menu (which
+// unloads the story's part) at such a moment; the player switch is the main menu's players' list
 // choosing the other player (two clicks on the name). Each is timed as the longest frame from its click until
 // it has settled, the two disks in turns, and the figure is the median over the rounds. Goal: each switch's
 // frame on the slowed layer within 1.2x of the same switch on this disk.
@@ -210,8 +211,9 @@ int Demo(const std::string& only)
             });
 
             // The garden, then the padlock's close-up and back, a step's save on its job at each click.
-            SSides padlock;
+            SSides padlock, menu;
             padlock.failed = true;
+            menu.failed = true;
             if (only != "players")
                 run.Click(712 + 120, 300 + 40);
             if (only == "players") {
@@ -245,15 +247,44 @@ int Demo(const std::string& only)
                 });
                 std::printf("demo: the step's save job still running at %d of the padlock's %d clicks\n",
                             busy, 2 * (kRounds + 1));
+                // The garden's arrow back to the main menu right after a step's save has gone to its job,
+                // which unloads the story's part; then the menu's Start into the garden again.
+                busy = 0;
+                if (!padlock.failed)
+                    menu = Rounds(slow, [&] {
+                        run.Move(24 + 48, 680 + 32);
+                        run.RunFor(1.0);
+                        run.Settle();
+                        project->RequestSave();
+                        for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
+                            run.Turn();
+                        busy += project->IsSaveJobRunning();
+                        double ms = run.TimedClick(24 + 48, 680 + 32, 0.05);
+                        for (int frames = 0; run.Node() != "MainMenu" && frames < 200; ++frames)
+                            ms = std::max(ms, run.Longest(1.0 / 60));
+                        const bool left = run.Node() == "MainMenu";
+                        ms = std::max(ms, run.Longest(0.5));
+                        run.Settle();
+                        run.Click(712 + 120, 300 + 40);
+                        const bool back = run.RunUntil("Garden", 20.0);
+                        run.RunFor(1.0);
+                        run.Settle();
+                        return left && back ? ms : -1.0;
+                    });
+                std::printf("demo: the step's save job still running at %d of the menu's %d clicks\n", busy,
+                            2 * (kRounds + 1));
             }
             if (only == "players") {
             } else if (players.failed)
                 std::printf("demo: the players' list did not choose the other player\n");
             else if (padlock.failed)
                 std::printf("demo: the switch into the padlock's close-up could not be played\n");
+            else if (menu.failed)
+                std::printf("demo: the switch back to the main menu could not be played\n");
             else {
                 std::printf("demo: medians of %d rounds on each disk, in turns\n", kRounds);
                 Print("the switch into the padlock's close-up", padlock);
+                Print("the switch back to the main menu", menu);
                 Print("a player switch", players);
                 status = 0;
             }
