@@ -224,18 +224,23 @@ int Demo(const std::string& only)
                 run.Settle();
                 std::shared_ptr<CProject> project = run.Game().GetProject();
                 int busy = 0;
-                padlock = Rounds(slow, [&] {
-                    // A step's save, asked as the game asks it, until its frame has handed it to the job.
+                // A step's save, asked as the game asks it, until its frame has handed it to the job; then a
+                // click into the node, timed until it has settled there (below 0 when it is not reached).
+                auto clickAfterAStep = [&](int x, int y, const char* node) {
                     project->RequestSave();
                     for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
                         run.Turn();
                     busy += project->IsSaveJobRunning();
-                    double ms = run.TimedClick(966, 584, 0.05);
-                    for (int frames = 0; run.Node() != "Padlock" && frames < 200; ++frames)
+                    double ms = run.TimedClick(x, y, 0.05);
+                    for (int frames = 0; run.Node() != node && frames < 200; ++frames)
                         ms = std::max(ms, run.Longest(1.0 / 60));
-                    const bool entered = run.Node() == "Padlock";
+                    const bool reached = run.Node() == node;
                     ms = std::max(ms, run.Longest(0.5));
                     run.Settle();
+                    return reached ? ms : -1.0;
+                };
+                padlock = Rounds(slow, [&] {
+                    const double ms = clickAfterAStep(966, 584, "Padlock");
                     // The arrow back into the garden, the pointer resting on it first.
                     run.Move(24 + 48, 680 + 32);
                     run.RunFor(1.0);
@@ -243,7 +248,7 @@ int Demo(const std::string& only)
                     const bool back = run.RunUntil("Garden", 10.0);
                     run.RunFor(0.5);
                     run.Settle();
-                    return entered && back ? ms : -1.0;
+                    return ms >= 0 && back ? ms : -1.0;
                 });
                 std::printf("demo: the step's save job still running at %d of the padlock's %d clicks\n",
                             busy, 2 * (kRounds + 1));
@@ -255,21 +260,12 @@ int Demo(const std::string& only)
                         run.Move(24 + 48, 680 + 32);
                         run.RunFor(1.0);
                         run.Settle();
-                        project->RequestSave();
-                        for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
-                            run.Turn();
-                        busy += project->IsSaveJobRunning();
-                        double ms = run.TimedClick(24 + 48, 680 + 32, 0.05);
-                        for (int frames = 0; run.Node() != "MainMenu" && frames < 200; ++frames)
-                            ms = std::max(ms, run.Longest(1.0 / 60));
-                        const bool left = run.Node() == "MainMenu";
-                        ms = std::max(ms, run.Longest(0.5));
-                        run.Settle();
+                        const double ms = clickAfterAStep(24 + 48, 680 + 32, "MainMenu");
                         run.Click(712 + 120, 300 + 40);
                         const bool back = run.RunUntil("Garden", 20.0);
                         run.RunFor(1.0);
                         run.Settle();
-                        return left && back ? ms : -1.0;
+                        return ms >= 0 && back ? ms : -1.0;
                     });
                 std::printf("demo: the step's save job still running at %d of the menu's %d clicks\n", busy,
                             2 * (kRounds + 1));
