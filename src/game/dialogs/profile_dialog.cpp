@@ -329,11 +329,17 @@ bool CProfileDialog::CollectFontNames(const std::string& fieldName, int contentP
 void CProfileDialog::CollectFontUsage(std::vector<FontUsageRecord>& records)
 {
     CDialog::CollectFontUsage(records);
+    // A name is typed from the valid characters; a player whose file has lost its name is shown by the
+    // game's text for damaged data.
     for (auto& reference : m_ProfileLabels)
-        if (auto label = reference.Lock())
+        if (auto label = reference.Lock()) {
             records.emplace_back(label->GetFontName(), m_ValidCharset);
-    if (auto active = m_ActiveNameLabel.Lock())
+            records.emplace_back(label->GetFontName(), "CORRUPTED_DATA");
+        }
+    if (auto active = m_ActiveNameLabel.Lock()) {
         records.emplace_back(active->GetFontName(), m_ValidCharset);
+        records.emplace_back(active->GetFontName(), "CORRUPTED_DATA");
+    }
     if (auto created =
             std::dynamic_pointer_cast<CCreateNewProfileDialog>(FindProjectDialog("CCreateNewProfileDialog")))
         records.emplace_back(created->GetEditBoxFontName(), m_ValidCharset);

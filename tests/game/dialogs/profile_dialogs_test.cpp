@@ -352,6 +352,21 @@ TEST_F(ProfileDialogsTest, DeleteAndSelectWithoutAHighlightAskForOneAndDeletingT
     EXPECT_FALSE(CastByClassDescriptor<CWidget>(NewProfile()->FindChild("NewCancel"))->IsEnabled());
 }
 
+// The players' list tells the font report every text its labels may show: the characters a name is typed
+// from, and the game's text for a player whose file has lost her name, in each label's font.
+TEST_F(ProfileDialogsTest, TheListsFontUsageHoldsTheTextOfADamagedPlayersName)
+{
+    StartWith({"Ann"});
+    auto dialog = Profiles_();
+    ASSERT_TRUE(dialog);
+    std::vector<FontUsageRecord> records;
+    dialog->CollectFontUsage(records);
+    auto slot = CastByClassDescriptor<CLabel>(dialog->FindChild("Slot0"));
+    ASSERT_TRUE(slot);
+    const FontUsageRecord damaged{slot->GetFontName(), "CORRUPTED_DATA"};
+    EXPECT_NE(std::find(records.begin(), records.end(), damaged), records.end());
+}
+
 TEST_F(ProfileDialogsTest, TheNewProfileButtonReportsAFullList)
 {
     StartWith({"Ann", "Bob", "Cid"});
