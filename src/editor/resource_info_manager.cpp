@@ -13,6 +13,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
+#include "profiles/profile.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "project/save.h"
@@ -228,7 +229,7 @@ namespace {
 void AppendEngineTextKeys(std::vector<std::string>& keys)
 {
     for (const char* key : {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "GAME_LOCK_UNUSABLE",
-                            "CORRUPTED_DATA", "CORRUPTED_PROFILE_NAME"})
+                            CProfile::kDamagedNameKey, "CORRUPTED_PROFILE_NAME"})
         keys.emplace_back(key);
     for (const std::string& key : CSave::GetFailureBoxTextKeys())
         keys.push_back(key);

@@ -415,11 +415,11 @@ void CProfile::ReadKeys(const IXMLNode& root)
     } else {
         // A profile without its name shows the game's text for damaged data (the key itself without one);
         // only then is the text asked for, so a game whose texts leave it out hears of it only then.
-        m_name = "CORRUPTED_DATA";
+        m_name = kDamagedNameKey;
         if (IZull* engine = GetEngine())
             if (auto locale = engine->GetLocaleSystem()) {
                 std::string text;
-                if (locale->GetText("CORRUPTED_DATA", text) && !text.empty())
+                if (locale->GetText(kDamagedNameKey, text) && !text.empty())
                     m_name = text;
             }
     }

@@ -63,6 +63,9 @@ public:
 
 class CProfile : public IProfile, public std::enable_shared_from_this<CProfile> {
 public:
+    // The text key of the name a player whose file has lost hers is shown by.
+    static constexpr const char* kDamagedNameKey = "CORRUPTED_DATA";
+
     CProfile() = default;
     explicit CProfile(std::string name) : m_name(std::move(name)) {}
 

@@ -185,6 +185,23 @@ bool IsPackOfSlot(const std::string& pack, const CProject_GameContent::SSaveSlot
     return pack == slot.folder + slot.saveName || pack == slot.folder + slot.backupName;
 }
 
+// The player's progress file, as a unit names it.
+std::string ProgressPathOf(const IProfile& player)
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    return (manager ? manager->GetProfileFolder() : std::string()) +
+           CProject_Achievements::GetProgressFileName(player.GetName());
+}
+
+// Whether the save name (a slot's, without its folder) is one of the player's slots or their backups.
+bool IsSlotOfPlayer(const IProfile& player, const std::string& saveName)
+{
+    for (int part = 0; part < 3 && !saveName.empty(); ++part)
+        if (saveName == player.GetSaveFileName(part) || saveName == player.GetBackupFileName(part))
+            return true;
+    return false;
+}
+
 // The save whose job a write of the player files outside a save waits for: the last project made.
 CSave* g_gateOwner = nullptr;
 
@@ -305,20 +322,13 @@ bool CSave::IsJobWritingPlayer(const IProfile& player) const
 {
     if (!m_job)
         return false;
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    const std::string progress = (manager ? manager->GetProfileFolder() : std::string()) +
-                                 CProject_Achievements::GetProgressFileName(player.GetName());
+    const std::string progress = ProgressPathOf(player);
     auto holds = [&](const SUnit& unit) {
         auto samePath = [&](const SDurableFile& file) { return file.path == progress; };
-        if ((unit.hasProgress && samePath(unit.progress)) ||
-            std::any_of(unit.keptProgress.begin(), unit.keptProgress.end(), samePath))
-            return true;
-        for (const SPack& pack : unit.packs)
-            for (int part = 0; part < 3; ++part)
-                if (pack.slot.saveName == player.GetSaveFileName(part) ||
-                    pack.slot.saveName == player.GetBackupFileName(part))
-                    return true;
-        return false;
+        return (unit.hasProgress && samePath(unit.progress)) ||
+               std::any_of(unit.keptProgress.begin(), unit.keptProgress.end(), samePath) ||
+               std::any_of(unit.packs.begin(), unit.packs.end(),
+                           [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
     };
     CScopedLock lock(m_job->section);
     return (m_job->unit && holds(*m_job->unit)) || (m_job->next && holds(*m_job->next));
@@ -329,24 +339,17 @@ void CSave::ForgetPlayer(const IProfile& player)
     WaitForJob();
     if (m_job)
         TakeJobResult(false);
-    std::vector<std::string> slots;
-    for (int part = 0; part < 3; ++part)
-        for (const std::string& name : {player.GetSaveFileName(part), player.GetBackupFileName(part)})
-            if (!name.empty())
-                slots.push_back(name);
-    auto hers = [&](const std::string& saveName) {
-        return std::find(slots.begin(), slots.end(), saveName) != slots.end();
-    };
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     const std::string folder = manager ? manager->GetProfileFolder() : std::string();
-    const std::string progress = folder + CProject_Achievements::GetProgressFileName(player.GetName());
+    const std::string progress = ProgressPathOf(player);
     std::erase_if(m_storyEndPacks, [&](const std::string& pack) {
-        return pack.compare(0, folder.size(), folder) == 0 && hers(pack.substr(folder.size()));
+        return pack.compare(0, folder.size(), folder) == 0 &&
+               IsSlotOfPlayer(player, pack.substr(folder.size()));
     });
     if (!m_kept)
         return;
     SUnit& kept = *m_kept;
-    std::erase_if(kept.packs, [&](const SPack& pack) { return hers(pack.slot.saveName); });
+    std::erase_if(kept.packs, [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
     std::erase_if(kept.keptProgress, [&](const SDurableFile& file) { return file.path == progress; });
     if (kept.hasProgress && kept.progress.path == progress) {
         kept.hasProgress = false;

@@ -6,6 +6,7 @@
 #include "game/dialogs/new_profile_dialog.h"
 #include "game/dialogs/profile_checks.h"
 #include "hierarchy/hierarchy.h"
+#include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
@@ -331,15 +332,15 @@ void CProfileDialog::CollectFontUsage(std::vector<FontUsageRecord>& records)
     CDialog::CollectFontUsage(records);
     // A name is typed from the valid characters; a player whose file has lost its name is shown by the
     // game's text for damaged data.
+    auto names = [&](const CLabel& label) {
+        records.emplace_back(label.GetFontName(), m_ValidCharset);
+        records.emplace_back(label.GetFontName(), CProfile::kDamagedNameKey);
+    };
     for (auto& reference : m_ProfileLabels)
-        if (auto label = reference.Lock()) {
-            records.emplace_back(label->GetFontName(), m_ValidCharset);
-            records.emplace_back(label->GetFontName(), "CORRUPTED_DATA");
-        }
-    if (auto active = m_ActiveNameLabel.Lock()) {
-        records.emplace_back(active->GetFontName(), m_ValidCharset);
-        records.emplace_back(active->GetFontName(), "CORRUPTED_DATA");
-    }
+        if (auto label = reference.Lock())
+            names(*label);
+    if (auto active = m_ActiveNameLabel.Lock())
+        names(*active);
     if (auto created =
             std::dynamic_pointer_cast<CCreateNewProfileDialog>(FindProjectDialog("CCreateNewProfileDialog")))
         records.emplace_back(created->GetEditBoxFontName(), m_ValidCharset);
