@@ -180,11 +180,62 @@ bool SetDamagedFileAside(const std::string& path, const std::string& reason, con
     return true;
 }
 
+namespace {
+
+IPlayerFilesKeeper* g_keeper = nullptr;
+
+} // namespace
+
+void SetPlayerFilesKeeper(IPlayerFilesKeeper* keeper)
+{
+    g_keeper = keeper;
+}
+
+IPlayerFilesKeeper* GetPlayerFilesKeeper()
+{
+    return g_keeper;
+}
+
+bool ReadPlayerFile(const std::string& path, std::string& bytes)
+{
+    switch (g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
+    case IPlayerFilesKeeper::EHeld::kHeld:
+        return true;
+    case IPlayerFilesKeeper::EHeld::kRemoved:
+        bytes.clear();
+        return false;
+    case IPlayerFilesKeeper::EHeld::kNotHeld:
+        break;
+    }
+    return ReadWholeFile(path, bytes);
+}
+
+bool IsPlayerFileThere(const std::string& path)
+{
+    std::string bytes;
+    switch (g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
+    case IPlayerFilesKeeper::EHeld::kHeld:
+        return true;
+    case IPlayerFilesKeeper::EHeld::kRemoved:
+        return false;
+    case IPlayerFilesKeeper::EHeld::kNotHeld:
+        break;
+    }
+    return IsFileListed(path);
+}
+
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
 {
-    IZull* engine = GetEngine();
     std::string bytes;
-    if (!engine || !ReadWholeFile(path, bytes))
+    if (!ReadPlayerFile(path, bytes))
+        return nullptr;
+    return ParseXmlBytes(bytes, path);
+}
+
+std::shared_ptr<IXMLNode> ParseXmlBytes(const std::string& bytes, const std::string& path)
+{
+    IZull* engine = GetEngine();
+    if (!engine)
         return nullptr;
     auto stream = std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), path.c_str());
     std::shared_ptr<IXMLNode> root = engine->LoadXml(stream);

@@ -177,8 +177,44 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Replaces that size limit for the process (0 or less: back to 64 MB) and answers the one before, so that
 // tests try an oversized file without writing one of that size.
 std::int32_t SetMaxReadableFileSize(std::int32_t bytes);
-// Parses the file at path with the engine's XML reader; empty when it cannot be opened or has no root.
+struct SDurableFile;
+
+// The keeper of the player's files: the one writer of them, which holds what it has not written yet (a
+// write under way or waiting for it, one that failed and is kept to be written). A read of a player's file
+// asks it before the disk, so that it reads what the player last did, not an older copy; the game's save
+// installs itself. Asked on the game's thread only (another thread reads the disk).
+class IPlayerFilesKeeper {
+public:
+    enum class EHeld {
+        // The keeper holds nothing of the file: the disk has its last write.
+        kNotHeld,
+        // The bytes are the file's (or its backup's) latest, not all on disk yet.
+        kHeld,
+        // The file is to be removed.
+        kRemoved,
+    };
+    // The latest the keeper is to leave at the path (an engine path, of a file or its backup).
+    virtual EHeld FindHeldFile(const std::string& path, std::string& bytes) = 0;
+    // Hands the keeper a player's file to write after what it holds (kept and tried again when the write
+    // fails); false on another thread than the game's, whose caller writes it itself.
+    virtual bool Keep(SDurableFile file) = 0;
+
+protected:
+    ~IPlayerFilesKeeper() = default;
+};
+// Installs the keeper (empty uninstalls it), and the one installed.
+void SetPlayerFilesKeeper(IPlayerFilesKeeper* keeper);
+IPlayerFilesKeeper* GetPlayerFilesKeeper();
+// Reads a player's file as the keeper will leave it: the bytes it holds, else the disk's (ReadWholeFile).
+bool ReadPlayerFile(const std::string& path, std::string& bytes);
+// Whether a player's file is there as the keeper will leave it: held, or listed in its folder and not to
+// be removed.
+bool IsPlayerFileThere(const std::string& path);
+// Parses the player's file at path (read as ReadPlayerFile reads it) with the engine's XML reader; empty
+// when it cannot be read or has no root.
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
+// The same for bytes read already, named by the path in what the reader logs.
+std::shared_ptr<IXMLNode> ParseXmlBytes(const std::string& bytes, const std::string& path);
 // Writes an XML tree as the file path, durably; false with a logged error when the write fails. With a
 // copy path, the same bytes also go there as the file's backup, written as a save slot's backup is: synced
 // with the file and put in place after it; a backup that fails is logged and leaves the old one.

@@ -25,13 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace Tovik {
 
 namespace {
-
-constexpr int kContentTypeExtras = 2;
 
 bool IsSavingEnabled()
 {
@@ -58,10 +57,23 @@ void Append(char (&buffer)[N], size_t& used, const char* format, Args... args)
         used = std::min(N - 1, used + size_t(written));
 }
 
-// The copy of the achievements a save pack carries (its entry named entryName), read from the pack file
-// itself without mounting it; empty when the pack is missing, does not hold its check value or has no copy.
-std::string ReadCopyFromPack(const std::string& basePath, const std::string& entryName)
+// The copy of the achievements a save pack carries (its entry named entryName), as the save will leave it:
+// from the maps the save holds unwritten for the slot, else read from the pack file itself without mounting
+// it; empty when the pack is missing or to be removed, does not hold its check value or has no copy.
+std::string ReadCopyFromPack(CSave& save, const std::string& basePath, const std::string& entryName)
 {
+    std::vector<CProject_GameContent::SSaveEntry> held;
+    switch (save.FindHeldPack(basePath, held)) {
+    case IPlayerFilesKeeper::EHeld::kHeld:
+        for (const CProject_GameContent::SSaveEntry& entry : held)
+            if (entry.name == entryName)
+                return std::string(entry.bytes.begin(), entry.bytes.end());
+        return std::string();
+    case IPlayerFilesKeeper::EHeld::kRemoved:
+        return std::string();
+    case IPlayerFilesKeeper::EHeld::kNotHeld:
+        break;
+    }
     bool opened = false;
     if (!VerifyPackFile(basePath, opened))
         return std::string();
@@ -247,10 +259,123 @@ void CProject_Achievements::SaveProgress()
     SDurableFile file;
     if (!CollectProgressFile(file, false))
         return;
-    // Written on the save's job, after what it still writes, and kept and tried again when it fails.
-    if (project && project->GetSave().WriteProgressFile(file))
+    // Handed to the keeper of the player's files: written after what it still writes, kept and tried
+    // again when it fails, and read back from it until then.
+    if (IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper(); keeper && keeper->Keep(file))
         return;
     WriteDurableFile(file);
+}
+
+namespace {
+
+// The names of an achievement's fields in its progress file that say what the player earned.
+constexpr const char* kProgressField = "Progress";
+constexpr const char* kPostedField = "WasPosted";
+
+// The SCHEMA property of that name of a progress file's object; empty when it has none.
+std::shared_ptr<IXMLNode> FindAchievementField(const IXMLNode& object, const char* name)
+{
+    std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
+    for (unsigned i = 0; schema && i < schema->GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> property = schema->GetChild(i);
+        const char* named = property ? property->GetAttribute("NAME") : nullptr;
+        // (A field of a group is named after its group: "Group.Name".)
+        const size_t length = named ? std::strlen(named) : 0, wanted = std::strlen(name);
+        if (property && property->NameIs("PROPERTY") && length >= wanted &&
+            std::strcmp(named + length - wanted, name) == 0 &&
+            (length == wanted || named[length - wanted - 1] == '.'))
+            return property;
+    }
+    return nullptr;
+}
+
+// Sets the object's property, added to its SCHEMA (made when it has none) when it is missing.
+void SetAchievementField(IXMLNode& object, const char* name, const std::string& value)
+{
+    std::shared_ptr<IXMLNode> property = FindAchievementField(object, name);
+    if (!property) {
+        std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
+        if (!schema) {
+            schema = object.AddChild();
+            schema->SetName("SCHEMA");
+        }
+        property = schema->AddChild();
+        property->SetName("PROPERTY");
+        property->SetAttribute("NAME", name);
+    }
+    property->SetValue(value);
+}
+
+float ReadAchievementFloat(const IXMLNode& object, const char* name)
+{
+    std::shared_ptr<IXMLNode> property = FindAchievementField(object, name);
+    return property ? std::strtof(property->GetValue(), nullptr) : 0.0f;
+}
+
+long ReadAchievementLong(const IXMLNode& object, const char* name)
+{
+    std::shared_ptr<IXMLNode> property = FindAchievementField(object, name);
+    return property ? std::strtol(property->GetValue(), nullptr, 10) : 0L;
+}
+
+// Every object of a progress document, by its key, walked with a stack of its own.
+std::map<std::string, std::shared_ptr<IXMLNode>>
+AchievementObjectsByGuid(const std::shared_ptr<IXMLNode>& document)
+{
+    std::map<std::string, std::shared_ptr<IXMLNode>> objects;
+    std::vector<std::shared_ptr<IXMLNode>> pending{document};
+    while (!pending.empty()) {
+        std::shared_ptr<IXMLNode> node = pending.back();
+        pending.pop_back();
+        for (unsigned i = 0; i < node->GetChildCount(); ++i) {
+            std::shared_ptr<IXMLNode> child = node->GetChild(i);
+            if (!child || !child->NameIs("OBJECT"))
+                continue;
+            if (const char* guid = child->GetAttribute("GUID"))
+                objects.emplace(guid, child);
+            pending.push_back(child);
+        }
+    }
+    return objects;
+}
+
+} // namespace
+
+std::string CProject_Achievements::UniteProgress(const std::string& earlier, const std::string& later)
+{
+    std::shared_ptr<IXMLNode> old = ParseXmlBytes(earlier, "the earlier progress file");
+    std::shared_ptr<IXMLNode> now = ParseXmlBytes(later, "the later progress file");
+    if (!old || !now || earlier == later)
+        return later;
+    bool changed = false;
+    const std::map<std::string, std::shared_ptr<IXMLNode>> laterObjects = AchievementObjectsByGuid(now);
+    for (const auto& [guid, object] : AchievementObjectsByGuid(old)) {
+        auto it = laterObjects.find(guid);
+        if (it == laterObjects.end() || !FindAchievementField(*object, kProgressField))
+            continue;
+        const float progress = ReadAchievementFloat(*object, kProgressField);
+        if (progress < 1.0f || ReadAchievementFloat(*it->second, kProgressField) >= 1.0f)
+            continue;
+        const long bits =
+            ReadAchievementLong(*object, kPostedField) | ReadAchievementLong(*it->second, kPostedField);
+        SetAchievementField(*it->second, kProgressField,
+                            FindAchievementField(*object, kProgressField)->GetValue());
+        if (bits != 0)
+            SetAchievementField(*it->second, kPostedField, std::to_string(bits));
+        changed = true;
+    }
+    if (ReadSaveStamp(*old) > ReadSaveStamp(*now)) {
+        now->SetAttribute(kSaveStampAttribute, std::to_string(ReadSaveStamp(*old)));
+        changed = true;
+    }
+    const char* oldEnd = old->GetAttribute(kStoryEndSavesAttribute);
+    if (oldEnd && !now->GetAttribute(kStoryEndSavesAttribute)) {
+        const char* stamp = old->GetAttribute(kStoryEndStampAttribute);
+        now->SetAttribute(kStoryEndStampAttribute, stamp ? stamp : "0");
+        now->SetAttribute(kStoryEndSavesAttribute, oldEnd);
+        changed = true;
+    }
+    return changed ? XmlFileBytes(now) : later;
 }
 
 void CProject_Achievements::MarkStoryEnd(const std::vector<std::string>& packs)
@@ -283,8 +408,8 @@ void CProject_Achievements::FinishStoryEnd()
             if (pack.empty() || !ended(pack))
                 continue;
             // A pack carrying a later copy than the end's is a new game's, begun after it: it stays.
-            const std::string bytes =
-                ReadCopyFromPack(folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
+            const std::string bytes = ReadCopyFromPack(
+                project->GetSave(), folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
             if (bytes.empty())
                 continue;
             auto stream =
@@ -321,10 +446,10 @@ bool CProject_Achievements::ReadProgressFile(const std::string& path, std::strin
 {
     reason = "it cannot be read whole";
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadPlayerFile(path, bytes))
         return false;
     reason = "it is not an XML map";
-    std::shared_ptr<IXMLNode> document = ReadXmlFile(path);
+    std::shared_ptr<IXMLNode> document = ParseXmlBytes(bytes, path);
     if (!document || !IsAcceptableProgress(*document, reason))
         return false;
     m_map->LoadXmlDocument(document, true);
@@ -350,21 +475,15 @@ void CProject_Achievements::LoadProgress()
 {
     if (m_profileKey.empty() || !m_map)
         return;
-    // The save's job may still write the player's files (her progress file handed to it as she left a
-    // moment ago, a save of her story): they land before they are read. A job writing another player's
-    // files is not waited for.
-    std::shared_ptr<CProject> project = GetProject();
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    std::shared_ptr<IProfile> profile = manager ? manager->GetCurrentProfile() : nullptr;
-    if (project && profile && profile->GetName() == m_profileKey && project->GetSave().IsOnGameThread() &&
-        project->GetSave().IsJobWritingPlayer(*profile))
-        project->GetSave().WaitForJob();
+    // The files are read as the keeper of the player's files will leave them: what it holds unwritten (her
+    // progress file handed to it as she left a moment ago, a save of hers that failed and is kept) before
+    // the disk, with no wait for its job.
     m_saveStamp = 0;
     m_storyEndStamp = 0;
     m_storyEndSaves.clear();
     const std::string path = ProfileFolder() + GetProgressFileName(m_profileKey);
     const std::string backup = ProfileFolder() + GetProgressBackupFileName(m_profileKey);
-    const bool listed = IsFileListed(path), backupListed = IsFileListed(backup);
+    const bool listed = IsPlayerFileThere(path), backupListed = IsPlayerFileThere(backup);
     if (!listed && !backupListed) {
         // A new player's (a save of the story carries its own copy, read back as it loads).
         LoadDefaultMap();
@@ -412,8 +531,8 @@ void CProject_Achievements::AdoptLaterPackCopies()
             const std::string pack = project->GetSaveName(part, copy == 1);
             if (saveName.empty() || pack.empty())
                 break;
-            const std::string bytes =
-                ReadCopyFromPack(folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
+            const std::string bytes = ReadCopyFromPack(
+                project->GetSave(), folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
             if (bytes.empty())
                 continue;
             TakeCopyIfLater(bytes, folder + pack);
@@ -537,7 +656,7 @@ void CProject_Achievements::OnGameEvent(const SGameEvent& event)
 {
     std::shared_ptr<CProject> project = GetProject();
     auto content = project ? project->GetGameContent() : nullptr;
-    if (content && content->GetContentType() == kContentTypeExtras)
+    if (content && content->GetContentType() == CProject_GameContent::kExtrasContentType)
         return;
     if (event.hasValue)
         m_events.push_back(event);

@@ -105,6 +105,12 @@ public:
     // taken at once, so that no write of the file before the part loads ties with it or passes it.
     void AdoptLaterPackCopies();
     uint32_t GetSaveStamp() const { return m_saveStamp; }
+    // Two progress files of one player united, the later one's bytes with what the earlier one holds and
+    // it lacks: an achievement completed in the earlier one is completed (its progress and the networks it
+    // was posted to taken over), the save stamp is the greater of the two, and an end of the story the
+    // earlier one records and the later one does not stays recorded. The later one as it is when either
+    // does not read.
+    static std::string UniteProgress(const std::string& earlier, const std::string& later);
     // The story ended: the progress files written from now on record it with the packs it removes
     // (engine paths without ".zul"), until another end replaces it.
     void MarkStoryEnd(const std::vector<std::string>& packs);

@@ -225,7 +225,8 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::Load(bool fromSave)
 
 bool CProject_GameContent::BeginLoad(bool fromSave, SLoadResult& result)
 {
-    JoinBackgroundSave();
+    // The save's job still writing is not waited for: the slot is read as the save will leave it (from the
+    // maps it holds unwritten, or from disk when it holds nothing of the slot, which it then does not write).
     IProjectProfiles& profiles = GetProjectProfiles();
     m_playedTime = profiles.HasCurrentProfile() ? profiles.PlayedTime(m_contentType) : 0;
     if (m_loaded)
@@ -256,13 +257,23 @@ void CProject_GameContent::MountSaveCopy(SLoadResult& result)
     if (!files || saveName.empty())
         return;
     const std::string folder = GetProjectProfiles().ProfileFolder(*project);
-    // A save of the slot that failed and is kept is the player's last step: it is read in place of the
-    // older copy on disk, from its bytes (a Start before room is made goes on from it).
+    // The save holds the player's last step of the slot unwritten (a save on its job, one that failed and is
+    // kept): it is read in place of the older copy on disk, from its bytes (a Start before room is made goes
+    // on from it, and one while the job writes waits for nothing). A slot it removes (a finished story's)
+    // begins a new game.
     std::vector<SSaveEntry> kept;
-    if (result.copy == 0 && !result.copyRefused && project->GetSave().FindKeptPack(folder, saveName, kept) &&
-        files->MountPackFiles(folder + saveName, kept)) {
+    const IPlayerFilesKeeper::EHeld held = result.copy == 0 && !result.copyRefused
+                                               ? project->GetSave().FindHeldPack(folder + saveName, kept)
+                                               : IPlayerFilesKeeper::EHeld::kNotHeld;
+    if (held == IPlayerFilesKeeper::EHeld::kRemoved) {
         TOVIK_LOG(this, LOG_INFO, "CProject_GameContent::Load",
-                  "the save %s is read from the save kept since its write failed",
+                  "the save %s is removed by the end of the story, still to be written: a new game begins",
+                  GetPackFileName(folder + saveName).c_str());
+        return;
+    }
+    if (held == IPlayerFilesKeeper::EHeld::kHeld && files->MountPackFiles(folder + saveName, kept)) {
+        TOVIK_LOG(this, LOG_INFO, "CProject_GameContent::Load",
+                  "the save %s is read from the save still to be written",
                   GetPackFileName(folder + saveName).c_str());
         result.prefix = saveName + "_";
         result.restored = true;

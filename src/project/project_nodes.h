@@ -213,6 +213,9 @@ class CProject_GameContent : public CProject_Group {
     TOVIK_CLASS(CProject_GameContent, CProject_Group)
 public:
     using HierarchyTable = std::map<CProject_Hierarchy*, SProjectHierarchyEntry>;
+    // The content type of the extras part (its boards of the Puzzles page), which asks no save of its
+    // progress but its won games and boards left.
+    static constexpr int kExtrasContentType = 2;
 
     CProject_GameContent();
     ~CProject_GameContent() override;

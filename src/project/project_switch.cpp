@@ -363,7 +363,8 @@ void CProject::DoSwitchMap()
     if (targetInContent && IsOtherGameContent(target)) {
         m_previousLocation.reset();
         m_currentContent = FindGameContentAncestor(target);
-        // A save that failed is written before the part reads its slot back, so that it reads it.
+        // A save that failed is written again before the part reads its slot back (from the save, which
+        // holds it until it is written).
         m_save->WriteKeptNow();
         std::shared_ptr<CProject_Hierarchy> resumed = m_currentContent->Load(!freshStart && !m_savesDisabled);
         m_contentLoaded = true;

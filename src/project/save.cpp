@@ -13,6 +13,7 @@
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/profile_services.h"
+#include "project/save_players.h"
 
 #include <algorithm>
 #include <atomic>
@@ -147,36 +148,15 @@ bool RemovePackDurably(const std::string& pack)
     return RemoveFileDurably(GetPackFileName(pack));
 }
 
-// Whether one of the listed players answers the question (without players listed, every one does).
-template <class Predicate> bool IsOfAListedPlayer(Predicate&& isHers)
-{
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    if (!manager || manager->GetProfileCount() == 0)
-        return true;
-    for (int i = 0; i < manager->GetProfileCount(); ++i)
-        if (std::shared_ptr<IProfile> profile = manager->GetProfile(i); profile && isHers(*manager, *profile))
-            return true;
-    return false;
-}
-
-// Whether a save slot's name is one of a listed player's.
+// The save's questions about players, asked of the profiles.
 bool IsSlotOfAListedPlayer(const std::string& saveName)
 {
-    return IsOfAListedPlayer([&](CProfileManager&, IProfile& profile) {
-        for (int part = 0; part < 3; ++part)
-            if (profile.GetSaveFileName(part) == saveName)
-                return true;
-        return false;
-    });
+    return GetSavePlayers().IsSlotOfAListedPlayer(saveName);
 }
 
-// Whether a progress file is a listed player's.
 bool IsProgressOfAListedPlayer(const std::string& path)
 {
-    return IsOfAListedPlayer([&](CProfileManager& manager, IProfile& profile) {
-        return manager.GetProfileFolder() + CProject_Achievements::GetProgressFileName(profile.GetName()) ==
-               path;
-    });
+    return GetSavePlayers().IsProgressOfAListedPlayer(path);
 }
 
 // Whether the pack (an engine path without ".zul") is the slot or its backup.
@@ -185,21 +165,14 @@ bool IsPackOfSlot(const std::string& pack, const CProject_GameContent::SSaveSlot
     return pack == slot.folder + slot.saveName || pack == slot.folder + slot.backupName;
 }
 
-// The player's progress file, as a unit names it.
 std::string ProgressPathOf(const IProfile& player)
 {
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    return (manager ? manager->GetProfileFolder() : std::string()) +
-           CProject_Achievements::GetProgressFileName(player.GetName());
+    return GetSavePlayers().ProgressPathOf(player);
 }
 
-// Whether the save name (a slot's, without its folder) is one of the player's slots or their backups.
 bool IsSlotOfPlayer(const IProfile& player, const std::string& saveName)
 {
-    for (int part = 0; part < 3 && !saveName.empty(); ++part)
-        if (saveName == player.GetSaveFileName(part) || saveName == player.GetBackupFileName(part))
-            return true;
-    return false;
+    return GetSavePlayers().IsSlotOfPlayer(player, saveName);
 }
 
 // The save whose job a write of the player files outside a save waits for: the last project made.
@@ -219,6 +192,8 @@ CSave::CSave(ISaveHost& host) : m_host(host), m_thread(std::this_thread::get_id(
             WaitForJob();
     });
     CProfileManager::SetWriter([this] { return WritePlayerFiles(); });
+    // Every read of the player's files asks this save first.
+    SetPlayerFilesKeeper(this);
 }
 
 CSave::~CSave()
@@ -228,6 +203,8 @@ CSave::~CSave()
         CProfileManager::SetWriter(nullptr);
         g_gateOwner = nullptr;
     }
+    if (GetPlayerFilesKeeper() == this)
+        SetPlayerFilesKeeper(nullptr);
     WaitForJob();
 }
 
@@ -236,7 +213,7 @@ CSave::~CSave()
 
 void CSave::Request()
 {
-    if (m_host.GetGameContentType() == 2 || m_host.IsFastForwarding())
+    if (m_host.GetGameContentType() == CProject_GameContent::kExtrasContentType || m_host.IsFastForwarding())
         return;
     m_pending = true;
     // The first change of a burst sets the time of the save where the player is; the later ones join it.
@@ -257,7 +234,7 @@ void CSave::RequestWin()
 
 void CSave::RequestLeftBoard()
 {
-    if (m_host.GetGameContentType() != 2 || m_host.IsFastForwarding())
+    if (m_host.GetGameContentType() != CProject_GameContent::kExtrasContentType || m_host.IsFastForwarding())
         return;
     m_pending = true;
 }
@@ -316,22 +293,6 @@ bool CSave::WriteProgressFile(SDurableFile file)
     // A job still writing is not waited for: the file is written after what it writes.
     HandToJob(unit, nullptr);
     return true;
-}
-
-bool CSave::IsJobWritingPlayer(const IProfile& player) const
-{
-    if (!m_job)
-        return false;
-    const std::string progress = ProgressPathOf(player);
-    auto holds = [&](const SUnit& unit) {
-        auto samePath = [&](const SDurableFile& file) { return file.path == progress; };
-        return (unit.hasProgress && samePath(unit.progress)) ||
-               std::any_of(unit.keptProgress.begin(), unit.keptProgress.end(), samePath) ||
-               std::any_of(unit.packs.begin(), unit.packs.end(),
-                           [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
-    };
-    CScopedLock lock(m_job->section);
-    return (m_job->unit && holds(*m_job->unit)) || (m_job->next && holds(*m_job->next));
 }
 
 void CSave::ForgetPlayer(const IProfile& player)
@@ -592,19 +553,24 @@ void CSave::CarryInto(SUnit& unit, SUnit& earlier)
     for (SPack& now : unit.packs)
         packs.push_back(std::move(now));
     unit.packs = std::move(packs);
-    // The progress files by path: the new unit's own is later than an earlier one of the same player; every
-    // other is carried (another player's stays hers until it is written).
+    // The progress files by path: an earlier one of a player the new unit writes too is united with the new
+    // one (what she earned in either, stamped with the later stamp), so that a file built from an older read
+    // never takes back what the earlier one holds; every other is carried (another player's stays hers
+    // until it is written).
     std::vector<SDurableFile> progress;
     if (earlier.hasProgress)
         progress.push_back(std::move(earlier.progress));
     for (SDurableFile& file : earlier.keptProgress)
         progress.push_back(std::move(file));
     for (SDurableFile& file : progress) {
-        auto samePath = [&](const SDurableFile& other) { return other.path == file.path; };
-        if ((unit.hasProgress && samePath(unit.progress)) ||
-            std::any_of(unit.keptProgress.begin(), unit.keptProgress.end(), samePath))
-            continue;
-        unit.keptProgress.push_back(std::move(file));
+        SDurableFile* same = unit.hasProgress && unit.progress.path == file.path ? &unit.progress : nullptr;
+        for (SDurableFile& other : unit.keptProgress)
+            if (!same && other.path == file.path)
+                same = &other;
+        if (same)
+            same->bytes = CProject_Achievements::UniteProgress(file.bytes, same->bytes);
+        else
+            unit.keptProgress.push_back(std::move(file));
     }
     // The player files list every player: the new unit's are later.
     if (unit.profiles.empty())
@@ -796,23 +762,12 @@ std::string CSave::GetFailureTextKey() const
 
 bool CSave::HasPlayerASave()
 {
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
-    if (!player)
-        return false;
-    const std::string folder = manager->GetProfileFolder();
-    for (int part = 0; part < 3; ++part)
-        for (const std::string& name : {player->GetSaveFileName(part), player->GetBackupFileName(part)})
-            if (!name.empty() && IsFileListed(GetPackFileName(folder + name)))
-                return true;
-    return false;
+    return GetSavePlayers().HasCurrentPlayerASave();
 }
 
 std::string CSave::CurrentPlayerName()
 {
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
-    return player ? player->GetName() : std::string();
+    return GetSavePlayers().CurrentPlayerName();
 }
 
 void CSave::TellFailure()
@@ -850,36 +805,66 @@ void CSave::KeepFailureBoxShown()
         m_boxMap = map;
 }
 
-bool CSave::FindKeptPack(const std::string& folder, const std::string& saveName,
-                         std::vector<CProject_GameContent::SSaveEntry>& entries)
+// ---- the keeper's answers
+// ------------------------------------------------------------------------------------------
+
+template <class Answer> IPlayerFilesKeeper::EHeld CSave::AskUnitsLatestFirst(Answer&& answer) const
 {
-    if (!IsOnGameThread())
-        return false;
-    WaitForJob();
-    // (A failure taken here is told in the next frame, where the player then is.)
+    // Every unit asked after the one the job writes is merged into the one waiting after it, and a kept
+    // unit is older than a job's: the latest answer is the first one found.
     if (m_job) {
-        TakeJobResult(false);
-        m_tellDue = HasFailed();
+        CScopedLock lock(m_job->section);
+        for (const std::shared_ptr<SUnit>& unit : {m_job->next, m_job->unit})
+            if (unit)
+                if (const EHeld held = answer(*unit); held != EHeld::kNotHeld)
+                    return held;
     }
-    if (!m_kept)
-        return false;
-    // The last pack of the slot is the latest step (a unit holds one pack of a slot).
-    for (auto it = m_kept->packs.rbegin(); it != m_kept->packs.rend(); ++it)
-        if (it->slot.folder == folder && it->slot.saveName == saveName) {
-            entries = it->entries;
+    return m_kept ? answer(*m_kept) : EHeld::kNotHeld;
+}
+
+IPlayerFilesKeeper::EHeld CSave::FindHeldFile(const std::string& path, std::string& bytes)
+{
+    if (!IsOnGameThread() || path.empty())
+        return EHeld::kNotHeld;
+    return AskUnitsLatestFirst([&](const SUnit& unit) {
+        auto take = [&](const SDurableFile& file) {
+            if (file.path != path && file.copyPath != path)
+                return false;
+            bytes = file.bytes;
             return true;
-        }
-    return false;
+        };
+        if (unit.hasProgress && take(unit.progress))
+            return EHeld::kHeld;
+        for (const std::vector<SDurableFile>* files : {&unit.keptProgress, &unit.profiles})
+            for (const SDurableFile& file : *files)
+                if (take(file))
+                    return EHeld::kHeld;
+        return EHeld::kNotHeld;
+    });
+}
+
+IPlayerFilesKeeper::EHeld CSave::FindHeldPack(const std::string& pack,
+                                              std::vector<CProject_GameContent::SSaveEntry>& entries)
+{
+    if (!IsOnGameThread() || pack.empty())
+        return EHeld::kNotHeld;
+    return AskUnitsLatestFirst([&](const SUnit& unit) {
+        // A unit removes packs after it writes the others: a removal is its last word of the pack.
+        if (std::find(unit.removals.begin(), unit.removals.end(), pack) != unit.removals.end())
+            return EHeld::kRemoved;
+        for (auto it = unit.packs.rbegin(); it != unit.packs.rend(); ++it)
+            if (IsPackOfSlot(pack, it->slot)) {
+                entries = it->entries;
+                return EHeld::kHeld;
+            }
+        return EHeld::kNotHeld;
+    });
 }
 
 void CSave::WriteKeptNow()
 {
-    if (!m_kept)
-        return;
-    if (!WritePlayerFiles())
-        return;
-    WaitForJob();
-    TakeJobResult(true);
+    if (m_kept)
+        WritePlayerFiles();
 }
 
 void CSave::OnLeavingMap()

@@ -6,7 +6,11 @@
 // carrying later achievements than the progress file's gives them back at its load. A save that fails is
 // kept, bytes and all, until a later one writes it: it is tried again every few seconds wherever the player
 // is (a place, the menu, the Puzzles page, the players' list) and once more at the quit; the player is told
-// once in words, in a box that follows them until it is answered, and again after a later failure.
+// once in words, in a box that follows them until it is answered, and again after a later failure. It is
+// the keeper of the player's files too: every read of them (her progress file at her choice, the pack copies
+// of the achievements a choice adopts, the story pack a part mounts) asks it before the disk, and it answers
+// from what it holds unwritten (a unit being written, one waiting for the job, a failed one kept), so that a
+// read never takes an older copy and never waits for the job.
 #pragma once
 
 #include "profiles/profile.h"
@@ -44,7 +48,7 @@ const char* GetSaveFailureTextKey(ESaveFailure failure);
 inline constexpr ESaveFailure kToldSaveFailures[] = {ESaveFailure::kOther, ESaveFailure::kDiskFull,
                                                      ESaveFailure::kReadOnly};
 
-class CSave {
+class CSave final : public IPlayerFilesKeeper {
 public:
     explicit CSave(ISaveHost& host);
     ~CSave();
@@ -106,9 +110,7 @@ public:
     // tried again; the game's thread does not wait for it. False on another thread than the game's, which
     // writes it itself.
     bool WriteProgressFile(SDurableFile file);
-    // The job, or a unit waiting for it, still writes a file of the player (her progress file, a pack of
-    // her slots): what reads them from disk waits for it first.
-    bool IsJobWritingPlayer(const IProfile& player) const;
+    bool Keep(SDurableFile file) override { return WriteProgressFile(std::move(file)); }
     // The player is deleted: the job still writing lands first, and nothing of hers the failed saves kept
     // (her slots' packs, her progress file) is written after.
     void ForgetPlayer(const IProfile& player);
@@ -136,8 +138,9 @@ public:
     void WaitForJob();
     // A job writes, or a unit waits to be written.
     bool IsJobRunning() const;
-    // A part is about to read its save slot: a failed save still kept is written first (the player files
-    // with it), waited for, so that the part reads what the player last did. Nothing when none is kept.
+    // A part is about to read its save slot: a failed save still kept is handed to the job now (the player
+    // files with it), after what it writes, and not waited for: the part reads the slot from what the save
+    // holds meanwhile. Nothing when none is kept.
     void WriteKeptNow();
     // The game quits: the last job is waited for; a save still failing (the quit's own save was its last
     // try) is told to the player in a message box, since no game window is left to show the box in.
@@ -151,11 +154,14 @@ public:
     bool IsFailureTold() const { return m_failureTold; }
     // A failed save's unit is kept to be written.
     bool HasKeptSave() const { return m_kept != nullptr; }
-    // The maps of the slot (folder and save name) a failed save kept, the last step the player took there;
-    // false when none is kept. A part reads them in place of the older pack on disk. (The job still
-    // writing is waited for and its result taken first.)
-    bool FindKeptPack(const std::string& folder, const std::string& saveName,
-                      std::vector<CProject_GameContent::SSaveEntry>& entries);
+    // ---- the keeper's answers (on the game's thread; another thread is answered kNotHeld) ----
+    // The latest bytes of a player's file (her progress file, the player files, or a backup of one) that a
+    // unit being written, waiting for the job or kept after a failure holds: the latest unit's.
+    EHeld FindHeldFile(const std::string& path, std::string& bytes) override;
+    // The same for a story pack (an engine path without ".zul": a slot or its backup): the maps of the
+    // latest unit that writes the slot (the achievements' copy among them), or kRemoved when the latest
+    // unit that holds it removes it (a finished story's).
+    EHeld FindHeldPack(const std::string& pack, std::vector<CProject_GameContent::SSaveEntry>& entries);
 
 private:
     struct SPack;
@@ -163,6 +169,9 @@ private:
     struct SJob;
     struct SKept;
 
+    // The answer of the latest unit that holds something of a file (the one waiting for the job, the one it
+    // writes, the kept one), or kNotHeld.
+    template <class Answer> EHeld AskUnitsLatestFirst(Answer&& answer) const;
     // The win's save where the player is.
     void WriteWinInPlace();
     // The progress save where the player is.

@@ -20,7 +20,7 @@ public:
     // The game writes no save of the story (its project turns saving off).
     virtual bool IsSavingDisabled() const = 0;
     virtual bool IsFastForwarding() const = 0;
-    // The content type of the part being played (2: the extras part).
+    // The content type of the part being played (CProject_GameContent::kExtrasContentType: the extras part).
     virtual int GetGameContentType() const = 0;
     // The part being played; empty outside one.
     virtual std::shared_ptr<CProject_GameContent> GetGameContent() const = 0;

@@ -451,44 +451,7 @@ bool HasFileNamed(const std::filesystem::path& folder, const std::string& name)
     return false;
 }
 
-struct TheDemosEndOnAFullDisk : DemoFixture {
-    // The failure's box answered when it is up.
-    void AnswerTheBox()
-    {
-        if (TopDialog() == "SaveFailed") {
-            Click(512, 460); // the box's OK
-            Play(0.5);
-        }
-    }
-    // The candle put in and the lantern lit on the failing disk: their saves fail, the end's too, and are
-    // kept; then the plate's "Main menu".
-    void EndTheStoryOn(FileEvents::CFailingDisk& failing)
-    {
-        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
-        // The candle's save fails first, and is told.
-        Play(CSave::kProgressDelay + 1.0);
-        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
-        ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
-        Play(6.5);
-        ASSERT_TRUE(Earned("LanternLit"));
-        EXPECT_GT(failing.refused, 0);
-        EXPECT_TRUE(Project()->GetSave().HasKeptSave());
-        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
-        ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
-        Play(1.0);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
-    }
-    // Room made: the next try writes what is kept.
-    void MakeRoom(FileEvents::CFailingDisk& failing)
-    {
-        failing.failing = false;
-        Play(CSave::kRetryDelay + 1.0);
-        Project()->WaitForSaveJob();
-        EXPECT_FALSE(Project()->GetSave().HasFailed());
-        EXPECT_FALSE(Project()->GetSave().HasKeptSave());
-    }
-};
+using TheDemosEndOnAFullDisk = DemoFixture;
 
 // The end kept, then another player made and chosen before room is made, room made, a kill and a restart:
 // the finished player has the end's achievement and her slot is gone, so that Start begins a new game; the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "demo_story.h"
+#include "file_events.h"
 
 #include "audio/song.h"
 #include "core/guid.h"
@@ -39,6 +40,7 @@
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/save.h"
 #include "support/offscreen_video.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
@@ -111,6 +113,45 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
+    // ---- a disk that refuses the player's files
+
+    // The failure's box answered when it is up.
+    void AnswerTheBox()
+    {
+        if (TopDialog() == "SaveFailed") {
+            Click(512, 460); // the box's OK
+            Play(0.5);
+        }
+    }
+    // The candle put in and the lantern lit on the failing disk: their saves fail, the end's too, and are
+    // kept; then the plate's "Main menu".
+    void EndTheStoryOn(FileEvents::CFailingDisk& failing)
+    {
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+        // The candle's save fails first, and is told.
+        Play(CSave::kProgressDelay + 1.0);
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+        Play(6.5);
+        ASSERT_TRUE(Earned("LanternLit"));
+        EXPECT_GT(failing.refused, 0);
+        EXPECT_TRUE(Project()->GetSave().HasKeptSave());
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(LeaveByTheClosingPlate());
+        Play(1.0);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    }
+    // Room made: the next try writes what is kept.
+    void MakeRoom(FileEvents::CFailingDisk& failing)
+    {
+        failing.failing = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(Project()->GetSave().HasFailed());
+        EXPECT_FALSE(Project()->GetSave().HasKeptSave());
+    }
+
     // ---- the players' list of the main menu
 
     // Whether the current player has earned the achievement of that name ("DoorOpened", "LanternLit").
@@ -144,8 +185,9 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_EQ(CurrentPlayer(), name);
         ASSERT_EQ(CurrentNode(), "MainMenu");
     }
-    // The player of that place of the players' list, chosen with two clicks on the name.
-    void ChoosePlayer(int slot)
+    // The player of that place of the players' list, chosen with two clicks on the name (and the failure's
+    // box a full disk brings up with the choice answered, when asked).
+    void ChoosePlayer(int slot, bool answerTheBox = false)
     {
         Click(682 + 150, 200 + 40);
         Play(0.5);
@@ -154,6 +196,9 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         Play(0.2);
         Click(512, 220 + 70 * slot + 25);
         Play(0.5);
+        if (answerTheBox) {
+            ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        }
         ASSERT_EQ(TopDialog(), "");
     }
     // The menu's Start, and frames until the game goes on in the node, its fade-in over.
