@@ -368,11 +368,10 @@ std::string CProject_Achievements::UniteProgress(const std::string& earlier, con
         now->SetAttribute(kSaveStampAttribute, std::to_string(ReadSaveStamp(*old)));
         changed = true;
     }
-    const char* oldEnd = old->GetAttribute(kStoryEndSavesAttribute);
-    if (oldEnd && !now->GetAttribute(kStoryEndSavesAttribute)) {
+    if (old->HasAttribute(kStoryEndSavesAttribute) && !now->HasAttribute(kStoryEndSavesAttribute)) {
         const char* stamp = old->GetAttribute(kStoryEndStampAttribute);
-        now->SetAttribute(kStoryEndStampAttribute, stamp ? stamp : "0");
-        now->SetAttribute(kStoryEndSavesAttribute, oldEnd);
+        now->SetAttribute(kStoryEndStampAttribute, stamp && *stamp ? stamp : "0");
+        now->SetAttribute(kStoryEndSavesAttribute, old->GetAttribute(kStoryEndSavesAttribute));
         changed = true;
     }
     return changed ? XmlFileBytes(now) : later;

@@ -808,8 +808,15 @@ void CSave::KeepFailureBoxShown()
 // ---- the keeper's answers
 // ------------------------------------------------------------------------------------------
 
-template <class Answer> IPlayerFilesKeeper::EHeld CSave::AskUnitsLatestFirst(Answer&& answer) const
+template <class Answer> IPlayerFilesKeeper::EHeld CSave::AskUnitsLatestFirst(Answer&& answer)
 {
+    // A job that has ended is taken first (not waited for): what it wrote is on disk, and what failed is
+    // kept. (A failure taken here is told in the next frame, where the player then is.)
+    if (m_job && !(m_job->task && m_job->task->IsRunning())) {
+        TakeJobResult(false);
+        if (HasFailed())
+            m_tellDue = true;
+    }
     // Every unit asked after the one the job writes is merged into the one waiting after it, and a kept
     // unit is older than a job's: the latest answer is the first one found.
     if (m_job) {

@@ -170,8 +170,8 @@ private:
     struct SKept;
 
     // The answer of the latest unit that holds something of a file (the one waiting for the job, the one it
-    // writes, the kept one), or kNotHeld.
-    template <class Answer> EHeld AskUnitsLatestFirst(Answer&& answer) const;
+    // writes, the kept one), or kNotHeld; a job that has ended is taken first.
+    template <class Answer> EHeld AskUnitsLatestFirst(Answer&& answer);
     // The win's save where the player is.
     void WriteWinInPlace();
     // The progress save where the player is.

@@ -208,6 +208,31 @@ public:
         ClickAndWait(512, 380);
         ASSERT_EQ(CurrentNode(), "Belfry");
     }
+    // In the tower with the oil can, on a disk that refuses the saves: the hatch opened with it (its
+    // achievement earned), the failed save told and answered, and the game menu's way back to the main menu.
+    void OpenTheHatchAndGoToTheMenu()
+    {
+        ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
+        ASSERT_TRUE(HatchOpen());
+        ASSERT_TRUE(HatchEarned());
+        // The step's save is written within its delay, and fails.
+        Play(kSoon);
+        ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+        ClickAndWait(512, 460); // the box's OK
+        PressKey(Win32::VKEY_ESCAPE);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "InGameMenu");
+        ClickAndWait(512, 450, 1.0); // "Main menu"
+        ASSERT_EQ(TopDialog(), "BackQuestion");
+        ClickAndWait(392, 430, 2.0); // "Yes"
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // The failure's box answered when it is up.
+    void AnswerTheBox()
+    {
+        if (TopDialog() == "SaveFailed")
+            ClickAndWait(512, 460); // the box's OK
+    }
     template <class T> std::shared_ptr<T> InTheLoft(const std::string& path) const
     {
         return InPlace<T>("Loft", "LoftScene.Loft." + path);
@@ -597,20 +622,7 @@ TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
     struct SLayerBack {
         ~SLayerBack() { SetDurableFileLayer(nullptr); }
     } layerBack;
-    ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208));
-    ASSERT_TRUE(HatchOpen());
-    ASSERT_TRUE(HatchEarned());
-    // The step's save is written within its delay, and fails.
-    Play(kSoon);
-    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
-    ClickAndWait(512, 460); // the box's OK
-    PressKey(Win32::VKEY_ESCAPE);
-    Play(0.5);
-    ASSERT_EQ(TopDialog(), "InGameMenu");
-    ClickAndWait(512, 450, 1.0); // "Main menu"
-    ASSERT_EQ(TopDialog(), "BackQuestion");
-    ClickAndWait(392, 430, 2.0); // "Yes"
-    ASSERT_EQ(CurrentNode(), "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(OpenTheHatchAndGoToTheMenu());
     EXPECT_TRUE(Project()->GetSave().HasFailed());
     EXPECT_TRUE(Project()->GetSave().HasKeptSave());
     EXPECT_EQ(ReadTree(userData.Path()), before) << "nothing saved before is lost";
@@ -674,6 +686,57 @@ TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
     ASSERT_NO_FATAL_FAILURE(RestartInTheTower(&saved));
     EXPECT_EQ(HatchOpen(), kept) << "the step";
     EXPECT_EQ(HatchEarned(), kept) << "its achievement, with it";
+}
+
+// The save stamp of the progress file among the folder's files (0 when it has none).
+unsigned long ProgressStampIn(const FolderState& folder, const std::string& player)
+{
+    const std::string path = PathOf(folder, CProject_Achievements::GetProgressFileName(player));
+    const std::string mark = std::string(CProject_Achievements::kSaveStampAttribute) + "=\"";
+    const size_t at = path.empty() ? std::string::npos : folder.at(path).find(mark);
+    return at == std::string::npos ? 0ul : std::stoul(folder.at(path).substr(at + mark.size()));
+}
+
+// The hatch opened on a full disk: its save fails and is kept, the player is told, and she goes back to the
+// menu, where a second player is made and she is chosen again while the disk is still full: the hatch's
+// achievement is hers in the menu, read from the save kept. Room made, the game's try writes her progress
+// file a save later than the one before the hatch, with the achievement; after a restart the hatch is open
+// and its achievement earned.
+TEST_P(GuideSaveTest, AStepKeptOnAFullDiskIsHersWhenSheIsChosenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    const std::string player = CurrentPlayer();
+    const unsigned long stampBefore = ProgressStampIn(ReadTree(userData.Path()), player);
+    ASSERT_GT(stampBefore, 0ul) << "the progress file is saved before";
+
+    CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    CLayerInUse layerInUse(failing);
+    ASSERT_NO_FATAL_FAILURE(OpenTheHatchAndGoToTheMenu());
+    ASSERT_TRUE(Project()->GetSave().HasKeptSave());
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> first = profiles->GetCurrentProfile();
+    std::shared_ptr<IProfile> other = profiles->CreateProfile("Other");
+    ASSERT_TRUE(first && other);
+    profiles->SelectProfile(other);
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    EXPECT_FALSE(HatchEarned()) << "the other player's own achievements";
+    profiles->SelectProfile(first);
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    EXPECT_TRUE(HatchEarned()) << "her achievement in the menu";
+
+    failing.failing = false;
+    Play(CSave::kRetryDelay + 1.0);
+    Project()->WaitForSaveJob();
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_GT(ProgressStampIn(ReadTree(userData.Path()), player), stampBefore)
+        << "her progress file is written a save later than the one before the hatch";
+    SetDurableFileLayer(nullptr);
+    ASSERT_NO_FATAL_FAILURE(RestartInTheTower(nullptr));
+    EXPECT_TRUE(HatchOpen());
+    EXPECT_TRUE(HatchEarned());
 }
 
 // The kinds of a failing disk: its error, the box's text, and the player's folder kept as it was.

@@ -5,6 +5,7 @@
 #include "profiles/profile_fixture.h"
 
 #include "core/config.h"
+#include "core/xml.h"
 #include "hierarchy/hierarchy.h"
 #include "project/achievements.h"
 #include "reflection/class_binder.h"
@@ -371,4 +372,68 @@ TEST_F(AchievementsTest, TheMonitorHoldsItsNodeWeakly)
     // Notifications after the node went reach nobody and change nothing.
     manager->Save();
     EXPECT_TRUE(manager->DeleteProfile(ann));
+}
+
+namespace {
+
+// A progress file of the test map: each achievement's progress, its save stamp, and the end of a story it
+// records (none when empty).
+std::string ProgressFile(float first, float second, unsigned stamp, const std::string& end = "")
+{
+    auto achievement = [](const char* name, int key, float progress) {
+        return std::string("<OBJECT NAME=\"") + name +
+               "\" CLASSNAME=\"CTestAchievement\" GUID=\"9100:1:1:0:0:0:0:0:0:0:" + std::to_string(key) +
+               "\"><SCHEMA><PROPERTY NAME=\"Progress\">" + std::to_string(progress) +
+               "</PROPERTY></SCHEMA></OBJECT>";
+    };
+    const std::string ended = end.empty()
+                                  ? ""
+                                  : " " + std::string(CProject_Achievements::kStoryEndStampAttribute) +
+                                        "=\"" + std::to_string(stamp) + "\" " +
+                                        CProject_Achievements::kStoryEndSavesAttribute + "=\"" + end + "\"";
+    return "<?xml version=\"1.0\"?><HIERARCHY " + std::string(CProject_Achievements::kSaveStampAttribute) +
+           "=\"" + std::to_string(stamp) + "\"" + ended +
+           "><OBJECT NAME=\"AchRoot\" CLASSNAME=\"CHierarchyRoot\" GUID=\"9100:1:1:0:0:0:0:0:0:0:1\">" +
+           achievement("First", 2, first) + achievement("Second", 3, second) + "</OBJECT></HIERARCHY>";
+}
+
+struct SUnited {
+    const char* what;
+    std::string earlier, later;
+    // What the united file holds.
+    float first, second;
+    unsigned stamp;
+    std::string end;
+};
+
+} // namespace
+
+// Two progress files of one player united (a kept save's and a later one's of the same path): an achievement
+// completed in either is completed, one only in progress in the earlier one keeps the later one's progress (a
+// new game reset it), the stamp is the greater, and an end the earlier one records stays recorded; an earlier
+// file that does not read leaves the later one as it is.
+TEST_F(AchievementsTest, TwoProgressFilesUnitedHoldWhatEitherEarnedStampedLater)
+{
+    Start();
+    const SUnited cases[] = {
+        {"CompletedEarlier", ProgressFile(1.0f, 0.0f, 5), ProgressFile(0.0f, 1.0f, 4), 1.0f, 1.0f, 5, ""},
+        {"InProgressEarlier", ProgressFile(0.5f, 0.0f, 3), ProgressFile(0.0f, 0.25f, 4), 0.0f, 0.25f, 4, ""},
+        {"AnEndEarlier", ProgressFile(1.0f, 0.0f, 6, "Save_01;Save_01_bak"), ProgressFile(0.0f, 0.0f, 6),
+         1.0f, 0.0f, 6, "Save_01;Save_01_bak"},
+        {"UnreadableEarlier", "not a progress file", ProgressFile(0.0f, 0.5f, 2), 0.0f, 0.5f, 2, ""},
+    };
+    for (const SUnited& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string united = CProject_Achievements::UniteProgress(c.earlier, c.later);
+        std::shared_ptr<IXMLNode> document = ParseXmlBytes(united, "united");
+        ASSERT_TRUE(document);
+        const char* stamp = document->GetAttribute(CProject_Achievements::kSaveStampAttribute);
+        EXPECT_EQ(stamp ? std::stoul(stamp) : 0ul, c.stamp);
+        const char* end = document->GetAttribute(CProject_Achievements::kStoryEndSavesAttribute);
+        EXPECT_EQ(end ? std::string(end) : std::string(), c.end);
+        // Read back as a progress file is, into the map.
+        map->LoadXmlDocument(document, true);
+        EXPECT_FLOAT_EQ(Progress("First"), c.first);
+        EXPECT_FLOAT_EQ(Progress("Second"), c.second);
+    }
 }
