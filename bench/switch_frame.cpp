@@ -5,8 +5,9 @@
 // so that the job is still writing when the switch saves, and the garden's arrow back to the main menu (which
 // unloads the story's part) at such a moment; the player switch is the main menu's players' list
 // choosing the other player (two clicks on the name). Each is timed as the longest frame from its click until
-// it has settled, the two disks in turns, and the figure is the median over the rounds. Goal: each switch's
-// frame on the slowed layer within 1.2x of the same switch on this disk.
+// it has settled, the two disks in turns, and the figure is the median over the rounds; so is the menu's
+// Start clicked as soon as the menu stands after the arrow back, the step's save still on its job. Goal: each
+// switch's frame on the slowed layer within 1.2x of the same switch on this disk.
 #include "bench_demo.h"
 #include "bench_runs.h"
 
@@ -211,9 +212,10 @@ int Demo(const std::string& only)
             });
 
             // The garden, then the padlock's close-up and back, a step's save on its job at each click.
-            SSides padlock, menu;
+            SSides padlock, menu, start;
             padlock.failed = true;
             menu.failed = true;
+            start.failed = true;
             if (only != "players")
                 run.Click(712 + 120, 300 + 40);
             if (only == "players") {
@@ -269,6 +271,33 @@ int Demo(const std::string& only)
                     });
                 std::printf("demo: the step's save job still running at %d of the menu's %d clicks\n", busy,
                             2 * (kRounds + 1));
+                // The garden's arrow back to the main menu right after a step's save has gone to its job, and
+                // the menu's Start clicked as soon as the menu stands, the step's job still writing: the
+                // Start reads the story's slot from the save, which still holds it, and waits for no job.
+                busy = 0;
+                if (!menu.failed)
+                    start = Rounds(slow, [&] {
+                        run.Move(24 + 48, 680 + 32);
+                        run.RunFor(1.0);
+                        run.Settle();
+                        project->RequestSave();
+                        for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
+                            run.Turn();
+                        run.Click(24 + 48, 680 + 32);
+                        if (!run.RunUntil("MainMenu", 10.0))
+                            return -1.0;
+                        run.RunFor(0.3);
+                        busy += project->IsSaveJobRunning();
+                        double ms = run.TimedClick(712 + 120, 300 + 40, 0.05);
+                        for (int frames = 0; run.Node() != "Garden" && frames < 600; ++frames)
+                            ms = std::max(ms, run.Longest(1.0 / 60));
+                        const bool reached = run.Node() == "Garden";
+                        ms = std::max(ms, run.Longest(0.5));
+                        run.Settle();
+                        return reached ? ms : -1.0;
+                    });
+                std::printf("demo: the step's save job still running at %d of the %d Starts\n", busy,
+                            2 * (kRounds + 1));
             }
             if (only == "players") {
             } else if (players.failed)
@@ -277,10 +306,13 @@ int Demo(const std::string& only)
                 std::printf("demo: the switch into the padlock's close-up could not be played\n");
             else if (menu.failed)
                 std::printf("demo: the switch back to the main menu could not be played\n");
+            else if (start.failed)
+                std::printf("demo: the menu's Start after a step could not be played\n");
             else {
                 std::printf("demo: medians of %d rounds on each disk, in turns\n", kRounds);
                 Print("the switch into the padlock's close-up", padlock);
                 Print("the switch back to the main menu", menu);
+                Print("the menu's Start right after a step, its save still written", start);
                 Print("a player switch", players);
                 status = 0;
             }
