@@ -771,7 +771,8 @@ void CProject_GameContent::MarkFinished()
 void CProject_GameContent::Unload()
 {
     // A save still on its job is not waited for: it writes its pack from the maps' bytes it took, through
-    // the engine's files, not from the part; the next load of the part waits for it before it reads.
+    // the engine's files, not from the part; the next load of the part reads the slot from the save while
+    // the save holds it.
     for (auto& [node, entry] : m_table) {
         if (!entry.map)
             continue;
