@@ -327,7 +327,8 @@ void CSave::Update(float seconds)
         TakeJobResult(true);
     if (m_tellDue) {
         m_tellDue = false;
-        if (HasFailed())
+        // (Unless a later unit carries the failed one since: its own result tells.)
+        if (HasFailed() && m_kept)
             TellFailure();
     }
     // The player files another thread asked for.
@@ -811,10 +812,11 @@ void CSave::KeepFailureBoxShown()
 template <class Answer> IPlayerFilesKeeper::EHeld CSave::AskUnitsLatestFirst(Answer&& answer)
 {
     // A job that has ended is taken first (not waited for): what it wrote is on disk, and what failed is
-    // kept. (A failure taken here is told in the next frame, where the player then is.)
+    // kept. (A failure taken here is told in the next frame, where the player then is; one that a unit
+    // waiting after it carries is told by that unit, its retry.)
     if (m_job && !(m_job->task && m_job->task->IsRunning())) {
         TakeJobResult(false);
-        if (HasFailed())
+        if (HasFailed() && m_kept)
             m_tellDue = true;
     }
     // Every unit asked after the one the job writes is merged into the one waiting after it, and a kept
