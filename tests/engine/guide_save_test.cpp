@@ -34,6 +34,7 @@
 #include "project/project.h"
 #include "project/save.h"
 #include "reflection/cast.h"
+#include "scenario/timer.h"
 #include "support/counting_durable_layer.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
@@ -312,40 +313,57 @@ TEST_P(GuideSaveTest, AKillAtAnyFrameOrFileEventAfterAnItemUsedKeepsItsListWhole
 
 // A minute in the tower doing what keeps nothing new: the bar brought up under the pointer and left, the
 // sill's remark clicked, idle while the room's ambient loop plays its sound every three seconds. No file is
-// written. The next step, the hatch opened, is written within its delay.
+// written. The next step, the hatch opened, is written within its delay. The loop is counted on the game's
+// clock: each of its timer's firings, and the sound each one asks for (the sound is mixed by the test's
+// frames, so that it ends after as many frames on every machine).
 TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheNextStepIsWritten)
 {
     ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
     Project()->WaitForSaveJob();
+    auto draught = InPlace<CTimer>("Tower", "TowerScene.Draught");
     auto sigh = InPlace<CPlaySoundAction>("Tower", "TowerScene.Draught.OnTimer.Sigh");
-    ASSERT_TRUE(sigh);
+    ASSERT_TRUE(draught && sigh);
 
     TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
     SetDurableFileLayer(&counting);
-    int sighs = 0;
-    std::shared_ptr<CSoundInstance> last;
+    int firings = 0, sighs = 0;
+    float left = draught->GetTimeLeft();
+    std::shared_ptr<CSoundInstance> last = sigh->GetKeptSound();
+    // After every frame: a countdown that went up started again, so the timer fired; a sound kept by the
+    // action that is not the one before is the one that firing asked for.
+    auto look = [&] {
+        const float now = draught->GetTimeLeft();
+        firings += now > left;
+        left = now;
+        std::shared_ptr<CSoundInstance> kept = sigh->GetKeptSound();
+        sighs += kept && kept != last;
+        last = kept;
+    };
+    auto play = [&](double seconds) {
+        for (int frame = 0; frame < int(seconds * 60 + 0.5); ++frame) {
+            Play(1.0 / 60);
+            look();
+        }
+    };
     const double start = PlayedSeconds();
     while (PlayedSeconds() - start < 60.0) {
         MovePointer(300, 740); // the bar comes up
-        Play(1.5);
+        look();
+        play(1.5);
         MovePointer(300, 400);
-        Play(1.5);
-        ClickAndWait(640, 500, 0.5); // the sill
+        look();
+        play(1.5);
+        Click(640, 500); // the sill
+        look();
+        play(0.5);
         EXPECT_EQ(RemarkKey(), "TOWER_SILL_REMARK");
-        Play(2.5);
-        // The sigh is a short sound that ends by the mixer's clock, not the game's: it is looked for after
-        // every frame of the idle seconds, so a busy machine's slow frames do not let one start and end
-        // between two looks.
-        for (int frame = 0; frame < 4 * 60; ++frame) {
-            Play(1.0 / 60);
-            std::shared_ptr<CSoundInstance> now = sigh->GetKeptSound();
-            sighs += now && now != last;
-            last = now;
-        }
+        play(6.5);
     }
     Project()->WaitForSaveJob();
     EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
-    EXPECT_GE(sighs, 4) << "the ambient loop plays";
+    // Every three seconds of the minute and more the draught fires, and each firing plays its sound.
+    EXPECT_GE(firings, 19) << "the ambient loop fires all minute";
+    EXPECT_EQ(sighs, firings) << "each firing of the loop plays its sigh";
 
     ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208, 0.1));
     ASSERT_TRUE(HatchOpen());
