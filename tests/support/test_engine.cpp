@@ -6,6 +6,7 @@
 #include "audio/audio_device.h"
 #include "audio/audio_system.h"
 #include "core/async_task.h"
+#include "core/string_utils.h"
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
 #include "game/hud/hint_data.h"
@@ -142,6 +143,12 @@ std::int64_t DemoCounter()
 {
     return g_demoNow;
 }
+// The engine's millisecond clock, which stamps the input, on the same clock: a drag's or a flick's timing is
+// the frames', however long the machine keeps the test's thread waiting between them.
+std::uint32_t DemoTickMs()
+{
+    return std::uint32_t(g_demoNow * 1000 / kDemoFrequency);
+}
 
 // The work of the loader, the saver and the other background tasks takes no time on the player's clock: a
 // frame waits for the work under way, as on a machine that loads a map between two frames. Otherwise how
@@ -223,6 +230,7 @@ void DemoPlayer::Make()
     m_game->SetStartOverrides(params);
     m_game->SetTimerClock(&DemoCounter, kDemoFrequency);
     Tovik::DSound::SetOutputMode(Tovik::DSound::EOutput::Manual);
+    Tovik::SetTickMsSource(&DemoTickMs);
     m_app = std::make_unique<Tovik::Application>(m_game->Game());
     m_message = Tovik::Win32::Message{};
     // The frames follow the player's clock, not the display's refresh.
@@ -253,6 +261,7 @@ void DemoPlayer::Close()
     Tovik::Win32::ShutdownWindowing();
     Tovik::D3D9::ResetControls();
     Tovik::DSound::SetOutputMode(Tovik::DSound::EOutput::Device);
+    Tovik::SetTickMsSource(nullptr);
 }
 
 void DemoPlayer::CloseTheWindow()
