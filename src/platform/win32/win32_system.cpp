@@ -214,9 +214,14 @@ std::uint32_t BoxKind(std::uint32_t flags)
 // Shows the box with its buttons (the first one Return's, the last one Escape's) and answers the index of
 // the one pressed, -1 for the box closed without one, -2 when no box could be shown and -3 when the game
 // was asked to end before or while it was up (the box is then taken down at once).
-int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* caption, std::uint32_t flags,
-                       const std::vector<std::string>& buttons)
+int ShowBoxWithButtons(HWindow owner, const std::string& givenText, const char* givenCaption,
+                       std::uint32_t flags, const std::vector<std::string>& givenButtons)
 {
+    const std::string text = BoxFontText(givenText);
+    const std::string caption = BoxFontText(givenCaption);
+    std::vector<std::string> buttons;
+    for (const std::string& words : givenButtons)
+        buttons.push_back(BoxFontText(words));
     if (MessageBoxAnswerer& answerer = TestAnswerer())
         return answerer(text, caption, buttons);
     if (!BeginBoxInChild())
@@ -234,7 +239,7 @@ int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* capti
     SDL_MessageBoxData box{};
     box.flags = BoxKind(flags) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = IsLiveWindow(owner) ? owner->sdl : nullptr;
-    box.title = caption;
+    box.title = caption.c_str();
     box.message = text.c_str();
     box.numbuttons = int(data.size());
     box.buttons = data.data();
@@ -243,7 +248,7 @@ int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* capti
     EndBoxInChild();
     if (IsEndRequested()) {
         TOVIK_LOG(nullptr, LOG_WARNING, "Win32::ShowMessageBox",
-                  "the box '%s' is taken down: the game is asked to end", caption);
+                  "the box '%s' is taken down: the game is asked to end", givenCaption);
         return -3;
     }
     return shown ? pressed : -2;
@@ -298,6 +303,38 @@ std::string WrapBoxText(const std::string& text, std::size_t columns)
         start = end + 1;
     }
     return wrapped;
+}
+
+std::string BoxFontText(const std::string& text)
+{
+    // What each stands in for, by the last byte of its UTF-8 form (U+2000 to U+203F all begin E2 80).
+    struct SStandIn {
+        unsigned char last;
+        const char* drawn;
+    };
+    static constexpr SStandIn kStandIns[] = {
+        {0x98, "'"},        {0x99, "'"},  {0x9A, "'"},  {0x9B, "'"},  // ‘ ’ ‚ ‛
+        {0x9C, "\""},       {0x9D, "\""}, {0x9E, "\""}, {0x9F, "\""}, // “ ” „ ‟
+        {0xB9, "'"},        {0xBA, "'"},                              // ‹ ›
+        {0xAF, "\xC2\xA0"},                                           // the narrow no-break space
+    };
+    std::string drawn;
+    drawn.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* standIn = nullptr;
+        if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xE2 &&
+            static_cast<unsigned char>(text[i + 1]) == 0x80)
+            for (const SStandIn& each : kStandIns)
+                if (static_cast<unsigned char>(text[i + 2]) == each.last)
+                    standIn = each.drawn;
+        if (!standIn) {
+            drawn += text[i];
+            continue;
+        }
+        drawn += standIn;
+        i += 2;
+    }
+    return drawn;
 }
 
 void SetMessageBoxAnswererForTests(MessageBoxAnswerer answerer)
