@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace Tovik::Win32 {
 namespace {
@@ -309,14 +310,14 @@ std::string BoxFontText(const std::string& text)
 {
     // What each stands in for, by the last byte of its UTF-8 form (U+2000 to U+203F all begin E2 80).
     struct SStandIn {
-        unsigned char last;
+        std::string_view lastBytes;
         const char* drawn;
     };
     static constexpr SStandIn kStandIns[] = {
-        {0x98, "'"},        {0x99, "'"},  {0x9A, "'"},  {0x9B, "'"},  // ‘ ’ ‚ ‛
-        {0x9C, "\""},       {0x9D, "\""}, {0x9E, "\""}, {0x9F, "\""}, // “ ” „ ‟
-        {0xB9, "'"},        {0xBA, "'"},                              // ‹ ›
-        {0xAF, "\xC2\xA0"},                                           // the narrow no-break space
+        {"\x98\x99\x9A\x9B\xB9\xBA\xB2\xB5", "'"}, // ‘ ’ ‚ ‛ ‹ › ′ ‵
+        {"\x9C\x9D\x9E\x9F\xB3\xB6", "\""},        // “ ” „ ‟ ″ ‶
+        {"\x90\x91\x92\x93\x94\x95", "-"},         // ‐ ‑ ‒ – — ―
+        {"\xAF", "\xC2\xA0"},                      // the narrow no-break space
     };
     std::string drawn;
     drawn.reserve(text.size());
@@ -325,7 +326,7 @@ std::string BoxFontText(const std::string& text)
         if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xE2 &&
             static_cast<unsigned char>(text[i + 1]) == 0x80)
             for (const SStandIn& each : kStandIns)
-                if (static_cast<unsigned char>(text[i + 2]) == each.last)
+                if (each.lastBytes.find(text[i + 2]) != std::string_view::npos)
                     standIn = each.drawn;
         if (!standIn) {
             drawn += text[i];

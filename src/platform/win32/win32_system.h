@@ -46,10 +46,11 @@ std::string WrapBoxText(const std::string& text, std::size_t columns = 72);
 // The text as the box's font can draw it. SDL's box on X11 draws with X core fonts, through the font set of
 // the locale: fonts of the Latin character sets (ISO 8859-1, -2, -15), none of which holds a typographic
 // quote. Xlib takes each quote from another set (ISO 8859-7, -13, an East Asian one) and draws that set's
-// codes with a Latin font, another sign or two in the quote's place (a German „ as "¥", “ as "´"). So
-// the double quotes become '"', the single ones (‹ › too) '\'', and the narrow no-break space of French
-// typography, drawn the same way, the no-break space; every other character, and a byte that is no UTF-8,
-// stays as it is.
+// codes with a Latin font, another sign or two in the quote's place (a German „ as "¥", “ as "´"), or
+// nothing. So, as the game's own fonts draw what they lack, the double quotes (″ ‶ too) become '"', the
+// single ones (‹ › ′ ‵ too) '\'' and the dashes (‐ to ―) '-'; the narrow no-break space of
+// French typography, drawn the same way, becomes the no-break space. Every other character, and a byte that
+// is no UTF-8, stays as it is.
 std::string BoxFontText(const std::string& text);
 // Tests answer the boxes themselves: the answerer gets the wrapped text, the caption and the buttons' words
 // as the box shows them (BoxFontText) and answers the index of the button pressed (-1: closed without one,

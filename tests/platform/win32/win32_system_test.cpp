@@ -217,8 +217,9 @@ TEST(Win32MessageBox, TheTextIsWrappedToLinesABoxShowsWhole)
     }
 }
 
-// The box's text as its X core fonts draw it: the typographic quotes of German, French and English as plain
-// ones, the narrow no-break space as the no-break space, and every letter of the three languages kept.
+// The box's text as its X core fonts draw it: the typographic quotes and dashes of German, French and
+// English as plain ones, the narrow no-break space as the no-break space, and every letter of the three
+// languages kept.
 TEST(Win32MessageBox, TheBoxTextKeepsTheLettersAndGivesPlainQuotes)
 {
     struct SCase {
@@ -236,6 +237,9 @@ TEST(Win32MessageBox, TheBoxTextKeepsTheLettersAndGivesPlainQuotes)
         {"French letters", "àâçéèêëîïôùûüÿœæ ÇÉŒ", "àâçéèêëîïôùûüÿœæ ÇÉŒ"},
         {"English quotes and apostrophe", "“Try again”, don’t ‘quit’", "\"Try again\", don't 'quit'"},
         {"the reversed quotes", "‟a” ‛b’", "\"a\" 'b'"},
+        {"primes", "5′ 3″ ‵a‶", "5' 3\" 'a\""},
+        {"German dashes", "Seite 1–3 – fertig—so", "Seite 1-3 - fertig-so"},
+        {"hyphens", "Lese‐ und Schreib‑Rechte, ‒ ―", "Lese- und Schreib-Rechte, - -"},
         {"plain quotes and ASCII", "say \"yes\" or 'no' (100%)", "say \"yes\" or 'no' (100%)"},
         {"the euro sign and Latin-2 letters, which the fonts draw", "10 € łęő", "10 € łęő"},
         {"cut UTF-8 at the end", "ab\xE2\x80", "ab\xE2\x80"},
