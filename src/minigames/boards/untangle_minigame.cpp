@@ -161,11 +161,16 @@ void CUntangleMinigame::OnGameStarted()
 void CUntangleMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
+    if (IsInEditorMap() || GetFirstTimeStarted())
+        return;
+    // A game saved after its start (in play, paused or finished) is not initialised again: its pieces are
+    // collected here, and its cords show the crossings of the knots as they were saved, since a cord's
+    // crossing look is not saved (a finished board's cords all free, none red).
+    CollectPieces();
+    UpdateCrossings();
     // A game saved while running loads active and is not started again: its knots take drags at once.
-    if (IsActive() && !IsFinished()) {
-        CollectPieces();
+    if (IsActive() && !IsFinished())
         ConnectKnots();
-    }
 }
 
 void CUntangleMinigame::UpdateCrossings()
