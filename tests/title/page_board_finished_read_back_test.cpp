@@ -7,28 +7,22 @@
 // what colour and alpha, with which texture, frame and text. A second load, of the read-back's own save,
 // draws the same again, and neither load warns of anything the board's first load did not. The boards of
 // the bead tray and the tile boxes are hidden-object games, which take no skip: the hidden-object round of
-// the map that opens them ends them, so they are left to the demo's tests of those rounds.
+// the map that opens them ends them, so the demo's test of the match collection checks them (the tile box
+// and the bead tray finished by play, and entered again after a restart).
 #include "page_boards.h"
 #include "title_board.h"
 
 #include "../../fuzz/puzzle_boards.h"
 
 #include "core/stream_memory.h"
-#include "gfx/gfx_custom_2d.h"
-#include "gfx/gfx_image_2d.h"
-#include "gfx/gfx_matrix.h"
-#include "gfx/gfx_object.h"
-#include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/framework/base_minigame.h"
+#include "support/drawn_board.h"
 #include "support/log_counter.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +35,7 @@ namespace page_board_finished_read_back {
 
 using namespace Tovik;
 using TovikTest::ErrorLogCounter;
+using TovikTest::SDrawn;
 
 constexpr float kStep = 1.0f / 30.0f;
 // A skip's own solve ends well before the base's longest wait on every board.
@@ -83,110 +78,6 @@ std::string BoardMapText(const SBoard& board)
     return board.story ? ReadDemoMap(board.file) : BoardText(board.page);
 }
 
-// What one drawable draws: its kind with its texture, frame or text, its rectangle's corners on the screen,
-// its colour and its layer.
-struct SDrawn {
-    std::string what;
-    std::vector<vec2> corners;
-    color colour;
-};
-
-std::string Describe(const SDrawn& drawn)
-{
-    std::string text = drawn.what;
-    char part[96];
-    for (const vec2& corner : drawn.corners) {
-        std::snprintf(part, sizeof part, " (%.1f, %.1f)", corner.x, corner.y);
-        text += part;
-    }
-    std::snprintf(part, sizeof part, " colour %.2f %.2f %.2f alpha %.2f", drawn.colour.r, drawn.colour.g,
-                  drawn.colour.b, drawn.colour.a);
-    return text + part;
-}
-
-bool Near(float a, float b, float tolerance)
-{
-    return std::fabs(a - b) <= tolerance || (std::isnan(a) && std::isnan(b));
-}
-
-bool Same(const SDrawn& a, const SDrawn& b)
-{
-    if (a.what != b.what || a.corners.size() != b.corners.size())
-        return false;
-    for (size_t i = 0; i < a.corners.size(); ++i)
-        if (!Near(a.corners[i].x, b.corners[i].x, 0.5f) || !Near(a.corners[i].y, b.corners[i].y, 0.5f))
-            return false;
-    return Near(a.colour.r, b.colour.r, 0.02f) && Near(a.colour.g, b.colour.g, 0.02f) &&
-           Near(a.colour.b, b.colour.b, 0.02f) && Near(a.colour.a, b.colour.a, 0.02f);
-}
-
-// The drawables of the subtree that are drawn, by their object's path of names and child indexes and their
-// index among its drawables (an object's drawables are drawn in that order, each over the one before).
-void CollectDrawn(const HierarchyObjectPtr& object, const std::string& path,
-                  std::map<std::string, SDrawn>& out)
-{
-    if (!object)
-        return;
-    if (auto owner = CastByClassDescriptor<CHierarchyObject2D>(object); owner && owner->GetGfxScene()) {
-        const std::vector<std::shared_ptr<IGfxObject2D>>& drawables = owner->GetDrawables();
-        for (size_t i = 0; i < drawables.size(); ++i) {
-            auto* gfx = dynamic_cast<CGfxObject*>(drawables[i].get());
-            // Shown as the renderer shows it: visible, and not of an alpha that blends to nothing (whether
-            // its picture's file was found is the renderer's matter, not the board's).
-            const int blend = drawables[i]->GetBlendMode();
-            if (!gfx || !gfx->IsVisible() ||
-                (drawables[i]->GetColor().a < 0.01f && (blend == 1 || blend == 2)))
-                continue;
-            SDrawn drawn;
-            const matrix4 world = gfx->GetWorldMatrix();
-            float width = 0.0f, height = 0.0f;
-            if (auto image = std::dynamic_pointer_cast<IGfxImage2D>(drawables[i])) {
-                drawn.what = "image " + image->GetTextureName() + " frame " +
-                             std::to_string(image->GetFrameCount() > 1 ? image->GetCurrentFrame() : 0);
-                width = image->GetWidth();
-                height = image->GetHeight();
-            } else if (auto text = std::dynamic_pointer_cast<IGfxText2D>(drawables[i])) {
-                drawn.what = "text \"" + text->GetText() + "\" in " + text->GetFontName();
-            } else if (auto mesh = dynamic_cast<CGfxMesh2D*>(gfx)) {
-                drawn.what = "mesh of " + std::to_string(mesh->GetPositions().size()) + " points";
-                for (const vec2& point : mesh->GetPositions())
-                    drawn.corners.push_back(TransformPoint(world, point));
-            } else {
-                drawn.what = "drawable";
-            }
-            drawn.what += " layer " + std::to_string(gfx->GetLayer());
-            for (const vec2& corner : {vec2{0.0f, 0.0f}, vec2{width, 0.0f}, vec2{0.0f, height}})
-                drawn.corners.push_back(TransformPoint(world, corner));
-            drawn.colour = drawables[i]->GetColor();
-            out[path + " #" + std::to_string(i)] = drawn;
-        }
-    }
-    for (unsigned i = 0; i < object->GetChildCount(); ++i) {
-        const HierarchyObjectPtr child = object->GetChildObject(i);
-        if (child)
-            CollectDrawn(child, path + "/" + child->GetName() + "[" + std::to_string(i) + "]", out);
-    }
-}
-
-// What differs between two pictures of the board, a line a drawable; empty when they are the same.
-std::string Differences(const std::map<std::string, SDrawn>& finished,
-                        const std::map<std::string, SDrawn>& read)
-{
-    std::string said;
-    for (const auto& [key, drawn] : finished) {
-        auto found = read.find(key);
-        if (found == read.end())
-            said += key + ": drawn at the finish, not read back: " + Describe(drawn) + "\n";
-        else if (!Same(drawn, found->second))
-            said += key + ":\n  at the finish " + Describe(drawn) + "\n  read back     " +
-                    Describe(found->second) + "\n";
-    }
-    for (const auto& [key, drawn] : read)
-        if (finished.count(key) == 0)
-            said += key + ": drawn read back, not at the finish: " + Describe(drawn) + "\n";
-    return said;
-}
-
 class PageBoardFinishedReadBackTest : public TitleBoardTest,
                                       public ::testing::WithParamInterface<std::tuple<size_t, SaveForm>> {
 protected:
@@ -224,12 +115,7 @@ protected:
     }
     std::vector<std::shared_ptr<CBaseMinigame>> Games() const { return BoardGames(map); }
     bool AllFinished() const { return AllBoardGamesFinished(map); }
-    std::map<std::string, SDrawn> Drawn() const
-    {
-        std::map<std::string, SDrawn> drawn;
-        CollectDrawn(map->GetRoot(), map->GetRoot()->GetName(), drawn);
-        return drawn;
-    }
+    std::map<std::string, SDrawn> Drawn() const { return TovikTest::DrawnBy(map); }
     // Every game of the board finished the quickest way: its own skip, the one a player's skip runs.
     void FinishEveryGame()
     {
@@ -279,7 +165,7 @@ TEST_P(PageBoardFinishedReadBackTest, AFinishedBoardReadBackDrawsWhatItDrewAtIts
             EXPECT_TRUE(game->IsFinished()) << game->GetName();
             EXPECT_FALSE(game->IsActive()) << game->GetName();
         }
-        const std::string differences = Differences(finished, Drawn());
+        const std::string differences = TovikTest::DrawnDifferences(finished, Drawn());
         EXPECT_TRUE(differences.empty()) << Board().name << " read back draws otherwise:\n" << differences;
     }
     Close();
