@@ -98,22 +98,8 @@ protected:
         TovikPuzzleBoards::StartGames(map->GetRoot());
         Frame(kStep);
     }
-    std::vector<std::shared_ptr<CBaseMinigame>> Games() const
-    {
-        std::vector<std::shared_ptr<CBaseMinigame>> games;
-        auto found = map->FindObjectsOfClass(CBaseMinigame::GetStaticClass());
-        for (uint32_t i = 0; found && i < found->Count(); ++i)
-            if (auto game = CastByClassDescriptor<CBaseMinigame>(found->GetObjectAt(i)))
-                games.push_back(game);
-        return games;
-    }
-    bool AllFinished() const
-    {
-        for (const std::shared_ptr<CBaseMinigame>& game : Games())
-            if (!game->IsFinished())
-                return false;
-        return true;
-    }
+    std::vector<std::shared_ptr<CBaseMinigame>> Games() const { return BoardGames(map); }
+    bool AllFinished() const { return AllBoardGamesFinished(map); }
     // The widgets of the board shown at the finish, each with its centre on the screen.
     std::vector<std::pair<std::string, vec2>> ShownWidgets() const
     {

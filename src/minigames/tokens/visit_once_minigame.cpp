@@ -109,6 +109,19 @@ void CVisitOnceMGSlot::HandleMouseClick(int32_t kind, const vec2* position)
         game->OnSlotClicked(CastByClassDescriptor<CVisitOnceMGSlot>(GetSelf()));
 }
 
+void CVisitOnceMGSlot::PostLoad()
+{
+    CPanel::PostLoad();
+    // The lit lamps are drawn by the slots' overlays, which are not saved: a slot of a game saved after its
+    // start (in play, paused, or finished) shows its visit again, made here after the slot's own picture
+    // so that it is drawn over it.
+    if (!m_Visited || IsInEditorMap())
+        return;
+    std::shared_ptr<CVisitOnceMinigame> game = FindAncestorOfClass<CVisitOnceMinigame>(*this);
+    if (game && !game->GetFirstTimeStarted())
+        ShowVisitedOverlay();
+}
+
 void CVisitOnceMGSlot::SetVisited(bool visited)
 {
     if (visited && m_Visited)
@@ -480,9 +493,6 @@ void CVisitOnceMinigame::PostLoad()
                 slot->m_VisitedTexture = m_VisitedSlotTexture;
                 slot->m_VisitedTextureMode = m_VisitedTextureMode;
                 slot->SetMinigame(self);
-                // A game loaded in progress shows its visited slots again.
-                if (slot->m_Visited)
-                    slot->ShowVisitedOverlay();
             }
         }
         for (reference_ptr<CPanel>* reference : {&m_VisitedPathTemplate, &m_BlockedPathTemplate})

@@ -42,6 +42,8 @@ public:
     ~CVisitOnceMGSlot() override;
 
     void HandleMouseClick(int32_t kind, const vec2* position) override;
+    // A slot of a game saved after its start shows its visit again.
+    void PostLoad() override;
 
     void SetVisited(bool visited);
     // The visited overlay: "Visited Texture" drawn over the slot's own image.
