@@ -243,6 +243,7 @@ void CSave::Request()
     if (!m_progressDue) {
         m_progressDue = true;
         m_progressWait = kProgressDelay;
+        m_progressHeldByFlight = 0.0f;
     }
 }
 
@@ -421,8 +422,12 @@ void CSave::WriteProgressInPlace(float seconds)
     // A write still under way ends before this one.
     if (m_host.IsProgressSaveHeld() || IsJobRunning())
         return;
-    if (m_host.IsSaveHeldByFlight(true))
+    // A flight holds it a few seconds at most, so that a long one a game maker wrote (a slow fade, a long
+    // animation) does not keep the step from the disk all the while.
+    if (m_progressHeldByFlight < kFlightHoldLimit && m_host.IsSaveHeldByFlight(true)) {
+        m_progressHeldByFlight += seconds;
         return;
+    }
     // A unit that keeps nothing the last one written did not is not written.
     Write(true);
 }

@@ -11,7 +11,10 @@
 // window closed or a SIGTERM is asked again after a restart, and once answered never again; a save takes
 // no number of the game's seeded random sequence; and in the loft a function of a story object called by a
 // list, and a once-only custom action of one remark, are kept by a kill seconds after them, while the bar's
-// own open and close called by a hover write nothing.
+// own open and close called by a hover write nothing; a step taken while the loft's one-shot timer runs is
+// written within its delay and kept by a kill at any file event, the timer going on after the load; a flight
+// longer than a few seconds holds a step's save only that long; and "Show" of an object already shown asks
+// no save.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -39,6 +42,7 @@
 #include "support/test_game_services.h"
 #include "support/test_support.h"
 #include "widgets/label_variants.h"
+#include "widgets/panel.h"
 
 #include <gtest/gtest.h>
 
@@ -579,6 +583,120 @@ TEST_P(GuideSaveTest, TheBarsOpenAndCloseAndHoversCalledInTheLoftWriteNothing)
     Project()->WaitForSaveJob();
     SetDurableFileLayer(nullptr);
     EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
+}
+
+// The lantern hung on the loft's hook starts the ferry's one-shot timer of 30 s ("Use Fast Forward" 1, as
+// by default). The step is written within its delay while the timer runs: a timer's countdown is saved with
+// its map, so it is no flight the save waits for. Killed at any file event of that save, the game comes
+// back with the lantern hung exactly when the ferry's timer runs, and after the whole save the timer goes
+// on from where it was: the ferry leaves when its 30 s are up, and that step is kept too.
+TEST_P(GuideSaveTest, AStepTakenWhileAOneShotTimerRunsIsWrittenWithinItsDelayAndKeptByAKillAtAnyFileEvent)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    const auto lanternHung = [this] { return InTheLoft<CPanel>("Lantern")->IsVisible(); };
+    const auto ferry = [this] { return InTheLoft<CTimer>("FerryTimer"); };
+    ASSERT_FALSE(lanternHung());
+    ASSERT_FALSE(ferry()->IsActive());
+
+    CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    ClickAndWait(330, 220, 0.1); // the hook
+    ASSERT_TRUE(lanternHung());
+    ASSERT_TRUE(ferry()->IsActive());
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    EXPECT_EQ(kills.renames["Save_01.zul"], 1) << "the step is written within its delay";
+    ASSERT_TRUE(ferry()->IsActive()) << "the ferry still waits";
+    ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+
+    int hung = 0, notHung = 0;
+    size_t wholeSaveRead = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        wholeSaveRead = warnings.lines().size();
+        Close();
+        WriteTree(userData.Path(), kills.states[i]);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Loft");
+        EXPECT_EQ(ferry()->IsActive(), lanternHung()) << "the step's list is kept whole or not at all";
+        (lanternHung() ? hung : notHung)++;
+    }
+    EXPECT_GE(notHung, 1) << "a kill before the pack is in place";
+    EXPECT_GE(hung, 1) << "a kill after it";
+    ASSERT_TRUE(lanternHung()) << "the whole save";
+
+    // The countdown goes on after the load from where the save took it.
+    const float left = ferry()->GetTimeLeft();
+    EXPECT_GT(left, 20.0f);
+    EXPECT_LT(left, 30.0f - CSave::kProgressDelay);
+    Play(left - 1.0);
+    EXPECT_TRUE(InTheLoft<CPanel>("Ferry")->IsVisible()) << "the ferry leaves no sooner than its time";
+    Play(2.0);
+    EXPECT_FALSE(InTheLoft<CPanel>("Ferry")->IsVisible()) << "the ferry has left";
+    EXPECT_FALSE(ferry()->IsActive());
+    Play(kSoon);
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    EXPECT_FALSE(InTheLoft<CPanel>("Ferry")->IsVisible()) << "its leaving is kept";
+    EXPECT_FALSE(ferry()->IsActive());
+    ExpectNoWarningSince(wholeSaveRead);
+}
+
+// The rope pulled lowers the bucket in a flight of 20 s. A flight holds a step's save (its end is what a
+// load would need), but only for CSave::kFlightHoldLimit seconds once nothing else holds it: then the step
+// is written as the place stands, and a kill after it keeps it.
+TEST_P(GuideSaveTest, AFlightLongerThanAFewSecondsHoldsAStepsSaveOnlyThatLong)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    ClickAndWait(590, 320, 0.1); // the rope
+    const auto pulled = [this] { return !InTheLoft<CActiveElement>("Rope")->IsVisible(); };
+    ASSERT_TRUE(pulled());
+    std::shared_ptr<CPanel> bucket = InTheLoft<CPanel>("Bucket");
+    float remaining = 0;
+    ASSERT_TRUE(bucket->IsInFlight(remaining)) << "the bucket is lowered";
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 0) << "the flight holds the save";
+    Play(CSave::kFlightHoldLimit);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the flight holds it no longer than its limit";
+    EXPECT_TRUE(bucket->IsInFlight(remaining)) << "the bucket is still on its way";
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    EXPECT_TRUE(pulled()) << "the step is kept";
+}
+
+// "Show" of the key already put out of the chest changes nothing the save keeps: the chest opened again
+// asks no save. Its first opening did.
+TEST_P(GuideSaveTest, AFunctionCalledOnAStoryObjectThatChangesNothingAsksNoSave)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    ASSERT_FALSE(Project()->GetSave().IsPending());
+    ClickAndWait(440, 520, 0.1); // the chest
+    ASSERT_TRUE(InTheLoft<CItem>("Items.Key")->IsVisible());
+    EXPECT_TRUE(Project()->GetSave().IsPending()) << "the key put out is a step";
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    ASSERT_FALSE(Project()->GetSave().IsPending());
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    ClickAndWait(440, 520, 0.1); // the chest again
+    EXPECT_FALSE(Project()->GetSave().IsPending()) << "the key shown again is no step";
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
 }
 
 // What follows a save that failed on the way to the menu: room made, then the menu's Start, a quit or a

@@ -7,8 +7,12 @@
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
+#include "scenario/timer.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -16,12 +20,18 @@ using namespace TovikTest;
 namespace TovikTest {
 
 // An object whose published functions record their calls: one without arguments, one without arguments
-// that is a step of the story, one taking an int, one answering a bool, and the value receiver.
+// that is a step of the story (it counts its calls in a saved field, or changes nothing once it is told to
+// stop), one taking an int, one answering a bool, and the value receiver.
 class CFunctionTarget : public CHierarchyObject {
     TOVIK_CLASS(CFunctionTarget, CHierarchyObject)
 public:
     void Ping() { ++pings; }
-    void Poke() { ++pings; }
+    void Poke()
+    {
+        ++pings;
+        if (!stopped)
+            ++pokes;
+    }
     void Take(int value) { taken.push_back(value); }
     bool Answer()
     {
@@ -35,6 +45,8 @@ public:
     }
 
     int pings = 0;
+    int32_t pokes = 0;
+    bool stopped = false;
     int answers = 0;
     std::vector<int> taken;
     std::vector<std::string> received;
@@ -43,6 +55,7 @@ public:
 
 TOVIK_IMPLEMENT_CLASS(CFunctionTarget, 0)
 {
+    bind.Field("Pokes", &CFunctionTarget::pokes);
     bind.Function(MakeFunctionDef("Ping", &CFunctionTarget::Ping));
     bind.Function(MakeFunctionDef("Poke", &CFunctionTarget::Poke, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("Take", &CFunctionTarget::Take));
@@ -190,34 +203,47 @@ TEST_F(CustomActionsTest, CallFunctionCallsOnlyFunctionsWithoutArgumentsOrResult
     }
 }
 
-// A call asks the save when its function changes what the save keeps, by the function's registration and
-// whatever the object's class: a widget's "Show" and "Hide" (every story object is a widget), a timer's
-// start and stop, a scenario's play; a panel's animation and a function registered as no step ask none.
-TEST_F(CustomActionsTest, ACallAsksTheSaveWhenItsFunctionIsAStepOfTheStory)
+// A call asks the save when its function is one that changes what the save keeps, by the function's
+// registration and whatever the object's class (a widget's "Show" and "Hide": every story object is a
+// widget; a timer's start and stop, a scenario's play), and only when this call did change it: "Show" of a
+// widget already shown, "StopTimer" of a timer already stopped ask none. A panel's animation and a function
+// registered as no step ask none.
+TEST_F(CustomActionsTest, ACallAsksTheSaveWhenItsFunctionIsAStepOfTheStoryAndItChangedWhatTheSaveKeeps)
 {
     auto project = std::make_shared<CFakeLogicProject>();
     SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    using Prepare = std::function<void(CHierarchyObject&)>;
+    const Prepare asMade = [](CHierarchyObject&) {};
+    const Prepare hidden = [](CHierarchyObject& o) { static_cast<CWidget&>(o).Hide(); };
+    const Prepare running = [](CHierarchyObject& o) { static_cast<CTimer&>(o).Start(true); };
+    const Prepare stopped = [](CHierarchyObject& o) { static_cast<CFunctionTarget&>(o).stopped = true; };
     struct Case {
         const char* cls;
         const char* function;
+        Prepare prepare;
         int saves;
     } cases[] = {
-        {"CWidget", "Hide", 1},
-        {"CWidget", "Show", 1},
-        {"CTestLogicObject", "Hide", 1},
-        {"CTimer", "StartTimer", 1},
-        {"CTimer", "StopTimer", 1},
-        {"CScenario", "Play", 1},
-        {"CFunctionTarget", "Poke", 1},
-        {"CFunctionTarget", "Ping", 0},
-        {"CPanel", "Play", 0},
-        {"CPanel", "Stop", 0},
-        {"CFunctionTarget", "Missing", 0},
+        {"CWidget", "Hide", asMade, 1},
+        {"CWidget", "Hide", hidden, 0},
+        {"CWidget", "Show", hidden, 1},
+        {"CWidget", "Show", asMade, 0},
+        {"CTestLogicObject", "Hide", asMade, 1},
+        {"CTimer", "StartTimer", asMade, 1},
+        {"CTimer", "StopTimer", running, 1},
+        {"CTimer", "StopTimer", asMade, 0},
+        {"CScenario", "Play", asMade, 1},
+        {"CFunctionTarget", "Poke", asMade, 1},
+        {"CFunctionTarget", "Poke", stopped, 0},
+        {"CFunctionTarget", "Ping", asMade, 0},
+        {"CPanel", "Play", asMade, 0},
+        {"CPanel", "Stop", asMade, 0},
+        {"CFunctionTarget", "Missing", asMade, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.cls) + "::" + c.function);
+        SCOPED_TRACE(std::string(c.cls) + "::" + c.function + " (case " + std::to_string(&c - cases) + ")");
         project->saves = 0;
         auto target = Make(c.cls, "Target");
+        c.prepare(*target);
         auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
         call->m_Object = target;
         call->m_Function = c.function;

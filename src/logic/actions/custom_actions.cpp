@@ -1,6 +1,7 @@
 // Custom, trigger, call-function, send-value and log actions.
 #include "logic/actions/custom_actions.h"
 
+#include "hierarchy/save_as_played.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_project.h"
 #include "platform/log.h"
@@ -69,8 +70,13 @@ bool CCallFunctionAction::Execute()
         return false;
     // Read before the call, which may let go of the object and its function.
     std::shared_ptr<CFunctionDef> function = call.GetFunctionDef();
-    m_calledStoryStep = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0;
+    const bool step = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0;
+    // A step's save is asked only when the call changed what the save keeps of the object: its saved
+    // fields are compared before and after (the object itself is held by the lock above).
+    const std::vector<unsigned char> before =
+        step ? SaveObjectFieldsAsPlayed(*object) : std::vector<unsigned char>();
     CallDelegate1(call, nullptr);
+    m_calledStoryStep = step && SaveObjectFieldsAsPlayed(*object) != before;
     return true;
 }
 

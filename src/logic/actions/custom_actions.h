@@ -41,10 +41,11 @@ public:
 class CCallFunctionAction : public CActionLogic {
     TOVIK_CLASS(CCallFunctionAction, CActionLogic)
 public:
-    // The call is a step of the story when the function changes what the save keeps of its object (its
-    // registration says so: a story object's "Show", "Hide", "PickItem", a timer's start, a scenario's
-    // play); an object's own function of another kind (the bar opened under the pointer, a zoom told it is
-    // shown, a board's own move) is none.
+    // The call is a step of the story when the function is one that changes what the save keeps of its
+    // object (its registration says so: a story object's "Show", "Hide", "PickItem", a timer's start, a
+    // scenario's play) and this call did change it: "Show" of an object already shown is none. An object's
+    // own function of another kind (the bar opened under the pointer, a zoom told it is shown, a board's own
+    // move) is none.
     bool IsStoryStep() override { return m_calledStoryStep; }
     bool Execute() override;
 
