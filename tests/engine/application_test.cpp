@@ -501,6 +501,41 @@ TEST_F(ShellTest, ALockFileNoCopyMayWriteStillRefusesTheSecondCopy)
     EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
 }
 
+// The player's folder may not be written and holds no lock file yet (none can be made there): the folder that
+// would hold it is locked instead, so the first copy runs and a second one on the same player's files is
+// refused as when the lock file is held; once the first has ended, a copy runs there again. Root may write
+// anywhere, so both copies take the lock's stand-in for a folder that may not be written.
+TEST_F(ShellTest, AReadOnlyFolderWithoutALockFileStillRefusesTheSecondCopy)
+{
+    TovikTest::TempDir data, scratch;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
+    app.reset();
+    const std::string lock = CFolderLock::LockFilePath(folder);
+    std::filesystem::remove(lock);
+    CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kCreating);
+    struct SBack {
+        ~SBack() { CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing); }
+    } back;
+    CFolderLock first;
+    ASSERT_EQ(first.Take(folder), CFolderLock::EResult::Taken) << "the first copy runs";
+    ASSERT_FALSE(std::filesystem::exists(lock));
+    const std::string readOnly = std::string(kSecondCopyLockRefused) + "=" +
+                                 std::to_string(int(CFolderLock::ERefusedForTests::kCreating));
+
+    const auto [refused, told] =
+        RunASecondCopy(data.Path().string(), scratch.File("refused.txt"), {readOnly});
+    EXPECT_EQ(refused, 0) << told;
+    EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
+    EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
+
+    first.Release();
+    const auto [ran, said] = RunASecondCopy(data.Path().string(), scratch.File("started.txt"), {readOnly});
+    EXPECT_EQ(ran, 0) << said;
+    EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
+}
+
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
 {
     Start();

@@ -778,6 +778,47 @@ TEST_P(GuideSaveTest, AFileInPlaceOfThePlayersFolderIsToldAsReadOnlyWithNothingS
     fs::remove(folder);
 }
 
+// A second player made on a full disk beside one whose story is saved: her first write fails, and she is
+// told that nothing was saved before (the players' list and the other player's files are not her save).
+TEST_P(GuideSaveTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    ASSERT_TRUE(Project()->GetSave().GetFailure() == ESaveFailure::kNone);
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    const std::string first = CurrentPlayer();
+    int slots = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(userData.Path()))
+        slots += entry.path().filename().string().rfind("Save", 0) == 0;
+    ASSERT_GT(slots, 0) << first << "'s story is saved";
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+    ClickAndWait(512, 450, 1.0); // "Main menu"
+    ASSERT_EQ(TopDialog(), "BackQuestion");
+    ClickAndWait(392, 430, 2.0); // "Yes"
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    Project()->WaitForSaveJob();
+
+    CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    std::shared_ptr<IProfile> ada = profiles->CreateProfile("Ada");
+    ASSERT_TRUE(ada);
+    profiles->SelectProfile(ada);
+    Play(1.0);
+    EXPECT_GT(failing.refused, 0);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    auto box = CastByClassDescriptor<CHierarchyObject>(Project()->GetActiveMap()->GetTopDialog());
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), std::string("SAVE_FAILED_DISK_FULL") + CSave::kNoneKeptEnding)
+        << "Ada has no save";
+    Close();
+}
+
 // The room left on a disk, in story packs, and whether a save fits in it.
 struct SDiskRoom {
     const char* what;
