@@ -127,6 +127,17 @@ public:
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
     }
+    // Escape's in-game menu, its "Main menu" and the question's "Yes": back at the menu.
+    void BackToTheMenuFromTheInGameMenu()
+    {
+        PressKey(Win32::VKEY_ESCAPE);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "InGameMenu");
+        ClickAndWait(512, 450, 1.0); // "Main menu"
+        ASSERT_EQ(TopDialog(), "BackQuestion");
+        ClickAndWait(392, 430, 2.0); // "Yes"
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
     // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved (settled), or just
     // after the chat's end, whose save is still to come.
     void UpToTheTowerWithTheOilCan(bool settled = true)
@@ -604,13 +615,7 @@ TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
     Play(kSoon);
     ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
     ClickAndWait(512, 460); // the box's OK
-    PressKey(Win32::VKEY_ESCAPE);
-    Play(0.5);
-    ASSERT_EQ(TopDialog(), "InGameMenu");
-    ClickAndWait(512, 450, 1.0); // "Main menu"
-    ASSERT_EQ(TopDialog(), "BackQuestion");
-    ClickAndWait(392, 430, 2.0); // "Yes"
-    ASSERT_EQ(CurrentNode(), "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenuFromTheInGameMenu());
     EXPECT_TRUE(Project()->GetSave().HasFailed());
     EXPECT_TRUE(Project()->GetSave().HasKeptSave());
     EXPECT_EQ(ReadTree(userData.Path()), before) << "nothing saved before is lost";
@@ -791,13 +796,7 @@ TEST_P(GuideSaveTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(userData.Path()))
         slots += entry.path().filename().string().rfind("Save", 0) == 0;
     ASSERT_GT(slots, 0) << first << "'s story is saved";
-    PressKey(Win32::VKEY_ESCAPE);
-    Play(0.5);
-    ASSERT_EQ(TopDialog(), "InGameMenu");
-    ClickAndWait(512, 450, 1.0); // "Main menu"
-    ASSERT_EQ(TopDialog(), "BackQuestion");
-    ClickAndWait(392, 430, 2.0); // "Yes"
-    ASSERT_EQ(CurrentNode(), "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenuFromTheInGameMenu());
     Project()->WaitForSaveJob();
 
     CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
