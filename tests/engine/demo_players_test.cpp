@@ -75,8 +75,11 @@ struct DemoPlayersTest : DemoTest::DemoFixture {
         Click(682 + 150, 200 + 40);
         Play(0.5);
         ASSERT_EQ(TopDialog(), "Profiles");
-        Click(512, 220 + 70 * slot + 25);
-        Play(0.2);
+        // The list opens with the current player marked; a click on a marked name would play as her.
+        if (CurrentPlayer() != name) {
+            Click(512, 220 + 70 * slot + 25);
+            Play(0.2);
+        }
         Click(522 + 110, 450 + 40); // Delete
         Play(0.5);
         ASSERT_EQ(TopDialog(), "DeleteQuestion");
@@ -131,12 +134,16 @@ TEST_F(DemoPlayersTest, APlayerChosenIsKeptByAKillAtTheMenu)
     EXPECT_EQ(CurrentPlayer(), "Mira") << "the whole choice";
 }
 
+// Who plays when Mira is deleted: Ada, or Mira herself (Ada then plays on).
+class ADeletedPlayer : public DemoPlayersTest, public ::testing::WithParamInterface<bool> {};
+
 // Mira, with a story saved and an achievement's progress, deleted in the players' list beside Ada: killed at
 // each file event of the deletion, the next start lists her whole (her profile, her slot, her progress file)
 // or not at all, and then nothing of hers is left in the folder once the start's writes landed; Ada is listed
 // and her files untouched whatever the kill. The deletion writes nothing on the game's thread.
-TEST_F(DemoPlayersTest, APlayerDeletedIsOneUnitThatAKillLeavesBeforeOrAfter)
+TEST_P(ADeletedPlayer, IsOneUnitThatAKillLeavesBeforeOrAfter)
 {
+    const bool miraPlays = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
     ASSERT_TRUE(Earned("DoorOpened"));
     Play(3.0);
@@ -151,6 +158,10 @@ TEST_F(DemoPlayersTest, APlayerDeletedIsOneUnitThatAKillLeavesBeforeOrAfter)
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(0.5);
     Project()->WaitForSaveJob();
+    if (miraPlays) {
+        ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        Project()->WaitForSaveJob();
+    }
     const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
     ASSERT_TRUE(Holds(before, slot));
     ASSERT_TRUE(Holds(before, progress));
@@ -174,6 +185,7 @@ TEST_F(DemoPlayersTest, APlayerDeletedIsOneUnitThatAKillLeavesBeforeOrAfter)
     }
     kills.TakeNow();
     EXPECT_EQ(counted.onGameThread, 0) << "the deletion wrote on the game's thread";
+    EXPECT_EQ(CurrentPlayer(), "Ada");
     EXPECT_FALSE(Project()->GetSave().HasFailed());
     for (const auto& [path, bytes] : kills.states.back())
         EXPECT_FALSE(isMiras(FileName(path))) << path << " is left of the deleted player";
@@ -204,5 +216,10 @@ TEST_F(DemoPlayersTest, APlayerDeletedIsOneUnitThatAKillLeavesBeforeOrAfter)
     EXPECT_GE(whole, 1) << "a kill before the commit";
     EXPECT_GE(gone, 2) << "a kill after it";
 }
+
+INSTANTIATE_TEST_SUITE_P(WhoPlays, ADeletedPlayer, ::testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SheHerself" : "AnotherPlayer");
+                         });
 
 } // namespace DemoPlayers
