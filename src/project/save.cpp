@@ -344,8 +344,8 @@ bool CSave::IsJobWritingPlayer(const IProfile& player) const
 
 void CSave::ForgetPlayer(const IProfile& player)
 {
-    // (No wait: a unit on the job holding her files lands before her deletion's, which follows it there, and
-    // what a failed or waiting one kept of hers is dropped when it is carried, as she is no longer listed.)
+    // (No wait: a unit on the job holding her files lands before her deletion's, which follows it there; what
+    // a failed unit or the one waiting on the job kept of hers is dropped now.)
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     const std::string folder = manager ? manager->GetProfileFolder() : std::string();
     const std::string progress = ProgressPathOf(player);
@@ -353,14 +353,24 @@ void CSave::ForgetPlayer(const IProfile& player)
         return pack.compare(0, folder.size(), folder) == 0 &&
                IsSlotOfPlayer(player, pack.substr(folder.size()));
     });
-    if (!m_kept)
-        return;
-    SUnit& kept = *m_kept;
-    std::erase_if(kept.packs, [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
-    std::erase_if(kept.keptProgress, [&](const SDurableFile& file) { return file.path == progress; });
-    if (kept.hasProgress && kept.progress.path == progress) {
-        kept.hasProgress = false;
-        kept.progress = SDurableFile();
+    auto dropHers = [&](SUnit& unit) {
+        std::erase_if(unit.packs,
+                      [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
+        std::erase_if(unit.keptProgress, [&](const SDurableFile& file) { return file.path == progress; });
+        if (unit.hasProgress && unit.progress.path == progress) {
+            unit.hasProgress = false;
+            unit.progress = SDurableFile();
+        }
+    };
+    if (m_kept)
+        dropHers(*m_kept);
+    if (m_job) {
+        CScopedLock lock(m_job->section);
+        if (m_job->next)
+            dropHers(*m_job->next);
+        // A job that stopped at a failed unit writes nothing more of it; its result becomes the kept unit.
+        if (m_job->closed && m_job->unit)
+            dropHers(*m_job->unit);
     }
 }
 
