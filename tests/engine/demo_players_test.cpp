@@ -213,6 +213,9 @@ TEST_P(ADeletedPlayer, IsOneUnitThatAKillLeavesBeforeOrAfter)
         }
         EXPECT_TRUE(Holds(FileEvents::ReadTree(userData.Path()), "Profile_02.prf")) << "Ada's profile file";
     }
+    RecordProperty("file_events", kills.events);
+    RecordProperty("kills_whole", whole);
+    RecordProperty("kills_gone", gone);
     EXPECT_GE(whole, 1) << "a kill before the commit";
     EXPECT_GE(gone, 2) << "a kill after it";
 }
