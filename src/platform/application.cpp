@@ -563,7 +563,10 @@ void Application::Activate(bool active)
     if (m_focused) {
         LoseFocus();
     }
-    if (m_game.HasProject() && m_game.ProjectIsFullScreen())
+    // A full-screen game the player leaves is minimised; not when the focus goes to the box of a second copy
+    // this one's lock refused (a double launch): the game stays as it was, to come back to once it is
+    // answered.
+    if (m_game.HasProject() && m_game.ProjectIsFullScreen() && !m_playerFilesLock.IsACopyRefused())
         ShowAppWindow(m_window, SHOW_MINIMIZE);
 }
 

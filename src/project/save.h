@@ -112,8 +112,9 @@ public:
     // The job, or a unit waiting for it, still writes a file of the player (her progress file, a pack of
     // her slots): what reads them from disk waits for it first.
     bool IsJobWritingPlayer(const IProfile& player) const;
-    // The player is deleted: the job still writing lands first, and nothing of hers the failed saves kept
-    // (her slots' packs, her progress file) is written after.
+    // The player is deleted: nothing of hers the failed saves kept (her slots' packs, her progress file, the
+    // removal of her finished story's packs) is written after; her files go with her deletion's unit, which
+    // the profiles hand to the job after the one still writing (no wait).
     void ForgetPlayer(const IProfile& player);
 
     // ---- once a frame ----

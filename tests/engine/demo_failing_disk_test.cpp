@@ -439,6 +439,43 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
     EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
 }
 
+// A player made on a full disk beside a player whose story is saved: her first write fails, and she is told
+// that nothing was saved before (the players' list and the other player's files are not her save).
+TEST_F(DemoStartUpTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    Play(3.0);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    Project()->WaitForSaveJob();
+    ASSERT_GT(SaveSlotFiles(userData.Path()), 0) << "Mira's story is saved";
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_EQ(TopDialog(), "SaveFailed");
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT") << "Ada has no save";
+    EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
+}
+
+// A first start on a player's folder that cannot be written: the start-up's player files fail before any
+// player exists, and the box over the name screen says that nothing was saved before.
+TEST_F(DemoStartUpTest, AFirstStartOnAFolderThatCannotBeWrittenIsToldNothingWasSaved)
+{
+    Close();
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(userData.Path()))
+        std::filesystem::remove_all(entry.path());
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), EROFS);
+    FileEvents::CLayerInUse layerInUse(failing);
+    Make();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Play(2.0);
+    EXPECT_GT(failing.refused, 0) << "the start-up writes the player files";
+    ASSERT_EQ(TopDialog(), "SaveFailed");
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_READ_ONLY_NONE_KEPT") << "nothing was ever saved";
+}
+
 // The save of the shed's door opened, killed at each of its file events; at the next start a game is won on
 // the Puzzles page before Start, whose save writes the progress file as a save of its own pack. A kill after
 // the story's pack was in place and before its progress file left the pack's copy of the achievements ahead

@@ -132,6 +132,17 @@ public:
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
     }
+    // Escape's in-game menu, its "Main menu" and the question's "Yes": back at the menu.
+    void BackToTheMenuFromTheInGameMenu()
+    {
+        PressKey(Win32::VKEY_ESCAPE);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "InGameMenu");
+        ClickAndWait(512, 450, 1.0); // "Main menu"
+        ASSERT_EQ(TopDialog(), "BackQuestion");
+        ClickAndWait(392, 430, 2.0); // "Yes"
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
     // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved (settled), or just
     // after the chat's end, whose save is still to come.
     void UpToTheTowerWithTheOilCan(bool settled = true)
@@ -740,13 +751,7 @@ TEST_P(AFailedSaveOnTheWayToTheMenu, IsKeptUntilItIsWritten)
     Play(kSoon);
     ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
     ClickAndWait(512, 460); // the box's OK
-    PressKey(Win32::VKEY_ESCAPE);
-    Play(0.5);
-    ASSERT_EQ(TopDialog(), "InGameMenu");
-    ClickAndWait(512, 450, 1.0); // "Main menu"
-    ASSERT_EQ(TopDialog(), "BackQuestion");
-    ClickAndWait(392, 430, 2.0); // "Yes"
-    ASSERT_EQ(CurrentNode(), "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenuFromTheInGameMenu());
     EXPECT_TRUE(Project()->GetSave().HasFailed());
     EXPECT_TRUE(Project()->GetSave().HasKeptSave());
     EXPECT_EQ(ReadTree(userData.Path()), before) << "nothing saved before is lost";
@@ -912,6 +917,41 @@ TEST_P(GuideSaveTest, AFileInPlaceOfThePlayersFolderIsToldAsReadOnlyWithNothingS
     EXPECT_EQ(TovikTest::ReadFile(folder.string()), "not a folder");
     Close();
     fs::remove(folder);
+}
+
+// A second player made on a full disk beside one whose story is saved: her first write fails, and she is
+// told that nothing was saved before (the players' list and the other player's files are not her save).
+TEST_P(GuideSaveTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    ASSERT_TRUE(Project()->GetSave().GetFailure() == ESaveFailure::kNone);
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    const std::string first = CurrentPlayer();
+    int slots = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(userData.Path()))
+        slots += entry.path().filename().string().rfind("Save", 0) == 0;
+    ASSERT_GT(slots, 0) << first << "'s story is saved";
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenuFromTheInGameMenu());
+    Project()->WaitForSaveJob();
+
+    CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    std::shared_ptr<IProfile> ada = profiles->CreateProfile("Ada");
+    ASSERT_TRUE(ada);
+    profiles->SelectProfile(ada);
+    Play(1.0);
+    EXPECT_GT(failing.refused, 0);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    auto box = CastByClassDescriptor<CHierarchyObject>(Project()->GetActiveMap()->GetTopDialog());
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), std::string("SAVE_FAILED_DISK_FULL") + CSave::kNoneKeptEnding)
+        << "Ada has no save";
+    Close();
 }
 
 // The room left on a disk, in story packs, and whether a save fits in it.
