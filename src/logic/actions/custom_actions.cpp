@@ -17,8 +17,8 @@ namespace {
 const char kOnTrigger[] = "OnTrigger";
 const char kReceiveCustomValue[] = "ReceiveCustomValue";
 
-// A call whose object's class publishes no function of its name without arguments: the map, the action, its
-// "Function", the object with its class, and the nearest name the class publishes.
+// A call whose object's class publishes no function of its name without arguments and result: the map, the
+// action, its "Function", the object with its class, and the nearest name the class publishes.
 void WarnOfCallToNoFunction(const CCallFunctionAction& action, const CHierarchyObject& object)
 {
     std::shared_ptr<CHierarchy> owner = action.GetOwner();
