@@ -2,6 +2,7 @@
 #include "game/hidden_objects/register_hidden_objects.h"
 
 #include "game/hidden_objects/ho_actions.h"
+#include "game/hidden_objects/ho_call_equivalents.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
@@ -28,6 +29,7 @@ void RegisterHiddenObjectClasses()
     CHOReliefMinigame::GetStaticClass();
     CResetHoInstancesAction::GetStaticClass();
     InstallHiddenObjectServices();
+    RegisterHiddenObjectCallEquivalents();
 }
 
 } // namespace Tovik

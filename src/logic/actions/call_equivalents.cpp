@@ -61,17 +61,15 @@ std::shared_ptr<CActionLogic> MakeSolve(const std::shared_ptr<CHierarchyObject>&
     return action;
 }
 
-using EquivalentMaker = std::shared_ptr<CActionLogic> (*)(const std::shared_ptr<CHierarchyObject>&);
-
 struct SCallEquivalent {
     std::shared_ptr<CClassTypeInfo> cls; // the class whose objects' call it is, and its subclasses'
-    const char* function;
-    EquivalentMaker make;
+    std::string function;
+    CallEquivalentMaker make;
 };
 
-const std::vector<SCallEquivalent>& Equivalents()
+std::vector<SCallEquivalent>& Equivalents()
 {
-    static const std::vector<SCallEquivalent> table{
+    static std::vector<SCallEquivalent> table{
         {CWidget::GetStaticClass(), "Show", &MakeVisibility<CShowAction>},
         {CWidget::GetStaticClass(), "Hide", &MakeVisibility<CHideAction>},
         {CTimer::GetStaticClass(), "StartTimer", &MakeTimerAction<CStartTimerAction>},
@@ -98,6 +96,19 @@ const SCallEquivalent* FindEquivalent(const CClassTypeInfo& cls, const std::stri
 }
 
 } // namespace
+
+void RegisterCallEquivalent(const std::shared_ptr<CClassTypeInfo>& cls, const char* function,
+                            CallEquivalentMaker make)
+{
+    if (!cls || !function || !make)
+        return;
+    for (SCallEquivalent& entry : Equivalents())
+        if (entry.cls == cls && entry.function == function) {
+            entry.make = make;
+            return;
+        }
+    Equivalents().push_back({cls, function, make});
+}
 
 bool HasCallEquivalent(const CClassTypeInfo& cls, const std::string& function)
 {
