@@ -8,6 +8,7 @@
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
+#include "support/hint_probe.h"
 #include "support/log_counter.h"
 #include "widgets/widget.h"
 
@@ -297,12 +298,7 @@ TEST_F(CustomActionsTest, InTheProbeACallOfAStoryStepAnswersAsTheActionItEquals)
         auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
         call->m_Object = target;
         call->m_Function = c.function;
-        ClearStaticMap();
-        SetHintProbeMode(true);
-        EXPECT_TRUE(call->Fire());
-        EXPECT_EQ(IsHintProbeHit(), c.hit);
-        SetHintProbeMode(false);
-        ClearStaticMap();
+        EXPECT_EQ(FiresAProbeHit(*call), c.hit);
         if (widget) {
             EXPECT_EQ(widget->IsVisible(), c.visible) << "the probe shows nothing";
         }
@@ -317,15 +313,7 @@ TEST_F(CustomActionsTest, TheProbeOfACallFollowsItsObjectAndFunction)
 {
     auto first = MakeAs<CWidget>("CWidget", "First");
     auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
-    const auto probe = [&] {
-        ClearStaticMap();
-        SetHintProbeMode(true);
-        call->Fire();
-        SetHintProbeMode(false);
-        const bool hit = IsHintProbeHit();
-        ClearStaticMap();
-        return hit;
-    };
+    const auto probe = [&] { return FiresAProbeHit(*call); };
     call->m_Object = first;
     call->m_Function = "Show";
     EXPECT_TRUE(probe());

@@ -13,10 +13,10 @@
 #include "game/hud/hud.h"
 #include "game/scene/scene_fixture.h"
 #include "input/low_level_input.h"
-#include "logic/actions/action_logic.h"
 #include "logic/actions/custom_actions.h"
 #include "profiles/profile_manager.h"
 #include "reflection/cast.h"
+#include "support/hint_probe.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -230,13 +230,7 @@ TEST_F(HoCountersTest, TheHintReadsACallOfAGamesStepByWhatItWouldStillChange)
     const auto probe = [&](const HierarchyObjectPtr& object, const char* function) {
         call->m_Object = object;
         call->m_Function = function;
-        ClearStaticMap();
-        SetHintProbeMode(true);
-        call->Fire();
-        SetHintProbeMode(false);
-        const bool hit = IsHintProbeHit();
-        ClearStaticMap();
-        return hit;
+        return FiresAProbeHit(*call);
     };
     EXPECT_TRUE(probe(key, "PickItem"));
     EXPECT_FALSE(key->IsFound()) << "the probe finds nothing";
