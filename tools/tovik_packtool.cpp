@@ -14,6 +14,7 @@
 #include "core/value_text.h"
 #include "core/xml.h"
 #include "editor/engine_texts.h"
+#include "editor/map_calls.h"
 #include "editor/map_diary.h"
 #include "editor/map_hitmaps.h"
 #include "editor/map_items.h"
@@ -186,6 +187,10 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     Tovik::WarnOfDiaryTabsThatTurnNoPage(documents);
     // The items a use or a condition waits for, whose givers may lie in any file of the game.
     Tovik::WarnOfItemsNothingGives(documents);
+    // The stand-ins a box's own good pattern fits, whose item and box may lie in different files.
+    Tovik::WarnOfStandInsTheBoxTakesBack(documents);
+    // The calls by name whose object, in any file of the game, publishes no function of that name.
+    Tovik::WarnOfCallsToNoFunction(documents);
     // The hit maps the maps' hit-map components ask for, made from the pictures before the maps are
     // converted, so that each widget's "Hitmap file" names its own in the binary twin.
     std::map<std::string, std::vector<unsigned char>> hitmaps;

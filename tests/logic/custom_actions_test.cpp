@@ -4,10 +4,13 @@
 
 #include "logic/actions/custom_actions.h"
 #include "platform/log.h"
+#include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
 #include "scenario/timer.h"
+#include "support/hint_probe.h"
+#include "support/log_counter.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +294,99 @@ TEST_F(CustomActionsTest, CallFunctionDoesNotCallInProbeMode)
     SetHintProbeMode(true);
     EXPECT_TRUE(call->Fire());
     EXPECT_EQ(target->pings, 0);
+}
+
+// In the hint's probe a call of a story step answers as the action it equals would, with the call's object
+// as that action's target: a widget's "Show" is a hit as a CShowAction of it is, hidden or shown; its "Hide",
+// a timer's start and a story step that equals no action are none, as a CHideAction and a CStartTimerAction
+// are none, and so are a function that is no step and one the class does not publish. Nothing is called or
+// shown by the probe.
+TEST_F(CustomActionsTest, InTheProbeACallOfAStoryStepAnswersAsTheActionItEquals)
+{
+    struct Case {
+        const char* cls;
+        const char* function;
+        bool visible;
+        bool hit;
+    } cases[] = {
+        {"CWidget", "Show", false, true},         {"CTestLogicObject", "Show", false, true},
+        {"CWidget", "Show", true, true},          {"CWidget", "Hide", true, false},
+        {"CTimer", "StartTimer", true, false},    {"CFunctionTarget", "Poke", true, false},
+        {"CFunctionTarget", "Ping", true, false}, {"CFunctionTarget", "Missing", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "::" + c.function + (c.visible ? " (shown)" : " (hidden)"));
+        auto target = Make(c.cls, "Target");
+        auto widget = CastByClass<CWidget>(target);
+        if (widget)
+            widget->SetVisible(c.visible);
+        auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+        call->m_Object = target;
+        call->m_Function = c.function;
+        EXPECT_EQ(FiresAProbeHit(*call), c.hit);
+        if (widget) {
+            EXPECT_EQ(widget->IsVisible(), c.visible) << "the probe shows nothing";
+        }
+        h->DeleteObject(call);
+        h->DeleteObject(target);
+    }
+}
+
+// The probe follows the call's object and function when they change: a "Show" of another widget, or the
+// same call turned into a "Hide", answers for what the call names now.
+TEST_F(CustomActionsTest, TheProbeOfACallFollowsItsObjectAndFunction)
+{
+    auto first = MakeAs<CWidget>("CWidget", "First");
+    auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+    const auto probe = [&] { return FiresAProbeHit(*call); };
+    call->m_Object = first;
+    call->m_Function = "Show";
+    EXPECT_TRUE(probe());
+    call->m_Function = "Hide";
+    EXPECT_FALSE(probe());
+    auto timer = Make("CTimer", "Timer");
+    call->m_Object = timer;
+    call->m_Function = "Show";
+    EXPECT_FALSE(probe()) << "a timer publishes no \"Show\"";
+    h->DeleteObject(first);
+    auto second = MakeAs<CWidget>("CWidget", "Second");
+    call->m_Object = second;
+    EXPECT_TRUE(probe());
+}
+
+// A call of a function its object's class does not publish without arguments and result does nothing, and
+// says so once, at its first firing: the action, its field, the object with its class and the nearest name
+// the class publishes; a function that takes arguments is told of as such.
+TEST_F(CustomActionsTest, ACallToAFunctionTheClassDoesNotPublishIsToldOnceWithTheNearestName)
+{
+    TovikTest::LogLineCapture warnings;
+    auto target = MakeAs<CFunctionTarget>("CFunctionTarget", "Cart");
+    auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "PushAside");
+    call->m_Object = target;
+    call->m_Function = "Pnig";
+    EXPECT_FALSE(call->Fire());
+    EXPECT_FALSE(call->Fire());
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_NE(
+        warnings.lines().front().find("object 'PushAside' (CCallFunctionAction), field \"Function\": 'Cart' "
+                                      "(CFunctionTarget) publishes no function \"Pnig\", so the call does "
+                                      "nothing; the nearest it publishes is \"Ping\""),
+        std::string::npos)
+        << warnings.lines().front();
+    EXPECT_EQ(target->pings, 0);
+
+    auto taking = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Give");
+    taking->m_Object = target;
+    taking->m_Function = "Take";
+    EXPECT_FALSE(taking->Fire());
+    EXPECT_TRUE(
+        warnings.Has({"'Cart' (CFunctionTarget) publishes \"Take\" only with arguments or a result"}));
+    auto unrelated = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Odd");
+    unrelated->m_Object = target;
+    unrelated->m_Function = "Xylophone";
+    EXPECT_FALSE(unrelated->Fire());
+    EXPECT_TRUE(warnings.Has({"publishes no function \"Xylophone\", so the call does nothing; see"}))
+        << "no name is near enough to name";
 }
 
 TEST_F(CustomActionsTest, SendValueHandsTheTextToReceiveCustomValue)
