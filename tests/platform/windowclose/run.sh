@@ -56,8 +56,8 @@ if [ -z "$WIN" ]; then
     how_it_stands="still running after the limit of $SECS s"
   else
     wait "$game_pid"; how_it_stands="ended with status $? after $((SECS - DEADLINE + $(date +%s))) s"
+    game_pid=""
   fi
-  game_pid=""
   echo "form=$FORM how=$HOW: no window of the game appeared, the game $how_it_stands; its log:"; tail -n 20 game.log
   exit 1
 fi
