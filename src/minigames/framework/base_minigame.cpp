@@ -270,20 +270,24 @@ void CBaseMinigame::FinishGame()
         project->RequestSaveOfWin();
 }
 
-void CBaseMinigame::EndCarriesOfTheBoard()
+bool CBaseMinigame::EndCarriesOfTheBoard()
 {
     // A finish that comes while a gesture's handlers run is that gesture's own (the drop that solved the
     // board), whose end ends its carry.
     CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
     if (!manager || manager->IsDispatching() || !manager->IsCarryingUnder(*this))
-        return;
+        return false;
     IZull* engine = GetEngine();
     std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
     if (!input)
-        return;
-    // The input starts afresh, as at the end of every flight: the carry is cancelled where the piece stands
-    // (a piece that reached its goal while dragged stays on it), and the rest of the drag reaches nothing.
+        return false;
+    // The input starts afresh, as at the end of every flight, and the carry is undone as a let-go on the
+    // way out is: the piece put back where it was taken, its game told of a let-go there, so that the
+    // board's own state, not the pointer, says where the piece stands at the finish; the rest of the drag
+    // reaches nothing.
+    manager->RequestReset(true);
     input->Reset(true);
+    return true;
 }
 
 void CBaseMinigame::RequestSkip()
@@ -298,6 +302,15 @@ void CBaseMinigame::RequestSkip()
     std::shared_ptr<CInventory> inventory = GetInventory();
     if (inventory && inventory->GetSelectedItem())
         return;
+    // Pressed while a gesture's handlers run (another pointer's press on the skip) with a piece of the board
+    // carried: the carry is undone at the end of that dispatch, and the skip runs on the next frame, so
+    // that its solve finds every piece put down.
+    CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
+    if (manager && manager->IsDispatching() && manager->IsCarryingUnder(*this)) {
+        manager->RequestReset(true);
+        m_skipAfterDispatch = true;
+        return;
+    }
     SkipGame();
 }
 
@@ -316,6 +329,11 @@ void CBaseMinigame::SkipGame()
         PlayMechanicsSound(kSkippingSound);
     if (std::shared_ptr<CHUD> hud = GetHUD())
         hud->DisableSkipMinigameButton();
+    // A piece carried at the skip is put down first, where it was taken, and the move its let-go starts
+    // lands, so that the solve puts it on its place with the others and no carry or return undoes that.
+    m_skipAfterDispatch = false;
+    if (EndCarriesOfTheBoard())
+        BringBoardToRest();
     SolveOnSkip();
 }
 
@@ -768,6 +786,9 @@ void CBaseMinigame::Update(float dt)
         }
     }
     FinishStrandedSkip(dt);
+    if (m_skipAfterDispatch && m_Active && !m_Finished)
+        SkipGame();
+    m_skipAfterDispatch = false;
 
     if (IsInEditorMap() || !m_Active || m_Finished || !IsShownByHUD())
         return;
