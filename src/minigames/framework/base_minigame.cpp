@@ -245,8 +245,14 @@ void CBaseMinigame::DoPauseGame()
 
 void CBaseMinigame::FinishGame()
 {
-    if (!m_Active || m_Finished)
+    if (!m_Active || m_Finished || m_endingCarries)
         return;
+    // A carry under way is undone first, while the game still runs, so that the game takes the carry back
+    // (what it moved with the piece goes back too) before it stops; a finish its let-go asks for is this
+    // one.
+    m_endingCarries = true;
+    EndCarriesOfTheBoard(true);
+    m_endingCarries = false;
     // A board that wins before its checks have run (in its start's set-up, or a game resumed from a save
     // in the frames before its entry) is checked now, so that a board a map or a save leaves solved says
     // so rather than finishing in silence. A skip finishes a board the player saw.
@@ -258,7 +264,6 @@ void CBaseMinigame::FinishGame()
     m_Finished = true;
     m_skipped = false;
     ReleaseGrabbedObject();
-    EndCarriesOfTheBoard();
     FireTrigger("Minigame finished");
     FireEvent("OnFinished");
     ZoomToGame(false);
@@ -270,7 +275,7 @@ void CBaseMinigame::FinishGame()
         project->RequestSaveOfWin();
 }
 
-bool CBaseMinigame::EndCarriesOfTheBoard()
+bool CBaseMinigame::EndCarriesOfTheBoard(bool putBack)
 {
     // A finish that comes while a gesture's handlers run is that gesture's own (the drop that solved the
     // board), whose end ends its carry.
@@ -281,11 +286,12 @@ bool CBaseMinigame::EndCarriesOfTheBoard()
     std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
     if (!input)
         return false;
-    // The input starts afresh, as at the end of every flight, and the carry is undone as a let-go on the
-    // way out is: the piece put back where it was taken, its game told of a let-go there, so that the
-    // board's own state, not the pointer, says where the piece stands at the finish; the rest of the drag
-    // reaches nothing.
-    manager->RequestReset(true);
+    // The input starts afresh, as at the end of every flight, and the rest of the drag reaches nothing.
+    // Put back, the carry is undone as a let-go on the way out is: brought back to where it was taken and
+    // let go there, so that what the game moved with it goes back too. Otherwise it is cancelled where the
+    // piece stands (a piece that reached its goal while dragged stays on it).
+    if (putBack)
+        manager->RequestReset(true);
     input->Reset(true);
     return true;
 }
@@ -329,10 +335,15 @@ void CBaseMinigame::SkipGame()
         PlayMechanicsSound(kSkippingSound);
     if (std::shared_ptr<CHUD> hud = GetHUD())
         hud->DisableSkipMinigameButton();
-    // A piece carried at the skip is put down first, where it was taken, and the move its let-go starts
-    // lands, so that the solve puts it on its place with the others and no carry or return undoes that.
+    // A piece carried at the skip is put down first, where it was taken (and what the hand holds let go),
+    // and the move its let-go starts lands, so that the solve puts it on its place with the others and no
+    // carry or return undoes that.
     m_skipAfterDispatch = false;
-    if (EndCarriesOfTheBoard())
+    m_endingCarries = true;
+    const bool ended = EndCarriesOfTheBoard(true);
+    ReleaseGrabbedObject();
+    m_endingCarries = false;
+    if (ended)
         BringBoardToRest();
     SolveOnSkip();
 }

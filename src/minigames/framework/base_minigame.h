@@ -86,8 +86,9 @@ public:
     virtual void ReleaseGrabbedObject() {}
     // Ends the game as solved, or as skipped after SkipGame. A solve that comes before the board's checks
     // ran (CheckStartingBoard) runs them first. What the hand holds is let go, and a drag or grab of a piece
-    // under way (the finish came from a timer or a frame's update, not from the gesture itself) is undone,
-    // the piece put back where it was taken, so that the rest of the drag moves nothing.
+    // under way (the finish came from a timer or a frame's update, not from the gesture itself) is undone
+    // first, while the game runs, the piece put back where it was taken, so that the rest of the drag moves
+    // nothing.
     void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}
@@ -272,9 +273,10 @@ protected:
     bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
-    // The drags and grabs of the board's pieces still under way (at the finish, at a skip) end, each piece
-    // put back where it was taken; true when one did. None ends while a gesture's handlers run.
-    bool EndCarriesOfTheBoard();
+    // The drags and grabs of the board's pieces still under way end (at a finish, at a skip), each put back
+    // where it was taken, or, for a game whose carried piece makes its moves as it goes, where it stands;
+    // true when one did. None ends while a gesture's handlers run.
+    bool EndCarriesOfTheBoard(bool putBack);
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
     // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first
@@ -323,6 +325,8 @@ private:
     bool m_startChecked = false;
     // The player's skip, pressed while a piece was carried, waits for the end of that dispatch.
     bool m_skipAfterDispatch = false;
+    // While the carries end at a finish or a skip: a finish their let-go asks for is that one.
+    bool m_endingCarries = false;
 };
 
 } // namespace Tovik
