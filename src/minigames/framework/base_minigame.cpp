@@ -247,12 +247,6 @@ void CBaseMinigame::FinishGame()
 {
     if (!m_Active || m_Finished || m_endingCarries)
         return;
-    // A carry under way is undone first, while the game still runs, so that the game takes the carry back
-    // (what it moved with the piece goes back too) before it stops; a finish its let-go asks for is this
-    // one.
-    m_endingCarries = true;
-    EndCarriesOfTheBoard(true);
-    m_endingCarries = false;
     // A board that wins before its checks have run (in its start's set-up, or a game resumed from a save
     // in the frames before its entry) is checked now, so that a board a map or a save leaves solved says
     // so rather than finishing in silence. A skip finishes a board the player saw.
@@ -264,6 +258,7 @@ void CBaseMinigame::FinishGame()
     m_Finished = true;
     m_skipped = false;
     ReleaseGrabbedObject();
+    EndCarriesOfTheBoard(false);
     FireTrigger("Minigame finished");
     FireEvent("OnFinished");
     ZoomToGame(false);

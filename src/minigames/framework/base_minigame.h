@@ -86,9 +86,8 @@ public:
     virtual void ReleaseGrabbedObject() {}
     // Ends the game as solved, or as skipped after SkipGame. A solve that comes before the board's checks
     // ran (CheckStartingBoard) runs them first. What the hand holds is let go, and a drag or grab of a piece
-    // under way (the finish came from a timer or a frame's update, not from the gesture itself) is undone
-    // first, while the game runs, the piece put back where it was taken, so that the rest of the drag moves
-    // nothing.
+    // under way (the finish came from a timer or a frame's update, not from the gesture itself) ends with it
+    // where the piece stands, so that the rest of the drag moves nothing.
     void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}
@@ -273,9 +272,10 @@ protected:
     bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
-    // The drags and grabs of the board's pieces still under way end (at a finish, at a skip), each put back
-    // where it was taken, or, for a game whose carried piece makes its moves as it goes, where it stands;
-    // true when one did. None ends while a gesture's handlers run.
+    // The drags and grabs of the board's pieces still under way end: at a skip put back where they were
+    // taken (the solve then puts every piece on its place), at a finish where the pieces stand (a piece that
+    // reached its goal while dragged stays on it); true when one did. None ends while a gesture's handlers
+    // run.
     bool EndCarriesOfTheBoard(bool putBack);
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }

@@ -456,13 +456,6 @@ void CGearsLabyrinthMinigame::InitGame()
     CollectGears();
 }
 
-void CGearsLabyrinthMinigame::FinishGame()
-{
-    if (IsActive())
-        EndCarriesOfTheBoard(false);
-    CBaseMinigame::FinishGame();
-}
-
 void CGearsLabyrinthMinigame::SolveOnSkip()
 {
     for (int index = 1; index <= 2; ++index)

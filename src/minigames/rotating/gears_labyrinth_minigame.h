@@ -133,9 +133,6 @@ public:
     void Update(float dt) override;
     void InitGame() override;
     void OnGameStarted() override {}
-    // A handle dragged at the finish stays where its walk along the path took it (it may have reached
-    // the goal that finishes the game): its drag ends there, then the framework's finish.
-    void FinishGame() override;
     // Both handles to their skip path points, the gears to their skip angles, then FinishGame.
     void SolveOnSkip() override;
 
