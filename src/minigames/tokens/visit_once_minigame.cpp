@@ -418,6 +418,30 @@ void CVisitOnceMGToken::Update(float dt)
         Arrive(target);
 }
 
+bool CVisitOnceMGToken::IsInFlight(float& remaining) const
+{
+    return m_moving || m_pending != vec2{} || CPanel::IsInFlight(remaining);
+}
+
+void CVisitOnceMGToken::FinishFlight()
+{
+    CPanel::FinishFlight();
+    m_pending = vec2{};
+    if (!m_moving)
+        return;
+    std::shared_ptr<CVisitOnceMGSlot> current = GetCurrentSlot();
+    std::shared_ptr<CVisitOnceMGSlot> target = m_moveTarget.lock();
+    // A refused move (a visited or inactive slot) and a walk back end on the slot the token stands on; a
+    // walk on arrives, with the visit, its events and the win or dead end it brings.
+    if (m_returning || !target || target == current) {
+        if (current)
+            SetWorldPosition(current->GetWorldPosition());
+        StopMoving();
+        return;
+    }
+    Arrive(target);
+}
+
 // ---- minigame -----------------------------------------------------------------------------------------
 
 CVisitOnceMinigame::CVisitOnceMinigame() = default;

@@ -77,6 +77,10 @@ public:
     ~CVisitOnceMGToken() override;
 
     void Update(float dt) override;
+    // A walk under way (or a drag's follow of the pointer) is the token's flight: a pass that finishes the
+    // map's flights (the save's settle) lands it where the walk would end.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
     void DragStart(SDragGestureEventInfo* info) override;
     void DragUpdate(SDragGestureEventInfo* info) override;
     void DragEnd(SDragGestureEventInfo* info) override;
