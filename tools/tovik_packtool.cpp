@@ -7,11 +7,14 @@
 //     tovik_packtool --hitmaps <game folder>
 //
 // Packing makes the hit maps the maps' hit-map components ask for; "--hitmaps" writes them into a folder of
-// loose files instead, beside their pictures.
+// loose files instead, beside their pictures. It warns of what the game's files hold wrong, as the engine
+// will meet it: among them each key the engine asks for itself that a language's texts lack.
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
 #include "core/value_text.h"
 #include "core/xml.h"
+#include "editor/engine_texts.h"
+#include "editor/map_calls.h"
 #include "editor/map_diary.h"
 #include "editor/map_hitmaps.h"
 #include "editor/map_items.h"
@@ -50,9 +53,20 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The language of a game folder, as the engine names the folder of a language's pack ("Game_de": "de"); none
+// for the root folder ("Game") and any other.
+std::string FolderLanguage(const std::string& folder)
+{
+    const std::string leaf = std::filesystem::path(folder).filename().string();
+    const std::string prefix = "Game_";
+    return leaf.compare(0, prefix.size(), prefix) == 0 ? leaf.substr(prefix.size()) : std::string();
+}
+
 // Reads a texts file ("text.xml", "text_ios.xml" and the like) as the game will read it, so that a file the
-// game would refuse at run time, leaving it without texts, fails the build instead; the reader logs why.
-bool CheckTextsFile(const std::string& path, const std::string& leaf)
+// game would refuse at run time, leaving it without texts, fails the build instead; the reader logs why. The
+// texts of a language's folder ("text.xml") are checked for the keys the engine asks for itself, each one
+// they lack named.
+bool CheckTextsFile(const std::string& path, const std::string& leaf, const std::string& language)
 {
     if (leaf.compare(0, 4, "text") != 0 || !EndsWith(leaf, ".xml"))
         return true;
@@ -64,9 +78,13 @@ bool CheckTextsFile(const std::string& path, const std::string& leaf)
         bytes.resize(input->Read(bytes.data(), unsigned(bytes.size())));
     }
     Tovik::TextTable texts;
-    return Tovik::ImportTextWorkbook(
-        std::make_shared<Tovik::CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), path.c_str()),
-        texts);
+    if (!Tovik::ImportTextWorkbook(
+            std::make_shared<Tovik::CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), path.c_str()),
+            texts))
+        return false;
+    if (leaf == "text.xml" && !language.empty())
+        Tovik::WarnOfEngineTextsALanguageLacks(texts, path, language);
+    return true;
 }
 
 // A map of the folder, read before any is converted, so that each one's links are checked against the
@@ -157,7 +175,7 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
                     Tovik::AddGameObjects(*project, objects);
                     documents.push_back({path, project});
                 }
-            if (!CheckTextsFile(path, entry.name))
+            if (!CheckTextsFile(path, entry.name, FolderLanguage(root)))
                 return false;
             creator.GetFiles().push_back(
                 std::make_shared<Tovik::CPackageFileInfo>(path, entry.name, entry.size));
@@ -169,6 +187,10 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     Tovik::WarnOfDiaryTabsThatTurnNoPage(documents);
     // The items a use or a condition waits for, whose givers may lie in any file of the game.
     Tovik::WarnOfItemsNothingGives(documents);
+    // The stand-ins a box's own good pattern fits, whose item and box may lie in different files.
+    Tovik::WarnOfStandInsTheBoxTakesBack(documents);
+    // The calls by name whose object, in any file of the game, publishes no function of that name.
+    Tovik::WarnOfCallsToNoFunction(documents);
     // The hit maps the maps' hit-map components ask for, made from the pictures before the maps are
     // converted, so that each widget's "Hitmap file" names its own in the binary twin.
     std::map<std::string, std::vector<unsigned char>> hitmaps;
@@ -259,7 +281,10 @@ int main(int argc, char** argv)
     // The engine takes a relative path from its executable's folder; the tool's paths are the caller's, so
     // they are made absolute from the working folder first.
     std::error_code error;
-    const std::string source = std::filesystem::absolute(argv[1], error).lexically_normal().string();
+    // Without a "/" at its end, so that the paths of its files hold none twice and its name is its last part.
+    std::string source = std::filesystem::absolute(argv[1], error).lexically_normal().string();
+    if (source.size() > 1 && source.back() == '/')
+        source.pop_back();
     const std::string base = std::filesystem::absolute(argv[2], error).lexically_normal().string();
     const std::string output = base + ".zul";
     if (!std::filesystem::is_directory(source, error)) {

@@ -7,7 +7,8 @@
 //     tovik_resources <game folder> <project file> <output folder> [language]
 //
 // The game folder is the project's root folder of loose files (for example demo/Game); its language
-// folders lie beside it (demo/Game_en). Nothing is written into the game folder.
+// folders and its game variables ("game.json") lie beside it (demo/Game_en). Nothing is written into the
+// game folder.
 #include "core/stream.h"
 #include "core/stream_file.h"
 #include "core/xml.h"
@@ -238,6 +239,14 @@ int main(int argc, char** argv)
     Tovik::SEngineStartParams params;
     params.configPath = configBase.c_str();
     params.rootPaths = rootPaths.c_str();
+    // The game variables (the splash screen's pictures among them) lie beside the game folder, as they lie
+    // beside the game's executable.
+    std::filesystem::path folder = game.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const std::string variables = (folder.parent_path() / "game.json").string();
+    if (std::filesystem::is_regular_file(variables, error))
+        params.variablesPath = variables.c_str();
     params.rendererType = "Null";
     params.noSound = 1;
     params.noMusic = 1;

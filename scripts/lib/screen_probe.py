@@ -79,4 +79,5 @@ def main(argv):
     return 1
 
 
-sys.exit(main(sys.argv))
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -37,13 +37,21 @@ start_virtual_screen() {
 
 # Starts the window manager named (for example openbox) on the virtual screen, its messages into the file
 # given (none: discarded), and waits until it manages the screen: the root window names the manager's check
-# window. Sets wm_pid; false when it did not within 10 s. Needs xprop.
+# window. A manager that ends before it manages the screen (on a machine full of other screens starting and
+# ending, openbox at times fails to open a display that xprop opens at once) is started again, twice at the
+# most. Sets wm_pid; false when it did not within 10 s. Needs xprop.
 start_window_manager() {
+    local tries=0
     "$1" >"${2:-/dev/null}" 2>&1 &
     wm_pid=$!
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        kill -0 "$wm_pid" 2>/dev/null || return 1
+        if ! kill -0 "$wm_pid" 2>/dev/null; then
+            tries=$((tries + 1))
+            [ "$tries" -le 2 ] || return 1
+            "$1" >>"${2:-/dev/null}" 2>&1 &
+            wm_pid=$!
+        fi
         sleep 0.1
     done
     return 1

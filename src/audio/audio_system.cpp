@@ -50,7 +50,9 @@ int WorkingThread(void* argument, CThread*)
             std::shared_ptr<cAudioSystem> system = weak.lock();
             if (!system || !system->IsRunning())
                 break;
-            system->Update();
+            // On the manual clock of tests the passes are run by whoever mixes the output.
+            if (!DSound::IsOutputManual())
+                system->Update();
         }
         SleepMs(4);
     }

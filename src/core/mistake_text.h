@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -27,6 +28,7 @@ inline constexpr const char* kMovieCutscene = "A movie cutscene";
 inline constexpr const char* kWideScene = "A place wider than the screen";
 inline constexpr const char* kDiary = "The diary";
 inline constexpr const char* kRingsBoard = "A rings board";
+inline constexpr const char* kCalls = "Calling a function of an object";
 } // namespace GuideSection
 
 // Where a mistake is: any part may be empty and is then left out of the message.
@@ -40,6 +42,12 @@ struct SMistakePlace {
 
 // "<file>: object '<name>' (<class>), field \"<field>\": <what>; see docs/making-a-game.md, '<section>'".
 std::string FormatMistake(const SMistakePlace& where, const std::string& what, const char* guideSection);
+
+// Of the names, the one nearest to the misspelt name (fewest letters added, dropped or changed, a change
+// of case counting as one; the first of equals), for a message that says what was probably meant; empty
+// when there are no names or the nearest is as far from the name as an unrelated word would be (more
+// changes than half the longer one's letters).
+std::string FindNearestName(const std::string& name, const std::vector<std::string>& names);
 
 // True the first time in a run that the mistake of that kind and name is asked about ("picture",
 // "bullet.png"), so that a mistake the game meets each frame is told of once; false after, and once a few

@@ -7,6 +7,7 @@
 
 #include <lz4.h>
 
+#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <chrono>
@@ -192,8 +193,19 @@ bool ParseFloat(const char* text, size_t /*n*/, float& out)
 
 // ---- Clocks -----------------------------------------------------------------------------------------
 
+namespace {
+std::atomic<uint32_t (*)()> g_tickSource{nullptr};
+} // namespace
+
+void SetTickMsSource(uint32_t (*source)())
+{
+    g_tickSource = source;
+}
+
 uint32_t GetTickMs()
 {
+    if (uint32_t(*source)() = g_tickSource.load())
+        return source();
     using Clock = std::chrono::steady_clock;
     static const Clock::time_point start = Clock::now();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

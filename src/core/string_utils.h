@@ -51,6 +51,9 @@ bool ParseFloat(const char* text, size_t n, float& out);
 
 // Milliseconds since the first call of this function; wraps with the 32-bit counter.
 uint32_t GetTickMs();
+// Has GetTickMs read the given clock instead (a test's, which it moves on itself); nullptr puts the steady
+// clock back.
+void SetTickMsSource(uint32_t (*source)());
 // The high-resolution counter and its counts per second.
 int64_t GetPerformanceCounter();
 int64_t GetPerformanceFrequency();

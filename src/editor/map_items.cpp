@@ -1,10 +1,12 @@
-// The check of the items nothing gives: the items of every XML file of the game, the objects that give one
-// (into the bar, the hand or a place), and the uses and conditions that wait for one, then each wait whose
-// item no object gives.
+// The checks of the items of a whole game: the items nothing gives (the items of every XML file of the game,
+// the objects that give one into the bar, the hand or a place, and the uses and conditions that wait for
+// one, then each wait whose item no object gives), and the stand-ins a box's "Item Removed" list gives that
+// the box's own good pattern fits.
 #include "editor/map_items.h"
 
 #include "core/mistake_text.h"
 #include "core/xml.h"
+#include "game/items/item_box.h"
 #include "platform/log.h"
 #include "reflection/type_info.h"
 
@@ -132,7 +134,7 @@ int WarnOfItemsNothingGives(const std::vector<SGameFileDocument>& files)
         // An item of no file is the reference checks' to tell of.
         if (item == facts.items.end() || facts.given.count(wait.item))
             continue;
-        // "this use of 'BowPost' waits for the item 'LanternAgain' in the hand".
+        // "this use of 'BowPost' waits for the item 'CarriedLantern' in the hand".
         const std::string waiter(wait.wait->waiter);
         const size_t space = waiter.find(' ');
         const std::string what = "this " + waiter.substr(0, space) +
@@ -150,6 +152,104 @@ int WarnOfItemsNothingGives(const std::vector<SGameFileDocument>& files)
                                     "Removed\" list)",
                                 GuideSection::kElementStates)
                       .c_str());
+        ++warnings;
+    }
+    return warnings;
+}
+
+} // namespace Tovik
+
+namespace Tovik {
+
+namespace {
+
+// A box's list that gives an item, and the item it gives.
+struct SStandInGift {
+    std::string file;
+    std::string box;
+    std::string pattern;
+    std::string list;
+    std::string item; // the GUID key of the item given
+};
+
+struct SStandInFacts {
+    std::shared_ptr<CClassTypeInfo> itemClass = FindClassByName("CItem");
+    std::shared_ptr<CClassTypeInfo> boxClass = FindClassByName("CItemBox");
+    std::shared_ptr<CClassTypeInfo> giveClass = FindClassByName("CAddItemAction");
+    std::map<std::string, std::string> items; // GUID key: the item's name
+    std::vector<SStandInGift> gifts;
+    bool Ready() const { return itemClass && boxClass && giveClass; }
+};
+
+bool IsKindOfClass(const IXMLNode& element, const std::shared_ptr<CClassTypeInfo>& base)
+{
+    std::shared_ptr<CClassTypeInfo> cls = FindClassByName(element.GetAttribute("CLASSNAME"));
+    return cls && cls->IsKindOf(base.get());
+}
+
+// The items the CAddItemActions below the list give, nested action lists too.
+void ReadListGifts(const IXMLNode& element, const SStandInGift& list, SStandInFacts& facts)
+{
+    for (unsigned i = 0; i < element.GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> child = element.GetChild(i);
+        if (!child || !child->NameIs("OBJECT") || child->HasAttribute("EDITORONLY"))
+            continue;
+        if (IsKindOfClass(*child, facts.giveClass))
+            if (std::string item = GuidKeyOf(PropertyValue(PropertiesOf(*child), "Target")); !item.empty()) {
+                facts.gifts.push_back(list);
+                facts.gifts.back().item = std::move(item);
+            }
+        ReadListGifts(*child, list, facts);
+    }
+}
+
+void ReadStandIns(const IXMLNode& element, const std::string& file, SStandInFacts& facts)
+{
+    for (unsigned i = 0; i < element.GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> child = element.GetChild(i);
+        if (!child || !child->NameIs("OBJECT") || child->HasAttribute("EDITORONLY"))
+            continue;
+        if (IsKindOfClass(*child, facts.itemClass))
+            if (const std::string key = GuidKeyOf(child->GetAttribute("GUID")); !key.empty())
+                facts.items[key] = child->GetAttribute("NAME");
+        if (IsKindOfClass(*child, facts.boxClass)) {
+            const std::string pattern = PropertyValue(PropertiesOf(*child), "Good Item Pattern Name");
+            for (unsigned j = 0; !pattern.empty() && j < child->GetChildCount(); ++j) {
+                std::shared_ptr<IXMLNode> list = child->GetChild(j);
+                const std::string name = list && list->NameIs("OBJECT") ? list->GetAttribute("NAME") : "";
+                if (name == "Item Removed" || name == "Good Item Removed")
+                    ReadListGifts(*list, {file, child->GetAttribute("NAME"), pattern, name, ""}, facts);
+            }
+        }
+        ReadStandIns(*child, file, facts);
+    }
+}
+
+} // namespace
+
+int WarnOfStandInsTheBoxTakesBack(const std::vector<SGameFileDocument>& files)
+{
+    SStandInFacts facts;
+    if (!facts.Ready())
+        return 0;
+    for (const SGameFileDocument& file : files)
+        if (file.document)
+            ReadStandIns(*file.document, file.path, facts);
+    int warnings = 0;
+    for (const SStandInGift& gift : facts.gifts) {
+        auto item = facts.items.find(gift.item);
+        if (item == facts.items.end() || !CItemBox::MatchesNamePattern(gift.pattern, item->second))
+            continue;
+        TOVIK_LOG(
+            nullptr, LOG_WARNING, "WarnOfStandInsTheBoxTakesBack", "%s",
+            FormatMistake({gift.file, gift.box, "CItemBox", "Good Item Pattern Name"},
+                          "the pattern \"" + gift.pattern + "\" fits '" + item->second +
+                              "', the stand-in its \"" + gift.list +
+                              "\" list gives into the bar, so the box takes the stand-in back as its good "
+                              "item, and the next time it is emptied it gives no stand-in (the story may "
+                              "not go on past it); name the stand-in so that the pattern does not fit it",
+                          GuideSection::kElementStates)
+                .c_str());
         ++warnings;
     }
     return warnings;

@@ -7,16 +7,15 @@
 #include "core/stream.h"
 #include "core/xml.h"
 #include "core/zull.h"
+#include "editor/engine_texts.h"
 #include "editor/resource_progress.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
-#include "profiles/profile.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
-#include "project/save.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 
@@ -220,27 +219,6 @@ void CResourceInformationManager::WriteHOItemsReport(const std::string&,
     }
 }
 
-namespace {
-
-// The keys the engine asks for itself, which no map names, so that the used texts give the translators them
-// too: the window's title, the messages of a second copy and of a lock file no copy can use, the names of a
-// damaged player, each save failure's words (in the box, in the box when nothing was kept, in the system
-// box of a quit) and the quit box's two buttons.
-void AppendEngineTextKeys(std::vector<std::string>& keys)
-{
-    for (const char* key : {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "GAME_LOCK_UNUSABLE",
-                            CProfile::kDamagedNameKey, "CORRUPTED_PROFILE_NAME"})
-        keys.emplace_back(key);
-    for (const std::string& key : CSave::GetFailureBoxTextKeys())
-        keys.push_back(key);
-    for (ESaveFailure failure : kToldSaveFailures)
-        keys.push_back(std::string(GetSaveFailureTextKey(failure)) + CSave::kAtQuitEnding);
-    for (const char* key : {"SAVE_TRY_AGAIN", "SAVE_QUIT_WITHOUT"})
-        keys.emplace_back(key);
-}
-
-} // namespace
-
 void CResourceInformationManager::WriteUsageReports(const std::string&, std::vector<std::string>& textKeys,
                                                     const std::vector<std::string>& reportLines)
 {
@@ -260,7 +238,10 @@ void CResourceInformationManager::WriteUsageReports(const std::string&, std::vec
             used->WriteText(EscapeReportText(name) + "</br>");
     }
     const std::string dictionary = ReadWhole(*files, "text.xml");
-    AppendEngineTextKeys(textKeys);
+    // The keys the engine asks for itself, which no map names, so that the used texts give the translators
+    // them too.
+    for (const std::string& key : GetEngineTextKeys())
+        textKeys.push_back(key);
     std::map<size_t, std::string> byPosition;
     // A key listed again lands on the position it found the first time: each is searched once.
     std::set<std::string> searched;

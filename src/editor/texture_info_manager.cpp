@@ -6,6 +6,7 @@
 #include "editor/property_walk.h"
 
 #include "core/config.h"
+#include "core/game_variables.h"
 #include "core/stream.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
@@ -22,6 +23,7 @@
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
+#include "scenario/splash_screen.h"
 #include "widgets/lipsync.h"
 #include "widgets/widget_component.h"
 
@@ -346,6 +348,7 @@ bool CTextureInformationManager::Gather(const std::shared_ptr<CHierarchy>& proje
     m_all.clear();
     GatherFromFileSystem();
     GatherFromHierarchies();
+    GatherFromSplashScreen();
     FinalizeTextures();
     m_errors.clear();
     for (const auto& [name, descriptor] : m_missing)
@@ -430,6 +433,16 @@ void CTextureInformationManager::GatherFromHierarchies()
         GatherFromHierarchy(m_projectHierarchy, "project");
     m_visited.clear();
     SetStage(STAGE_HIERARCHIES, 1.0f);
+}
+
+void CTextureInformationManager::GatherFromSplashScreen()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IJSONManager> variables = engine ? engine->GetJSONManager() : nullptr;
+    if (!variables)
+        return;
+    for (const std::string& image : CSplashScreen::ListSequenceImages(*variables))
+        FindOrCreate(image, "splash");
 }
 
 std::string CTextureInformationManager::GetTopNodeGroupName(const HierarchyObjectPtr& node)

@@ -118,6 +118,8 @@ public:
     // The passes of a gathering.
     void GatherFromFileSystem();
     void GatherFromHierarchies();
+    // The pictures the splash screen shows, which the game variables name and no map does.
+    void GatherFromSplashScreen();
     void GatherFromProjectNode(const std::shared_ptr<CProject_Hierarchy>& node, const std::string& group);
     void GatherFromHierarchy(const std::shared_ptr<CHierarchy>& hierarchy, const std::string& group);
     void RecordTextureReference(const std::string& group, const std::shared_ptr<CHierarchyObject>& object,

@@ -318,8 +318,8 @@ TOVIK_IMPLEMENT_CLASS(CParticleEffect2D, 0)
     bind.EventSlot(kParticleOnPlay).Values(MakeActionClassList);
     bind.EventSlot(kParticleOnStop).Values(MakeActionClassList);
     bind.EventSlot(kParticleOnLoop).Values(MakeActionClassList);
-    bind.Function(MakeFunctionDef("Play", &CParticleEffect2D::Play));
-    bind.Function(MakeFunctionDef("Stop", &CParticleEffect2D::Stop));
+    bind.Function(MakeFunctionDef("Play", &CParticleEffect2D::Play, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("Stop", &CParticleEffect2D::Stop, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("StopEmitters", &CParticleEffect2D::StopEmitters));
     bind.Event(MakeTriggerDef<void()>(kParticleOnPlay));
     bind.Event(MakeTriggerDef<void()>(kParticleOnStop));

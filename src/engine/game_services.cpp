@@ -143,14 +143,11 @@ void CGameServices::SetConfigInt(const std::string& key, int value)
         config->SetInt(key, value);
 }
 
-std::string CGameServices::Localize(const std::string& key)
+std::string CGameServices::Localize(const std::string& key, const std::string& engineWords)
 {
     IZull* engine = GetEngine();
     auto locale = engine ? engine->GetLocaleSystem() : nullptr;
-    std::string text = key;
-    if (locale)
-        locale->GetText(key.c_str(), text);
-    return text;
+    return locale ? locale->GetTextOr(key.c_str(), engineWords) : engineWords;
 }
 
 void CGameServices::SampleTimer(double& runningTime, double& absoluteTime, double& delta)

@@ -40,7 +40,7 @@ public:
     void SetConfigString(const std::string& key, const std::string& value) override;
     bool GetConfigInt(const std::string& key, int& out) override;
     void SetConfigInt(const std::string& key, int value) override;
-    std::string Localize(const std::string& key) override;
+    std::string Localize(const std::string& key, const std::string& engineWords) override;
     void ResetTimer() override { m_timer.Reset(); }
     void PauseTimer() override { m_timer.Pause(); }
     void ResumeTimer() override { m_timer.Resume(); }

@@ -107,15 +107,14 @@ bool LooksLikeTextKey(const char* key)
     return joined && length >= 3;
 }
 
-// Each missing key is named once in a run, when the game first asks for it.
-void WarnOfMissingTextKey(const char* key)
+// Each missing key is named once in a run, when the game first asks for it, with what is shown instead.
+void WarnOfMissingTextKey(const char* key, const char* shown)
 {
     if (!IsFirstMention("text key", key))
         return;
     TOVIK_LOG(nullptr, LOG_WARNING, "CLocaleSystem::GetText", "%s",
               FormatMistake({"the game's texts", "", "", ""},
-                            std::string("the key \"") + key +
-                                "\" is in none of its texts files, so it is shown as it is",
+                            std::string("the key \"") + key + "\" is in none of its texts files, so " + shown,
                             GuideSection::kPicturesAndTexts)
                   .c_str());
 }
@@ -131,13 +130,27 @@ bool CLocaleSystem::GetText(const char* key, std::string& out)
         // A game without any text loaded, or with a texts file it could not read, is told of once, by the
         // reader of that file: the keys it lacks are not named one by one for the same cause.
         if (!m_texts.empty() && m_unreadFiles.empty() && LooksLikeTextKey(key))
-            WarnOfMissingTextKey(key);
+            WarnOfMissingTextKey(key, "it is shown as it is");
         out = key;
         return false;
     }
     ExpandEntry(it->second);
     out = it->second.final;
     return true;
+}
+
+std::string CLocaleSystem::GetTextOr(const char* key, const std::string& engineWords)
+{
+    auto it = key && *key ? m_texts.find(key) : m_texts.end();
+    if (it == m_texts.end()) {
+        // Told as GetText tells a missing key, but for what the player sees in its place.
+        if (key && *key && !m_texts.empty() && m_unreadFiles.empty())
+            WarnOfMissingTextKey(key, engineWords.empty() ? "the engine shows nothing in its place"
+                                                          : "the engine's own words are shown in its place");
+        return engineWords;
+    }
+    ExpandEntry(it->second);
+    return it->second.final.empty() ? engineWords : it->second.final;
 }
 
 std::string CLocaleSystem::GetText(const char* key)

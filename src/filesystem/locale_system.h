@@ -29,6 +29,14 @@ public:
     // An empty key gives false and leaves out alone; a missing key gives false and the key itself.
     virtual bool GetText(const char* key, std::string& out) = 0;
     virtual std::string GetText(const char* key) = 0;
+    // The text of a key the engine has its own words for (a system box's, the window's title), else those
+    // words; a game that lacks the key hears once that they are shown in its place. An empty text counts as
+    // none.
+    virtual std::string GetTextOr(const char* key, const std::string& engineWords)
+    {
+        std::string out;
+        return GetText(key, out) && !out.empty() ? out : engineWords;
+    }
     virtual std::string ExpandText(const std::string& text) = 0;
     virtual bool HasText(const std::string& key) = 0;
     virtual void GetUsedCharacters(std::set<uint32_t>& out) = 0;
@@ -57,6 +65,7 @@ public:
     void LoadDictionaries(const std::string& names) override;
     bool GetText(const char* key, std::string& out) override;
     std::string GetText(const char* key) override;
+    std::string GetTextOr(const char* key, const std::string& engineWords) override;
     std::string ExpandText(const std::string& text) override;
     bool HasText(const std::string& key) override;
     void GetUsedCharacters(std::set<uint32_t>& out) override;

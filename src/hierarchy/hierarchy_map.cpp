@@ -1160,6 +1160,21 @@ bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& s
     return map.SaveBinary(stream);
 }
 
+std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object)
+{
+    std::vector<unsigned char> bytes;
+    std::shared_ptr<CHierarchy> map = object.GetOwner();
+    const CHierarchy* before = t_savingAsPlayed;
+    t_savingAsPlayed = map.get();
+    CBlockWriter writer;
+    if (writer.Open(std::make_shared<CMemoryStreamWriter>(bytes))) {
+        WriteObjectBlocks(writer, object, false, nullptr);
+        writer.Close();
+    }
+    t_savingAsPlayed = before;
+    return bytes;
+}
+
 bool IsSavingAsPlayed(const CHierarchy* map)
 {
     return map && map == t_savingAsPlayed;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace Tovik {
 
@@ -13,6 +14,10 @@ class IStreamWriter;
 // their key objects instead of packing them into a key store, so the game plays on with the same objects and
 // the saved copy loads back with them.
 bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& stream);
+
+// The object's own part of that form (its head and fields, its children aside), as a save of its map
+// writes it: equal before and after a call when the call changed nothing the save keeps of the object.
+std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object);
 
 // True while this thread writes the map through SaveBinaryAsPlayed: its objects then write themselves
 // without changing.

@@ -193,14 +193,11 @@ SAppDisplayMode Application::ChooseDisplayMode(std::vector<SAppDisplayMode> mode
 
 std::u16string Application::GetTitle()
 {
-    const std::string key = m_game.ProjectIsCE() ? "GAME_TITLE" : "GAME_TITLE_SE";
-    std::string text = m_game.Localize(key);
-    if (text == key) {
-        text = m_game.ProjectName();
-        if (!text.empty())
-            text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-    }
-    return Utf8ToUtf16(text);
+    // Without the game's title, the project's name.
+    std::string name = m_game.ProjectName();
+    if (!name.empty())
+        name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return Utf8ToUtf16(m_game.Localize(m_game.ProjectIsCE() ? "GAME_TITLE" : "GAME_TITLE_SE", name));
 }
 
 bool Application::CheckSingleInstance()
@@ -217,10 +214,10 @@ bool Application::CheckSingleInstance()
             TOVIK_LOG(nullptr, LOG_WARNING, "Application::CheckSingleInstance",
                       "the lock file '%s' cannot serve as the lock of the player's files: this copy stops",
                       lock.c_str());
-            std::string text = m_game.Localize("GAME_LOCK_UNUSABLE");
-            if (text.empty() || text == "GAME_LOCK_UNUSABLE")
-                text = "The game cannot make sure that it alone uses the player's files: '%1' is not a plain "
-                       "file it can open. Remove it and start the game again.";
+            std::string text =
+                m_game.Localize("GAME_LOCK_UNUSABLE",
+                                "The game cannot make sure that it alone uses the player's files: '%1' is "
+                                "not a plain file it can open. Remove it and start the game again.");
             const std::size_t at = text.find("%1");
             if (at != std::string::npos)
                 text.replace(at, 2, lock);
@@ -238,9 +235,8 @@ bool Application::CheckSingleInstance()
         TOVIK_LOG(nullptr, LOG_WARNING, "Application::CheckSingleInstance",
                   "another copy of the game runs on the player's files in '%s': this one stops",
                   folder.c_str());
-        std::string text = m_game.Localize("GAME_ALREADY_RUN");
-        if (text.empty() || text == "GAME_ALREADY_RUN")
-            text = "Another instance of application is running!";
+        const std::string text =
+            m_game.Localize("GAME_ALREADY_RUN", "Another instance of application is running!");
         ShowMessageBox(nullptr, Utf8ToUtf16(text).c_str(), GetTitle().c_str(), BOX_ICON_INFORMATION);
         return false;
     }
@@ -567,7 +563,10 @@ void Application::Activate(bool active)
     if (m_focused) {
         LoseFocus();
     }
-    if (m_game.HasProject() && m_game.ProjectIsFullScreen())
+    // A full-screen game the player leaves is minimised; not when the focus goes to the box of a second copy
+    // this one's lock refused (a double launch): the game stays as it was, to come back to once it is
+    // answered.
+    if (m_game.HasProject() && m_game.ProjectIsFullScreen() && !m_playerFilesLock.IsACopyRefused())
         ShowAppWindow(m_window, SHOW_MINIMIZE);
 }
 

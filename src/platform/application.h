@@ -50,8 +50,9 @@ public:
     virtual void SetConfigString(const std::string& key, const std::string& value) = 0;
     virtual bool GetConfigInt(const std::string& key, int& out) = 0;
     virtual void SetConfigInt(const std::string& key, int value) = 0;
-    // The localised text of a key (the key itself when there is none).
-    virtual std::string Localize(const std::string& key) = 0;
+    // The localised text of a key, else the engine's own words for it (a game without the key is told so
+    // once).
+    virtual std::string Localize(const std::string& key, const std::string& engineWords) = 0;
 
     // The frame timer.
     virtual void ResetTimer() = 0;

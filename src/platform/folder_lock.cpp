@@ -26,6 +26,31 @@ namespace {
 
 CFolderLock::ERefusedForTests g_refusedForTests = CFolderLock::ERefusedForTests::kNothing;
 
+// Opens the folder that holds the path, or the nearest one above it that is there, for reading; -1 when none
+// can be opened.
+int OpenNearestFolder(const std::string& path)
+{
+    std::string folder = path;
+    for (;;) {
+        const std::size_t cut = folder.find_last_of('/');
+        if (cut == std::string::npos)
+            return -1;
+        folder = cut == 0 ? std::string("/") : folder.substr(0, cut);
+        const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle >= 0 || errno != ENOENT || folder == "/")
+            return handle;
+    }
+}
+
+// The whole of the lock object, as a record lock covers it.
+struct flock WholeObject(short type)
+{
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    return whole;
+}
+
 } // namespace
 
 void CFolderLock::SetRefusedForTests(ERefusedForTests refused)
@@ -45,16 +70,20 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
     struct stat there {};
     const bool plainThere = lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode);
     auto openAs = [&](int mode, bool refusedForTests) {
-        if (refusedForTests && plainThere) {
+        const bool creationRefused =
+            g_refusedForTests == ERefusedForTests::kCreating && !plainThere && (mode & O_CREAT) != 0;
+        if ((refusedForTests && plainThere) || creationRefused) {
             errno = EACCES;
             return -1;
         }
         return open(path.c_str(), mode | kFlags, 0600);
     };
-    int handle = openAs(O_RDWR | O_CREAT, g_refusedForTests != ERefusedForTests::kNothing);
+    int handle = openAs(O_RDWR | O_CREAT, g_refusedForTests == ERefusedForTests::kWriting ||
+                                              g_refusedForTests == ERefusedForTests::kWritingAndReading);
     // A plain lock file that may not be written (a read-only mount, an immutable file, no right to it) is
     // locked through a descriptor for reading: flock asks no more, so the copies still meet at it.
     bool readOnly = false;
+    bool folderLocked = false;
     if (handle < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int refused = errno;
         handle = openAs(O_RDONLY, g_refusedForTests == ERefusedForTests::kWritingAndReading);
@@ -66,11 +95,23 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
                       std::strerror(errno));
             return EResult::Unopenable;
         }
-        if (handle < 0 && errno == ENOENT)
-            errno = refused;
+        if (handle < 0 && errno == ENOENT) {
+            // No lock file, and none may be made there (a read-only folder): the folder that would hold it
+            // is locked instead, which every copy may open for reading, so that the copies still meet.
+            handle = OpenNearestFolder(path);
+            folderLocked = handle >= 0;
+            if (folderLocked)
+                TOVIK_LOG(nullptr, LOG_WARNING, "CFolderLock::Take",
+                          "the lock file '%s' of '%s' cannot be made (%s): the folder that would hold it is "
+                          "locked instead",
+                          path.c_str(), folder.c_str(), std::strerror(refused));
+            else
+                errno = refused;
+        }
     }
     struct stat status {};
-    const bool plain = handle >= 0 && fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+    const bool plain = handle >= 0 && fstat(handle, &status) == 0 &&
+                       (S_ISREG(status.st_mode) || (folderLocked && S_ISDIR(status.st_mode)));
     if ((handle < 0 && (errno == ELOOP || errno == EISDIR)) || (handle >= 0 && !plain)) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CFolderLock::Take",
                   "the lock file '%s' of '%s' is no plain file (a folder or a symbolic link stands there)",
@@ -99,16 +140,38 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
         return EResult::Taken;
     }
     const int error = errno;
-    close(handle);
-    if (error == EWOULDBLOCK)
+    if (error == EWOULDBLOCK) {
+        // Marked while this copy tells its player and ends: the holder keeps its window as it is when the
+        // focus goes to this copy's box.
+        struct flock mark = WholeObject(F_RDLCK);
+        if (fcntl(handle, F_SETLK, &mark) == 0)
+            m_refusedHandle = handle;
+        else
+            close(handle);
         return EResult::HeldElsewhere;
+    }
+    close(handle);
     TOVIK_LOG(nullptr, LOG_WARNING, "CFolderLock::Take", "cannot lock the lock file '%s' of '%s': %s",
               path.c_str(), folder.c_str(), std::strerror(error));
     return EResult::Failed;
 }
 
+bool CFolderLock::IsACopyRefused() const
+{
+    if (m_handle < 0)
+        return false;
+    // A record lock of another process on the object: a refused copy's mark (the holder's own is never
+    // reported, and the holder places none).
+    struct flock probe = WholeObject(F_WRLCK);
+    return fcntl(m_handle, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
 void CFolderLock::Release()
 {
+    if (m_refusedHandle >= 0) {
+        close(m_refusedHandle);
+        m_refusedHandle = -1;
+    }
     if (m_handle < 0)
         return;
     // Closing the only descriptor of the open file lets its flock go.

@@ -1,7 +1,10 @@
 // The one-copy lock of a folder: a lock file beside it, held with flock while its holder lives, so that two
 // processes (two logins of one user, whatever their runtime folders) never work in the folder at once. The
 // operating system frees the lock when the holding process ends, even by a crash or a kill. A lock file that
-// may not be written is locked through a descriptor for reading, and a forked child lets the lock go.
+// may not be written is locked through a descriptor for reading; where none is and none can be made (a
+// read-only place), the folder that would hold it is locked instead, so the copies still meet. A forked child
+// lets the lock go. A copy refused marks the lock object while it tells its player, so that the holder knows
+// the focus it loses goes to that copy's box, not to the player leaving.
 #pragma once
 
 #include <string>
@@ -36,15 +39,20 @@ public:
     // Lets the folder go; nothing when it is not held.
     void Release();
     bool IsHeld() const { return m_handle >= 0; }
+    // Held: whether a copy refused by this lock (HeldElsewhere) is still telling its player so.
+    bool IsACopyRefused() const;
     // The lock file of a folder: the folder's own name with ".lock", beside it.
     static std::string LockFilePath(const std::string& folder);
     // Tests stand in for a lock file this process may not write, or not even read (root may open any file):
     // the open of a plain file already there is then refused as for a file without that right.
-    enum class ERefusedForTests { kNothing, kWriting, kWritingAndReading };
+    // kCreating stands for a folder that may not be written: a lock file that is not there cannot be made.
+    enum class ERefusedForTests { kNothing, kWriting, kWritingAndReading, kCreating };
     static void SetRefusedForTests(ERefusedForTests refused);
 
 private:
     int m_handle = -1;
+    // Refused: the lock object, marked for the holder until this lock is let go or taken again.
+    int m_refusedHandle = -1;
 };
 
 } // namespace Tovik

@@ -6,6 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <new>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -29,6 +33,8 @@ SBoxChildPage* g_boxChildPage = nullptr;
 // Set while a box is shown; the child sees its copy.
 std::atomic<bool> g_boxUp{false};
 std::atomic<pid_t> g_boxParent{0};
+// The box's child is to run in C.UTF-8: the environment's locale does not draw UTF-8.
+std::atomic<bool> g_boxNeedsUtf8{false};
 
 std::atomic<int> g_endsAsked{0};
 std::atomic<int> g_endsTaken{0};
@@ -69,6 +75,21 @@ void StartForkedChild()
     page->child.store(getpid());
     if (page->ending.load())
         _exit(1);
+    // Read by SDL's setlocale(LC_ALL, "") in this child only; the game keeps its environment.
+    if (g_boxNeedsUtf8.load())
+        setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) is one of UTF-8, asked without
+// touching the game's own locale.
+bool EnvironmentLocaleIsUtf8()
+{
+    const locale_t named = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+    if (!named)
+        return false;
+    const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+    freelocale(named);
+    return utf8;
 }
 
 bool RegisterForkHandler()
@@ -155,6 +176,7 @@ bool BeginBoxInChild()
     if (SBoxChildPage* page = g_boxChildPage)
         page->child.store(0);
     g_boxParent.store(getpid());
+    g_boxNeedsUtf8.store(!EnvironmentLocaleIsUtf8());
     g_boxUp.store(true);
     return true;
 }

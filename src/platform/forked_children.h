@@ -25,6 +25,9 @@ void RequestEnd();
 
 // Around a system box shown in a forked child: the child ends with the game (even a killed one) and, while
 // it is up, with an end asked. True when the box may be shown, false when an end was asked already.
+// SDL's child takes its locale from the environment, and Xlib draws the box's UTF-8 text in the locale's
+// character set: in a locale that is not UTF-8 (the C locale of a session without LANG) the text stops at
+// its first letter outside ASCII. A box's child of such a game runs in C.UTF-8 instead.
 bool BeginBoxInChild();
 void EndBoxInChild();
 

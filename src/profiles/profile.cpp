@@ -323,6 +323,18 @@ std::string MakeSaveFileName(int saveIndex, int part)
     return std::string(prefix) + (saveIndex < 10 ? "0" : "") + IntText(saveIndex);
 }
 
+std::string MakeProgressFileName(const std::string& profileName, bool backup)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string name;
+    name.reserve(profileName.size() * 2 + 8);
+    for (unsigned char byte : profileName) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 15];
+    }
+    return name + (backup ? "_bak.ach" : ".ach");
+}
+
 std::string CProfile::GetSaveFileName(int part) const
 {
     return MakeSaveFileName(m_saveIndex, part);

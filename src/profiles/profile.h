@@ -250,5 +250,8 @@ bool SetDamagedFileAside(const std::string& path, const std::string& reason, con
 // The save name of a content part for a save index: "Save_", "SaveCE_" or "SaveExtras_" and the index with
 // at least two digits; empty for a negative index.
 std::string MakeSaveFileName(int saveIndex, int part);
+// The name of a player's progress file (her achievements): her name's bytes as upper-case hexadecimal, then
+// ".ach"; its backup has "_bak" before ".ach".
+std::string MakeProgressFileName(const std::string& profileName, bool backup = false);
 
 } // namespace Tovik

@@ -12,6 +12,7 @@
 #include "core/xml.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
+#include "filesystem/package.h"
 #include "input/cursor.h"
 #include "platform/durable_file.h"
 #include "platform/log.h"
@@ -238,6 +239,11 @@ std::string CProfileManager::GetProfileBackupFileName(int number)
     return MakeProfileFileName(number, "_bak.prf");
 }
 
+std::string CProfileManager::GetProfileDeletionMarkName(int number)
+{
+    return MakeProfileFileName(number, "_deleted.prf");
+}
+
 bool CProfileManager::IsCheatProfileName(const std::string& name) const
 {
     for (const std::string& cheat : m_cheatNames)
@@ -303,9 +309,13 @@ bool CProfileManager::Load()
         count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
     }
     m_unreadable.clear();
+    // A player whose deletion mark is there was deleted: her files are not read (her backup would list her
+    // again), and what is left of her is cleaned below.
     for (int n = 1; n <= count; ++n)
-        if (std::shared_ptr<CProfile> profile = ReadProfileFile(n, present))
-            m_profiles.push_back(profile);
+        if (present.count(GetProfileDeletionMarkName(n)) == 0)
+            if (std::shared_ptr<CProfile> profile = ReadProfileFile(n, present))
+                m_profiles.push_back(profile);
+    CleanDeletedPlayers(present);
     for (const auto& profile : m_profiles)
         if (!profile->IsCorrupted() && profile->GetSaveIndex() < 0) {
             profile->SetSaveIndex(FindFreeSaveIndex(present));
@@ -320,13 +330,13 @@ bool CProfileManager::Load()
                   "no global profile was read; the list is rebuilt from %d profile files", GetProfileCount());
     for (const auto& profile : m_profiles)
         if (!profile->IsCorrupted() && profile->GetFileNumber() - 1 == active) {
-            SelectProfile(profile);
+            Choose(profile, false);
             break;
         }
     if (!m_currentProfile)
         for (const auto& profile : m_profiles)
             if (!profile->IsCorrupted()) {
-                SelectProfile(profile);
+                Choose(profile, false);
                 break;
             }
     // The global profile says "not the first run" as soon as it has been written once, which the first
@@ -425,6 +435,109 @@ std::shared_ptr<CProfile> CProfileManager::ReadProfileFile(int number, const std
     return nullptr;
 }
 
+void CProfileManager::CleanDeletedPlayers(const std::set<std::string>& present)
+{
+    const std::string folder = GetProfileFolder();
+    for (int number = 1; number <= kMaxProfileFiles; ++number) {
+        const std::string mark = GetProfileDeletionMarkName(number);
+        if (present.count(mark) == 0)
+            continue;
+        // The mark is her profile file as it was at her deletion: her name and save index say which of the
+        // files left are hers.
+        CProfile deleted;
+        const bool read = deleted.ReadFromTree(folder + mark, false) && !deleted.IsFileDamaged();
+        TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
+                  "'%s' marks the deletion of player '%s', cut short: she is not listed, and what is left "
+                  "of her is removed",
+                  (folder + mark).c_str(), read ? deleted.GetName().c_str() : "(unreadable)");
+        SProfileDeletion deletion = read ? MakeDeletion(number, deleted.GetSaveIndex(), deleted.GetName())
+                                         : MakeDeletion(number, -1, std::string());
+        // Her profile file is the mark itself now.
+        deletion.profileFile.clear();
+        NoteDeleted(deletion, false);
+        m_deletions.push_back(std::move(deletion));
+    }
+}
+
+SProfileDeletion CProfileManager::MakeDeletion(int number, int saveIndex, const std::string& name) const
+{
+    const std::string folder = GetProfileFolder();
+    SProfileDeletion deletion;
+    deletion.profileFile = folder + GetProfileFileName(number);
+    deletion.backupFile = folder + GetProfileBackupFileName(number);
+    deletion.mark = folder + GetProfileDeletionMarkName(number);
+    // A listed player of the same name keeps her progress file; one holding the save index keeps the slots.
+    const bool nameListed = name.empty() || FindProfileByName(name) != nullptr;
+    const bool indexListed =
+        saveIndex < 0 || std::any_of(m_profiles.begin(), m_profiles.end(),
+                                     [&](const auto& listed) { return listed->GetSaveIndex() == saveIndex; });
+    if (!nameListed)
+        for (bool backup : {false, true})
+            deletion.files.push_back(folder + MakeProgressFileName(name, backup));
+    if (!indexListed)
+        for (int part = 0; part < 3; ++part)
+            for (const char* ending : {"", "_bak"})
+                deletion.files.push_back(
+                    GetPackFileName(folder + MakeSaveFileName(saveIndex, part) + ending));
+    return deletion;
+}
+
+bool SProfileDeletion::CarryOut()
+{
+    if (done)
+        return true;
+    // The commit: her profile file, or the backup she is listed from when it alone is there, becomes the
+    // mark. Neither there: she was listed from nothing on disk (or the mark is there already).
+    for (const std::string& listedFrom : {profileFile, backupFile})
+        if (!listedFrom.empty() && IsFileListed(listedFrom)) {
+            std::string error;
+            if (!RenameDurably(listedFrom, mark, &error)) {
+                TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::DeleteProfile",
+                          "'%s' is not deleted: it could not be renamed to '%s' (%s)", listedFrom.c_str(),
+                          mark.c_str(), error.c_str());
+                return false;
+            }
+            break;
+        }
+    std::vector<std::string> removed = files;
+    removed.push_back(backupFile);
+    removed.push_back(mark);
+    for (const std::string& path : removed) {
+        std::string error;
+        if (!RemoveFileDurably(path, &error)) {
+            TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::DeleteProfile",
+                      "'%s' of a deleted player could not be removed (%s); it is tried again", path.c_str(),
+                      error.c_str());
+            return false;
+        }
+    }
+    done = true;
+    return true;
+}
+
+void CProfileManager::NoteDeleted(const SProfileDeletion& deletion, bool carriedOut)
+{
+    std::vector<std::string> paths = deletion.files;
+    for (const std::string& path : {deletion.profileFile, deletion.backupFile, deletion.mark})
+        paths.push_back(path);
+    for (const std::string& path : paths) {
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (name.empty())
+            continue;
+        if (carriedOut)
+            m_deletedNames.erase(name);
+        else
+            m_deletedNames.insert(name);
+    }
+}
+
+void CProfileManager::TakeDeletions(std::vector<SProfileDeletion>& out)
+{
+    for (SProfileDeletion& deletion : m_deletions)
+        out.push_back(std::move(deletion));
+    m_deletions.clear();
+}
+
 void CProfileManager::SetWriteGate(std::function<void()> gate)
 {
     WriteGate() = std::move(gate);
@@ -490,7 +603,17 @@ bool CProfileManager::Save()
             return true;
     if (const std::function<void()>& gate = WriteGate())
         gate();
-    bool written = CollectFiles(files);
+    // The deletions first: the list written after them lists none of those players. One that fails stays
+    // due.
+    bool written = true;
+    for (SProfileDeletion& deletion : m_deletions) {
+        const bool carriedOut = deletion.CarryOut();
+        written = carriedOut && written;
+        if (carriedOut)
+            NoteDeleted(deletion, true);
+    }
+    std::erase_if(m_deletions, [](const SProfileDeletion& deletion) { return deletion.done; });
+    written = CollectFiles(files) && written;
     for (const SDurableFile& file : files)
         written = WriteDurableFile(file) && written;
     NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
@@ -504,7 +627,8 @@ int CProfileManager::FindFreeFileNumber(const std::set<std::string>& present) co
             return profile->GetFileNumber() == number;
         });
         if (!listed && present.count(GetProfileFileName(number)) == 0 &&
-            present.count(GetProfileBackupFileName(number)) == 0)
+            present.count(GetProfileBackupFileName(number)) == 0 &&
+            present.count(GetProfileDeletionMarkName(number)) == 0)
             return number;
     }
     return 0;
@@ -581,7 +705,9 @@ std::shared_ptr<IProfile> CProfileManager::CreateProfile(const std::string& name
         return nullptr;
     // The new profile's file and save slots take names whose files do not exist, so that nothing already
     // in the folder (a profile or save the game could not read, or one it does not list) is replaced.
-    const std::set<std::string> present = ListFolderFileNames(GetProfileFolder());
+    std::set<std::string> present = ListFolderFileNames(GetProfileFolder());
+    for (const std::string& gone : m_deletedNames)
+        present.erase(gone);
     const int number = FindFreeFileNumber(present);
     if (number == 0) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::CreateProfile",
@@ -596,9 +722,10 @@ std::shared_ptr<IProfile> CProfileManager::CreateProfile(const std::string& name
     auto place = std::find_if(m_profiles.begin(), m_profiles.end(),
                               [&](const auto& listed) { return listed->GetFileNumber() > number; });
     m_profiles.insert(place, profile);
-    Save();
+    // One write holds the new player and, when none was current, her as the one chosen.
     if (!m_currentProfile)
-        SelectProfile(profile);
+        Choose(profile, false);
+    Save();
     return profile;
 }
 
@@ -608,6 +735,11 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
     std::shared_ptr<CProfile> profile = FindListed(chosen);
     if (!profile || profile->IsCorrupted())
         return;
+    Choose(profile, profile != m_currentProfile);
+}
+
+void CProfileManager::Choose(const std::shared_ptr<CProfile>& profile, bool write)
+{
     m_currentProfile = profile;
     if (auto music = CMusicManager::GetInstance())
         music->SetVolume(profile->GetMusicVolume());
@@ -624,26 +756,39 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
     g_cheatProfileActive = IsCheatProfileName(profile->GetName());
     std::shared_ptr<IProfile> selected = profile;
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnProfileSelected(selected); });
+    // A player chosen is written at once (through the writer, on its job), so that a kill at the menu keeps
+    // her as the current one.
+    if (write)
+        Save();
 }
 
 bool CProfileManager::DeleteProfile(const std::shared_ptr<IProfile>& profile)
 {
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnProfileDeleted(profile); });
-    for (int part = 0; part < 3; ++part)
-        DeleteSave(profile, part);
+    // Her slots are let go now; their files go with the rest of hers, in the deletion's one unit.
+    if (profile)
+        for (int part = 0; part < 3; ++part) {
+            NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnSaveSlotDeleted(profile, part); });
+            if (auto files = EngineFiles(); files && !profile->GetSaveFileName(part).empty()) {
+                files->UnmountPack(GetProfileFolder() + profile->GetSaveFileName(part));
+                files->UnmountPack(GetProfileFolder() + profile->GetBackupFileName(part));
+            }
+        }
     auto it =
         std::find_if(m_profiles.begin(), m_profiles.end(),
                      [&](const std::shared_ptr<CProfile>& listed) { return listed.get() == profile.get(); });
     if (it == m_profiles.end())
         return false;
     const bool wasCurrent = *it == m_currentProfile;
-    const int number = (*it)->GetFileNumber();
+    const std::shared_ptr<CProfile> deleted = *it;
     m_profiles.erase(it);
-    // The player asked for it: the profile's own file and its backup go; the other profiles keep theirs.
-    if (auto files = EngineFiles(); files && number > 0) {
-        files->RemoveFile(GetProfileFolder() + GetProfileFileName(number));
-        if (IsFileListed(GetProfileFolder() + GetProfileBackupFileName(number)))
-            files->RemoveFile(GetProfileFolder() + GetProfileBackupFileName(number));
+    // The player asked for it: her files go, as one unit whose commit is her profile file renamed to its
+    // deletion mark; the other profiles keep theirs. (A new player may take her number and save index at
+    // once: the writer carries the deletion out before anything asked after it.)
+    if (deleted->GetFileNumber() > 0) {
+        m_deletions.push_back(
+            MakeDeletion(deleted->GetFileNumber(), deleted->GetSaveIndex(), deleted->GetName()));
+        NoteDeleted(m_deletions.back(), false);
     }
     if (wasCurrent) {
         // The last profile that is not corrupted becomes current without its settings being applied; the

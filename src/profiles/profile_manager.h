@@ -46,6 +46,23 @@ public:
     void OnDifficultyChanged(const std::shared_ptr<IProfile>&, int) override {}
 };
 
+// A player's deletion as the file events that carry it out, in order, on the writer's job (or in Save when
+// no writer takes it): her profile file (or, when only that is there, its backup) renamed to her deletion
+// mark, which is the commit: a load lists no player whose mark is there, and cleans what is left of her. Then
+// her other files are removed (her progress file and its backup, her slots' packs and their backups, her
+// profile's backup), and the mark last. Each step may be taken again after a failure: what is gone stays
+// gone.
+struct SProfileDeletion {
+    std::string profileFile;
+    std::string backupFile;
+    std::string mark;
+    std::vector<std::string> files;
+    // Carried out whole: a unit tried again does not take it again.
+    bool done = false;
+    // False (logged) when a step failed; the deletion is then to be carried out again.
+    bool CarryOut();
+};
+
 // What the manager asks of the project that owns it (the project implements it; held weakly).
 class IProfileOwner {
 public:
@@ -183,6 +200,12 @@ public:
     static std::string GetProfileFileName(int number);
     // Its backup: "Profile_" + the number with at least two digits + "_bak.prf".
     static std::string GetProfileBackupFileName(int number);
+    // The deletion mark of a deleted player's profile file: "Profile_" + the number + "_deleted.prf".
+    static std::string GetProfileDeletionMarkName(int number);
+    // The deletions asked since the last call (DeleteProfile, and a load that found a player's deletion mark
+    // left by a deletion cut short), handed to the writer with the player files that list the players
+    // without them.
+    void TakeDeletions(std::vector<SProfileDeletion>& out);
     // Whether the name is one of the hidden cheat profile names (letters A to Z in any case).
     bool IsCheatProfileName(const std::string& name) const;
     // Whether the current profile is the one for which the developer hotkeys are switched off.
@@ -192,6 +215,14 @@ public:
 
 private:
     std::shared_ptr<CProfile> FindListed(const std::shared_ptr<IProfile>& profile) const;
+    // Makes the profile current and applies its settings; `write`: the choice is written at once.
+    void Choose(const std::shared_ptr<CProfile>& profile, bool write);
+    // The deletion of a player: her profile file number, save index and name; files of hers that a
+    // listed player holds (her name, her save index) are not removed.
+    SProfileDeletion MakeDeletion(int number, int saveIndex, const std::string& name) const;
+    // A load found deletion marks: what is left of those players is not listed and is removed by the next
+    // write of the player files.
+    void CleanDeletedPlayers(const std::set<std::string>& present);
     // The smallest profile-file number no listed profile holds and whose file is not among the names of
     // the folder's files; 0 when all are taken.
     int FindFreeFileNumber(const std::set<std::string>& present) const;
@@ -205,6 +236,13 @@ private:
 
     std::vector<std::shared_ptr<CProfile>> m_profiles;
     std::vector<SUnreadableProfile> m_unreadable;
+    // Deletions asked and not yet handed to the writer.
+    std::vector<SProfileDeletion> m_deletions;
+    // The names of the files that deletions asked and not known to be carried out remove: a new player may
+    // take them at once, since the writer carries each deletion out before anything asked after it.
+    std::set<std::string> m_deletedNames;
+    // Notes the deletion's files as going, or (carried out) no longer.
+    void NoteDeleted(const SProfileDeletion& deletion, bool carriedOut);
     std::shared_ptr<CProfile> m_currentProfile;
     bool m_fullScreen = true;
     bool m_aspectCorrection = false;

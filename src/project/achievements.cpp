@@ -133,14 +133,7 @@ void ProfileMonitor::OnDifficultyChanged(const std::shared_ptr<IProfile>& profil
 
 std::string CProject_Achievements::GetProgressFileName(const std::string& profileName)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string name;
-    name.reserve(profileName.size() * 2 + 4);
-    for (unsigned char byte : profileName) {
-        name += kDigits[byte >> 4];
-        name += kDigits[byte & 15];
-    }
-    return name + ".ach";
+    return MakeProgressFileName(profileName);
 }
 
 std::string CProject_Achievements::GetCurrentProfileName() const
@@ -215,8 +208,7 @@ bool CProject_Achievements::IsAcceptableProgress(const IXMLNode& document, std::
 
 std::string CProject_Achievements::GetProgressBackupFileName(const std::string& profileName)
 {
-    std::string name = GetProgressFileName(profileName);
-    return name.insert(name.size() - 4, "_bak");
+    return MakeProgressFileName(profileName, true);
 }
 
 bool CProject_Achievements::CollectProgressFile(SDurableFile& file, bool laterVersion)
@@ -616,13 +608,10 @@ void CProject_Achievements::OnProfileDeleted(const std::shared_ptr<IProfile>& pr
     if (!profile)
         return;
     const std::string name = profile->GetName();
-    // The save's job still writing lands first, and nothing of hers a failed save kept is written after.
+    // Nothing of hers a failed save kept is written after; her progress file and its backup go with the
+    // rest of her files in her deletion's unit, on the save's job.
     if (std::shared_ptr<CProject> project = GetProject())
         project->GetSave().ForgetPlayer(*profile);
-    if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr) {
-        files->RemoveFile(ProfileFolder() + GetProgressFileName(name));
-        files->RemoveFile(ProfileFolder() + GetProgressBackupFileName(name));
-    }
     if (name == m_profileKey) {
         m_profileKey.clear();
         ClearMap();

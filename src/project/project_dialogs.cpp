@@ -355,10 +355,7 @@ ISaveHost::EQuitAnswer CProject::TellSaveFailedAtQuit(const std::string& textKey
     std::shared_ptr<ILocaleSystem> locale = engine ? engine->GetLocaleSystem() : nullptr;
     // The game's words, else the engine's own English ones.
     auto wordsOf = [locale](const char* key, const char* otherwise) {
-        std::string words;
-        if (!locale || !locale->GetText(key, words) || words.empty())
-            words = otherwise;
-        return words;
+        return locale ? locale->GetTextOr(key, otherwise) : std::string(otherwise);
     };
     const std::string text =
         wordsOf(textKey.c_str(), "The game could not be saved. Make some room, or let the "

@@ -2,8 +2,8 @@
 // conditions hold, a single step is done, a seeded run reaches its step limit, or its steps stay fruitless
 // (the hints run dry, or the same step comes up again and again and changes nothing), or a dialog waits for
 // the player's answer; a run that stops short names the chat or dialog left waiting for an answer, which no
-// step gives, the objects of the places it reached that open one, and the uses there that wait for an item
-// the run never had.
+// step gives, the objects of the places it reached that open one, the uses there that wait for an item the
+// run never had, and the calls there of story steps the run cannot see.
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "project/project.h"
@@ -103,7 +103,8 @@ std::string CProject::DescribeFastForwardOpeners(const IProjectHints& hints) con
         if (std::shared_ptr<CHierarchy> place = weak.lock())
             places.push_back(std::move(place));
     std::string out;
-    for (const std::string& part : {hints.DescribeAnswerOpeners(places), hints.DescribeWaitingUses(places)})
+    for (const std::string& part : {hints.DescribeAnswerOpeners(places), hints.DescribeWaitingUses(places),
+                                    hints.DescribeUntakenCalls(places)})
         if (!part.empty())
             out += "; " + part;
     return out;

@@ -53,6 +53,14 @@ public:
     {
         return std::string();
     }
+    // The objects of the maps whose lists call a function that is a step of the story but equals no action
+    // the hint reads (the hint's own "Enable", a scenario's "Pause"), the steps a run cannot see, each with
+    // its list and the call, for a log line (for example "the run takes no step these calls make:
+    // 'landing.Scene.Landing.Cart' \"OnUse\" calls \"Enable\" of 'HintSystem'"); empty when none does.
+    virtual std::string DescribeUntakenCalls(const std::vector<std::shared_ptr<CHierarchy>>&) const
+    {
+        return std::string();
+    }
 };
 
 // The reason code (a bit of it) of the finish-flights pass the fast-forward runs after its steps: it lands

@@ -110,6 +110,9 @@ struct CSave::SUnit {
     std::vector<SDurableFile> profiles;
     // The packs of a finished story (engine paths without ".zul"), removed last.
     std::vector<std::string> removals;
+    // Players deleted, carried out first, in the order asked: the player files written after them list none
+    // of them.
+    std::vector<SProfileDeletion> deletions;
 };
 
 // What a unit keeps, as its bytes, to tell a unit that keeps nothing new from the last one written: the
@@ -220,6 +223,7 @@ void CSave::Request()
     if (!m_progressDue) {
         m_progressDue = true;
         m_progressWait = kProgressDelay;
+        m_progressHeldByFlight = 0.0f;
     }
 }
 
@@ -265,11 +269,16 @@ bool CSave::WritePlayerFiles()
     auto unit = std::make_shared<SUnit>();
     // Outside a save of the story the progress file keeps the last save's stamp: it is no later version
     // than a pack's copy, which a crash may have left ahead of it.
+    // (A player just chosen: the leaving player's progress file, still the one loaded, is written once, by
+    // the achievements as they follow the choice.)
     if (std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements())
-        unit->hasProgress = achievements->CollectProgressFile(unit->progress, false);
-    // The manager asked: its files are the ones written.
-    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
+        if (achievements->GetLoadedProfileName() == achievements->GetCurrentProfileName())
+            unit->hasProgress = achievements->CollectProgressFile(unit->progress, false);
+    // The manager asked: its files are the ones written, after the deletions it asked.
+    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance()) {
+        manager->TakeDeletions(unit->deletions);
         manager->CollectFiles(unit->profiles);
+    }
     // A job still writing is not waited for: the files are written after what it writes.
     HandToJob(unit, nullptr);
     return true;
@@ -297,9 +306,8 @@ bool CSave::WriteProgressFile(SDurableFile file)
 
 void CSave::ForgetPlayer(const IProfile& player)
 {
-    WaitForJob();
-    if (m_job)
-        TakeJobResult(false);
+    // (No wait: a unit on the job holding her files lands before her deletion's, which follows it there; what
+    // a failed unit or the one waiting on the job kept of hers is dropped now.)
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     const std::string folder = manager ? manager->GetProfileFolder() : std::string();
     const std::string progress = ProgressPathOf(player);
@@ -307,14 +315,24 @@ void CSave::ForgetPlayer(const IProfile& player)
         return pack.compare(0, folder.size(), folder) == 0 &&
                IsSlotOfPlayer(player, pack.substr(folder.size()));
     });
-    if (!m_kept)
-        return;
-    SUnit& kept = *m_kept;
-    std::erase_if(kept.packs, [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
-    std::erase_if(kept.keptProgress, [&](const SDurableFile& file) { return file.path == progress; });
-    if (kept.hasProgress && kept.progress.path == progress) {
-        kept.hasProgress = false;
-        kept.progress = SDurableFile();
+    auto dropHers = [&](SUnit& unit) {
+        std::erase_if(unit.packs,
+                      [&](const SPack& pack) { return IsSlotOfPlayer(player, pack.slot.saveName); });
+        std::erase_if(unit.keptProgress, [&](const SDurableFile& file) { return file.path == progress; });
+        if (unit.hasProgress && unit.progress.path == progress) {
+            unit.hasProgress = false;
+            unit.progress = SDurableFile();
+        }
+    };
+    if (m_kept)
+        dropHers(*m_kept);
+    if (m_job) {
+        CScopedLock lock(m_job->section);
+        if (m_job->next)
+            dropHers(*m_job->next);
+        // A job that stopped at a failed unit writes nothing more of it; its result becomes the kept unit.
+        if (m_job->closed && m_job->unit)
+            dropHers(*m_job->unit);
     }
 }
 
@@ -383,8 +401,12 @@ void CSave::WriteProgressInPlace(float seconds)
     // A write still under way ends before this one.
     if (m_host.IsProgressSaveHeld() || IsJobRunning())
         return;
-    if (m_host.IsSaveHeldByFlight(true))
+    // A flight holds it a few seconds at most, so that a long one a game maker wrote (a slow fade, a long
+    // animation) does not keep the step from the disk all the while.
+    if (m_progressHeldByFlight < kFlightHoldLimit && m_host.IsSaveHeldByFlight(true)) {
+        m_progressHeldByFlight += seconds;
         return;
+    }
     // A unit that keeps nothing the last one written did not is not written.
     Write(true);
 }
@@ -485,6 +507,8 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     if (content)
         content->StorePlayedTime();
     GetProjectProfiles().CollectProfileFiles(unit->profiles);
+    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
+        manager->TakeDeletions(unit->deletions);
     std::shared_ptr<SKept> kept = KeptBy(*unit, unit->profiles);
     if (unit->hasProgress && !unit->packs.empty()) {
         SPack& written = unit->packs.back();
@@ -576,6 +600,11 @@ void CSave::CarryInto(SUnit& unit, SUnit& earlier)
     // The player files list every player: the new unit's are later.
     if (unit.profiles.empty())
         unit.profiles = std::move(earlier.profiles);
+    // An earlier deletion not carried out whole stays due, before the new unit's.
+    std::erase_if(earlier.deletions, [](const SProfileDeletion& deletion) { return deletion.done; });
+    for (SProfileDeletion& deletion : unit.deletions)
+        earlier.deletions.push_back(std::move(deletion));
+    unit.deletions = std::move(earlier.deletions);
 }
 
 void CSave::DropUnlisted(SUnit& unit)
@@ -624,6 +653,8 @@ void CSave::WriteUnit(SUnit& unit, SJob& job)
 {
     ClearLastDurableWriteError();
     bool written = true;
+    for (SProfileDeletion& deletion : unit.deletions)
+        written = deletion.CarryOut() && written;
     for (const SPack& pack : unit.packs)
         written = written && pack.content->WriteSaveEntries(pack.slot, pack.entries);
     // Only packs in place show the steps the achievements were earned by.
@@ -742,20 +773,22 @@ std::vector<std::string> CSave::GetFailureBoxTextKeys()
 
 std::string CSave::GetFailureTextKey() const
 {
-    // "Your last save is kept" only when there is one: the files the failed save was to replace, or any
-    // save of the player's (her story's slot, when a game of the extras part fails).
+    // "Your last save is kept" only when the player told has one: any save of hers on disk (her story's
+    // slot, when a game of the extras part fails), or a pack of hers the failed save was to replace. The
+    // players' list and the other players' files are not her save, and before any player exists there is
+    // none. (Without profiles, the packs the failed save was to replace.)
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
     bool saved = HasPlayerASave();
-    if (m_kept) {
+    if (m_kept)
         for (const SPack& pack : m_kept->packs)
-            saved = saved || IsFileListed(GetPackFileName(pack.slot.folder + pack.slot.saveName));
-        if (m_kept->packs.empty())
-            for (const SDurableFile& file : m_kept->profiles)
-                saved = saved || IsFileListed(file.path);
-    }
+            saved = saved || ((!manager || (player && IsSlotOfPlayer(*player, pack.slot.saveName))) &&
+                              IsFileListed(GetPackFileName(pack.slot.folder + pack.slot.saveName)));
     std::string words;
     IZull* engine = GetEngine();
     const std::string noneKept = GetFailureBoxTextKey(m_failure, true);
-    if (!saved && m_kept && engine && engine->GetLocaleSystem() &&
+    // (Whether or not the kept unit is on the job now, as it is while a retry writes it.)
+    if (!saved && engine && engine->GetLocaleSystem() &&
         engine->GetLocaleSystem()->GetText(noneKept.c_str(), words))
         return noneKept;
     return GetFailureBoxTextKey(m_failure, false);
@@ -908,6 +941,7 @@ void CSave::FinishAtQuit()
         }
         if (m_kept) {
             std::shared_ptr<SUnit> kept = std::move(m_kept);
+            DropUnlisted(*kept);
             StartJob(kept);
         }
         WaitForJob();

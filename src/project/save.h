@@ -59,6 +59,9 @@ public:
     // again.
     static constexpr float kProgressDelay = 2.0f;
     static constexpr float kRetryDelay = 5.0f;
+    // The most seconds something in flight in the place (a fade, an object's flight, an animation that does
+    // not loop) holds a progress save once nothing else holds it: a longer one is saved as it stands then.
+    static constexpr float kFlightHoldLimit = 5.0f;
     // The class of the box that tells the player a save failed, and its text field set to the reason's key.
     static constexpr const char* kFailureBoxClass = "CInfoSaveFailedDialog";
     static constexpr const char* kFailureBoxTextField = "Reason Text";
@@ -111,8 +114,9 @@ public:
     // writes it itself.
     bool WriteProgressFile(SDurableFile file);
     bool Keep(SDurableFile file) override { return WriteProgressFile(std::move(file)); }
-    // The player is deleted: the job still writing lands first, and nothing of hers the failed saves kept
-    // (her slots' packs, her progress file) is written after.
+    // The player is deleted: nothing of hers the failed saves kept (her slots' packs, her progress file, the
+    // removal of her finished story's packs) is written after; her files go with her deletion's unit, which
+    // the profiles hand to the job after the one still writing (no wait).
     void ForgetPlayer(const IProfile& player);
 
     // ---- once a frame ----
@@ -234,6 +238,8 @@ private:
     bool m_winDue = false;
     bool m_progressDue = false;
     float m_progressWait = 0.0f;
+    // The seconds the progress save due has been held by a flight alone (kFlightHoldLimit at most).
+    float m_progressHeldByFlight = 0.0f;
     std::shared_ptr<SJob> m_job;
     // What the last unit written whole kept (none after a failure, until one is written again).
     std::shared_ptr<const SKept> m_lastWritten;

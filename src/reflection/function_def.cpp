@@ -3,6 +3,7 @@
 #include "reflection/function_def.h"
 
 #include "core/guid.h"
+#include "core/mistake_text.h"
 
 #include <tuple>
 
@@ -61,6 +62,52 @@ bool CFunctionDef::FinishBase(const std::shared_ptr<CClassTypeInfo>& owner, cons
     m_signature = std::move(sig);
     m_finished = true;
     return true;
+}
+
+namespace {
+
+// Takes no arguments and gives no result.
+bool IsCallableByName(const CFunctionDef& def)
+{
+    std::shared_ptr<CTypeInfo> result = def.GetReturnType().type.lock();
+    return def.GetParameterCount() == 0 && (!result || result->GetTypeCode() == TYPE_VOID);
+}
+
+} // namespace
+
+std::shared_ptr<CFunctionDef> FindCallableFunction(const CClassTypeInfo& cls, std::string_view name)
+{
+    // The latest definition of the name first, then the ones it overrides.
+    for (std::shared_ptr<CFunctionDef> def = cls.FindFunction(name); def; def = def->GetPreviousDefinition())
+        if (IsCallableByName(*def))
+            return def;
+    return nullptr;
+}
+
+std::string FindNearestCallableFunction(const CClassTypeInfo& cls, const std::string& name)
+{
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < cls.GetFunctionCount(); ++i)
+        if (std::shared_ptr<CFunctionDef> def = cls.GetFunction(i); def && IsCallableByName(*def))
+            names.push_back(def->GetName());
+    return FindNearestName(name, names);
+}
+
+std::string DescribeCallToNoFunction(const CClassTypeInfo& cls, const std::string& objectName,
+                                     const std::string& function)
+{
+    std::string what = "'" + objectName + "' (" + cls.GetName() + ") ";
+    if (cls.FindFunction(function))
+        what += "publishes \"" + function +
+                "\" only with arguments or a result, which a call by name does not "
+                "take";
+    else
+        what += "publishes no function \"" + function + "\"";
+    what += ", so the call does nothing";
+    const std::string nearest = FindNearestCallableFunction(cls, function);
+    if (!nearest.empty() && nearest != function)
+        what += "; the nearest it publishes is \"" + nearest + "\"";
+    return what;
 }
 
 CTriggerDef::CTriggerDef(std::string name) : m_name(std::move(name)), m_number(++g_triggerCounter) {}

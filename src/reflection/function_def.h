@@ -109,6 +109,18 @@ std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& ret, const TypeRef
 
 constexpr int kMaxFunctionArguments = 10;
 
+// The function of that name that the class publishes (its own or a base's) and that takes no arguments and
+// gives no result, as an action that calls a function by its name calls it; null when there is none.
+std::shared_ptr<CFunctionDef> FindCallableFunction(const CClassTypeInfo& cls, std::string_view name);
+// Of the functions the class publishes that a call by name can call, the name nearest to the misspelt one;
+// empty when none is near.
+std::string FindNearestCallableFunction(const CClassTypeInfo& cls, const std::string& name);
+// What is wrong with a call by name of the function on the object of that name and class, which publishes
+// none of that name without arguments, for a message: "'Cart' (CActiveElement) publishes no function
+// \"Hyde\", so the call does nothing; the nearest it publishes is \"Hide\"".
+std::string DescribeCallToNoFunction(const CClassTypeInfo& cls, const std::string& objectName,
+                                     const std::string& function);
+
 } // namespace Tovik
 
 // The only implementation of a function type. Its contents are the cache key.

@@ -63,6 +63,16 @@ void CSplashScreen::ReadSequence(IJSONManager& variables)
     }
 }
 
+std::vector<std::string> CSplashScreen::ListSequenceImages(IJSONManager& variables)
+{
+    std::vector<std::string> images;
+    const int count = variables.GetArraySize(kSequence);
+    for (int i = 0; i < count; ++i)
+        if (const std::string& image = variables.GetArrayItem(kSequence, i, "image"); !image.empty())
+            images.push_back(image);
+    return images;
+}
+
 void CSplashScreen::Start()
 {
     SetAlpha(0.0f);

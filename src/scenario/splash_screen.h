@@ -31,6 +31,8 @@ public:
 
     // Replaces the sequence with the records of "splashscreen"; missing or empty keys keep the defaults.
     void ReadSequence(IJSONManager& variables);
+    // The pictures the sequence of "splashscreen" shows, in its order, for the resource reports.
+    static std::vector<std::string> ListSequenceImages(IJSONManager& variables);
     // From the first entry, the widget transparent.
     void Start();
 

@@ -100,6 +100,11 @@ void CTimer::StopTimer()
 
 bool CTimer::IsInFlight(float& remaining) const
 {
+    // A save of the maps as they stand need not wait for a timer: its countdown ("TimeLeft", "Repeat Left",
+    // "TimerPaused") is saved with it and goes on after a load. A run that lands every flight still ends it.
+    if (std::shared_ptr<CHierarchy> map = GetOwner())
+        if ((map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0)
+            return CHierarchyObject::IsInFlight(remaining);
     if (m_Active && !m_TimerPaused && !m_Looped && m_UseFastForward)
         return true;
     return CHierarchyObject::IsInFlight(remaining);

@@ -513,7 +513,7 @@ TOVIK_IMPLEMENT_CLASS(CBaseLabel, CLASS_NOT_LISTED)
         .Description("Select desired horizontal alignment from the drop-down list.");
     bind.Field(kPropVerticalAlign, &CBaseLabel::m_VerticalAlign, FIELD_EDITOR_40)
         .Description("Select desired vertical alignment from the drop-down list.");
-    bind.Function(MakeFunctionDef("Clear", &CBaseLabel::Clear));
+    bind.Function(MakeFunctionDef("Clear", &CBaseLabel::Clear, FUNCTION_STORY_STEP));
 }
 
 } // namespace Tovik

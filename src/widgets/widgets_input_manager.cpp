@@ -662,6 +662,8 @@ void CWidgetsInputManager::Reset()
         RequestReset();
         return;
     }
+    // A reset asked for and done now is done: the end of the next dispatch runs no second one.
+    m_ResetRequested = false;
     const bool putCarriesBack = m_ResetPutsCarriesBack;
     m_ResetPutsCarriesBack = false;
     DropMouseRecord(putCarriesBack);

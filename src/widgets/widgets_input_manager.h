@@ -174,9 +174,10 @@ public:
     void CancelDragOver(SGestureEventInfo* record);
 
     // Closes everything open on the target: leave, button-ups, gesture cancels, drag leave. With
-    // carryBackToStart, a drag or grab is undone as if let go where it was taken: the carried widget is put
-    // back where it stood at the carry's start, and the cancel reports the start's pointer and offset (so
-    // that a game putting the piece down at the pointer puts it back in its place).
+    // carryBackToStart, a drag or grab is undone as if let go where it was taken: a last step of the carry
+    // takes the pointer back where it began (so that what the game moved with it goes back too), the
+    // carried widget is put back where it stood at the carry's start, and the cancel reports the start's
+    // pointer and offset (so that a game putting the piece down at the pointer puts it back in its place).
     void CancelAll(bool carryBackToStart = false);
 
     // The debug lines of this record.
@@ -206,6 +207,8 @@ private:
         vec2 widgetAt;
     };
     template <class R> static void PutCarryBack(CWidget& target, R& cancel, const SCarryStart& start);
+    // A last step of the carry (the record last) to the pointer where it began, before it is put back.
+    template <class R> void BringCarryBack(const R& last, const SCarryStart& start);
 
     static constexpr int kSlots = 21;
     std::weak_ptr<CWidget> m_Target;

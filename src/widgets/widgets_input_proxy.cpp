@@ -152,6 +152,18 @@ template <class R> void CInputEventsProxy::PutCarryBack(CWidget& target, R& canc
     cancel.delta = vec2{};
 }
 
+template <class R> void CInputEventsProxy::BringCarryBack(const R& last, const SCarryStart& start)
+{
+    // One step of the carry back to the pointer where it began: the game moves with it what the carry
+    // moved (a linked slider, a row, a turned dial), as the player's own way back would.
+    R back = last;
+    back.phase = GESTURE_CHANGED;
+    back.delta = vec2{start.position.x - last.position.x, start.position.y - last.position.y};
+    back.position = start.position;
+    back.offset = start.offset;
+    DispatchGesture(&back);
+}
+
 void CInputEventsProxy::CancelAll(bool carryBackToStart)
 {
     std::shared_ptr<CWidget> target = LockTarget();
@@ -164,6 +176,8 @@ void CInputEventsProxy::CancelAll(bool carryBackToStart)
         if (m_ButtonHeld[size_t(button)])
             SendMouseButtonUp(button, origin);
     if (m_GestureActive[GESTURE_DRAG]) {
+        if (carryBackToStart)
+            BringCarryBack(m_LastDrag, m_DragStart);
         SDragGestureEventInfo cancel = m_LastDrag;
         cancel.phase = GESTURE_CANCELLED;
         if (carryBackToStart)
@@ -171,6 +185,8 @@ void CInputEventsProxy::CancelAll(bool carryBackToStart)
         DispatchGesture(&cancel);
     }
     if (m_GestureActive[GESTURE_GRAB]) {
+        if (carryBackToStart)
+            BringCarryBack(m_LastGrab, m_GrabStart);
         SGrabGestureEventInfo cancel = m_LastGrab;
         cancel.phase = GESTURE_CANCELLED;
         cancel.keepGrab = false;

@@ -132,9 +132,12 @@ struct ProjectEngine {
     TovikTest::TestEngine engine;
     TovikTest::TempDir out;
 
-    // With extra files added to the project's (or replacing those of the same name).
-    explicit ProjectEngine(const TovikTest::TestEngine::Files& extra = {})
+    // With extra files added to the project's (or replacing those of the same name), and the project's own
+    // game variables (none by default, not those of a game beside the test programs).
+    explicit ProjectEngine(const TovikTest::TestEngine::Files& extra = {},
+                           const std::string& variables = "{}")
     {
+        engine.SetGameVariables(variables);
         auto files = ProjectFiles();
         for (const auto& [name, text] : extra) {
             auto same =

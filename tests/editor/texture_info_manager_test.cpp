@@ -72,6 +72,26 @@ struct TextureManager : ::testing::Test {
     }
 };
 
+// The pictures of the splash screen, which only the game variables name, are used: the project's
+// "unused.png" shown by the splash is no longer unused, and a splash picture the game does not have is
+// missing.
+TEST(TextureManagerSplash, TheSplashScreensPicturesAreUsed)
+{
+    ProjectEngine game({}, R"({"splashscreen": [{"image": "unused.png"}, {"image": "no_logo.png"}]})");
+    std::shared_ptr<CTextureInformationManager> manager = GetEngine()->GetTextureInformationManager();
+    ASSERT_TRUE(manager);
+    manager->Reset();
+    manager->SetReportFolder(game.Out());
+    std::shared_ptr<CHierarchy> project = GetEngine()->CreateHierarchy(true);
+    project->Load("proj.zullproject", true);
+    EXPECT_FALSE(manager->Gather(project));
+    EXPECT_EQ(manager->GetUsedTextureMap().count("unused.png"), 1u);
+    EXPECT_TRUE(manager->GetUnusedTextureMap().empty());
+    EXPECT_EQ(manager->GetMissingTextureMap().count("no_logo.png"), 1u);
+    manager->Reset();
+    project->Clear();
+}
+
 // A texture shared by many maps and objects lists each group and each user once, in the order first met,
 // however long the lists grow and however far back the repeated name lies.
 TEST(TextureDescriptors, GroupsAndUsersAreListedOnceInTheOrderFirstMet)

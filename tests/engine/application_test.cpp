@@ -463,11 +463,22 @@ INSTANTIATE_TEST_SUITE_P(
                                     CFolderLock::ERefusedForTests::kWritingAndReading}),
     [](const testing::TestParamInfo<SUnusableLock>& info) { return std::string(info.param.what); });
 
+// A lock file that may not be written, and how the test makes it so; both copies take the lock's stand-in for
+// it too, since root may write anywhere.
+struct SUnwritableLock {
+    const char* what;
+    // The lock file goes (none can be made in its folder), or it stays and is made read-only.
+    bool removed;
+    CFolderLock::ERefusedForTests refused;
+};
+
+class AnUnwritableLock : public ShellTest, public ::testing::WithParamInterface<SUnwritableLock> {};
+
 // A plain lock file no copy may write (a read-only mount, an immutable file, no right to it) is locked for
-// reading: the first copy runs, and a second one on the same player's files is refused as when the lock is
-// held. The file is made read-only, and since root may write it all the same both copies also take the
-// lock's stand-in for a refused open for writing.
-TEST_F(ShellTest, ALockFileNoCopyMayWriteStillRefusesTheSecondCopy)
+// reading; a read-only folder that holds no lock file yet (none can be made there) is locked itself. Either
+// way the first copy runs, a second one on the same player's files is refused as when the lock is held, and
+// once the first has ended a copy runs there again.
+TEST_P(AnUnwritableLock, StillRefusesTheSecondCopy)
 {
     TovikTest::TempDir data, scratch;
     TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
@@ -475,31 +486,42 @@ TEST_F(ShellTest, ALockFileNoCopyMayWriteStillRefusesTheSecondCopy)
     ASSERT_NO_FATAL_FAILURE(StartUntilTheFirstWrite(folder));
     app.reset();
     const std::string lock = CFolderLock::LockFilePath(folder);
-    std::filesystem::permissions(lock, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kWriting);
+    if (GetParam().removed)
+        std::filesystem::remove(lock);
+    else
+        std::filesystem::permissions(lock, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    CFolderLock::SetRefusedForTests(GetParam().refused);
     struct SBack {
         ~SBack() { CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing); }
     } back;
     // The first copy's lock, taken as its shell takes it.
     CFolderLock first;
     ASSERT_EQ(first.Take(folder), CFolderLock::EResult::Taken) << "the first copy runs";
-    const std::string refusedForWriting = std::string(kSecondCopyLockRefused) + "=" +
-                                          std::to_string(int(CFolderLock::ERefusedForTests::kWriting));
+    EXPECT_EQ(std::filesystem::exists(lock), !GetParam().removed);
+    const std::string refusal =
+        std::string(kSecondCopyLockRefused) + "=" + std::to_string(int(GetParam().refused));
 
-    const auto [refused, told] =
-        RunASecondCopy(data.Path().string(), scratch.File("refused.txt"), {refusedForWriting});
+    const auto [refused, told] = RunASecondCopy(data.Path().string(), scratch.File("refused.txt"), {refusal});
     EXPECT_EQ(refused, 0) << told;
     EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
     EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
 
     first.Release();
-    const auto [ran, said] =
-        RunASecondCopy(data.Path().string(), scratch.File("started.txt"), {refusedForWriting});
+    const auto [ran, said] = RunASecondCopy(data.Path().string(), scratch.File("started.txt"), {refusal});
     EXPECT_EQ(ran, 0) << said;
     EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AnUnwritableLock,
+                         ::testing::Values(SUnwritableLock{"ALockFileNoCopyMayWrite", false,
+                                                           CFolderLock::ERefusedForTests::kWriting},
+                                           SUnwritableLock{"AReadOnlyFolderWithoutALockFile", true,
+                                                           CFolderLock::ERefusedForTests::kCreating}),
+                         [](const testing::TestParamInfo<SUnwritableLock>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
 {

@@ -16,11 +16,14 @@
 
 #include "minigames/beams/starfish_minigame.h"
 
+#include "filesystem/locale_editor.h"
+#include "filesystem/locale_system.h"
 #include "game/diary/achievement.h"
 #include "platform/win32/win32_system.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/save.h"
+#include "support/log_counter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -178,6 +181,49 @@ INSTANTIATE_TEST_SUITE_P(
                       SQuitBoxAnswers{"AnEndAskedOnceRoomIsMadeHasItsLastTry", {-3}, 0, true},
                       SQuitBoxAnswers{"AnEndAskedOnAFullDiskEnds", {-3}, -1, false}),
     [](const testing::TestParamInfo<SQuitBoxAnswers>& info) { return std::string(info.param.what); });
+
+using AQuitBoxWithoutItsKeys = DemoFixture;
+
+// A game whose texts lack the quit box's keys: its box shows the engine's own English words, and the log
+// names each key once as those words shown in its place, though the box asks twice.
+TEST_F(AQuitBoxWithoutItsKeys, ShowsTheEnginesWordsAndNamesEachKeyOnceAsThem)
+{
+    const char* const lacked[] = {"SAVE_FAILED_DISK_FULL_AT_QUIT", "SAVE_TRY_AGAIN", "SAVE_QUIT_WITHOUT"};
+    std::shared_ptr<ILocaleEditor> texts = GetEngine()->GetLocaleSystem()->GetEditor();
+    TextTable kept;
+    texts->CollectTexts(kept);
+    for (const char* key : lacked)
+        ASSERT_EQ(kept.erase(key), 1u) << key;
+    texts->ReplaceTexts(kept);
+    Project()->WaitForSaveJob();
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Click(512, 460); // the in-game box's OK
+    Play(0.5);
+
+    std::vector<std::string> shown, buttons;
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    Win32::SetMessageBoxAnswererForTests(
+        [&](const std::string& text, const std::string&, const std::vector<std::string>& words) {
+            shown.push_back(text);
+            buttons = words;
+            return shown.size() == 1 ? 0 : 1; // Try again, in vain; then Quit without saving
+        });
+    Close();
+    Win32::SetMessageBoxAnswererForTests(nullptr);
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.front().rfind("The game could not be saved. Make some room", 0), 0u) << shown.front();
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Try again", "Quit without saving"}));
+    for (const char* key : lacked) {
+        const std::string named = std::string("the key \"") + key + "\" is in none of its texts files";
+        EXPECT_EQ(log.count({named + ", so the engine's own words are shown in its place"}), 1)
+            << key << "; " << log.last();
+    }
+    EXPECT_EQ(log.count({"shown as it is"}), 0) << log.last();
+}
 
 using DemoStartUpTest = DemoFixture;
 
@@ -391,6 +437,43 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldToEachPlayerWithWhatSheHasSaved)
     EXPECT_EQ(TopDialog(), "SaveFailed") << "the second player is told too";
     EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT") << "she has no save at all";
     EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
+}
+
+// A player made on a full disk beside a player whose story is saved: her first write fails, and she is told
+// that nothing was saved before (the players' list and the other player's files are not her save).
+TEST_F(DemoStartUpTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    Play(3.0);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    Project()->WaitForSaveJob();
+    ASSERT_GT(SaveSlotFiles(userData.Path()), 0) << "Mira's story is saved";
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(failing);
+
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_EQ(TopDialog(), "SaveFailed");
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT") << "Ada has no save";
+    EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
+}
+
+// A first start on a player's folder that cannot be written: the start-up's player files fail before any
+// player exists, and the box over the name screen says that nothing was saved before.
+TEST_F(DemoStartUpTest, AFirstStartOnAFolderThatCannotBeWrittenIsToldNothingWasSaved)
+{
+    Close();
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(userData.Path()))
+        std::filesystem::remove_all(entry.path());
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), EROFS);
+    FileEvents::CLayerInUse layerInUse(failing);
+    Make();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Play(2.0);
+    EXPECT_GT(failing.refused, 0) << "the start-up writes the player files";
+    ASSERT_EQ(TopDialog(), "SaveFailed");
+    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_READ_ONLY_NONE_KEPT") << "nothing was ever saved";
 }
 
 // The save of the shed's door opened, killed at each of its file events; at the next start a game is won on

@@ -351,8 +351,6 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
     TovikTest::ScopedEnvironmentVariable output("SDL_AUDIODRIVER", "dummy");
     auto visitTheGarden = [&](int visit) {
         SCOPED_TRACE(visit);
-        // The sounds checked below play out on the sound device's clock.
-        KeepRealTime();
         HierarchyObjectPtr group = Project()->FindChild("MechanicsSounds");
         group = group ? group->FindChild("Mechanics Sounds") : nullptr;
         auto click =
@@ -387,7 +385,6 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
         Play(1.5);
         EXPECT_FALSE(night->IsPlaying());
         EXPECT_EQ(CSoundManager::GetInstance()->GetPlayingCount(), 0);
-        KeepRealTime(false);
     };
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(GetEngine()->GetAudioDevice());

@@ -20,9 +20,12 @@
 #include "minigames/match_many/mm_tile.h"
 #include "platform/win32/win32_types.h"
 #include "project/project.h"
+#include "support/drawn_board.h"
+#include "support/log_counter.h"
 #include "support/mahjong_scan.h"
 #include "widgets/label.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -368,6 +371,46 @@ TEST_F(DemoMatchPuzzlesTest, TheTileBoxClearedByClicksEndsItsHiddenObjectGameAnd
         EXPECT_NE(finish, CBaseMinigame::kResultSkip);
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     EXPECT_TRUE(Tick("Mahjong")->IsVisibleInTree());
+}
+
+// The tile box and the bead tray finished by play and entered again from the page, each in the map its
+// board stands in; after a restart, entered again from the page, each map draws what it drew then (the
+// board's hidden-object round over, its board as the round left it), and its load warned of nothing.
+TEST_F(DemoMatchPuzzlesTest, TheFinishedTileBoxAndBeadTrayDrawAfterARestartWhatTheyDrewAtTheirFinish)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(ClearTheTiles());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ClearTheTray());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    // Each finished game's line, into its map, and what that map draws once it has settled.
+    const auto enterAndLook = [this](int index) {
+        Click(kListX, kFirstRowY + index * kRowStep);
+        WaitFor(NodeOf(collection.games[size_t(index)]));
+        Play(2.0);
+        EXPECT_TRUE(Game(collection.games[size_t(index)])->IsFinished()) << collection.games[size_t(index)];
+        std::map<std::string, TovikTest::SDrawn> drawn = TovikTest::DrawnBy(Project()->GetActiveMap());
+        EXPECT_FALSE(drawn.empty()) << collection.games[size_t(index)] << " draws nothing";
+        BackToThePage();
+        return drawn;
+    };
+    const std::map<std::string, TovikTest::SDrawn> tiles = enterAndLook(0), tray = enterAndLook(1);
+
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    EXPECT_EQ(TovikTest::DrawnDifferences(tiles, enterAndLook(0)), "") << "the tile box read back";
+    EXPECT_EQ(TovikTest::DrawnDifferences(tray, enterAndLook(1)), "") << "the bead tray read back";
+    std::string warned;
+    for (const std::string& message : log.messages())
+        if (message.rfind("map '", 0) == 0)
+            warned += message + "\n";
+    EXPECT_EQ(warned, "") << "the finished boards' loads warn";
 }
 
 TEST_F(DemoMatchPuzzlesTest, TheFastForwardsSolveFinishesTheEntry)

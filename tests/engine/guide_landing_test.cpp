@@ -1,10 +1,12 @@
 // The guide's small game (tests/engine/guide_game) at its landing, reached by the cheat word "landing",
 // played through the real shell on SDL's offscreen driver in both map forms: a lamp hook whose lantern the
 // player wants back in the bar, built as the guide's recipe makes such a box (its "Item Removed" list takes
-// the lantern out of the hand and gives its stand-in, the carried lantern, into the bar), and the boat across
-// the gangway, whose bow post takes the stand-in. With the lantern on the hook the hint rings the hook on the
-// landing and points ashore from the boat; F3 of the cheat player plays the landing to the light on the bow;
-// a run that cannot take the lantern off names the bow post's use it waited for and the hook that gives it.
+// the lantern out of the hand and gives its stand-in, the carried lantern, into the bar), the cart the
+// lantern's light shows, whose calls hide it and show the gangway, and the boat across the gangway, whose bow
+// post takes the stand-in. With the lantern on the hook the hint points at the cart, then rings the hook on
+// the landing and points ashore from the boat; F3 of the cheat player plays the landing to the light on the
+// bow; a run that cannot take the lantern off names the bow post's use it waited for and the hook that gives
+// it, and one that cannot see a call's step names the call.
 #include "guide_player.h"
 
 #include "game/hud/hint_data.h"
@@ -14,6 +16,7 @@
 #include "game/scene/active_element.h"
 #include "game/scene/game_map.h"
 #include "game/scene/game_map_location.h"
+#include "logic/actions/custom_actions.h"
 #include "project/project.h"
 #include "scenario/hierarchy_switcher.h"
 
@@ -49,7 +52,13 @@ protected:
         Play(1.5);
         ASSERT_EQ(CurrentNode(), "Landing");
     }
-    // By hand: the lantern taken off the crate into the bar and hung on the hook, which lights the gangway.
+    std::shared_ptr<CActiveElement> Cart() const { return OnTheLanding<CActiveElement>("Cart"); }
+    std::shared_ptr<CHierarchySwitcher> Gangway() const
+    {
+        return OnTheLanding<CHierarchySwitcher>("Gangway");
+    }
+    // By hand: the lantern taken off the crate into the bar and hung on the hook, whose light shows the cart
+    // on the gangway.
     void HangTheLanternOnTheHook()
     {
         ClickAndWait(232, 608, 0.6); // the lantern on the crate, shown in the new-item window
@@ -57,8 +66,20 @@ protected:
         ASSERT_EQ(Lantern()->GetObjectState(), CItem::kStateInInventory);
         ASSERT_NO_FATAL_FAILURE(UseItem(Lantern(), 512, 192));
         ASSERT_EQ(Hook()->GetInsertedItem(), Lantern()) << "the lantern hangs on the hook";
-        ASSERT_TRUE(OnTheLanding<CHierarchySwitcher>("Gangway")->IsVisible())
-            << "its light shows the gangway";
+        ASSERT_TRUE(Cart()->IsVisible()) << "its light shows the cart";
+        ASSERT_FALSE(Gangway()->IsVisible());
+    }
+    // The cart pushed aside: its "OnUse" calls its own "Hide" and the gangway's "Show".
+    void PushTheCartAside()
+    {
+        ClickAndWait(640, 440);
+        ASSERT_FALSE(Cart()->IsVisible());
+        ASSERT_TRUE(Gangway()->IsVisible()) << "the cart pushed aside shows the gangway";
+    }
+    void HangTheLanternAndPushTheCartAside()
+    {
+        ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+        ASSERT_NO_FATAL_FAILURE(PushTheCartAside());
     }
     // A mark of the game map's sheet, in the HUD laid over the place the player is in.
     std::shared_ptr<CGameMapLocation> MapMark(const std::string& name) const
@@ -79,14 +100,21 @@ protected:
     }
 };
 
-// With the lantern on the hook and nothing else to do, the hint rings the hook, whose "Item Removed" list
-// gives the carried lantern that the bow post takes; from the boat it points ashore, the way to the hook.
-// Taken off by hand, the lantern goes into the bar as its stand-in, and the hint points across the gangway.
+// With the lantern on the hook the hint points at the cart its light shows, whose calls hide it and show
+// the gangway, as it would at a cart whose actions did. With the cart pushed aside and nothing else to do,
+// the hint rings the hook, whose "Item Removed" list gives the carried lantern that the bow post takes; from
+// the boat it points ashore, the way to the hook. Taken off by hand, the lantern goes into the bar as its
+// stand-in, and the hint points across the gangway.
 TEST_P(GuideLandingTest, TheHintRingsTheHookWhoseLanternTheBowPostWantsBack)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
     ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
     HintList hint = PressTheHint();
+    ASSERT_FALSE(hint.empty()) << "the cart's calls are a step";
+    EXPECT_EQ(hint.back()->kind, SHintData::Click);
+    EXPECT_EQ(hint.back()->target, Cart());
+    ASSERT_NO_FATAL_FAILURE(PushTheCartAside());
+    hint = PressTheHint();
     ASSERT_FALSE(hint.empty());
     EXPECT_EQ(hint.back()->kind, SHintData::TakeFromBox);
     EXPECT_EQ(hint.back()->target, Hook());
@@ -111,7 +139,7 @@ TEST_P(GuideLandingTest, TheHintRingsTheHookWhoseLanternTheBowPostWantsBack)
     hint = PressTheHint();
     ASSERT_FALSE(hint.empty());
     EXPECT_EQ(hint.back()->kind, SHintData::HierarchySwitcher);
-    EXPECT_EQ(hint.back()->hierarchySwitcher, OnTheLanding<CHierarchySwitcher>("Gangway"));
+    EXPECT_EQ(hint.back()->hierarchySwitcher, Gangway());
     ExpectNoWarningSince(0);
 }
 
@@ -121,7 +149,7 @@ TEST_P(GuideLandingTest, TheHintRingsTheHookWhoseLanternTheBowPostWantsBack)
 TEST_P(GuideLandingTest, TheMapMarksTheLandingWhoseHookHoldsWhatTheBowPostWants)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
-    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternAndPushTheCartAside());
     ClickAndWait(810, 440); // the gangway
     ASSERT_EQ(CurrentNode(), "Boat");
     ClickAndWait(966, 58); // the map button
@@ -148,14 +176,17 @@ TEST_P(GuideLandingTest, TheMapMarksTheLandingWhoseHookHoldsWhatTheBowPostWants)
 }
 
 // F3 on the landing plays its whole story until the bow post's light burns: the lantern taken off the crate
-// and hung on the hook, taken off the hook again into the bar as its stand-in, carried across the gangway
-// and hung on the bow post.
+// and hung on the hook, the cart its light shows pushed aside (its calls hide it and show the gangway, a
+// step the run sees as it sees a list's actions), the lantern taken off the hook again into the bar as its
+// stand-in, carried across the gangway and hung on the bow post.
 TEST_P(GuideLandingTest, F3PlaysTheLandingToTheLightOnTheBow)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
     Play(1.0);
     PressF3AndPlayTheRun();
     EXPECT_FALSE(Project()->IsFastForwarding()) << "the light on the bow stops the run";
+    EXPECT_FALSE(Cart()->IsVisible());
+    EXPECT_TRUE(Gangway()->IsVisible());
     EXPECT_EQ(CurrentNode(), "Boat");
     EXPECT_TRUE(OnTheBoat<CActiveElement>("BowLight")->IsVisible());
     EXPECT_FALSE(Hook()->GetInsertedItem());
@@ -172,7 +203,7 @@ TEST_P(GuideLandingTest, F3PlaysTheLandingToTheLightOnTheBow)
 TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
-    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternAndPushTheCartAside());
     Hook()->SetNoInput(true);
     Project()->StartSeededPlay(-1);
     PlayWhileFastForwarding();
@@ -186,6 +217,54 @@ TEST_P(GuideLandingTest, ARunThatCannotTakeTheLanternOffNamesTheUseItWaitedFor)
         "run "
         "gives no item these uses wait for: 'boat.BoatScene.Boat.BowPost' waits for 'CarriedLantern' (which "
         "'landing.LandingScene.Landing.LampHook' gives)");
+}
+
+// A call of a story step that equals no action the hint reads is a step a run cannot see: with the cart's
+// second call turned into the hint system's "Enable", the cart (its other call only hides it) is no step, the
+// run plays what it can and stops, and its warning names the cart, its list and the call it could not take.
+TEST_P(GuideLandingTest, ARunNamesTheCallOfAStepItCannotSee)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    auto call = OnTheLanding<CCallFunctionAction>("Cart.OnUse.ShowTheGangway");
+    ASSERT_TRUE(call);
+    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(hints);
+    call->m_Object = hints;
+    call->m_Function = "Enable";
+    Project()->StartSeededPlay(-1);
+    PlayWhileFastForwarding();
+    ASSERT_FALSE(Project()->IsFastForwarding());
+    EXPECT_TRUE(Cart()->IsVisible()) << "the run did not push the cart aside";
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_EQ(
+        warnings.lines().front(),
+        "fast-forward stopped: 11 steps in a row changed nothing, each found again in a state of the play "
+        "it was found in before; the last was the step 'use the game map' of 'landing.HUDScene.GameMap'; "
+        "the run takes no step these calls make: 'landing.LandingScene.Landing.Cart' \"OnUse\" calls "
+        "\"Enable\" of 'HintSystem'");
+}
+
+// A call misspelt ("Hyde") calls nothing: at the click the cart stays, and the game logs once what the cart
+// does not publish and the nearest name it does, while the gangway's call does its work.
+TEST_P(GuideLandingTest, AMisspeltCallLeavesTheCartAndIsLoggedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
+    ASSERT_NO_FATAL_FAILURE(HangTheLanternOnTheHook());
+    auto call = OnTheLanding<CCallFunctionAction>("Cart.OnUse.PushAside");
+    ASSERT_TRUE(call);
+    call->m_Function = "Hyde";
+    ClickAndWait(640, 440);
+    EXPECT_TRUE(Cart()->IsVisible());
+    EXPECT_TRUE(Gangway()->IsVisible());
+    ClickAndWait(640, 440);
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_NE(
+        warnings.lines().front().find(
+            "object 'PushAside' (CCallFunctionAction), field \"Function\": 'Cart' (CActiveElement) publishes "
+            "no function \"Hyde\", so the call does nothing; the nearest it publishes is \"Hide\""),
+        std::string::npos)
+        << warnings.lines().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideLandingTest, ::testing::Values("xml", "bin"));

@@ -11,7 +11,10 @@
 // window closed or a SIGTERM is asked again after a restart, and once answered never again; a save takes
 // no number of the game's seeded random sequence; and in the loft a function of a story object called by a
 // list, and a once-only custom action of one remark, are kept by a kill seconds after them, while the bar's
-// own open and close called by a hover write nothing.
+// own open and close called by a hover write nothing; a step taken while the loft's one-shot timer runs is
+// written within its delay and kept by a kill at any file event, the timer going on after the load; a flight
+// longer than a few seconds holds a step's save only that long; and "Show" of an object already shown asks
+// no save.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -34,10 +37,12 @@
 #include "project/project.h"
 #include "project/save.h"
 #include "reflection/cast.h"
+#include "scenario/timer.h"
 #include "support/counting_durable_layer.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
 #include "widgets/label_variants.h"
+#include "widgets/panel.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +131,17 @@ public:
         std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
         HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
         return top ? top->GetName() : std::string();
+    }
+    // Escape's in-game menu, its "Main menu" and the question's "Yes": back at the menu.
+    void BackToTheMenuFromTheInGameMenu()
+    {
+        PressKey(Win32::VKEY_ESCAPE);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "InGameMenu");
+        ClickAndWait(512, 450, 1.0); // "Main menu"
+        ASSERT_EQ(TopDialog(), "BackQuestion");
+        ClickAndWait(392, 430, 2.0); // "Yes"
+        ASSERT_EQ(CurrentNode(), "MainMenu");
     }
     // From the menu's Start up to the tower, with the keeper's oil can in the bar, saved (settled), or just
     // after the chat's end, whose save is still to come.
@@ -219,13 +235,7 @@ public:
         Play(kSoon);
         ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
         ClickAndWait(512, 460); // the box's OK
-        PressKey(Win32::VKEY_ESCAPE);
-        Play(0.5);
-        ASSERT_EQ(TopDialog(), "InGameMenu");
-        ClickAndWait(512, 450, 1.0); // "Main menu"
-        ASSERT_EQ(TopDialog(), "BackQuestion");
-        ClickAndWait(392, 430, 2.0); // "Yes"
-        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenuFromTheInGameMenu());
     }
     // The failure's box answered when it is up.
     void AnswerTheBox()
@@ -337,40 +347,57 @@ TEST_P(GuideSaveTest, AKillAtAnyFrameOrFileEventAfterAnItemUsedKeepsItsListWhole
 
 // A minute in the tower doing what keeps nothing new: the bar brought up under the pointer and left, the
 // sill's remark clicked, idle while the room's ambient loop plays its sound every three seconds. No file is
-// written. The next step, the hatch opened, is written within its delay.
+// written. The next step, the hatch opened, is written within its delay. The loop is counted on the game's
+// clock: each of its timer's firings, and the sound each one asks for (the sound is mixed by the test's
+// frames, so that it ends after as many frames on every machine).
 TEST_P(GuideSaveTest, AMinuteOfHoversRemarksAndAnAmbientLoopWritesNothingAndTheNextStepIsWritten)
 {
     ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
     Project()->WaitForSaveJob();
+    auto draught = InPlace<CTimer>("Tower", "TowerScene.Draught");
     auto sigh = InPlace<CPlaySoundAction>("Tower", "TowerScene.Draught.OnTimer.Sigh");
-    ASSERT_TRUE(sigh);
+    ASSERT_TRUE(draught && sigh);
 
     TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
     SetDurableFileLayer(&counting);
-    int sighs = 0;
-    std::shared_ptr<CSoundInstance> last;
+    int firings = 0, sighs = 0;
+    float left = draught->GetTimeLeft();
+    std::shared_ptr<CSoundInstance> last = sigh->GetKeptSound();
+    // After every frame: a countdown that went up started again, so the timer fired; a sound kept by the
+    // action that is not the one before is the one that firing asked for.
+    auto look = [&] {
+        const float now = draught->GetTimeLeft();
+        firings += now > left;
+        left = now;
+        std::shared_ptr<CSoundInstance> kept = sigh->GetKeptSound();
+        sighs += kept && kept != last;
+        last = kept;
+    };
+    auto play = [&](double seconds) {
+        for (int frame = 0; frame < int(seconds * 60 + 0.5); ++frame) {
+            Play(1.0 / 60);
+            look();
+        }
+    };
     const double start = PlayedSeconds();
     while (PlayedSeconds() - start < 60.0) {
         MovePointer(300, 740); // the bar comes up
-        Play(1.5);
+        look();
+        play(1.5);
         MovePointer(300, 400);
-        Play(1.5);
-        ClickAndWait(640, 500, 0.5); // the sill
+        look();
+        play(1.5);
+        Click(640, 500); // the sill
+        look();
+        play(0.5);
         EXPECT_EQ(RemarkKey(), "TOWER_SILL_REMARK");
-        Play(2.5);
-        // The sigh is a short sound that ends by the mixer's clock, not the game's: it is looked for after
-        // every frame of the idle seconds, so a busy machine's slow frames do not let one start and end
-        // between two looks.
-        for (int frame = 0; frame < 4 * 60; ++frame) {
-            Play(1.0 / 60);
-            std::shared_ptr<CSoundInstance> now = sigh->GetKeptSound();
-            sighs += now && now != last;
-            last = now;
-        }
+        play(6.5);
     }
     Project()->WaitForSaveJob();
     EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
-    EXPECT_GE(sighs, 4) << "the ambient loop plays";
+    // Every three seconds of the minute and more the draught fires, and each firing plays its sound.
+    EXPECT_GE(firings, 19) << "the ambient loop fires all minute";
+    EXPECT_EQ(sighs, firings) << "each firing of the loop plays its sigh";
 
     ASSERT_NO_FATAL_FAILURE(UseItem(InTower<CItem>("Items.OilCan"), 500, 208, 0.1));
     ASSERT_TRUE(HatchOpen());
@@ -586,6 +613,120 @@ TEST_P(GuideSaveTest, TheBarsOpenAndCloseAndHoversCalledInTheLoftWriteNothing)
     Project()->WaitForSaveJob();
     SetDurableFileLayer(nullptr);
     EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
+}
+
+// The lantern hung on the loft's hook starts the ferry's one-shot timer of 30 s ("Use Fast Forward" 1, as
+// by default). The step is written within its delay while the timer runs: a timer's countdown is saved with
+// its map, so it is no flight the save waits for. Killed at any file event of that save, the game comes
+// back with the lantern hung exactly when the ferry's timer runs, and after the whole save the timer goes
+// on from where it was: the ferry leaves when its 30 s are up, and that step is kept too.
+TEST_P(GuideSaveTest, AStepTakenWhileAOneShotTimerRunsIsWrittenWithinItsDelayAndKeptByAKillAtAnyFileEvent)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    const auto lanternHung = [this] { return InTheLoft<CPanel>("Lantern")->IsVisible(); };
+    const auto ferry = [this] { return InTheLoft<CTimer>("FerryTimer"); };
+    ASSERT_FALSE(lanternHung());
+    ASSERT_FALSE(ferry()->IsActive());
+
+    CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    kills.TakeNow();
+    SetDurableFileLayer(&kills);
+    ClickAndWait(330, 220, 0.1); // the hook
+    ASSERT_TRUE(lanternHung());
+    ASSERT_TRUE(ferry()->IsActive());
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    kills.TakeNow();
+    EXPECT_EQ(kills.renames["Save_01.zul"], 1) << "the step is written within its delay";
+    ASSERT_TRUE(ferry()->IsActive()) << "the ferry still waits";
+    ASSERT_GE(kills.states.size(), 3u) << "the old save, the new pack in place, the whole new save";
+
+    int hung = 0, notHung = 0;
+    size_t wholeSaveRead = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        wholeSaveRead = warnings.lines().size();
+        Close();
+        WriteTree(userData.Path(), kills.states[i]);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        ClickAndWait(512, 380); // Start
+        ASSERT_EQ(CurrentNode(), "Loft");
+        EXPECT_EQ(ferry()->IsActive(), lanternHung()) << "the step's list is kept whole or not at all";
+        (lanternHung() ? hung : notHung)++;
+    }
+    EXPECT_GE(notHung, 1) << "a kill before the pack is in place";
+    EXPECT_GE(hung, 1) << "a kill after it";
+    ASSERT_TRUE(lanternHung()) << "the whole save";
+
+    // The countdown goes on after the load from where the save took it.
+    const float left = ferry()->GetTimeLeft();
+    EXPECT_GT(left, 20.0f);
+    EXPECT_LT(left, 30.0f - CSave::kProgressDelay);
+    Play(left - 1.0);
+    EXPECT_TRUE(InTheLoft<CPanel>("Ferry")->IsVisible()) << "the ferry leaves no sooner than its time";
+    Play(2.0);
+    EXPECT_FALSE(InTheLoft<CPanel>("Ferry")->IsVisible()) << "the ferry has left";
+    EXPECT_FALSE(ferry()->IsActive());
+    Play(kSoon);
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    EXPECT_FALSE(InTheLoft<CPanel>("Ferry")->IsVisible()) << "its leaving is kept";
+    EXPECT_FALSE(ferry()->IsActive());
+    ExpectNoWarningSince(wholeSaveRead);
+}
+
+// The rope pulled lowers the bucket in a flight of 20 s. A flight holds a step's save (its end is what a
+// load would need), but only for CSave::kFlightHoldLimit seconds once nothing else holds it: then the step
+// is written as the place stands, and a kill after it keeps it.
+TEST_P(GuideSaveTest, AFlightLongerThanAFewSecondsHoldsAStepsSaveOnlyThatLong)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    ClickAndWait(590, 320, 0.1); // the rope
+    const auto pulled = [this] { return !InTheLoft<CActiveElement>("Rope")->IsVisible(); };
+    ASSERT_TRUE(pulled());
+    std::shared_ptr<CPanel> bucket = InTheLoft<CPanel>("Bucket");
+    float remaining = 0;
+    ASSERT_TRUE(bucket->IsInFlight(remaining)) << "the bucket is lowered";
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 0) << "the flight holds the save";
+    Play(CSave::kFlightHoldLimit);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the flight holds it no longer than its limit";
+    EXPECT_TRUE(bucket->IsInFlight(remaining)) << "the bucket is still on its way";
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    EXPECT_TRUE(pulled()) << "the step is kept";
+}
+
+// "Show" of the key already put out of the chest changes nothing the save keeps: the chest opened again
+// asks no save. Its first opening did.
+TEST_P(GuideSaveTest, AFunctionCalledOnAStoryObjectThatChangesNothingAsksNoSave)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    ASSERT_FALSE(Project()->GetSave().IsPending());
+    ClickAndWait(440, 520, 0.1); // the chest
+    ASSERT_TRUE(InTheLoft<CItem>("Items.Key")->IsVisible());
+    EXPECT_TRUE(Project()->GetSave().IsPending()) << "the key put out is a step";
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    ASSERT_FALSE(Project()->GetSave().IsPending());
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    ClickAndWait(440, 520, 0.1); // the chest again
+    EXPECT_FALSE(Project()->GetSave().IsPending()) << "the key shown again is no step";
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.files, 0) << counting.bytes << " bytes written";
 }
 
 // What follows a save that failed on the way to the menu: room made, then the menu's Start, a quit or a
@@ -839,6 +980,41 @@ TEST_P(GuideSaveTest, AFileInPlaceOfThePlayersFolderIsToldAsReadOnlyWithNothingS
     EXPECT_EQ(TovikTest::ReadFile(folder.string()), "not a folder");
     Close();
     fs::remove(folder);
+}
+
+// A second player made on a full disk beside one whose story is saved: her first write fails, and she is
+// told that nothing was saved before (the players' list and the other player's files are not her save).
+TEST_P(GuideSaveTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(UpToTheTowerWithTheOilCan());
+    Project()->WaitForSaveJob();
+    ASSERT_TRUE(Project()->GetSave().GetFailure() == ESaveFailure::kNone);
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    const std::string first = CurrentPlayer();
+    int slots = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(userData.Path()))
+        slots += entry.path().filename().string().rfind("Save", 0) == 0;
+    ASSERT_GT(slots, 0) << first << "'s story is saved";
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenuFromTheInGameMenu());
+    Project()->WaitForSaveJob();
+
+    CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    SetDurableFileLayer(&failing);
+    struct SLayerBack {
+        ~SLayerBack() { SetDurableFileLayer(nullptr); }
+    } layerBack;
+    std::shared_ptr<IProfile> ada = profiles->CreateProfile("Ada");
+    ASSERT_TRUE(ada);
+    profiles->SelectProfile(ada);
+    Play(1.0);
+    EXPECT_GT(failing.refused, 0);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "the player is told";
+    auto box = CastByClassDescriptor<CHierarchyObject>(Project()->GetActiveMap()->GetTopDialog());
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), std::string("SAVE_FAILED_DISK_FULL") + CSave::kNoneKeptEnding)
+        << "Ada has no save";
+    Close();
 }
 
 // The room left on a disk, in story packs, and whether a save fits in it.

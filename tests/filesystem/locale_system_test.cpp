@@ -356,6 +356,37 @@ TEST_F(LocaleFixture, AMissingKeyIsNamedOnceWhenTheGameFirstAsksForIt)
         << log.last();
 }
 
+// A key the engine has its own words for (a system box's button, the window's title) and the game lacks is
+// named once in a run, as the engine's words shown in its place, not as the key shown as it is; with no
+// words of the engine's, as nothing shown. A key the game has gives its text, an empty one the engine's
+// words (unnamed: the game has the key).
+TEST_F(LocaleFixture, AMissingKeyWithTheEnginesOwnWordsIsNamedOnceAsThoseWords)
+{
+    auto system = With({{"BOX_RETRY_HAD", "Erneut $(BOX_RETRY_WORD)"},
+                        {"BOX_RETRY_WORD", "versuchen"},
+                        {"BOX_EMPTY_HAD", ""}});
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(system->GetTextOr("BOX_RETRY_HAD", "Try again"), "Erneut versuchen");
+        EXPECT_EQ(system->GetTextOr("BOX_QUIT_LACKED", "Quit without saving"), "Quit without saving");
+        EXPECT_EQ(system->GetTextOr("BOX_TITLE_LACKED", ""), "");
+        EXPECT_EQ(system->GetTextOr("BOX_EMPTY_HAD", "Try again"), "Try again");
+        EXPECT_EQ(system->GetTextOr("", "Try again"), "Try again");
+    }
+    EXPECT_EQ(log.errors(), 2) << log.last();
+    EXPECT_EQ(
+        log.count({"the game's texts: the key \"BOX_QUIT_LACKED\" is in none of its texts files, so the "
+                   "engine's own words are shown in its place; see docs/making-a-game.md, 'Checking a "
+                   "game's pictures and texts'"}),
+        1)
+        << log.last();
+    EXPECT_EQ(log.count({"the key \"BOX_TITLE_LACKED\" is in none of its texts files, so the engine shows "
+                         "nothing in its place"}),
+              1)
+        << log.last();
+    EXPECT_EQ(log.count({"shown as it is"}), 0) << log.last();
+}
+
 // A texts file in an encoding the XML reader refuses is named once, with the file (its path written with "/")
 // and the encoding: it is not read a second time as the other kind of workbook, nor blamed for its shape, and
 // the keys the game then lacks are not named one by one for the same cause.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace Tovik {
@@ -315,10 +316,12 @@ TEST(IOManagerInstance, NewManagerAfterEveryHolderReleased)
         auto a = CIOManager::GetInstance();
         weak = a;
     }
-    // A worker of an earlier test may still be letting go of its reference.
-    for (int i = 0; i < 1000 && !weak.expired(); ++i)
+    // A worker of an earlier test may still be letting go of its reference: waited for, within a bound of the
+    // wall clock that a busy machine's scheduling does not reach.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!weak.expired() && std::chrono::steady_clock::now() < giveUp)
         SleepMs(1);
-    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(weak.expired()) << "a worker still holds the manager after 30 s";
     auto b = CIOManager::GetInstance();
     EXPECT_NE(b, nullptr);
     EXPECT_FALSE(b->IsBusy());

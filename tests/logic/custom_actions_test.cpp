@@ -4,11 +4,18 @@
 
 #include "logic/actions/custom_actions.h"
 #include "platform/log.h"
+#include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
+#include "scenario/timer.h"
+#include "support/hint_probe.h"
+#include "support/log_counter.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -16,12 +23,18 @@ using namespace TovikTest;
 namespace TovikTest {
 
 // An object whose published functions record their calls: one without arguments, one without arguments
-// that is a step of the story, one taking an int, one answering a bool, and the value receiver.
+// that is a step of the story (it counts its calls in a saved field, or changes nothing once it is told to
+// stop), one taking an int, one answering a bool, and the value receiver.
 class CFunctionTarget : public CHierarchyObject {
     TOVIK_CLASS(CFunctionTarget, CHierarchyObject)
 public:
     void Ping() { ++pings; }
-    void Poke() { ++pings; }
+    void Poke()
+    {
+        ++pings;
+        if (!stopped)
+            ++pokes;
+    }
     void Take(int value) { taken.push_back(value); }
     bool Answer()
     {
@@ -35,6 +48,8 @@ public:
     }
 
     int pings = 0;
+    int32_t pokes = 0;
+    bool stopped = false;
     int answers = 0;
     std::vector<int> taken;
     std::vector<std::string> received;
@@ -43,6 +58,7 @@ public:
 
 TOVIK_IMPLEMENT_CLASS(CFunctionTarget, 0)
 {
+    bind.Field("Pokes", &CFunctionTarget::pokes);
     bind.Function(MakeFunctionDef("Ping", &CFunctionTarget::Ping));
     bind.Function(MakeFunctionDef("Poke", &CFunctionTarget::Poke, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("Take", &CFunctionTarget::Take));
@@ -190,34 +206,47 @@ TEST_F(CustomActionsTest, CallFunctionCallsOnlyFunctionsWithoutArgumentsOrResult
     }
 }
 
-// A call asks the save when its function changes what the save keeps, by the function's registration and
-// whatever the object's class: a widget's "Show" and "Hide" (every story object is a widget), a timer's
-// start and stop, a scenario's play; a panel's animation and a function registered as no step ask none.
-TEST_F(CustomActionsTest, ACallAsksTheSaveWhenItsFunctionIsAStepOfTheStory)
+// A call asks the save when its function is one that changes what the save keeps, by the function's
+// registration and whatever the object's class (a widget's "Show" and "Hide": every story object is a
+// widget; a timer's start and stop, a scenario's play), and only when this call did change it: "Show" of a
+// widget already shown, "StopTimer" of a timer already stopped ask none. A panel's animation and a function
+// registered as no step ask none.
+TEST_F(CustomActionsTest, ACallAsksTheSaveWhenItsFunctionIsAStepOfTheStoryAndItChangedWhatTheSaveKeeps)
 {
     auto project = std::make_shared<CFakeLogicProject>();
     SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    using Prepare = std::function<void(CHierarchyObject&)>;
+    const Prepare asMade = [](CHierarchyObject&) {};
+    const Prepare hidden = [](CHierarchyObject& o) { static_cast<CWidget&>(o).Hide(); };
+    const Prepare running = [](CHierarchyObject& o) { static_cast<CTimer&>(o).Start(true); };
+    const Prepare stopped = [](CHierarchyObject& o) { static_cast<CFunctionTarget&>(o).stopped = true; };
     struct Case {
         const char* cls;
         const char* function;
+        Prepare prepare;
         int saves;
     } cases[] = {
-        {"CWidget", "Hide", 1},
-        {"CWidget", "Show", 1},
-        {"CTestLogicObject", "Hide", 1},
-        {"CTimer", "StartTimer", 1},
-        {"CTimer", "StopTimer", 1},
-        {"CScenario", "Play", 1},
-        {"CFunctionTarget", "Poke", 1},
-        {"CFunctionTarget", "Ping", 0},
-        {"CPanel", "Play", 0},
-        {"CPanel", "Stop", 0},
-        {"CFunctionTarget", "Missing", 0},
+        {"CWidget", "Hide", asMade, 1},
+        {"CWidget", "Hide", hidden, 0},
+        {"CWidget", "Show", hidden, 1},
+        {"CWidget", "Show", asMade, 0},
+        {"CTestLogicObject", "Hide", asMade, 1},
+        {"CTimer", "StartTimer", asMade, 1},
+        {"CTimer", "StopTimer", running, 1},
+        {"CTimer", "StopTimer", asMade, 0},
+        {"CScenario", "Play", asMade, 1},
+        {"CFunctionTarget", "Poke", asMade, 1},
+        {"CFunctionTarget", "Poke", stopped, 0},
+        {"CFunctionTarget", "Ping", asMade, 0},
+        {"CPanel", "Play", asMade, 0},
+        {"CPanel", "Stop", asMade, 0},
+        {"CFunctionTarget", "Missing", asMade, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.cls) + "::" + c.function);
+        SCOPED_TRACE(std::string(c.cls) + "::" + c.function + " (case " + std::to_string(&c - cases) + ")");
         project->saves = 0;
         auto target = Make(c.cls, "Target");
+        c.prepare(*target);
         auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
         call->m_Object = target;
         call->m_Function = c.function;
@@ -265,6 +294,99 @@ TEST_F(CustomActionsTest, CallFunctionDoesNotCallInProbeMode)
     SetHintProbeMode(true);
     EXPECT_TRUE(call->Fire());
     EXPECT_EQ(target->pings, 0);
+}
+
+// In the hint's probe a call of a story step answers as the action it equals would, with the call's object
+// as that action's target: a widget's "Show" is a hit as a CShowAction of it is, hidden or shown; its "Hide",
+// a timer's start and a story step that equals no action are none, as a CHideAction and a CStartTimerAction
+// are none, and so are a function that is no step and one the class does not publish. Nothing is called or
+// shown by the probe.
+TEST_F(CustomActionsTest, InTheProbeACallOfAStoryStepAnswersAsTheActionItEquals)
+{
+    struct Case {
+        const char* cls;
+        const char* function;
+        bool visible;
+        bool hit;
+    } cases[] = {
+        {"CWidget", "Show", false, true},         {"CTestLogicObject", "Show", false, true},
+        {"CWidget", "Show", true, true},          {"CWidget", "Hide", true, false},
+        {"CTimer", "StartTimer", true, false},    {"CFunctionTarget", "Poke", true, false},
+        {"CFunctionTarget", "Ping", true, false}, {"CFunctionTarget", "Missing", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "::" + c.function + (c.visible ? " (shown)" : " (hidden)"));
+        auto target = Make(c.cls, "Target");
+        auto widget = CastByClass<CWidget>(target);
+        if (widget)
+            widget->SetVisible(c.visible);
+        auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+        call->m_Object = target;
+        call->m_Function = c.function;
+        EXPECT_EQ(FiresAProbeHit(*call), c.hit);
+        if (widget) {
+            EXPECT_EQ(widget->IsVisible(), c.visible) << "the probe shows nothing";
+        }
+        h->DeleteObject(call);
+        h->DeleteObject(target);
+    }
+}
+
+// The probe follows the call's object and function when they change: a "Show" of another widget, or the
+// same call turned into a "Hide", answers for what the call names now.
+TEST_F(CustomActionsTest, TheProbeOfACallFollowsItsObjectAndFunction)
+{
+    auto first = MakeAs<CWidget>("CWidget", "First");
+    auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+    const auto probe = [&] { return FiresAProbeHit(*call); };
+    call->m_Object = first;
+    call->m_Function = "Show";
+    EXPECT_TRUE(probe());
+    call->m_Function = "Hide";
+    EXPECT_FALSE(probe());
+    auto timer = Make("CTimer", "Timer");
+    call->m_Object = timer;
+    call->m_Function = "Show";
+    EXPECT_FALSE(probe()) << "a timer publishes no \"Show\"";
+    h->DeleteObject(first);
+    auto second = MakeAs<CWidget>("CWidget", "Second");
+    call->m_Object = second;
+    EXPECT_TRUE(probe());
+}
+
+// A call of a function its object's class does not publish without arguments and result does nothing, and
+// says so once, at its first firing: the action, its field, the object with its class and the nearest name
+// the class publishes; a function that takes arguments is told of as such.
+TEST_F(CustomActionsTest, ACallToAFunctionTheClassDoesNotPublishIsToldOnceWithTheNearestName)
+{
+    TovikTest::LogLineCapture warnings;
+    auto target = MakeAs<CFunctionTarget>("CFunctionTarget", "Cart");
+    auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "PushAside");
+    call->m_Object = target;
+    call->m_Function = "Pnig";
+    EXPECT_FALSE(call->Fire());
+    EXPECT_FALSE(call->Fire());
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_NE(
+        warnings.lines().front().find("object 'PushAside' (CCallFunctionAction), field \"Function\": 'Cart' "
+                                      "(CFunctionTarget) publishes no function \"Pnig\", so the call does "
+                                      "nothing; the nearest it publishes is \"Ping\""),
+        std::string::npos)
+        << warnings.lines().front();
+    EXPECT_EQ(target->pings, 0);
+
+    auto taking = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Give");
+    taking->m_Object = target;
+    taking->m_Function = "Take";
+    EXPECT_FALSE(taking->Fire());
+    EXPECT_TRUE(
+        warnings.Has({"'Cart' (CFunctionTarget) publishes \"Take\" only with arguments or a result"}));
+    auto unrelated = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Odd");
+    unrelated->m_Object = target;
+    unrelated->m_Function = "Xylophone";
+    EXPECT_FALSE(unrelated->Fire());
+    EXPECT_TRUE(warnings.Has({"publishes no function \"Xylophone\", so the call does nothing; see"}))
+        << "no name is near enough to name";
 }
 
 TEST_F(CustomActionsTest, SendValueHandsTheTextToReceiveCustomValue)

@@ -386,3 +386,50 @@ TEST_F(ProfileEngineTest, WithoutBackupsASaveTakesAwayEveryProfilesOldBackup)
     for (const char* stale : {"Profile_01_bak.prf", "Profile_02_bak.prf"})
         EXPECT_FALSE(Exists(stale)) << stale;
 }
+
+// A deletion cut short after its commit: Ann's profile file is her deletion mark, and her backup, her
+// progress file and her slot are still there. The next load lists her not (not even from her backup); a new
+// player may take her file number and save index at once, since the next save removes what is left of her
+// before it writes anything; and Bob's files stay as they were.
+TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRemovesWhatIsLeftOfHer)
+{
+    StartEngine();
+    auto manager = Manager();
+    for (const char* name : {"Ann", "Bob"})
+        ASSERT_TRUE(manager->CreateProfile(name));
+    ASSERT_TRUE(manager->Save());
+    TovikTest::WriteSavePack(Folder(), "Save_01", false);
+    TovikTest::WriteSavePack(Folder(), "Save_02", false);
+    for (const std::string& progress : {MakeProgressFileName("Ann"), MakeProgressFileName("Bob")})
+        TovikTest::WriteFile(Folder() + progress, "<root/>");
+    std::filesystem::rename(Folder() + "Profile_01.prf", Folder() + "Profile_01_deleted.prf");
+    ASSERT_TRUE(Exists("Profile_01_bak.prf"));
+    const std::string bob = TovikTest::ReadFile(Folder() + "Profile_02.prf");
+
+    manager = Restart();
+    TovikTest::LogLineCapture log;
+    manager->Load();
+    EXPECT_TRUE(log.Has({"Profile_01_deleted.prf", "Ann"}));
+    EXPECT_FALSE(manager->FindProfileByName("Ann")) << "listed from her backup";
+    ASSERT_EQ(manager->GetProfileCount(), 1);
+    auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
+    ASSERT_TRUE(cid);
+    EXPECT_EQ(cid->GetFileNumber(), 1);
+    EXPECT_EQ(cid->GetSaveIndex(), 1);
+    for (const std::string& gone :
+         {std::string("Profile_01_deleted.prf"), std::string("Save_01.zul"), MakeProgressFileName("Ann")})
+        EXPECT_FALSE(Exists(gone)) << gone << " is left of Ann";
+    // Her backup's name is Cid's backup now: it holds Cid.
+    CProfile backup;
+    ASSERT_TRUE(backup.ReadFromTree(manager->GetProfileFolder() + "Profile_01_bak.prf", false));
+    EXPECT_EQ(backup.GetName(), "Cid");
+    EXPECT_TRUE(Exists("Save_02.zul"));
+    EXPECT_TRUE(Exists(MakeProgressFileName("Bob")));
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_02.prf"), bob);
+
+    manager = Restart();
+    manager->Load();
+    EXPECT_TRUE(manager->FindProfileByName("Cid"));
+    EXPECT_TRUE(manager->FindProfileByName("Bob"));
+    EXPECT_FALSE(manager->FindProfileByName("Ann"));
+}

@@ -1420,6 +1420,8 @@ TEST_F(ProfileSavesFixture, ADeletedProfileTakesItsSlotsAlongAndANewProfileReuse
         ASSERT_TRUE(fs::exists(SlotFile(slot))) << slot;
 
     ASSERT_TRUE(manager->DeleteProfile(ann));
+    // The deletion is written on the save's job, as every write of the player's folder is.
+    project->WaitForSaveJob();
     EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
     EXPECT_FALSE(fs::exists(SlotFile("Save_01_bak")));
     EXPECT_TRUE(fs::exists(SlotFile("Save_02")));

@@ -382,11 +382,13 @@ TEST_F(SaveSlotSafetyFixture, TheLoadJobSetsASlotOfALaterVersionAsideAndReadsThe
     ASSERT_EQ(CurrentNode(), "MainMenu");
     auto story = CastByClassDescriptor<CProject_GameContent>(Project()->FindChild("Story"));
     ASSERT_TRUE(story);
-    for (int frame = 0; frame < 10000 && !(story->IsLoaded() && !story->IsJobRunning()); ++frame) {
+    // The part's load runs on the loader's thread: waited for within a generous bound of the wall clock.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    while (!(story->IsLoaded() && !story->IsJobRunning()) && std::chrono::steady_clock::now() < giveUp) {
         story->PollAsyncLoading();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(story->IsLoaded());
+    ASSERT_TRUE(story->IsLoaded()) << "the story part was not loaded within 45 s";
     auto garden = story->GetMapFor(CastByClassDescriptor<CProject_Hierarchy>(story->FindChild("Garden")));
     ASSERT_TRUE(garden && garden->HasRoot());
     auto firefly = CastByClassDescriptor<CHierarchyObject2D>(

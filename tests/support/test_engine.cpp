@@ -3,7 +3,10 @@
 #include "support/test_engine.h"
 #include "support/test_game_services.h"
 
+#include "audio/audio_device.h"
+#include "audio/audio_system.h"
 #include "core/async_task.h"
+#include "core/string_utils.h"
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
 #include "game/hud/hint_data.h"
@@ -13,7 +16,9 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/io_manager.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/dsound/dsound.h"
 #include "platform/platform_files.h"
+#include "platform/thread.h"
 #include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
@@ -138,18 +143,56 @@ std::int64_t DemoCounter()
 {
     return g_demoNow;
 }
+// The engine's millisecond clock, which stamps the input, on the same clock: a drag's or a flick's timing is
+// the frames', however long the machine keeps the test's thread waiting between them.
+std::uint32_t DemoTickMs()
+{
+    return std::uint32_t(g_demoNow * 1000 / kDemoFrequency);
+}
 
 // The work of the loader, the saver and the other background tasks takes no time on the player's clock: a
-// frame waits for the work under way (at most ten seconds), as on a machine that loads a map between two
-// frames. Otherwise how many frames a load spans would depend on how busy the machine is, now that a frame
-// that is not drawn takes next to no time.
+// frame waits for the work under way, as on a machine that loads a map between two frames. Otherwise how
+// many frames a load spans would depend on how busy the machine is, now that a frame that is not drawn takes
+// next to no time. Work still under way after a generous wall-clock bound fails the test, saying so.
 void WaitForTheBackgroundWork()
 {
     Tovik::IZull* zull = Tovik::GetEngine();
     std::shared_ptr<Tovik::CIOManager> io = zull ? zull->GetIOManager() : nullptr;
-    for (int waits = 0; ((io && io->IsBusy()) || Tovik::CAsyncTask::CountRunning() > 0) && waits < 10000;
-         ++waits)
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    for (;;) {
+        const bool loading = io && io->IsBusy();
+        const int tasks = Tovik::CAsyncTask::CountRunning();
+        if (!loading && tasks == 0)
+            return;
+        if (std::chrono::steady_clock::now() > give_up) {
+            ADD_FAILURE() << "the background work was still under way after 45 s: "
+                          << (loading ? "a load of the loader, " : "") << tasks << " task(s) running";
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The game's sound is mixed by the player's clock: the output is on the mixer's manual clock while the player
+// plays, and each frame mixes one sixtieth of a second of it, the audio system's pass after every quarter of
+// it (a pass every four milliseconds or so, as its own thread runs them), so that a sound lasts as many
+// frames on every machine, however fast or slow the frames go on the wall clock.
+void PlayTheSoundOfAFrame()
+{
+    auto device = std::dynamic_pointer_cast<Tovik::CAudio2Device>(Tovik::GetAudioDevice());
+    std::shared_ptr<Tovik::cDSAudioSystem> system = device ? device->GetAudioSystem() : nullptr;
+    if (!system || !Tovik::DSound::IsOutputManual())
+        return;
+    constexpr std::uint32_t kFrame = Tovik::DSound::kOutputRate / 60;
+    static std::vector<std::int16_t> period(std::size_t(kFrame) * 2);
+    std::uint32_t mixed = 0;
+    for (int pass = 1; pass <= 4; ++pass) {
+        const std::uint32_t upTo = kFrame * pass / 4;
+        Tovik::DSound::RenderOutput(period.data(), upTo - mixed);
+        mixed = upTo;
+        Tovik::CScopedLock lock(Tovik::GetAudioLock());
+        system->Update();
+    }
 }
 
 Tovik::Win32::LParam DemoPoint(int x, int y)
@@ -186,6 +229,8 @@ void DemoPlayer::Make()
     params.rootPaths = m_rootPaths.c_str();
     m_game->SetStartOverrides(params);
     m_game->SetTimerClock(&DemoCounter, kDemoFrequency);
+    Tovik::DSound::SetOutputMode(Tovik::DSound::EOutput::Manual);
+    Tovik::SetTickMsSource(&DemoTickMs);
     m_app = std::make_unique<Tovik::Application>(m_game->Game());
     m_message = Tovik::Win32::Message{};
     // The frames follow the player's clock, not the display's refresh.
@@ -215,6 +260,8 @@ void DemoPlayer::Close()
     m_game.reset();
     Tovik::Win32::ShutdownWindowing();
     Tovik::D3D9::ResetControls();
+    Tovik::DSound::SetOutputMode(Tovik::DSound::EOutput::Device);
+    Tovik::SetTickMsSource(nullptr);
 }
 
 void DemoPlayer::CloseTheWindow()
@@ -252,6 +299,8 @@ bool DemoPlayer::PlayUntilTheLoopEnds()
     for (int turn = 0; turn < 2000 && running; ++turn) {
         g_demoNow += kDemoFrequency / 60;
         running = m_app->RunTurn(m_message);
+        if (running)
+            PlayTheSoundOfAFrame();
         if (running && m_message.message != MSG_NULL)
             m_message = Message{};
     }
@@ -261,15 +310,10 @@ bool DemoPlayer::PlayUntilTheLoopEnds()
 void DemoPlayer::Play(double seconds)
 {
     using namespace Tovik::Win32;
-    const std::int64_t start = g_demoNow;
     const std::int64_t end = g_demoNow + std::int64_t(seconds * double(kDemoFrequency));
-    const auto wallStart = std::chrono::steady_clock::now();
     while (g_demoNow < end) {
         if (m_waitForWork)
             WaitForTheBackgroundWork();
-        if (m_realTime)
-            std::this_thread::sleep_until(
-                wallStart + std::chrono::microseconds((g_demoNow - start) * 1000000 / kDemoFrequency));
         g_demoNow += kDemoFrequency / 60;
         for (int guard = 0; guard < 1000; ++guard) {
             ASSERT_TRUE(m_app->RunTurn(m_message));
@@ -278,6 +322,7 @@ void DemoPlayer::Play(double seconds)
             m_message = Message{};
         }
         m_message = Message{};
+        PlayTheSoundOfAFrame();
     }
     // The work the last frame started (a save's job) ends before the test looks, as it ends before the
     // next frame.

@@ -65,10 +65,6 @@ public:
     // software OpenGL: a test that reads a picture back turns the drawing on before it plays the frames it
     // reads.
     void DrawFrames(bool draw = true);
-    // Has each frame from now on (or no longer) last at least its sixtieth of a second on the wall clock
-    // too, for the parts of a test that meet a clock of the real world: the sound device plays its sounds
-    // out at its own pace, however fast the frames go.
-    void KeepRealTime(bool keep = true) { m_realTime = keep; }
     // Has each frame from now on wait (or no longer) for the background work under way before it is played,
     // as it does by default: a test of what the game's frames do while a save's job is still writing turns
     // the wait off.
@@ -88,8 +84,9 @@ public:
     // Turns of the loop until it ends, then the shell and the services closed.
     void RunToTheEnd();
 
-    // Turns of the loop, each handling every waiting message and then one frame, until the frames have
-    // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
+    // Turns of the loop, each handling every waiting message and then one frame and one sixtieth of a second
+    // of the game's sound (mixed by this clock, not the wall clock), until the frames have advanced by the
+    // seconds. Each frame first waits for the background work under way (a map's load, a
     // save), which so takes no time on the frame clock, and so does the return for the last frame's
     // (unless WaitForBackgroundWork(false)).
     void Play(double seconds);
@@ -145,7 +142,6 @@ private:
     std::unique_ptr<Tovik::Application> m_app;
     Tovik::Win32::Message m_message{};
     bool m_drawFrames = false;
-    bool m_realTime = false;
     bool m_waitForWork = true;
 };
 

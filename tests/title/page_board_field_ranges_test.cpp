@@ -54,6 +54,9 @@ struct SFieldRange {
     const char* refused;
     // The row's own moves, after the tap and the drag.
     std::function<void(PageBoardFieldRangesTest&)> moves;
+    // The value as the warning names it, where that is not its text as set ("1e6" is read as 1e+06, and
+    // "-1e39", beyond a float, as -inf); empty for the text itself.
+    const char* said = "";
 };
 
 // Where a route puts the value: in the map as it is read, or in a save of the board.
@@ -195,8 +198,8 @@ TEST_P(PageBoardFieldRangesTest, AValueOutOfRangeIsWarnedOfAndBroughtIntoRangeOr
     ErrorLogCounter* log = nullptr;
     std::unique_ptr<ErrorLogCounter> holder;
     ASSERT_NO_FATAL_FAILURE(OpenWithTheValue(log, holder));
-    const std::string named =
-        "map '" + MapName() + "', '" + row.object + "': \"" + row.field + "\" " + row.value;
+    const std::string named = "map '" + MapName() + "', '" + row.object + "': \"" + row.field + "\" " +
+                              (*row.said ? row.said : row.value);
     const std::string said = *row.used ? "; " + std::string(row.used) + " is used" : std::string(row.refused);
     EXPECT_EQ(log->count({named, said}), 1) << log->last();
     EXPECT_EQ(log->count({"\"" + std::string(row.field) + "\""}), 1) << log->last();
@@ -286,6 +289,14 @@ const std::vector<SFieldRange>& Rows()
          "", nullptr},
         {"StrongboxStepHuge", "garden_strongbox.zullmap", "", "Dial", "Current Step", "2147483647", "7", "",
          nullptr},
+        {"ClockworkMotorSpeedHuge", "puzzles_gears.zullmap", "ClockworkHolder", "Barrel", "Rotation Speed",
+         "1e6", "62.8319", "", nullptr, "1e+06"},
+        {"SeparateAreaRadiusNotANumber", "puzzles_tiles.zullmap", "SeparateHolder", "Pond", "Radius", "nan",
+         "220", "", nullptr},
+        {"SeparateAreaRadiusMinusInfinity", "puzzles_tiles.zullmap", "SeparateHolder", "Pond", "Radius",
+         "-inf", "220", "", nullptr},
+        {"SeparateAreaRadiusBeyondAFloat", "puzzles_tiles.zullmap", "SeparateHolder", "Pond", "Radius",
+         "-1e39", "220", "", nullptr, "-inf"},
     };
     return rows;
 }

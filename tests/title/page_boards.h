@@ -6,7 +6,10 @@
 #include "../../fuzz/puzzle_boards.h"
 
 #include "core/stream_memory.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
+#include "minigames/framework/base_minigame.h"
 #include "support/log_counter.h"
 
 #include <cstddef>
@@ -99,6 +102,27 @@ inline std::string HolderBoardText(const std::string& mapFile, const std::string
         if (board.name == MapStem(mapFile) + "_" + holder)
             return BoardText(board);
     return std::string();
+}
+
+// The minigames of the board's map.
+inline std::vector<std::shared_ptr<Tovik::CBaseMinigame>>
+BoardGames(const std::shared_ptr<Tovik::CHierarchy>& map)
+{
+    std::vector<std::shared_ptr<Tovik::CBaseMinigame>> games;
+    auto found = map->FindObjectsOfClass(Tovik::CBaseMinigame::GetStaticClass());
+    for (uint32_t i = 0; found && i < found->Count(); ++i)
+        if (auto game = Tovik::CastByClassDescriptor<Tovik::CBaseMinigame>(found->GetObjectAt(i)))
+            games.push_back(game);
+    return games;
+}
+
+// Every minigame of the board's map is finished.
+inline bool AllBoardGamesFinished(const std::shared_ptr<Tovik::CHierarchy>& map)
+{
+    for (const std::shared_ptr<Tovik::CBaseMinigame>& game : BoardGames(map))
+        if (!game->IsFinished())
+            return false;
+    return true;
 }
 
 // A case's name as GoogleTest takes it.

@@ -28,3 +28,15 @@ expect_no_warning() {
 expect_text() {
     grep -qF "$2" "$1" || { echo "no warning \"$2\":"; cat "$1"; exit 1; }
 }
+
+# expect_no_game_warns SOURCE_ROOT PATTERN WHAT: the demo and every game folder of the tests pack with no
+# warning that matches the grep pattern PATTERN; else the game and its warnings of WHAT.
+expect_no_game_warns() {
+    local game
+    for game in "$1/demo/Game" $(find "$1/tests" -name '*.zullproject' -printf '%h\n' | sort -u); do
+        "$tool" "$game" "$work/game" 2>"$work/game.log" || true
+        if grep -q "$2" "$work/game.log"; then
+            echo "$game packs with $3 warned of:"; grep "$2" "$work/game.log"; exit 1
+        fi
+    done
+}

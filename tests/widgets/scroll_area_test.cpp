@@ -1,3 +1,4 @@
+
 // Scroll area: offsets and clamping, the fling physics and snapping, touch scrolling through the global
 // gesture hooks, the wheel, the scroll bar link both ways, auto-scroll with its pause, the indicator,
 // listening and a map round trip.
@@ -6,11 +7,9 @@
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "reflection/property.h"
+#include "support/tick_clock.h"
 #include "widgets/scroll_area.h"
 #include "widgets/scroll_bar.h"
-
-#include <chrono>
-#include <thread>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -54,8 +53,10 @@ protected:
         record.y = y;
         return record;
     }
-    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+    // Five milliseconds on the engine's clock, which the test drives.
+    static void Pause() { ScopedTickClock::Advance(5); }
 
+    ScopedTickClock ticks;
     std::shared_ptr<CScrollArea> area;
     std::shared_ptr<CWidget> content;
 };

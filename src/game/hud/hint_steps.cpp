@@ -1,8 +1,8 @@
 // The game's side of the automatic play-through: each record kind carried out the way the player would
 // take that step (a pick-up or a click as a click, an item used by its target, switchers switching, the
 // open zoom closed, the game map's travel step, an item instance used or picked, an item taken out of a
-// box as a click on it), and the open chat or dialog, and the objects that open one, told of when a run
-// stops short.
+// box as a click on it), and the open chat or dialog, the objects that open one and those whose calls of a
+// story step the hint cannot read, told of when a run stops short.
 #include "game/hud/hint_steps.h"
 
 #include "game/hud/hint_search.h"
@@ -24,6 +24,8 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/action_logic.h"
+#include "logic/actions/custom_actions.h"
+#include "reflection/function_def.h"
 #include "scenario/hierarchy_switcher.h"
 
 #include <algorithm>
@@ -322,6 +324,37 @@ std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared
                 }
             if (!first)
                 out += "' gives)";
+        }
+    }
+    return out;
+}
+
+std::string
+CGameProjectHints::DescribeUntakenCalls(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
+{
+    std::string out;
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        std::shared_ptr<CHierarchyObjectCollection> calls =
+            map && map->HasRoot() ? map->FindObjectsOfClass(CCallFunctionAction::GetStaticClass()) : nullptr;
+        for (uint32_t i = 0; calls && i < calls->Count(); ++i) {
+            const HierarchyObjectPtr& object = calls->GetObjectAt(i);
+            auto call = CastByClassDescriptor<CCallFunctionAction>(object);
+            std::shared_ptr<CHierarchyObject> target = call ? call->m_Object.Lock() : nullptr;
+            std::shared_ptr<CFunctionDef> function =
+                target ? FindCallableFunction(*target->GetClass(), call->m_Function) : nullptr;
+            if (!function || !(function->GetFlags() & FUNCTION_STORY_STEP) || call->GetEquivalentAction())
+                continue;
+            HierarchyObjectPtr owner = ListOwner(object);
+            if (!CastByClassDescriptor<CWidget>(owner) || IsHiddenByItsOwnFlag(owner) ||
+                RanInAFirstEnterList(object, *call, owner))
+                continue;
+            // The list: the owner's child that holds the call.
+            HierarchyObjectPtr list = object;
+            while (list->GetParentObject() && list->GetParentObject() != owner)
+                list = list->GetParentObject();
+            out += out.empty() ? "the run takes no step these calls make: " : ", ";
+            out += "'" + owner->GetFullName() + "' \"" + list->GetName() + "\" calls \"" + call->m_Function +
+                   "\" of '" + target->GetName() + "'";
         }
     }
     return out;

@@ -31,6 +31,8 @@ public:
     // The objects of the maps whose item uses wait for an item that lies in the scene, with the objects whose
     // lists give it.
     std::string DescribeWaitingUses(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override;
+    // The objects of the maps whose lists call a story step that equals no action the hint reads.
+    std::string DescribeUntakenCalls(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
     // nothing to act on (which then does nothing).

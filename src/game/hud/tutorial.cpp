@@ -318,7 +318,8 @@ TOVIK_IMPLEMENT_CLASS(CTutorialObject, 0)
     bind.EventSlot("OnRollBack").Description("").Values(&MakeActionClassList);
     ConditionList(bind, "Activate Conditions");
     bind.Function(MakeFunctionDef(kTutorialClickedFunction, &CTutorialObject::TargetClicked));
-    bind.Function(MakeFunctionDef(kTutorialSkipFunction, &CTutorialObject::SkipTutorial));
+    bind.Function(
+        MakeFunctionDef(kTutorialSkipFunction, &CTutorialObject::SkipTutorial, FUNCTION_STORY_STEP));
     bind.Function(
         MakeFunctionDef("SetTutorialAsNotCompulsory", &CTutorialObject::SetTutorialAsNotCompulsory));
 }

@@ -340,7 +340,8 @@ TOVIK_IMPLEMENT_CLASS(CZoomContent, 0)
     bind.EventSlot("OnFirstShow").Values(&MakeActionClassList);
     bind.EventSlot("OnHiding").Values(&MakeActionClassList);
     bind.EventSlot("OnHide").Values(&MakeActionClassList);
-    bind.Function(MakeFunctionDef("DecExpiredCounter", &CZoomContent::DecExpiredCounter));
+    bind.Function(
+        MakeFunctionDef("DecExpiredCounter", &CZoomContent::DecExpiredCounter, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("AfterShow"));
     bind.Event(MakeTriggerDef<void()>("OnHiding"));
 }

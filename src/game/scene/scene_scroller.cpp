@@ -313,8 +313,8 @@ TOVIK_IMPLEMENT_CLASS(CSceneScroller, 0)
     bind.Function(MakeFunctionDef("AutocenterScreen", &CSceneScroller::AutocenterScreen));
     bind.Function(MakeFunctionDef("DisableInput", &CSceneScroller::DisableInput));
     bind.Function(MakeFunctionDef("EnableInput", &CSceneScroller::EnableInput));
-    bind.Function(MakeFunctionDef("DisableConstant", &CSceneScroller::DisableConstant));
-    bind.Function(MakeFunctionDef("EnableConstant", &CSceneScroller::EnableConstant));
+    bind.Function(MakeFunctionDef("DisableConstant", &CSceneScroller::DisableConstant, FUNCTION_STORY_STEP));
+    bind.Function(MakeFunctionDef("EnableConstant", &CSceneScroller::EnableConstant, FUNCTION_STORY_STEP));
     bind.Event(MakeTriggerDef<void()>("OnScrollFinished"));
 }
 

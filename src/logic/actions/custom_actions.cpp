@@ -1,6 +1,10 @@
 // Custom, trigger, call-function, send-value and log actions.
 #include "logic/actions/custom_actions.h"
 
+#include "core/mistake_text.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/save_as_played.h"
+#include "logic/actions/call_equivalents.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_project.h"
 #include "platform/log.h"
@@ -13,6 +17,19 @@ namespace {
 
 const char kOnTrigger[] = "OnTrigger";
 const char kReceiveCustomValue[] = "ReceiveCustomValue";
+
+// A call whose object's class publishes no function of its name without arguments and result: the map, the
+// action, its "Function", the object with its class, and the nearest name the class publishes.
+void WarnOfCallToNoFunction(const CCallFunctionAction& action, const CHierarchyObject& object)
+{
+    std::shared_ptr<CHierarchy> owner = action.GetOwner();
+    TOVIK_LOG(&action, LOG_WARNING, "CCallFunctionAction::Execute", "%s",
+              FormatMistake(
+                  {owner ? owner->LoadSourceName() : "", action.GetName(), action.GetClassName(), "Function"},
+                  DescribeCallToNoFunction(*object.GetClass(), object.GetName(), action.m_Function),
+                  GuideSection::kCalls)
+                  .c_str());
+}
 
 } // namespace
 
@@ -65,13 +82,49 @@ bool CCallFunctionAction::Execute()
     // Only a function without arguments and without a result binds to this delegate.
     Function<void()> call;
     object->BindFunction(m_Function, call);
-    if (!call.IsBound())
+    if (!call.IsBound()) {
+        if (!m_toldOfNoFunction) {
+            m_toldOfNoFunction = true;
+            WarnOfCallToNoFunction(*this, *object);
+        }
         return false;
+    }
     // Read before the call, which may let go of the object and its function.
     std::shared_ptr<CFunctionDef> function = call.GetFunctionDef();
-    m_calledStoryStep = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0;
+    const bool step = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0;
+    // A step's save is asked only when the call changed what the save keeps of the object: its saved
+    // fields are compared before and after (the object itself is held by the lock above).
+    const std::vector<unsigned char> before =
+        step ? SaveObjectFieldsAsPlayed(*object) : std::vector<unsigned char>();
     CallDelegate1(call, nullptr);
+    m_calledStoryStep = step && SaveObjectFieldsAsPlayed(*object) != before;
     return true;
+}
+
+bool CCallFunctionAction::ProbeExecute()
+{
+    std::shared_ptr<CActionLogic> equivalent = GetEquivalentAction();
+    return equivalent ? equivalent->Fire() : true;
+}
+
+std::shared_ptr<CActionLogic> CCallFunctionAction::GetEquivalentAction()
+{
+    std::shared_ptr<CHierarchyObject> object = m_Object.Lock();
+    if (!object)
+        return nullptr;
+    const bool same = !m_equivalentObject.owner_before(object) && !object.owner_before(m_equivalentObject) &&
+                      !m_equivalentObject.expired() && m_equivalentFunction == m_Function;
+    if (!same) {
+        m_equivalentObject = object;
+        m_equivalentFunction = m_Function;
+        // Only a call of a story step equals an action: a function of the same name that changes nothing
+        // the story keeps is no step the hint points at.
+        std::shared_ptr<CFunctionDef> function = FindCallableFunction(*object->GetClass(), m_Function);
+        m_equivalent = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0
+                           ? MakeCallEquivalent(object, m_Function)
+                           : nullptr;
+    }
+    return m_equivalent;
 }
 
 TOVIK_IMPLEMENT_CLASS(CCallFunctionAction, 0)

@@ -41,12 +41,21 @@ public:
 class CCallFunctionAction : public CActionLogic {
     TOVIK_CLASS(CCallFunctionAction, CActionLogic)
 public:
-    // The call is a step of the story when the function changes what the save keeps of its object (its
-    // registration says so: a story object's "Show", "Hide", "PickItem", a timer's start, a scenario's
-    // play); an object's own function of another kind (the bar opened under the pointer, a zoom told it is
-    // shown, a board's own move) is none.
+    // The call is a step of the story when the function is one that changes what the save keeps of its
+    // object (its registration says so: a story object's "Show", "Hide", "PickItem", a timer's start, a
+    // scenario's play) and this call did change it: "Show" of an object already shown is none. An object's
+    // own function of another kind (the bar opened under the pointer, a zoom told it is shown, a board's own
+    // move) is none.
     bool IsStoryStep() override { return m_calledStoryStep; }
+    // A call its object's class does not publish (no function of that name without arguments) does
+    // nothing: the game maker is told once, with the nearest name the class publishes.
     bool Execute() override;
+    // A call of a story step that equals an action (an element's "Show", a timer's start, a scenario's
+    // play) answers the probe as that action does; any other call runs nothing in the probe.
+    bool ProbeExecute() override;
+    // The action the call equals for the hint, kept while the object and the function stay; null for a call
+    // of a function that is no story step or equals no action.
+    std::shared_ptr<CActionLogic> GetEquivalentAction();
 
     reference_ptr<CHierarchyObject> m_Object;
     std::string m_Function;
@@ -54,6 +63,12 @@ public:
 private:
     // Whether the function the last execution called is one of the story's steps.
     bool m_calledStoryStep = false;
+    // A call to no function was told of.
+    bool m_toldOfNoFunction = false;
+    // The equal action, made for the object and the function named when it was made.
+    std::shared_ptr<CActionLogic> m_equivalent;
+    std::weak_ptr<CHierarchyObject> m_equivalentObject;
+    std::string m_equivalentFunction;
 };
 
 class CSendValueAction : public CActionLogic {

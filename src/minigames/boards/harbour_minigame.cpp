@@ -112,13 +112,34 @@ void CHarborMGShip::Update(float dt)
     if (d < step || !(step > 0.0f && d > 0.0f)) {
         if (!(step > 0.0f) && d > 0.0f)
             return; // no speed: the ship waits where it is
-        SetWorldPosition(target);
-        SetCurrentHarbor(to);
-        StopMoving();
-        to->DockShip();
+        Dock(to);
         return;
     }
     SetWorldPosition(vec2{at.x + (target.x - at.x) / d * step, at.y + (target.y - at.y) / d * step});
+}
+
+void CHarborMGShip::Dock(const std::shared_ptr<CHarbor>& to)
+{
+    SetWorldPosition(to->GetWorldPosition());
+    SetCurrentHarbor(to);
+    StopMoving();
+    to->DockShip();
+}
+
+bool CHarborMGShip::IsInFlight(float& remaining) const
+{
+    return m_moving || CPanel::IsInFlight(remaining);
+}
+
+void CHarborMGShip::FinishFlight()
+{
+    CPanel::FinishFlight();
+    if (!m_moving)
+        return;
+    if (std::shared_ptr<CHarbor> to = m_destination.lock())
+        Dock(to);
+    else
+        StopMoving();
 }
 
 void CHarborMGShip::DragStart(SDragGestureEventInfo* info)

@@ -27,6 +27,10 @@ public:
     ~CHarborMGShip() override;
 
     void Update(float dt) override;
+    // A trip under way is the ship's flight: a pass that finishes the map's flights (the save's settle, a
+    // skip that puts a carried ship down first) docks it in the harbour it sails to.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
     void DragStart(SDragGestureEventInfo* info) override;
     void DragUpdate(SDragGestureEventInfo* info) override;
     void DragEnd(SDragGestureEventInfo* info) override;
@@ -50,6 +54,8 @@ public:
 private:
     // The owner's "Ship Speed" when the current harbour's owner is alive.
     void TakeOwnersSpeed(CHarbor& from);
+    // In the harbour: there, lying in it, and the harbour told.
+    void Dock(const std::shared_ptr<CHarbor>& to);
 
     float m_speed = 400.0f;
     bool m_moving = false;

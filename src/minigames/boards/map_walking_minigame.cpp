@@ -407,6 +407,9 @@ void CMapMinigame::FinishGame()
     }
     m_Moving = false;
     m_Returning = false;
+    // A finished walk offers no step, as at the end of a walk by play: also a finish by the skip hides the
+    // move tiles, which a board read back would not show.
+    ShowMoveTiles(false);
     CBaseMinigame::FinishGame();
 }
 

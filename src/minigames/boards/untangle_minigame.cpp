@@ -161,11 +161,18 @@ void CUntangleMinigame::OnGameStarted()
 void CUntangleMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
-    // A game saved while running loads active and is not started again: its knots take drags at once.
-    if (IsActive() && !IsFinished()) {
+    // A game saved while running loads active and is not started again: its knots take drags at once. A
+    // game saved after its start (in play, paused or finished) is not initialised again: its cords show the
+    // crossings of the knots as they were saved, since a cord's crossing look is not saved (a finished
+    // board's cords all free, none red).
+    const bool running = IsActive() && !IsFinished();
+    const bool started = !GetFirstTimeStarted() && !IsInEditorMap();
+    if (running || started)
         CollectPieces();
+    if (running)
         ConnectKnots();
-    }
+    if (started)
+        UpdateCrossings();
 }
 
 void CUntangleMinigame::UpdateCrossings()

@@ -130,11 +130,29 @@ void CCipherRotateField::Update(float dt)
         }
         return;
     }
+    LandTurn();
+}
+
+bool CCipherRotateField::IsInFlight(float& remaining) const
+{
+    return m_turning || CWidget::IsInFlight(remaining);
+}
+
+void CCipherRotateField::FinishFlight()
+{
+    CWidget::FinishFlight();
+    if (m_turning)
+        LandTurn();
+}
+
+void CCipherRotateField::LandTurn()
+{
     m_turning = false;
     m_turnElapsed = m_SwitchTime;
-    if (a)
+    const float w = GetWidth(), h = GetHeight();
+    if (const std::shared_ptr<IGfxImage2D>& a = m_faces[0])
         a->SetSize(w, h);
-    if (b)
+    if (const std::shared_ptr<IGfxImage2D>& b = m_faces[1])
         b->SetSize(w, 0.0f);
     m_Current = m_Target;
     RebuildFaces();

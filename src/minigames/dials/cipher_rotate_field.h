@@ -27,6 +27,10 @@ public:
     ~CCipherRotateField() override;
 
     void Update(float dt) override;
+    // A turn under way is the drum's flight: a pass that finishes the map's flights (the save's settle)
+    // lands it on its next face, with the report of its end.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
     // Deals the faces; the first load in play puts "current" and "target" on "Initial position". A count
     // outside 1..5 and saved indices outside the drum are brought into range (logged).
     void PostLoad() override;
@@ -62,6 +66,8 @@ public:
 
 private:
     void RebuildFaces();
+    // The end of a turn: the next face shown whole, "current" on it, and the solution reported.
+    void LandTurn();
     color FaceColor();
     bool IsInEditor() const;
 

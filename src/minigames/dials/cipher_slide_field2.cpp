@@ -478,6 +478,11 @@ void CCipherSlideField2::Enter()
     std::shared_ptr<CVisibleObject> visible = CastByClassDescriptor<CVisibleObject>(root);
     if (root && (!visible || visible->IsVisibleInTree()))
         SetCurrentPosition(m_InitialPosition);
+    // A glide the strip had when its location was left ends there: the strip rests where it is shown,
+    // rather than gliding on by itself once the player is back.
+    m_speed = 0.0f;
+    m_settling = false;
+    m_pressed = false;
     ShowRest();
 }
 

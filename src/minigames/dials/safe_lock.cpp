@@ -3,6 +3,7 @@
 #include "minigames/dials/safe_lock.h"
 
 #include "core/zull.h"
+#include "game/finished_board_input.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/field_arrays.h"
@@ -62,6 +63,7 @@ void CSafeLock::HandleMouseButtonDown(int32_t key, const vec2* position)
     if (key != kKeyLeft)
         return;
     m_pressed = true;
+    m_heldFrom = SHeldFrom{GetRotation(), m_angle, m_position, m_direction};
     if (std::shared_ptr<IInput> input = SafeLock::Input())
         m_lastPointer = input->GetPointerPosition();
 }
@@ -69,6 +71,14 @@ void CSafeLock::HandleMouseButtonDown(int32_t key, const vec2* position)
 void CSafeLock::Update(float dt)
 {
     CMinigameObject::Update(dt);
+    if (m_pressed && IFinishedBoardInput::IsUnderGameRefusingInput(*this)) {
+        m_pressed = false;
+        SetRotation(m_heldFrom.rotation);
+        m_angle = m_heldFrom.angle;
+        m_position = m_heldFrom.position;
+        m_direction = m_heldFrom.direction;
+        return;
+    }
     std::shared_ptr<IInput> input = SafeLock::Input();
     if (!input)
         return;

@@ -30,7 +30,8 @@ public:
 
     // A left press takes hold of the dial.
     void HandleMouseButtonDown(int32_t key, const vec2* position) override;
-    // The release enters the digit under the dial; while held, the dial follows the pointer one way.
+    // The release enters the digit under the dial; while held, the dial follows the pointer one way. A
+    // hold its board's finish comes into is undone: the dial back where it was taken, no digit entered.
     void Update(float dt) override;
     void PostLoad() override;
     // Script function "Reset": a new sequence from position 0 with no direction chosen.
@@ -50,6 +51,14 @@ private:
     void SetSymbol(int digit, int direction);
     void SnapToPosition();
 
+    // The dial as the press took hold of it: its rotation, angle, position and required direction.
+    struct SHeldFrom {
+        float rotation = 0.0f;
+        float angle = 0.0f;
+        int position = 0;
+        int direction = 0;
+    };
+    SHeldFrom m_heldFrom;
     bool m_pressed = false;
     vec2 m_lastPointer{0.0f, 0.0f};
     float m_angle = 0.0f;

@@ -245,7 +245,7 @@ void CBaseMinigame::DoPauseGame()
 
 void CBaseMinigame::FinishGame()
 {
-    if (!m_Active || m_Finished)
+    if (!m_Active || m_Finished || m_endingCarries)
         return;
     // A board that wins before its checks have run (in its start's set-up, or a game resumed from a save
     // in the frames before its entry) is checked now, so that a board a map or a save leaves solved says
@@ -258,7 +258,7 @@ void CBaseMinigame::FinishGame()
     m_Finished = true;
     m_skipped = false;
     ReleaseGrabbedObject();
-    EndCarriesOfTheBoard();
+    EndCarriesOfTheBoard(false);
     FireTrigger("Minigame finished");
     FireEvent("OnFinished");
     ZoomToGame(false);
@@ -270,20 +270,25 @@ void CBaseMinigame::FinishGame()
         project->RequestSaveOfWin();
 }
 
-void CBaseMinigame::EndCarriesOfTheBoard()
+bool CBaseMinigame::EndCarriesOfTheBoard(bool putBack)
 {
     // A finish that comes while a gesture's handlers run is that gesture's own (the drop that solved the
     // board), whose end ends its carry.
     CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
     if (!manager || manager->IsDispatching() || !manager->IsCarryingUnder(*this))
-        return;
+        return false;
     IZull* engine = GetEngine();
     std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
     if (!input)
-        return;
-    // The input starts afresh, as at the end of every flight: the carry is cancelled where the piece stands
-    // (a piece that reached its goal while dragged stays on it), and the rest of the drag reaches nothing.
+        return false;
+    // The input starts afresh, as at the end of every flight, and the rest of the drag reaches nothing.
+    // Put back, the carry is undone as a let-go on the way out is: brought back to where it was taken and
+    // let go there, so that what the game moved with it goes back too. Otherwise it is cancelled where the
+    // piece stands (a piece that reached its goal while dragged stays on it).
+    if (putBack)
+        manager->RequestReset(true);
     input->Reset(true);
+    return true;
 }
 
 void CBaseMinigame::RequestSkip()
@@ -298,6 +303,15 @@ void CBaseMinigame::RequestSkip()
     std::shared_ptr<CInventory> inventory = GetInventory();
     if (inventory && inventory->GetSelectedItem())
         return;
+    // Pressed while a gesture's handlers run (another pointer's press on the skip) with a piece of the board
+    // carried: the carry is undone at the end of that dispatch, and the skip runs on the next frame, so
+    // that its solve finds every piece put down.
+    CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
+    if (manager && manager->IsDispatching() && manager->IsCarryingUnder(*this)) {
+        manager->RequestReset(true);
+        m_skipAfterDispatch = true;
+        return;
+    }
     SkipGame();
 }
 
@@ -316,6 +330,16 @@ void CBaseMinigame::SkipGame()
         PlayMechanicsSound(kSkippingSound);
     if (std::shared_ptr<CHUD> hud = GetHUD())
         hud->DisableSkipMinigameButton();
+    // A piece carried at the skip is put down first, where it was taken (and what the hand holds let go),
+    // and the move its let-go starts lands, so that the solve puts it on its place with the others and no
+    // carry or return undoes that.
+    m_skipAfterDispatch = false;
+    m_endingCarries = true;
+    const bool ended = EndCarriesOfTheBoard(true);
+    ReleaseGrabbedObject();
+    m_endingCarries = false;
+    if (ended)
+        BringBoardToRest();
     SolveOnSkip();
 }
 
@@ -768,6 +792,9 @@ void CBaseMinigame::Update(float dt)
         }
     }
     FinishStrandedSkip(dt);
+    if (m_skipAfterDispatch && m_Active && !m_Finished)
+        SkipGame();
+    m_skipAfterDispatch = false;
 
     if (IsInEditorMap() || !m_Active || m_Finished || !IsShownByHUD())
         return;

@@ -272,8 +272,11 @@ protected:
     bool IsBoardFinished() const override { return m_Finished; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
-    // The drags and grabs of the board's pieces still under way at the finish end (FinishGame).
-    void EndCarriesOfTheBoard();
+    // The drags and grabs of the board's pieces still under way end: at a skip put back where they were
+    // taken (the solve then puts every piece on its place), at a finish where the pieces stand (a piece that
+    // reached its goal while dragged stays on it); true when one did. None ends while a gesture's handlers
+    // run.
+    bool EndCarriesOfTheBoard(bool putBack);
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
     // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first
@@ -320,6 +323,10 @@ private:
     bool m_dialogHookConnected = false;
     bool m_startRunSinceLoad = false;
     bool m_startChecked = false;
+    // The player's skip, pressed while a piece was carried, waits for the end of that dispatch.
+    bool m_skipAfterDispatch = false;
+    // While the carries end at a finish or a skip: a finish their let-go asks for is that one.
+    bool m_endingCarries = false;
 };
 
 } // namespace Tovik

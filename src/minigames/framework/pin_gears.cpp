@@ -7,9 +7,11 @@
 #include "core/zull.h"
 #include "effects/particle_effect.h"
 #include "gfx/gfx_renderer.h"
+#include "hierarchy/field_warnings.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/swap_board.h"
 #include "scenario/base_scene_2d.h"
@@ -135,6 +137,13 @@ void DrawGearAreaOutline(const CHierarchyObject& owner, const vec2& centre, cons
                              {centre.x - hx, centre.y + hy}};
     for (int i = 0; i < 4; ++i)
         renderer->DrawDebugLine(corners[i], corners[(i + 1) % 4], color{1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+float KeepGearSpeed(const CHierarchyObject& gear, float speed)
+{
+    const float finite = KeepFieldFinite(gear, "TPinGear::PostLoad", "Rotation Speed", speed, 0.0f);
+    return KeepFloatFieldWithin(gear, "TPinGear::PostLoad", "Rotation Speed", finite, -kFastestGearSpeed,
+                                kFastestGearSpeed);
 }
 
 void ShowGearSelection(const std::shared_ptr<CWidget>& selection,

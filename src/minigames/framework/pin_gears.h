@@ -66,6 +66,14 @@ void AddGearHighlight(const std::shared_ptr<CParticleEffect2D>& effect,
 void DrawGearCircles(const CHierarchyObject& owner, const vec2& centre, float radius);
 // In the editor: the outline of the rectangle of the size about the centre.
 void DrawGearAreaOutline(const CHierarchyObject& owner, const vec2& centre, const vec2& size);
+// The fastest a motor may turn (radians a second): ten turns a second, a sixth of a turn in a frame at 60
+// frames a second; faster, the gear is seen to stand or run back, and its angle soon grows past what a
+// float holds to a degree.
+constexpr float kFastestGearSpeed = 10.0f * 6.2831855f;
+// The "Rotation Speed" a map or a save gave a gear, kept a number within -kFastestGearSpeed ..
+// kFastestGearSpeed (the nearer bound, 0 for no number), each warned of, naming the map, the gear and
+// the field.
+float KeepGearSpeed(const CHierarchyObject& gear, float speed);
 // The selection widget over the gear (scaled to it when asked), or hidden.
 void ShowGearSelection(const std::shared_ptr<CWidget>& selection,
                        const std::shared_ptr<CHierarchyObject2D>& gear, bool scale);
@@ -138,6 +146,7 @@ public:
     {
         CPanel::PostLoad();
         SetPivotInCenter(true);
+        m_RotationSpeed = KeepGearSpeed(*this, m_RotationSpeed);
     }
     void PrepareRender() override
     {

@@ -56,8 +56,9 @@ void CVendingMachineShelf::PostLoad()
     std::shared_ptr<CVendingMachineMinigame> owner = FindAncestorOfClass<CVendingMachineMinigame>(*this);
     m_owner = owner;
     m_currentSlot = int(m_slots.size() / 2);
-    // A game saved while it ran goes on from the slots the shelf showed selected, the brightest first.
-    if (owner && owner->IsActive() && !m_slots.empty()) {
+    // A game running, or saved after its start (in play, paused, or finished), goes on from, or shows, the
+    // slots the shelf showed selected, the brightest first: the marker stands where it stood.
+    if (owner && (owner->IsActive() || !owner->GetFirstTimeStarted()) && !m_slots.empty()) {
         size_t brightest = 0;
         for (size_t i = 1; i < m_slots.size(); ++i)
             if (m_slots[i].selected->GetColor().a > m_slots[brightest].selected->GetColor().a)

@@ -30,7 +30,8 @@ public:
     ~CVendingMachineShelf() override;
 
     // Outside the editor: the slots and the pointer from the children, the owner above, the middle slot
-    // (or, for a game loaded while it runs, the slot the shelf shows selected), and the registration.
+    // (or, for a game running or saved after its start, the slot the shelf shows selected), and the
+    // registration.
     void PostLoad() override;
     void DetachAll() override;
 

@@ -170,6 +170,10 @@ void CPipesMinigame::PostLoad()
     m_RotationTime = KeepAnimationTime(*this, "CPipesMinigame::PostLoad", "Rotation time", m_RotationTime,
                                        kDefaultRotationTime);
     BuildGrid();
+    // A finished board whose path is sealed was solved before its save: read back, it shows its pieces as
+    // its solve left them, and neither says "OnSolved" nor waits to finish again.
+    if (IsFinished())
+        m_solvedFired = TraceFlow();
     if (!GetFirstTimeStarted())
         CheckFlow();
 }
@@ -309,8 +313,14 @@ void CPipesMinigame::CheckFlow()
 {
     const bool solved = TraceFlow();
     const std::vector<std::shared_ptr<CPipesElement>> pieces = Pieces();
-    for (const std::shared_ptr<CPipesElement>& piece : pieces)
+    // From its solve on, a board that keeps no colours shows its pieces plain: a turn that ends after the
+    // solve (the skip's turns end together) colours none of them again.
+    const bool plain = m_solvedFired && !m_KeepColorsOnFinish;
+    for (const std::shared_ptr<CPipesElement>& piece : pieces) {
+        if (plain)
+            piece->m_flowing = piece->m_leaking = piece->m_visited = false;
         piece->UpdateColor();
+    }
     if (!solved || m_solvedFired)
         return;
     for (const std::shared_ptr<CPipesElement>& piece : pieces) {

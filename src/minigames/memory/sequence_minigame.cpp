@@ -119,8 +119,10 @@ void CSequenceMinigame::PostLoad()
     if (m_SelectedSequence.Lock())
         AttachSelectedSequence();
     // The show locks the lamps ("No Input") until it ends, and it is not saved: a board saved during it
-    // would keep them locked for ever. Read back, the show is over and the lamps take the player's taps.
-    if (!GetFirstTimeStarted() && !IsInEditorMap())
+    // would keep them locked for ever. Read back, the show is over and the lamps take the player's taps. A
+    // finished board takes no input whatever its lamps say (one skipped during its show keeps them locked),
+    // so its lamps are left as saved, with no warning.
+    if (!GetFirstTimeStarted() && !IsFinished() && !IsInEditorMap())
         if (std::shared_ptr<CSequenceList> sequence = m_SelectedSequence.Lock())
             for (reference_ptr<CWidget>& entry : sequence->m_Sequence)
                 if (std::shared_ptr<CWidget> widget = entry.Lock(); widget && widget->GetNoInput()) {

@@ -781,6 +781,12 @@ void CCablesMinigame::Enter()
     CBaseMinigame::Enter();
     if (!m_cordsToSettle)
         return;
+    SettleCords(false);
+    m_cordsToSettle = false;
+}
+
+void CCablesMinigame::SettleCords(bool layStraight)
+{
     std::vector<std::shared_ptr<CCableLink>> links;
     for (reference_ptr<CCableLink> entry : m_links)
         links.push_back(entry.Lock());
@@ -790,9 +796,10 @@ void CCablesMinigame::Enter()
         if (!cord)
             continue;
         links[i]->UpdateCord();
+        if (layStraight)
+            cord->LayStraight();
         cord->Simulate(CablesMinigame::kSettleSteps, CablesMinigame::kSettleStep);
     }
-    m_cordsToSettle = false;
 }
 
 void CCablesMinigame::OnGameStarted()
@@ -831,6 +838,9 @@ void CCablesMinigame::FinishGame()
     if (std::shared_ptr<IWidgetsInputManager> manager = MinigameWidgetsInputManager())
         manager->RequestReset();
     CBaseMinigame::FinishGame();
+    // A cord's swing is not saved: a load lays it straight and settles it. The finished board hangs its
+    // cords the same way, so that read back it shows them as it did at its finish.
+    SettleCords(true);
 }
 
 void CCablesMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)

@@ -205,6 +205,9 @@ private:
     // The plug out of the cell it held and into the cell of that index.
     void Occupy(size_t index, const std::shared_ptr<CCableConnector>& plug, int32_t column, int32_t row);
     std::vector<std::shared_ptr<CCableLink>> LiveLinks() const;
+    // Each cable's cord put between its plugs and settled by the load's steps; laid straight out again
+    // first, so that the cords hang as a load of the board hangs them, whatever way they swung before.
+    void SettleCords(bool layStraight);
 
     std::vector<reference_ptr<CCableLink>> m_links;
     bool m_cordsToSettle = true;

@@ -208,6 +208,11 @@ void CPhysicsCableObject::PostLoad()
         m_mesh->SetColor(GetColor());
         m_mesh->SetFirstTextureName(m_Texture);
     }
+    LayStraight();
+}
+
+void CPhysicsCableObject::LayStraight()
+{
     Rebuild(m_UsedLength, m_UsedWidth);
 }
 

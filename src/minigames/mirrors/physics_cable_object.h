@@ -75,6 +75,9 @@ public:
     virtual void SetTexture(const std::string& name);
     // That many rope steps of dt at once, the anchors taken once, the drawable untouched.
     virtual void Simulate(int32_t steps, float dt);
+    // The rope laid anew as a load lays it: straight out from the left anchor, as long and as wide as it
+    // was made; the shape its swing gave it is dropped.
+    void LayStraight();
 
     void Update(float dt) override;
     void PrepareRender() override;

@@ -598,6 +598,8 @@ void CPositionsMinigame::FinishGame()
         return;
     m_checking = false;
     m_waitingForEffect = false;
+    // A carried piece is put down first, so that its let-go does not take it off the place given it here.
+    EndCarriesOfTheBoard(false);
     PlaceAllAtFinal();
     CBaseMinigame::FinishGame();
 }

@@ -80,6 +80,18 @@ void CSeparateMGGameArea::OnCreated(bool loading)
         SetPivotInCenter(true);
 }
 
+void CSeparateMGGameArea::PostLoad()
+{
+    CPanel::PostLoad();
+    if (m_Radius > 0.0f && std::isfinite(m_Radius))
+        return;
+    const float half = std::min(GetWidth(), GetHeight()) / 2.0f;
+    const float used = half > 0.0f && std::isfinite(half) ? half : kDefaultRadius;
+    WarnOfField(*this, "CSeparateMGGameArea::PostLoad", "Radius",
+                StringPrintf("%g is no radius of the area; %g is used", double(m_Radius), double(used)));
+    m_Radius = used;
+}
+
 CSeparateMGGroupingObject::CSeparateMGGroupingObject() = default;
 CSeparateMGGroupingObject::~CSeparateMGGroupingObject() = default;
 

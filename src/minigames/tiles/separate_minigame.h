@@ -27,8 +27,13 @@ public:
     ~CSeparateMGGameArea() override;
     void PrepareRender() override;
     void OnCreated(bool loading) override;
+    // A "Radius" a map or a save gave that is no positive number (the pieces would be pushed to no place,
+    // or never kept in) becomes that of the circle the area's picture fills, half its smaller side (the
+    // class's default for an area of no size), warned of with the map, the area and the field.
+    void PostLoad() override;
 
-    float m_Radius = 100.0f;
+    static constexpr float kDefaultRadius = 100.0f;
+    float m_Radius = kDefaultRadius;
 };
 
 class CSeparateMGGroupingObject : public CPanel {

@@ -197,14 +197,35 @@ void CMoveTokensMGToken::Update(float dt)
     const vec2 d = MoveTokens::Minus(to, GetWorldPosition());
     const float step = m_speed * dt;
     if (MoveTokens::Length(d) < step) {
-        SetWorldPosition(to);
-        m_CurrentSlot = target;
-        Rest();
-        target->OnTokenArrived();
+        Arrive(target);
         return;
     }
     const vec2 u = MoveTokens::Normalised(d);
     SetWorldPosition(vec2{GetWorldPosition().x + u.x * step, GetWorldPosition().y + u.y * step});
+}
+
+void CMoveTokensMGToken::Arrive(const std::shared_ptr<CMoveTokensMGSlot>& target)
+{
+    SetWorldPosition(target->GetWorldPosition());
+    m_CurrentSlot = target;
+    Rest();
+    target->OnTokenArrived();
+}
+
+bool CMoveTokensMGToken::IsInFlight(float& remaining) const
+{
+    return m_moving || CPanel::IsInFlight(remaining);
+}
+
+void CMoveTokensMGToken::FinishFlight()
+{
+    CPanel::FinishFlight();
+    if (!m_moving)
+        return;
+    if (std::shared_ptr<CMoveTokensMGSlot> target = m_target.lock())
+        Arrive(target);
+    else
+        Rest();
 }
 
 void CMoveTokensMGToken::OnGfxResourcesLoaded()

@@ -67,6 +67,10 @@ public:
     ~CMoveTokensMGToken() override;
 
     void Update(float dt) override;
+    // A move under way is the token's flight: a pass that finishes the map's flights (the save's settle, a
+    // skip that puts a carried token down first) lands it on the slot it travels to.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
     void OnGfxResourcesLoaded() override;
     void DragStart(SDragGestureEventInfo* info) override;
     void DragUpdate(SDragGestureEventInfo* info) override;
@@ -82,6 +86,8 @@ public:
     void SetCurrentSlot(const std::shared_ptr<CMoveTokensMGSlot>& slot);
     // At rest: not travelling, no target.
     void Rest();
+    // On the slot: there, it stands on it and the slot is told.
+    void Arrive(const std::shared_ptr<CMoveTokensMGSlot>& target);
     bool IsMoving() const { return m_moving; }
 
     reference_ptr<CMoveTokensMGSlot> m_CurrentSlot;

@@ -109,6 +109,19 @@ void CVisitOnceMGSlot::HandleMouseClick(int32_t kind, const vec2* position)
         game->OnSlotClicked(CastByClassDescriptor<CVisitOnceMGSlot>(GetSelf()));
 }
 
+void CVisitOnceMGSlot::PostLoad()
+{
+    CPanel::PostLoad();
+    // The lit lamps are drawn by the slots' overlays, which are not saved: a slot of a game saved after its
+    // start (in play, paused, or finished) shows its visit again, made here after the slot's own picture
+    // so that it is drawn over it.
+    if (!m_Visited || IsInEditorMap())
+        return;
+    std::shared_ptr<CVisitOnceMinigame> game = FindAncestorOfClass<CVisitOnceMinigame>(*this);
+    if (game && !game->GetFirstTimeStarted())
+        ShowVisitedOverlay();
+}
+
 void CVisitOnceMGSlot::SetVisited(bool visited)
 {
     if (visited && m_Visited)
@@ -405,6 +418,30 @@ void CVisitOnceMGToken::Update(float dt)
         Arrive(target);
 }
 
+bool CVisitOnceMGToken::IsInFlight(float& remaining) const
+{
+    return m_moving || m_pending != vec2{} || CPanel::IsInFlight(remaining);
+}
+
+void CVisitOnceMGToken::FinishFlight()
+{
+    CPanel::FinishFlight();
+    m_pending = vec2{};
+    if (!m_moving)
+        return;
+    std::shared_ptr<CVisitOnceMGSlot> current = GetCurrentSlot();
+    std::shared_ptr<CVisitOnceMGSlot> target = m_moveTarget.lock();
+    // A refused move (a visited or inactive slot) and a walk back end on the slot the token stands on; a
+    // walk on arrives, with the visit, its events and the win or dead end it brings.
+    if (m_returning || !target || target == current) {
+        if (current)
+            SetWorldPosition(current->GetWorldPosition());
+        StopMoving();
+        return;
+    }
+    Arrive(target);
+}
+
 // ---- minigame -----------------------------------------------------------------------------------------
 
 CVisitOnceMinigame::CVisitOnceMinigame() = default;
@@ -480,9 +517,6 @@ void CVisitOnceMinigame::PostLoad()
                 slot->m_VisitedTexture = m_VisitedSlotTexture;
                 slot->m_VisitedTextureMode = m_VisitedTextureMode;
                 slot->SetMinigame(self);
-                // A game loaded in progress shows its visited slots again.
-                if (slot->m_Visited)
-                    slot->ShowVisitedOverlay();
             }
         }
         for (reference_ptr<CPanel>* reference : {&m_VisitedPathTemplate, &m_BlockedPathTemplate})

@@ -42,6 +42,8 @@ public:
     ~CVisitOnceMGSlot() override;
 
     void HandleMouseClick(int32_t kind, const vec2* position) override;
+    // A slot of a game saved after its start shows its visit again.
+    void PostLoad() override;
 
     void SetVisited(bool visited);
     // The visited overlay: "Visited Texture" drawn over the slot's own image.
@@ -75,6 +77,10 @@ public:
     ~CVisitOnceMGToken() override;
 
     void Update(float dt) override;
+    // A walk under way (or a drag's follow of the pointer) is the token's flight: a pass that finishes the
+    // map's flights (the save's settle) lands it where the walk would end.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
     void DragStart(SDragGestureEventInfo* info) override;
     void DragUpdate(SDragGestureEventInfo* info) override;
     void DragEnd(SDragGestureEventInfo* info) override;

@@ -687,6 +687,13 @@ bool RenderOutput(std::int16_t* out, std::uint32_t frames)
     return true;
 }
 
+bool IsOutputManual()
+{
+    SMixer& mixer = Mixer();
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    return mixer.devices > 0 && mixer.mode == EOutput::Manual;
+}
+
 void SetCapture(bool on)
 {
     std::lock_guard<std::mutex> guard(Mixer().lock);

@@ -129,6 +129,9 @@ void SetOutputMode(EOutput mode);
 // Mixes the next frames of the output into out (interleaved left, right) as the output callback does,
 // then hands them to the capture sink. Manual mode only; false otherwise.
 bool RenderOutput(std::int16_t* out, std::uint32_t frames);
+// Whether a device is open on the manual clock: whoever calls RenderOutput then also runs the audio
+// system's passes, so that the sounds' ends and refills follow that clock and no other.
+bool IsOutputManual();
 // While on, every mixed period is appended to the capture (both modes).
 void SetCapture(bool on);
 std::vector<std::int16_t> TakeCapture();

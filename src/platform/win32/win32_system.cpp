@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace Tovik::Win32 {
 namespace {
@@ -214,9 +215,14 @@ std::uint32_t BoxKind(std::uint32_t flags)
 // Shows the box with its buttons (the first one Return's, the last one Escape's) and answers the index of
 // the one pressed, -1 for the box closed without one, -2 when no box could be shown and -3 when the game
 // was asked to end before or while it was up (the box is then taken down at once).
-int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* caption, std::uint32_t flags,
-                       const std::vector<std::string>& buttons)
+int ShowBoxWithButtons(HWindow owner, const std::string& givenText, const char* givenCaption,
+                       std::uint32_t flags, const std::vector<std::string>& givenButtons)
 {
+    const std::string text = BoxFontText(givenText);
+    const std::string caption = BoxFontText(givenCaption);
+    std::vector<std::string> buttons;
+    for (const std::string& words : givenButtons)
+        buttons.push_back(BoxFontText(words));
     if (MessageBoxAnswerer& answerer = TestAnswerer())
         return answerer(text, caption, buttons);
     if (!BeginBoxInChild())
@@ -234,7 +240,7 @@ int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* capti
     SDL_MessageBoxData box{};
     box.flags = BoxKind(flags) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = IsLiveWindow(owner) ? owner->sdl : nullptr;
-    box.title = caption;
+    box.title = caption.c_str();
     box.message = text.c_str();
     box.numbuttons = int(data.size());
     box.buttons = data.data();
@@ -243,7 +249,7 @@ int ShowBoxWithButtons(HWindow owner, const std::string& text, const char* capti
     EndBoxInChild();
     if (IsEndRequested()) {
         TOVIK_LOG(nullptr, LOG_WARNING, "Win32::ShowMessageBox",
-                  "the box '%s' is taken down: the game is asked to end", caption);
+                  "the box '%s' is taken down: the game is asked to end", givenCaption);
         return -3;
     }
     return shown ? pressed : -2;
@@ -298,6 +304,38 @@ std::string WrapBoxText(const std::string& text, std::size_t columns)
         start = end + 1;
     }
     return wrapped;
+}
+
+std::string BoxFontText(const std::string& text)
+{
+    // What each stands in for, by the last byte of its UTF-8 form (U+2000 to U+203F all begin E2 80).
+    struct SStandIn {
+        std::string_view lastBytes;
+        const char* drawn;
+    };
+    static constexpr SStandIn kStandIns[] = {
+        {"\x98\x99\x9A\x9B\xB9\xBA\xB2\xB5", "'"}, // ‘ ’ ‚ ‛ ‹ › ′ ‵
+        {"\x9C\x9D\x9E\x9F\xB3\xB6", "\""},        // “ ” „ ‟ ″ ‶
+        {"\x90\x91\x92\x93\x94\x95", "-"},         // ‐ ‑ ‒ – — ―
+        {"\xAF", "\xC2\xA0"},                      // the narrow no-break space
+    };
+    std::string drawn;
+    drawn.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* standIn = nullptr;
+        if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xE2 &&
+            static_cast<unsigned char>(text[i + 1]) == 0x80)
+            for (const SStandIn& each : kStandIns)
+                if (each.lastBytes.find(text[i + 2]) != std::string_view::npos)
+                    standIn = each.drawn;
+        if (!standIn) {
+            drawn += text[i];
+            continue;
+        }
+        drawn += standIn;
+        i += 2;
+    }
+    return drawn;
 }
 
 void SetMessageBoxAnswererForTests(MessageBoxAnswerer answerer)

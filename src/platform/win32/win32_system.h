@@ -43,9 +43,18 @@ int ShowRetryCancelBoxUtf8(HWindow owner, const char* text, const char* caption,
 // The text in lines of at most that many characters, broken at spaces (a longer word where a line ends);
 // its own line breaks stay.
 std::string WrapBoxText(const std::string& text, std::size_t columns = 72);
+// The text as the box's font can draw it. SDL's box on X11 draws with X core fonts, through the font set of
+// the locale: fonts of the Latin character sets (ISO 8859-1, -2, -15), none of which holds a typographic
+// quote. Xlib takes each quote from another set (ISO 8859-7, -13, an East Asian one) and draws that set's
+// codes with a Latin font, another sign or two in the quote's place (a German „ as "¥", “ as "´"), or
+// nothing. So, as the game's own fonts draw what they lack, the double quotes (″ ‶ too) become '"', the
+// single ones (‹ › ′ ‵ too) '\'' and the dashes (‐ to ―) '-'; the narrow no-break space of
+// French typography, drawn the same way, becomes the no-break space. Every other character, and a byte that
+// is no UTF-8, stays as it is.
+std::string BoxFontText(const std::string& text);
 // Tests answer the boxes themselves: the answerer gets the wrapped text, the caption and the buttons' words
-// and answers the index of the button pressed (-1: closed without one, -2: no box shown, -3: an end was
-// asked). An empty one gives the real boxes back.
+// as the box shows them (BoxFontText) and answers the index of the button pressed (-1: closed without one,
+// -2: no box shown, -3: an end was asked). An empty one gives the real boxes back.
 using MessageBoxAnswerer = std::function<int(const std::string& text, const std::string& caption,
                                              const std::vector<std::string>& buttons)>;
 void SetMessageBoxAnswererForTests(MessageBoxAnswerer answerer);

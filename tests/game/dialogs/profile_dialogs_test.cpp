@@ -347,6 +347,8 @@ TEST_F(ProfileDialogsTest, DeleteAndSelectWithoutAHighlightAskForOneAndDeletingT
     Click(InDialogs<CDialog>("DeleteQuestion")->FindChild("DeleteOK"));
     Frames(12);
     EXPECT_TRUE(ProfileNames().empty());
+    // The deletion is written on the save's job.
+    project->WaitForSaveJob();
     EXPECT_FALSE(InFolder("Profile_01.prf"));
     EXPECT_EQ(Top(), "NewProfile");
     EXPECT_FALSE(CastByClassDescriptor<CWidget>(NewProfile()->FindChild("NewCancel"))->IsEnabled());

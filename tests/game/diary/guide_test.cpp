@@ -14,11 +14,9 @@
 #include "input/input_service.h"
 #include "reflection/trigger.h"
 #include "support/map_xml.h"
+#include "support/tick_clock.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace DiaryTest {
 
@@ -79,6 +77,7 @@ std::string PictureZoomXml()
 
 class GuideTest : public DiaryFixture {
 protected:
+    TovikTest::ScopedTickClock ticks;
     GuideTest() { engineFiles = {{"a1.png", "x"}, {"a2.png", "x"}, {"a3.png", "x"}}; }
     void LoadGuide(const std::string& contentAlign, const std::string& guideFields = "")
     {
@@ -99,7 +98,8 @@ protected:
     bool Shown(const std::string& widget) const { return Find<CWidget>(widget)->IsVisibleInTree(); }
     std::string Number() const { return Find<CDynamicLabel>("Number")->GetText(); }
     // A mouse flick: pressed, moved in three frames and released. The recogniser measures the release
-    // velocity on the real clock, so a few milliseconds pass before the release to give it a size.
+    // velocity on the engine's clock, which the test drives: five milliseconds pass on it before the
+    // release to give the velocity a size.
     void MouseFlick(const vec2& from, const vec2& to)
     {
         std::shared_ptr<CLowLevelInput> low = GameTest::LowLevelInput();
@@ -113,7 +113,7 @@ protected:
             low->OnMouseMove(vec2{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}, 0);
             Frame();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        TovikTest::ScopedTickClock::Advance(5);
         low->OnMouseButtonUp(to, 0, 0);
         Frame();
     }

@@ -2,7 +2,8 @@
 // complete (or that asks for no item) is warned of once at load, naming the map, the game and the field, and
 // does not stay open with nothing to find; a negative count of finds is taken as none, so the game still
 // finishes on its last find; counts as large as an int holds are played without overflow; a game played,
-// won and saved says nothing when it is loaded.
+// won and saved says nothing when it is loaded. The hint reads a call of a thing's "PickItem" and of the
+// game's "StartHoGame" by what they would still change.
 #include "ho_test_boxes.h"
 
 #include "game/game_fixture.h"
@@ -12,7 +13,10 @@
 #include "game/hud/hud.h"
 #include "game/scene/scene_fixture.h"
 #include "input/low_level_input.h"
+#include "logic/actions/custom_actions.h"
 #include "profiles/profile_manager.h"
+#include "reflection/cast.h"
+#include "support/hint_probe.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -209,6 +213,32 @@ TEST_F(HoCountersTest, AGameAskingForAsManyItemsAsAnIntHoldsTakesEveryNameAndPla
     EXPECT_EQ(Game("Second")->GetRealItemsToFind(), 0);
     EXPECT_TRUE(Game("Second")->IsCompleted(false));
     EXPECT_FALSE(Game("Second")->IsRunning());
+}
+
+// In the hint's probe a call of a thing's "PickItem" is a step while the thing is not found and its game
+// runs, and a call of the game's "StartHoGame" is none while the game runs or once it is won; the probe
+// finds nothing.
+TEST_F(HoCountersTest, TheHintReadsACallOfAGamesStepByWhatItWouldStillChange)
+{
+    Load(Hall(Property("HO Required Items count", "2")));
+    ASSERT_TRUE(Game()->IsRunning());
+    auto key = CastByClassDescriptor<CHOItemBase>(map->FindObjectByPath("Hall.Scene.Game.Key"));
+    ASSERT_TRUE(key);
+    auto call = CastByClass<CCallFunctionAction>(
+        CCallFunctionAction::GetStaticClass()->CreateInstance(GetNullGuid(), "Call"));
+    ASSERT_TRUE(call);
+    const auto probe = [&](const HierarchyObjectPtr& object, const char* function) {
+        call->m_Object = object;
+        call->m_Function = function;
+        return FiresAProbeHit(*call);
+    };
+    EXPECT_TRUE(probe(key, "PickItem"));
+    EXPECT_FALSE(key->IsFound()) << "the probe finds nothing";
+    EXPECT_FALSE(probe(Game(), "StartHoGame")) << "the game runs";
+    FindBoth();
+    ASSERT_TRUE(Game()->IsCompleted(false));
+    EXPECT_FALSE(probe(key, "PickItem")) << "found";
+    EXPECT_FALSE(probe(Game(), "StartHoGame")) << "won";
 }
 
 } // namespace HoCountersTest

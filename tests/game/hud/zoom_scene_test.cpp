@@ -7,6 +7,7 @@
 #include "../scene/scene_fixture.h"
 #include "game/hud/zoom_switcher.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/custom_actions.h"
 #include "platform/log.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -427,6 +428,35 @@ TEST_F(ZoomSceneTest, TheExpiredCounterClosesTheZoomOnceAndThenRefusesIt)
         }
         TakeLog();
     }
+}
+
+// "Expired Counter" is saved: each use a list counts down by a CCallFunctionAction of "DecExpiredCounter"
+// is a step of the story, which asks a save, so that a restart does not give the close-up its uses back; a
+// counter that does not count (-1, or already 0) makes the call no step.
+TEST_F(ZoomSceneTest, ACountDownOfTheExpiredCounterCalledByAListIsAStepOfTheStory)
+{
+    struct Case {
+        int32_t counter;
+        bool step;
+    } cases[] = {{3, true}, {1, true}, {0, false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "counter " << c.counter);
+        desk->SetExpiredCounter(c.counter);
+        OpenDesk();
+        auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "UseUp");
+        call->m_Object = desk;
+        call->m_Function = "DecExpiredCounter";
+        EXPECT_TRUE(call->Fire());
+        EXPECT_EQ(desk->GetExpiredCounter(), c.counter > 0 ? c.counter - 1 : c.counter);
+        EXPECT_EQ(call->IsStoryStep(), c.step);
+        h->DeleteObject(call);
+        if (scene->GetContent()) {
+            scene->Hide();
+            scene->AfterHide();
+        }
+        TakeLog();
+    }
+    desk->SetExpiredCounter(-1);
 }
 
 TEST_F(ZoomSceneTest, AZoomThatExpiredUnderAPopUpClosesAfterThePopUpButNotDuringASwitch)

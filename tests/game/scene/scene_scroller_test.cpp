@@ -10,6 +10,7 @@
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
+#include "logic/actions/custom_actions.h"
 #include "reflection/function_def.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -361,6 +362,35 @@ TEST_F(SceneScrollerTest, AutocenteringBringsTheTargetToTheMiddleAndConstantCent
     pano->CenterOnPoint(false, spot->GetWorldPosition().x - 100.0f, 0.0f);
     Settle();
     EXPECT_NEAR(spot->GetWorldPosition().x, 612.0f, 2.0f);
+}
+
+// "Constant Autocenter" is saved: a list's CCallFunctionAction of "EnableConstant" or "DisableConstant" that
+// turns it on or off is a step of the story, which asks a save; one that finds it so already is none.
+TEST_F(SceneScrollerTest, ConstantCentringTurnedOnOrOffByAListIsAStepOfTheStory)
+{
+    Load("");
+    struct Case {
+        const char* function;
+        bool before, step;
+    } cases[] = {
+        {"EnableConstant", false, true},
+        {"EnableConstant", true, false},
+        {"DisableConstant", true, true},
+        {"DisableConstant", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + (c.before ? " while on" : " while off"));
+        pano->m_ConstantAutocenter = c.before;
+        auto call = CastByClassDescriptor<CCallFunctionAction>(
+            map->CreateObjectByClassName("Call", "CCallFunctionAction", map->GetRoot()));
+        ASSERT_TRUE(call);
+        call->m_Object = pano;
+        call->m_Function = c.function;
+        EXPECT_TRUE(call->Fire());
+        EXPECT_EQ(pano->m_ConstantAutocenter, std::string(c.function) == "EnableConstant");
+        EXPECT_EQ(call->IsStoryStep(), c.step);
+        map->DeleteObject(call);
+    }
 }
 
 TEST_F(SceneScrollerTest, InTheEditorNothingListensOrGlides)

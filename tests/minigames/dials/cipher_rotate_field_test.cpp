@@ -6,6 +6,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "minigames/dials/cipher_rotate_field.h"
 #include "minigames/framework/base_minigame.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,28 @@ TEST_F(CipherRotateFieldTest, SavedIndicesOutsideTheDrumAreWrappedOntoIt)
     Open(DrumMap(Property("Loaded From Save", "1") + Property("current", "9") + Property("target", "-3")));
     EXPECT_EQ(drum->m_Current, 1);
     EXPECT_EQ(drum->m_Target, 1);
+}
+
+// A turn has no flight of a forwarder, yet a save 0.05 s into it (the game ended within the turn) lands it as
+// a flight is: the save's settle finishes the map's flights, so the saved drum rests on its next face, with
+// the report of its end, and its read-back has nothing to land and no warning to give.
+TEST_F(CipherRotateFieldTest, ASaveTakenMidTurnHoldsTheLandedFace)
+{
+    Tap(drum);
+    ASSERT_TRUE(drum->IsTurning());
+    Frames(5, 0.01f);
+    ASSERT_TRUE(drum->IsTurning());
+    map->FinishAllFlights(3);
+    EXPECT_FALSE(drum->IsTurning());
+    EXPECT_EQ(drum->m_Current, 0);
+    EXPECT_EQ(Raised("OnCorrectSymbolSet"), 1);
+    ErrorLogCounter warnings(nullptr, LOG_WARNING);
+    ExpectBoardSurvivesSaveAndLoad(
+        [this] {
+            return std::to_string(drum->m_Current) + " " + std::to_string(drum->m_Target) + " " + Faces();
+        },
+        [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_EQ(warnings.count({"\"current\""}), 0) << warnings.last();
 }
 
 TEST_F(CipherRotateFieldTest, ASaveInTheMiddleKeepsTheFace)

@@ -2,7 +2,8 @@
 // the renderer can measure (the null renderer reads it from the picture's header): flings of one symbol
 // each way glide, damp at each cell boundary and snap one symbol on at the times the speeds give; a
 // settling "Solve" takes the short way round; clicks beside the middle cell fling, the mouse drags
-// nothing; the flight finish; the location enter; values outside their ranges from a loaded map.
+// nothing; the flight finish; the location enter, also one right after a fling; values outside their
+// ranges from a loaded map.
 #include "../kit/minigame_kit.h"
 
 #include "minigames/dials/cipher_slide_field2.h"
@@ -176,6 +177,22 @@ TEST_F(CipherSlideField2Test, EnteringTheLocationShowsTheInitialPositionAgain)
     ASSERT_EQ(strip->m_CurrentPosition, 1);
     map->Deactivate();
     map->Activate();
+    EXPECT_EQ(strip->m_CurrentPosition, 0);
+    EXPECT_EQ(strip->GetScrollOffset(), 0.0f);
+}
+
+// The location left while the strip glides and entered again at once: the strip shows its initial position
+// and rests there; the glide it had does not carry it on by itself.
+TEST_F(CipherSlideField2Test, AQuickReturnLeavesTheStripAtRestOnItsInitialPosition)
+{
+    Tap(vec2{400.0f, 340.0f}); // a fling of one symbol forward
+    Frame(0.01f);
+    ASSERT_NE(strip->GetSpeed(), 0.0f);
+    map->Deactivate();
+    map->Activate();
+    EXPECT_EQ(strip->m_CurrentPosition, 0);
+    EXPECT_EQ(strip->GetSpeed(), 0.0f);
+    Frames(100, 0.01f);
     EXPECT_EQ(strip->m_CurrentPosition, 0);
     EXPECT_EQ(strip->GetScrollOffset(), 0.0f);
 }

@@ -1,8 +1,9 @@
 // Minigame pieces and the HUD's skip button played through the engine's real input routing in a small
 // minigame map: a tap reaches the handler the minigame connected, a drag moves a piece and remembers what
 // it ended on, a grab carries a piece with the cursor hidden, the over-cursor follows the pointer, and the
-// skip button only skips once the recharge of the difficulty's time has run; a finished game lets no click
-// below it through, whatever the widget's class, but its map's way back.
+// skip button only skips once the recharge of the difficulty's time has run, and, pressed while a piece is
+// dragged, puts the piece back first; a finished game lets no click below it through, whatever the
+// widget's class, but its map's way back.
 #include "../kit/minigame_kit.h"
 
 #include "core/zull.h"
@@ -255,6 +256,36 @@ TEST_F(MinigameInputTest, TheHudsSkipButtonSkipsOnlyOnceTheRechargeOfTheSkipTime
     EXPECT_EQ(hud->GetMode(), 0);
     EXPECT_EQ(recorder.Take(), "1 3 4/512 2");
     EXPECT_EQ(EventLog(), std::vector<std::string>{"OnFinished_log"});
+}
+
+// The skip pressed by another pointer while a piece is dragged (the press reaches the HUD while the input is
+// being dispatched): the drag is undone at the end of that dispatch, the piece put back where it was taken,
+// and the skip runs on the next frame, so that the rest of the drag moves nothing.
+TEST_F(MinigameInputTest, ASkipPressedWhileAPieceIsDraggedPutsThePieceBackAndThenSkips)
+{
+    game->StartGame();
+    ASSERT_TRUE(game->IsShownByHUD());
+    auto piece = Find<CMinigameObject>("Puzzle.Game.Drag");
+    MoveTo(kDrag, 10);
+    Low()->OnMouseButtonDown(kDrag, 0, 0);
+    Frame();
+    MoveTo(kNowhere, 10);
+    ASSERT_NEAR(piece->GetWorldPosition().x, kNowhere.x, 1.0f);
+    CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
+    ASSERT_TRUE(manager && manager->IsCarryingUnder(*game));
+    manager->BeginDispatch();
+    game->RequestSkip();
+    EXPECT_TRUE(game->IsActive()) << "the skip waits for the end of the dispatch";
+    manager->EndDispatch();
+    EXPECT_FALSE(manager->IsCarryingUnder(*game));
+    EXPECT_EQ(piece->GetWorldPosition(), kDrag);
+    Frame();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(game->solves, 1);
+    MoveTo(kTarget, 10);
+    Low()->OnMouseButtonUp(kTarget, 0, 0);
+    Frame();
+    EXPECT_EQ(piece->GetWorldPosition(), kDrag);
 }
 
 } // namespace MinigameTest

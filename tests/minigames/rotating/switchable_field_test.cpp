@@ -10,7 +10,7 @@
 #include "input/input_event_queue.h"
 #include "minigames/rotating/check_conditions_minigame.h"
 #include "minigames/rotating/switchable_field.h"
-#include "platform/thread.h"
+#include "support/tick_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,7 @@ const vec2 kStore{800.0f, 300.0f};
 
 class SwitchableFieldTest : public MinigameKit {
 protected:
+    TovikTest::ScopedTickClock ticks;
     std::shared_ptr<CCheckConditionsMinigame> game;
     std::shared_ptr<CSwitchableField> field;
 
@@ -105,9 +106,9 @@ protected:
         EXPECT_NEAR(object->GetWorldPosition().x, at.x, 0.5f);
         EXPECT_NEAR(object->GetWorldPosition().y, at.y, 0.5f);
     }
-    // A fast upward drag over the field. The input reads a drag's velocity from the real clock, so the
-    // steps are a few milliseconds apart; the release comes a step further on (a release where the
-    // pointer rests reads as a stop, not a flick).
+    // A fast upward drag over the field. The input reads a drag's velocity from the engine's clock, which
+    // the test drives, so the steps are a few milliseconds apart on it; the release comes a step further on
+    // (a release where the pointer rests reads as a stop, not a flick).
     void Flick()
     {
         MoveTo(kField);
@@ -116,11 +117,11 @@ protected:
         low->OnMouseButtonDown(kField, 0, 0);
         Frame();
         for (int i = 1; i <= 4; ++i) {
-            SleepMs(3);
+            ScopedTickClock::Advance(3);
             low->OnMouseMove({kField.x, kField.y - 15.0f * float(i)}, 0);
             Frame();
         }
-        SleepMs(3);
+        ScopedTickClock::Advance(3);
         pointer = {kField.x, kField.y - 75.0f};
         low->OnMouseButtonUp(pointer, 0, 0);
         Frame();

@@ -1,7 +1,7 @@
 // The visit once minigame: the graph text and the links it builds; a walk through every slot by taps on
 // neighbouring slots and by a drag along a link; refusals towards visited and inactive slots; the dead-end
-// reset; a skip, also of a board with no slots; a pause and a save in the middle; and a token whose target
-// slot is deleted while it travels.
+// reset; a skip, also of a board with no slots; a pause and a save in the middle; a save caught in a walk;
+// and a token whose target slot is deleted while it travels.
 #include "../kit/minigame_kit.h"
 
 #include "hierarchy/hierarchy.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,29 @@ TEST_F(VisitOnceTest, APauseAndASaveInTheMiddleKeepTheWalk)
                                    [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     EXPECT_TRUE(slots[1]->IsVisitedOverlayShown()); // the loaded walk shows its visited slots
     EXPECT_FALSE(slots[2]->IsVisitedOverlayShown());
+    TapSlot(2);
+    TapSlot(3);
+    EXPECT_TRUE(game->IsFinished());
+}
+
+// A walk has no flight of a forwarder, yet a save caught in it (the game ended within the walk) lands it as a
+// flight is: the save's settle finishes the map's flights, and the token stands on the slot it walked to,
+// visited, in the saved board and after its load.
+TEST_F(VisitOnceTest, ASaveTakenMidWalkHoldsTheLandedToken)
+{
+    ASSERT_TRUE(game->OnSlotClicked(slots[1]));
+    Frame();
+    ASSERT_TRUE(token->IsMoving());
+    map->FinishAllFlights(3);
+    EXPECT_FALSE(token->IsMoving());
+    EXPECT_EQ(Board(), "1100@1");
+    const auto placed = [this] {
+        const vec2 at = token->GetWorldPosition(), slot = slots[1]->GetWorldPosition();
+        return Board() +
+               (std::fabs(at.x - slot.x) < 0.5f && std::fabs(at.y - slot.y) < 0.5f ? " on" : " off");
+    };
+    ExpectBoardSurvivesSaveAndLoad(placed,
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     TapSlot(2);
     TapSlot(3);
     EXPECT_TRUE(game->IsFinished());

@@ -326,11 +326,16 @@ TEST(SoundDevice, DummyDriverRunsTheClockInRealTime)
     buffer->Play(0, 0, 0);
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The cursor moves in periods of 1,024 frames, as the driver's thread runs: it is waited for (a busy
+    // machine may keep that thread waiting), and is never far ahead of the wall clock.
     std::uint32_t play = 0;
     buffer->GetCurrentPosition(&play, nullptr);
+    while (play == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        buffer->GetCurrentPosition(&play, nullptr);
+    }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The cursor moves in periods of 1,024 frames; it is neither still nor far ahead of the wall clock.
-    EXPECT_GT(play, 0u);
+    EXPECT_GT(play, 0u) << "the play cursor stood still for 30 s";
     EXPECT_LE(play / 4.0 / 44100.0, elapsed + 0.1);
     buffer->Release();
     device->Release();

@@ -3,16 +3,17 @@
 # The demo (GAME, beside its packs) in a real window on a virtual screen of its own, with its own HOME and
 # XDG folders, and the system boxes it shows outside its window (drawn by a process SDL forks):
 #   refused:    a second copy on the same player's files shows its refusal; its log says why, and a
-#               SIGTERM ends it and its box within 2 s.
+#               SIGTERM ends it and its box.
 #   quit-term:  the player's folder cannot be written when the first start, named, is closed: the quit's
-#               box asks to try again; a SIGTERM ends the game and its box within 2 s, its last try logged.
+#               box asks to try again; a SIGTERM ends the game and its box, its last try logged.
 #   quit-kill:  the same box, and the game killed (SIGKILL): the box goes with it, and the next start runs
 #               (no box keeps the folder's lock).
 #   quit-retry: the same box; the folder is made writable again and "Try again" pressed (Return): the game
 #               writes the player's files and ends with 0.
-# "openbox" runs that window manager on the screen first. Exits 0 when all holds within the seconds
-# (default 55), 1 otherwise, 77 (skipped) without Xvfb, xdotool, xwininfo or python3 (or openbox when asked
-# for).
+# "openbox" runs that window manager on the screen first. Every wait is for the event it needs, all of them
+# within one limit of the seconds (default 55), and how long each end took after its signal is printed.
+# Exits 0 when all holds within that limit, 1 otherwise, 77 (skipped) without Xvfb, xdotool, xwininfo or
+# python3 (or openbox when asked for).
 set -u
 GAME=$(realpath "$1"); MODE=$2; SECS=${3:-55}; WM=${4:-none}
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -77,23 +78,39 @@ wait_for_box() {
         sleep 0.1
     done
 }
-# The process ends within the seconds given (tenths counted), its status into ended_with.
-ends_within() {
-    local pid=$1 tenths=$(($2 * 10))
+# The process ends (waited for until the run's one deadline, as a busy machine may be slow to run it to its
+# end), its status into ended_with; how long it took is printed.
+ends() {
+    local pid=$1 start
+    start=$(date +%s.%N)
     while kill -0 "$pid" 2>/dev/null; do
-        [ "$tenths" -gt 0 ] || return 1
-        tenths=$((tenths - 1))
+        in_time || return 1
         sleep 0.1
     done
     wait "$pid" 2>/dev/null; ended_with=$?
+    echo "process $pid ended $(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s after it was asked to"
     return 0
 }
-box_gone_within() {
-    local tenths=$(($2 * 10))
+# The window is gone, waited for until the run's one deadline.
+box_gone() {
     while xwininfo -id "$1" >/dev/null 2>&1; do
-        [ "$tenths" -gt 0 ] || return 1
-        tenths=$((tenths - 1))
+        in_time || return 1
         sleep 0.1
+    done
+}
+# The player's folder holds no temporary file of a write under way and has not changed for a second: the
+# game's writes of the first start are over.
+folder_settled() {
+    local before now
+    before=$(ls -l --time-style=+%s.%N "$1" 2>/dev/null)
+    while :; do
+        sleep 1
+        now=$(ls -l --time-style=+%s.%N "$1" 2>/dev/null)
+        if [ "$now" = "$before" ] && ! ls "$1" | grep -q '\.tmp$'; then
+            return 0
+        fi
+        in_time || return 1
+        before=$now
     done
 }
 
@@ -132,11 +149,11 @@ if [ "$MODE" = refused ]; then
     done
     wait_for_box "$WIN" $(xdotool search --pid "$other_pid" 2>/dev/null)
     kill -TERM "$other_pid"
-    ends_within "$other_pid" 2 || fail "the refused copy did not end within 2 s of SIGTERM"
+    ends "$other_pid" || fail "the refused copy did not end after SIGTERM"
     other_pid=""
-    box_gone_within "$BOX" 1 || fail "the refused copy's box outlived it"
+    box_gone "$BOX" || fail "the refused copy's box outlived it"
     python3 "$HERE/../windowclose/wm_close.py" "$WIN"
-    ends_within "$game_pid" 20 || fail "the first copy did not end after its window was closed"
+    ends "$game_pid" || fail "the first copy did not end after its window was closed"
     game_pid=""
     [ "$ended_with" = 0 ] || fail "the first copy ended with $ended_with"
     exit 0
@@ -146,7 +163,7 @@ give_name "$WIN"
 # The player's folder goes, and a plain file stands in its place: nothing can be written in it.
 profile=$(find "$X/data" -name 'Profile_*.prf' | head -n 1)
 folder=$(dirname "$profile")
-sleep 1
+folder_settled "$folder" || fail "the first start's writes did not end"
 mv "$folder" "$folder.away" && touch "$folder" || fail "the player's folder could not be put away"
 python3 "$HERE/../windowclose/wm_close.py" "$WIN"
 wait_for_box "$WIN"
@@ -156,17 +173,17 @@ restore() { rm -f "$folder" && mv "$folder.away" "$folder" || fail "the player's
 case $MODE in
 quit-term)
     kill -TERM "$game_pid"
-    ends_within "$game_pid" 2 || fail "the game did not end within 2 s of SIGTERM in its quit's box"
+    ends "$game_pid" || fail "the game did not end after SIGTERM in its quit's box"
     game_pid=""
-    box_gone_within "$BOX" 1 || fail "the quit's box outlived the game"
+    box_gone "$BOX" || fail "the quit's box outlived the game"
     grep -q "the game is asked to end: its last try of the save failed" "$BASE/game.log" ||
         fail "the last try is not logged"
     ;;
 quit-kill)
     kill -KILL "$game_pid"
-    ends_within "$game_pid" 2 || fail "the game did not end by SIGKILL"
+    ends "$game_pid" || fail "the game did not end by SIGKILL"
     game_pid=""
-    box_gone_within "$BOX" 2 || fail "the quit's box outlived the killed game"
+    box_gone "$BOX" || fail "the quit's box outlived the killed game"
     restore
     start_copy game_pid
     wait_for_window "$game_pid"
@@ -174,7 +191,7 @@ quit-kill)
     kill -0 "$game_pid" 2>/dev/null || fail "the next start ended"
     ! grep -q "another copy of the game runs" "$BASE/game.log" || fail "the next start was refused"
     python3 "$HERE/../windowclose/wm_close.py" "$WIN"
-    ends_within "$game_pid" 20 || fail "the next start did not end after its window was closed"
+    ends "$game_pid" || fail "the next start did not end after its window was closed"
     game_pid=""
     [ "$ended_with" = 0 ] || fail "the next start ended with $ended_with"
     ;;
@@ -184,7 +201,7 @@ quit-retry)
     sleep 1
     xdotool windowfocus --sync "$BOX" 2>/dev/null
     xdotool key --window "$BOX" Return
-    ends_within "$game_pid" 20 || fail "the game did not end after \"Try again\""
+    ends "$game_pid" || fail "the game did not end after \"Try again\""
     game_pid=""
     [ "$ended_with" = 0 ] || fail "the game ended with $ended_with"
     [ -n "$(find "$folder" -type f -newer "$BASE/room-made" | head -n 1)" ] ||

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -216,6 +217,41 @@ TEST(Win32MessageBox, TheTextIsWrappedToLinesABoxShowsWhole)
     }
 }
 
+// The box's text as its X core fonts draw it: the typographic quotes and dashes of German, French and
+// English as plain ones, the narrow no-break space as the no-break space, and every letter of the three
+// languages kept.
+TEST(Win32MessageBox, TheBoxTextKeepsTheLettersAndGivesPlainQuotes)
+{
+    struct SCase {
+        const char* what;
+        const char* text;
+        const char* drawn;
+    };
+    const SCase cases[] = {
+        {"German double quotes", "Wähle „Erneut versuchen“.", "Wähle \"Erneut versuchen\"."},
+        {"German single quotes", "das ‚Wort‘", "das 'Wort'"},
+        {"German letters", "ÄÖÜäöüß Datenträger", "ÄÖÜäöüß Datenträger"},
+        {"French guillemets with no-break spaces", "« Réessayer »", "« Réessayer »"},
+        {"French narrow no-break spaces", "« Quitter » !", "« Quitter » !"},
+        {"French single guillemets", "‹ oui ›", "' oui '"},
+        {"French letters", "àâçéèêëîïôùûüÿœæ ÇÉŒ", "àâçéèêëîïôùûüÿœæ ÇÉŒ"},
+        {"English quotes and apostrophe", "“Try again”, don’t ‘quit’", "\"Try again\", don't 'quit'"},
+        {"the reversed quotes", "‟a” ‛b’", "\"a\" 'b'"},
+        {"primes", "5′ 3″ ‵a‶", "5' 3\" 'a\""},
+        {"German dashes", "Seite 1–3 – fertig—so", "Seite 1-3 - fertig-so"},
+        {"hyphens", "Lese‐ und Schreib‑Rechte, ‒ ―", "Lese- und Schreib-Rechte, - -"},
+        {"plain quotes and ASCII", "say \"yes\" or 'no' (100%)", "say \"yes\" or 'no' (100%)"},
+        {"the euro sign and Latin-2 letters, which the fonts draw", "10 € łęő", "10 € łęő"},
+        {"cut UTF-8 at the end", "ab\xE2\x80", "ab\xE2\x80"},
+        {"a byte that is no UTF-8", "Datentr\xE4ger", "Datentr\xE4ger"},
+        {"empty", "", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BoxFontText(c.text), c.drawn);
+    }
+}
+
 // The box's answers as a test gives them: the buttons' words and which was pressed.
 TEST(Win32MessageBox, TheRetryBoxAnswersTheButtonPressed)
 {
@@ -241,6 +277,43 @@ TEST(Win32MessageBox, TheRetryBoxAnswersTheButtonPressed)
               BOX_RESULT_ENDED);
     EXPECT_EQ(ShowMessageBoxUtf8(nullptr, "Saved?", "Game", BOX_ICON_ERROR), BOX_RESULT_ENDED);
     SetMessageBoxAnswererForTests(nullptr);
+}
+
+// Text, title and buttons reach the box as its font draws them.
+TEST(Win32MessageBox, TheBoxShowsItsWordsAsItsFontDrawsThem)
+{
+    std::string text, caption;
+    std::vector<std::string> words;
+    SetMessageBoxAnswererForTests([&](const std::string& shownText, const std::string& shownCaption,
+                                      const std::vector<std::string>& shown) {
+        text = shownText;
+        caption = shownCaption;
+        words = shown;
+        return 1;
+    });
+    EXPECT_EQ(ShowRetryCancelBoxUtf8(nullptr, "Wähle „Erneut versuchen“.", "„Der Hüter“", BOX_ICON_ERROR,
+                                     "„Erneut“", "‘Ohne’"),
+              BOX_RESULT_CANCEL);
+    EXPECT_EQ(text, "Wähle \"Erneut versuchen\".");
+    EXPECT_EQ(caption, "\"Der Hüter\"");
+    EXPECT_EQ(words, (std::vector<std::string>{"\"Erneut\"", "'Ohne'"}));
+    EXPECT_EQ(ShowMessageBoxUtf8(nullptr, "« Oui »", "Jeu", BOX_ICON_ERROR), BOX_RESULT_OK);
+    EXPECT_EQ(text, "« Oui »");
+    SetMessageBoxAnswererForTests(nullptr);
+}
+
+// The real box, for the check in a real window (platform/systembox/box_text.py): the retry box with the
+// words of TOVIK_TEST_BOX_TEXT, _CAPTION, _RETRY and _CANCEL, its answer printed. Never run by itself.
+TEST(Win32MessageBox, DISABLED_ShowsTheBoxOfTheEnvironment)
+{
+    auto words = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    const int answer = ShowRetryCancelBoxUtf8(
+        nullptr, words("TOVIK_TEST_BOX_TEXT").c_str(), words("TOVIK_TEST_BOX_CAPTION").c_str(),
+        BOX_ICON_ERROR, words("TOVIK_TEST_BOX_RETRY").c_str(), words("TOVIK_TEST_BOX_CANCEL").c_str());
+    std::printf("box answered %d\n", answer);
 }
 
 } // namespace

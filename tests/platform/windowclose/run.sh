@@ -51,7 +51,15 @@ while [ "$(date +%s)" -lt "$DEADLINE" ]; do
   sleep 0.1
 done
 if [ -z "$WIN" ]; then
-  echo "form=$FORM how=$HOW: no window of the game appeared; its log:"; tail -n 20 game.log; exit 1
+  # Whether the game still runs (the limit passed) or ended first, and with what.
+  if kill -0 "$game_pid" 2>/dev/null; then
+    how_it_stands="still running after the limit of $SECS s"
+  else
+    wait "$game_pid"; how_it_stands="ended with status $? after $((SECS - DEADLINE + $(date +%s))) s"
+    game_pid=""
+  fi
+  echo "form=$FORM how=$HOW: no window of the game appeared, the game $how_it_stands; its log:"; tail -n 20 game.log
+  exit 1
 fi
 sleep 3
 case "$HOW" in

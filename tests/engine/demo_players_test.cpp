@@ -1,0 +1,228 @@
+// The demo's players' list against a kill at each file event: a player chosen there is written at once, so
+// that a kill at the menu keeps her as the current one; a player deleted there is one unit, which a kill at
+// any of its file events leaves before (she is listed, whole) or after (nothing of hers is listed, and what
+// is left of her goes at the next start). Neither waits for the disk nor writes a file on the game's thread.
+#include "demo_fixture.h"
+#include "file_events.h"
+
+#include "profiles/profile_manager.h"
+#include "project/achievements.h"
+#include "project/save.h"
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace DemoPlayers {
+
+using namespace Tovik;
+
+// Counts the durable writes' calls made on the game's thread, passing every call on.
+class CGameThreadCalls final : public FileEvents::CForwardingLayer {
+public:
+    explicit CGameThreadCalls(IDurableFileLayer& real) : CForwardingLayer(real) {}
+    std::atomic<int> onGameThread{0};
+
+private:
+    bool Before(ECall) override
+    {
+        if (std::this_thread::get_id() == m_game)
+            ++onGameThread;
+        return true;
+    }
+    const std::thread::id m_game = std::this_thread::get_id();
+};
+
+// The name of a file of the folder state, without its folders.
+std::string FileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// Whether the folder state holds a file of that name.
+bool Holds(const FileEvents::FolderState& state, const std::string& name)
+{
+    for (const auto& [path, bytes] : state)
+        if (FileName(path) == name)
+            return true;
+    return false;
+}
+
+struct DemoPlayersTest : DemoTest::DemoFixture {
+    // The place of the player in the players' list; -1 when she is not listed.
+    int SlotOf(const std::string& name) const
+    {
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        for (int i = 0; profiles && i < profiles->GetProfileCount(); ++i)
+            if (profiles->GetProfile(i)->GetName() == name)
+                return i;
+        return -1;
+    }
+    // The player chosen in the players' list by her name.
+    void Choose(const std::string& name)
+    {
+        const int slot = SlotOf(name);
+        ASSERT_GE(slot, 0) << name;
+        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(slot));
+        ASSERT_EQ(CurrentPlayer(), name);
+    }
+    // The player marked in the players' list and deleted there, the question answered yes.
+    void Delete(const std::string& name)
+    {
+        const int slot = SlotOf(name);
+        ASSERT_GE(slot, 0) << name;
+        Click(682 + 150, 200 + 40);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Profiles");
+        // The list opens with the current player marked; a click on a marked name would play as her.
+        if (CurrentPlayer() != name) {
+            Click(512, 220 + 70 * slot + 25);
+            Play(0.2);
+        }
+        Click(522 + 110, 450 + 40); // Delete
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "DeleteQuestion");
+        Click(282 + 110, 390 + 40); // Yes
+        Play(0.5);
+        ASSERT_EQ(SlotOf(name), -1) << "deleted";
+    }
+    // The game started again on the folder as a kill left it, to the menu, and its start's writes landed.
+    void RestartOn(const FileEvents::FolderState& state)
+    {
+        Close();
+        FileEvents::WriteTree(userData.Path(), state);
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        Project()->WaitForSaveJob();
+        Play(0.2);
+    }
+};
+
+// Ada made and playing, then Mira chosen in the list: killed at each file event after the choice, the game
+// comes back with one of the two current, and with Mira once the choice's write is in place; both are listed
+// whatever the kill. The choice writes nothing on the game's thread.
+TEST_F(DemoPlayersTest, APlayerChosenIsKeptByAKillAtTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    CGameThreadCalls counted(kills);
+    kills.TakeNow();
+    {
+        FileEvents::CLayerInUse inUse(counted);
+        ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        // No later save of the menu's: the choice itself is written.
+        Project()->WaitForSaveJob();
+    }
+    kills.TakeNow();
+    EXPECT_EQ(counted.onGameThread, 0) << "the choice was written on the game's thread";
+    ASSERT_GE(kills.states.size(), 2u) << "the choice is written";
+
+    int mira = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartOn(kills.states[i]));
+        EXPECT_GE(SlotOf("Ada"), 0);
+        EXPECT_GE(SlotOf("Mira"), 0);
+        const std::string current = CurrentPlayer();
+        EXPECT_TRUE(current == "Ada" || current == "Mira") << current;
+        mira += current == "Mira";
+    }
+    EXPECT_GE(mira, 1);
+    EXPECT_EQ(CurrentPlayer(), "Mira") << "the whole choice";
+}
+
+// Who plays when Mira is deleted: Ada, or Mira herself (Ada then plays on).
+class ADeletedPlayer : public DemoPlayersTest, public ::testing::WithParamInterface<bool> {};
+
+// Mira, with a story saved and an achievement's progress, deleted in the players' list beside Ada: killed at
+// each file event of the deletion, the next start lists her whole (her profile, her slot, her progress file)
+// or not at all, and then nothing of hers is left in the folder once the start's writes landed; Ada is listed
+// and her files untouched whatever the kill. The deletion writes nothing on the game's thread.
+TEST_P(ADeletedPlayer, IsOneUnitThatAKillLeavesBeforeOrAfter)
+{
+    const bool miraPlays = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
+    ASSERT_TRUE(Earned("DoorOpened"));
+    Play(3.0);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    Project()->WaitForSaveJob();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> mira = profiles->FindProfileByName("Mira");
+    ASSERT_TRUE(mira);
+    const std::string slot = mira->GetSaveFileName(0) + ".zul";
+    const std::string progress = CProject_Achievements::GetProgressFileName("Mira");
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+    if (miraPlays) {
+        ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        Project()->WaitForSaveJob();
+    }
+    const FileEvents::FolderState before = FileEvents::ReadTree(userData.Path());
+    ASSERT_TRUE(Holds(before, slot));
+    ASSERT_TRUE(Holds(before, progress));
+    // Mira's own files by name: her profile file and its backup, her progress file and its backup, her slot.
+    auto isMiras = [&](const std::string& name) {
+        return name == "Profile_01.prf" || name == "Profile_01_bak.prf" || name == progress ||
+               name == CProject_Achievements::GetProgressBackupFileName("Mira") ||
+               name.rfind(mira->GetSaveFileName(0), 0) == 0 ||
+               name == CProfileManager::GetProfileDeletionMarkName(1);
+    };
+
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    CGameThreadCalls counted(kills);
+    kills.TakeNow();
+    {
+        FileEvents::CLayerInUse inUse(counted);
+        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        Project()->WaitForSaveJob();
+        Play(0.5);
+        Project()->WaitForSaveJob();
+    }
+    kills.TakeNow();
+    EXPECT_EQ(counted.onGameThread, 0) << "the deletion wrote on the game's thread";
+    EXPECT_EQ(CurrentPlayer(), "Ada");
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    for (const auto& [path, bytes] : kills.states.back())
+        EXPECT_FALSE(isMiras(FileName(path))) << path << " is left of the deleted player";
+    ASSERT_GE(kills.states.size(), 4u) << "the deletion's file events";
+
+    int whole = 0, gone = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartOn(kills.states[i]));
+        profiles = CProfileManager::GetInstance();
+        ASSERT_GE(SlotOf("Ada"), 0) << "the other player";
+        if (std::shared_ptr<IProfile> back = profiles->FindProfileByName("Mira")) {
+            ++whole;
+            EXPECT_EQ(back->GetSaveFileName(0) + ".zul", slot) << "her own slot";
+            const FileEvents::FolderState now = FileEvents::ReadTree(userData.Path());
+            EXPECT_TRUE(Holds(now, slot)) << "her story's save";
+            EXPECT_TRUE(Holds(now, progress)) << "her achievements";
+            ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+            EXPECT_TRUE(Earned("DoorOpened")) << "her achievement";
+        } else {
+            ++gone;
+            EXPECT_EQ(profiles->GetProfileCount(), 1);
+            for (const auto& [path, bytes] : FileEvents::ReadTree(userData.Path()))
+                EXPECT_FALSE(isMiras(FileName(path))) << path << " is left of the deleted player";
+        }
+        EXPECT_TRUE(Holds(FileEvents::ReadTree(userData.Path()), "Profile_02.prf")) << "Ada's profile file";
+    }
+    RecordProperty("file_events", kills.events);
+    RecordProperty("kills_whole", whole);
+    RecordProperty("kills_gone", gone);
+    EXPECT_GE(whole, 1) << "a kill before the commit";
+    EXPECT_GE(gone, 2) << "a kill after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoPlays, ADeletedPlayer, ::testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SheHerself" : "AnotherPlayer");
+                         });
+
+} // namespace DemoPlayers
