@@ -870,7 +870,7 @@ SPlaceTimes SwitchBehindFade(const std::string& folder,
 }
 
 struct SZoomTimes {
-    double locationFrame = -1, longestLocationFrame = -1, longestOpeningFrame = -1;
+    double locationFrame = -1, longestLocationFrame = -1, longestOpeningFrame = -1, openingFrame = -1;
     int openingFrames = 0;
 };
 
@@ -881,7 +881,7 @@ SZoomTimes OpenZoomInPlace(const std::string& folder)
 {
     SZoomTimes times;
     enum { kSettling, kLocation, kOpening } phase = kSettling;
-    std::vector<double> frames;
+    std::vector<double> frames, opening;
     std::shared_ptr<CZoomScene> scene;
     int settle = 0;
     PlayThroughShell(
@@ -915,6 +915,8 @@ SZoomTimes OpenZoomInPlace(const std::string& folder)
                 }
             } else {
                 times.longestOpeningFrame = std::max(times.longestOpeningFrame, Ms(a, b));
+                opening.push_back(Ms(a, b));
+                times.openingFrame = Median(opening);
                 ++times.openingFrames;
                 if (!scene->IsBusy() && CZoomScene::IsAnyZoomOpen())
                     return false;
@@ -1087,7 +1089,8 @@ void ZoomPart(int kRuns)
     // Each run is followed by one with the device's draws skipped (states, resources and presents as ever,
     // nothing handed to the rasteriser): what is left of a frame is the engine's, the Direct3D 9 stand-in's
     // and the driver's work on the main thread, and the difference is the rasteriser's.
-    std::vector<double> location, longestLocation, longestOpening, skippedLocation, skippedOpening;
+    std::vector<double> location, longestLocation, longestOpening, openingFrame, skippedLocation,
+        skippedOpening;
     int openingFrames = 0;
     for (int i = 0; i < kRuns; ++i) {
         for (const bool skip : {false, true}) {
@@ -1099,8 +1102,10 @@ void ZoomPart(int kRuns)
                      t.locationFrame < 0 ? "start" : "finish opening");
             (skip ? skippedLocation : location).push_back(t.locationFrame);
             (skip ? skippedOpening : longestOpening).push_back(t.longestOpeningFrame);
-            if (!skip)
+            if (!skip) {
                 longestLocation.push_back(t.longestLocationFrame);
+                openingFrame.push_back(t.openingFrame);
+            }
             openingFrames = t.openingFrames;
         }
     }
@@ -1110,6 +1115,9 @@ void ZoomPart(int kRuns)
     std::printf("  longest of the opening's %d frames:        %8.2f ms   limit 33 ms; the location's frame "
                 "without it: %8.2f ms (longest of 60: %.2f ms)\n",
                 openingFrames, Median(longestOpening), Median(location), Median(longestLocation));
+    // The frames of a loaded machine vary a lot from one to the next: the opening's typical frame beside the
+    // location's tells what the opening costs over the location's frame better than its longest one.
+    std::printf("  the opening's median frame:                %8.2f ms\n", Median(openingFrame));
     const double drawn = Median(longestOpening), skipped = Median(skippedOpening);
     std::printf("  the same with the device's draws skipped (the engine's, the stand-in's and the driver's "
                 "work without the rasteriser's): longest opening frame %.2f ms, location frame %.2f ms; the "

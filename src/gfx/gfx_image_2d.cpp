@@ -9,6 +9,7 @@
 #include "renderer/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tovik {
 
@@ -104,7 +105,7 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
     }
     if (m_image && m_image->GetAlphaTexture())
         SetupAlphaStage(r, 1, m_image->GetAlphaTexture(), 0);
-    std::shared_ptr<ITexture> texture = m_image ? m_image->GetTexture() : nullptr;
+    std::shared_ptr<ITexture> texture = GetDrawnTexture();
     r.SetTexture(0, texture);
     r.SetVertexBuffer(buffer);
     const bool opaque =
@@ -116,6 +117,62 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
         r.EnableAlphaBlend(true);
     saved.Restore(r);
     return true;
+}
+
+std::shared_ptr<ITexture> CGfxImage2D::GetDrawnTexture() const
+{
+    return m_image ? m_image->GetTexture() : nullptr;
+}
+
+bool CGfxImage2D::QuadCorners(const matrix4& toPixels, vec2 corners[4])
+{
+    if (m_animation || !GetVertexBuffer(m_vertices))
+        return false;
+    const matrix4 m =
+        MultiplyMatrix(MultiplyMatrix(ScaleMatrix(m_width, m_height, 1.0f), GetWorldMatrix()), toPixels);
+    static const vec2 kUnit[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = TransformPoint(m, kUnit[i]);
+        // Far beyond any target: such a quad is not worth the arithmetic.
+        if (!(std::fabs(corners[i].x) < 1.0e7f) || !(std::fabs(corners[i].y) < 1.0e7f))
+            return false;
+    }
+    return true;
+}
+
+bool CGfxImage2D::GetDrawBounds(const matrix4& toPixels, SGfxPixelRect& bounds)
+{
+    vec2 c[4];
+    if (!QuadCorners(toPixels, c))
+        return false;
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    // A pixel is drawn when its sample point, within a pixel of its corner whatever the half-pixel offset,
+    // lies inside: one pixel more on every side holds every pixel drawn.
+    bounds = {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
+              int(std::ceil(y1)) + 1};
+    return true;
+}
+
+bool CGfxImage2D::GetReplacedPixels(IRenderer& r, const matrix4& toPixels, SGfxPixelRect& replaced)
+{
+    vec2 c[4];
+    if (!QuadCorners(toPixels, c) || (m_image && m_image->GetAlphaTexture()) ||
+        !WillDrawOpaque(r, m_blendMode, m_color, GetDrawnTexture().get()))
+        return false;
+    // Square to the pixels: the top and bottom edges level, the left and right ones upright.
+    constexpr float kSlack = 1.0e-3f;
+    if (std::fabs(c[0].y - c[1].y) > kSlack || std::fabs(c[2].y - c[3].y) > kSlack ||
+        std::fabs(c[0].x - c[2].x) > kSlack || std::fabs(c[1].x - c[3].x) > kSlack)
+        return false;
+    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    // One pixel less on every side holds only pixels whose sample point lies inside.
+    replaced = {int(std::ceil(x0)) + 1, int(std::ceil(y0)) + 1, int(std::floor(x1)) - 1,
+                int(std::floor(y1)) - 1};
+    return !replaced.IsEmpty();
 }
 
 void CGfxImage2D::CollectTextureNames(std::vector<std::string>& names)

@@ -38,6 +38,11 @@ public:
 
     bool Prepare(const std::shared_ptr<IRenderer>& backend) override;
     bool Draw(const std::shared_ptr<IRenderer>& backend) override;
+    // The quad's pixels; none while an animation draws the pictures.
+    bool GetDrawBounds(const matrix4& toPixels, SGfxPixelRect& bounds) override;
+    // The quad's pixels when it will be drawn unblended (WillDrawOpaque) and lies square to the target's
+    // pixels.
+    bool GetReplacedPixels(IRenderer& renderer, const matrix4& toPixels, SGfxPixelRect& replaced) override;
     bool OnLoad() override;
     bool OnUnload() override;
     void ReleaseDeviceData() override;
@@ -73,6 +78,11 @@ public:
 private:
     void RefreshResources();
     bool RebuildGeometry();
+    // The quad's corners in the target's pixels (top left, top right, bottom left, bottom right); false
+    // when Draw would draw nothing of its own.
+    bool QuadCorners(const matrix4& toPixels, vec2 corners[4]);
+    // The texture Draw binds.
+    std::shared_ptr<ITexture> GetDrawnTexture() const;
 
     std::string m_textureName;
     vec2 m_uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};

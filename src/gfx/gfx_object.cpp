@@ -277,17 +277,42 @@ void ApplyBlendMode(IRenderer& r, int mode, const color& drawableColor)
     }
 }
 
-bool DrawsOpaque(IRenderer& r, int mode, const color& drawableColor, ITexture* texture)
+namespace {
+
+// DrawsOpaque with the blend factors given in place of the renderer's.
+bool DrawsOpaqueWith(IRenderer& r, int mode, const color& drawableColor, ITexture* texture, BlendFactor src,
+                     BlendFactor dst)
 {
+    if (!r.IsAlphaBlendEnabled() || r.IsAlphaTestEnabled() || r.IsDarkenModeEnabled() ||
+        r.GetBlendOp() != BLENDOP_ADD)
+        return false;
+    // The opaque mode's blend (one times the fragment, zero times what lies below) writes the fragment
+    // whatever its alpha.
+    if (mode == 0)
+        return src == BLEND_ONE && dst == BLEND_ZERO;
     if (mode != 1 || !texture || !texture->IsOpaque() || (PackArgb(drawableColor) >> 24) != 0xFFu)
         return false;
-    if (!r.IsAlphaBlendEnabled() || r.IsAlphaTestEnabled() || r.IsDarkenModeEnabled() ||
-        r.GetSrcBlend() != BLEND_SRC_ALPHA || r.GetDstBlend() != BLEND_INV_SRC_ALPHA ||
-        r.GetBlendOp() != BLENDOP_ADD || r.IsStageEnabled(1) || r.GetAlphaOp(0) != STAGEOP_MODULATE)
+    if (src != BLEND_SRC_ALPHA || dst != BLEND_INV_SRC_ALPHA || r.IsStageEnabled(1) ||
+        r.GetAlphaOp(0) != STAGEOP_MODULATE)
         return false;
     const StageArg a = r.GetAlphaArg(0, 0), b = r.GetAlphaArg(0, 1);
     auto colour = [](StageArg arg) { return arg == STAGEARG_CURRENT || arg == STAGEARG_DIFFUSE; };
     return (a == STAGEARG_TEXTURE && colour(b)) || (b == STAGEARG_TEXTURE && colour(a));
+}
+
+} // namespace
+
+bool DrawsOpaque(IRenderer& r, int mode, const color& drawableColor, ITexture* texture)
+{
+    return DrawsOpaqueWith(r, mode, drawableColor, texture, r.GetSrcBlend(), r.GetDstBlend());
+}
+
+bool WillDrawOpaque(IRenderer& r, int mode, const color& drawableColor, ITexture* texture)
+{
+    // ApplyBlendMode sets the opaque mode's factors and leaves the ordinary blend's states as they are.
+    if (mode == 0)
+        return DrawsOpaqueWith(r, mode, drawableColor, texture, BLEND_ONE, BLEND_ZERO);
+    return mode == 1 && DrawsOpaque(r, mode, drawableColor, texture);
 }
 
 void SetupAlphaStage(IRenderer& r, uint8_t stage, const std::shared_ptr<ITexture>& alphaTexture,

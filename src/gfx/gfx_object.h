@@ -49,6 +49,12 @@ public:
     virtual void CollectTextureNames(std::vector<std::string>&) {}
 };
 
+// A rectangle of a render target's pixels, rows from the top: x0 <= x < x1, y0 <= y < y1.
+struct SGfxPixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 class CGfxObject : public virtual IGfxObject {
 public:
     CGfxObject();
@@ -76,6 +82,14 @@ public:
     virtual bool Prepare(const std::shared_ptr<IRenderer>& backend);
     virtual bool Draw(const std::shared_ptr<IRenderer>& backend);
     virtual bool IsVisibleAndLoaded();
+    // What the renderer needs to leave out what later draws cover; toPixels takes world space to the
+    // target's pixels. The pixels the next Draw may touch (a bound, possibly larger): false when the
+    // drawable cannot tell, and it is then drawn whole. Only a drawable that answers this is drawn in parts
+    // (its Draw called once a part, the backend's scissor set), so its Draw must do the same each time.
+    virtual bool GetDrawBounds(const matrix4&, SGfxPixelRect&) { return false; }
+    // The pixels the next Draw replaces whatever lay below them (possibly fewer), on the renderer's states
+    // as they stand between two drawables: false when it replaces none for sure.
+    virtual bool GetReplacedPixels(IRenderer&, const matrix4&, SGfxPixelRect&) { return false; }
     // The world matrix by value: the local matrix, after the owner's world matrix unless absolute.
     virtual matrix4 GetWorldMatrix();
     virtual bool OnLoad() { return true; }
@@ -177,11 +191,15 @@ struct SGfxSavedStates {
 // drawable; other values behave like 1.
 void ApplyBlendMode(IRenderer& renderer, int mode, const color& drawableColor);
 // True when a draw of the texture in blend mode mode with the drawable's colour, on the renderer's states
-// as they stand (after ApplyBlendMode), gives the same pixels unblended: the ordinary blend with every
-// fragment's alpha exactly 1 (an opaque texture, an opaque colour, the first stage's alpha the texture's
-// times the colour's and no further stage) writes the fragment's own colour. Drawn unblended the
-// rasteriser need not read what lies below, and a software one drops the earlier draws it covers.
+// as they stand (after ApplyBlendMode), gives the same pixels unblended: the opaque mode's blend, or the
+// ordinary blend with every fragment's alpha exactly 1 (an opaque texture, an opaque colour, the first
+// stage's alpha the texture's times the colour's and no further stage), writes the fragment's own colour.
+// Drawn unblended the rasteriser need not read what lies below, and a software one drops the earlier draws it
+// covers.
 bool DrawsOpaque(IRenderer& renderer, int mode, const color& drawableColor, ITexture* texture);
+// DrawsOpaque as it will answer once ApplyBlendMode has set mode on the renderer's states as they stand
+// (modes 0 and 1; false for the others).
+bool WillDrawOpaque(IRenderer& renderer, int mode, const color& drawableColor, ITexture* texture);
 // Stage 1 multiplies the alpha by the alpha texture and keeps the colour.
 void SetupAlphaStage(IRenderer& renderer, uint8_t stage, const std::shared_ptr<ITexture>& alphaTexture,
                      uint8_t texCoordSet);

@@ -6,6 +6,7 @@
 #include "gfx/font.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_chart_2d.h"
+#include "gfx/gfx_cover.h"
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_image.h"
@@ -1068,12 +1069,33 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target)
         r.SetViewTransform(target->GetViewMatrix());
         const CullMode cull = r.SetCullMode(CULL_NONE);
         const bool halfPixel = r.EnableHalfPixelOffset(true);
+        // What later drawables cover is left out, but for the overdraw view, which shows it.
+        std::vector<SGfxDrawPlan> plans;
+        if (m_leaveOutCovered && !overdraw) {
+            std::vector<CGfxObject*> drawables;
+            drawables.reserve(listA.items.size() + listB.items.size());
+            for (const RenderList* list : {&listA, &listB})
+                for (const std::shared_ptr<CGfxObject>& object : list->items)
+                    drawables.push_back(object.get());
+            const bool canScissor = r.SetScissorRect(false, 0, 0, 0, 0);
+            plans = PlanCoveredDraws(
+                drawables, r,
+                MultiplyMatrix(target->GetViewMatrix(), TranslationMatrix(float(x), float(y), 0.0f)),
+                {x, y, x + w, y + h}, canScissor);
+        }
+        size_t next = 0;
+        auto draw = [&](const std::shared_ptr<CGfxObject>& object) {
+            if (next < plans.size())
+                DrawAsPlanned(*object, plans[next++], m_backend);
+            else
+                object->Draw(m_backend);
+        };
         for (const std::shared_ptr<CGfxObject>& object : listA.items)
-            object->Draw(m_backend);
+            draw(object);
         listA.items.clear();
         r.EnableDarkenMode(false);
         for (const std::shared_ptr<CGfxObject>& object : listB.items)
-            object->Draw(m_backend);
+            draw(object);
         listB.items.clear();
         r.SetCullMode(cull);
         r.EnableHalfPixelOffset(halfPixel);

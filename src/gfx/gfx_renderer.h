@@ -227,6 +227,9 @@ public:
 
     bool StoreWindowSnapshot();
     bool OnFrameCaptured(int width, int height);
+    // On by default: what later drawables replace is left out of each viewport's draws (gfx_cover.h). Off,
+    // every drawable is drawn whole, for a frame to compare with.
+    void SetLeaveOutCovered(bool on) { m_leaveOutCovered = on; }
     // The 32 x 32 placeholder texture, built on first use when a backend exists.
     std::shared_ptr<ITexture> GetNoTexture();
     std::shared_ptr<ITexture> GetDefaultTexture() { return GetNoTexture(); }
@@ -328,6 +331,7 @@ private:
     float m_frameTimes[200] = {};
     int m_frameTimeIndex = 0;
     bool m_forceFullScreenTexture = false;
+    bool m_leaveOutCovered = true;
     bool m_resourcesValid = false;
     uint32_t m_endSceneTime = 0;
     uint32_t m_drawFloor = 0;

@@ -143,6 +143,10 @@ public:
     // An empty handle, or any call inside a scene, selects the default render window.
     virtual std::shared_ptr<IRenderTarget> SetRenderTarget(const std::shared_ptr<IRenderTarget>& target) = 0;
     virtual void SetViewport(int x, int y, int width, int height) = 0;
+    // Limits the draws and clears that follow to the target's pixels x <= px < x + width, y <= py < y +
+    // height (rows from the top), or lifts the limit (enable false). False where the backend cannot limit
+    // them: it then draws as if no limit were set.
+    virtual bool SetScissorRect(bool, int, int, int, int) { return false; }
     virtual BlendFactor SetSrcBlend(BlendFactor factor) = 0;
     virtual BlendFactor SetDstBlend(BlendFactor factor) = 0;
     virtual BlendOp SetBlendOp(BlendOp op) = 0;

@@ -1,52 +1,24 @@
 // The graphics layer on the Direct3D 9 backend over OpenGL (SDL's offscreen driver): frames of image
 // drawables and 2D objects read back from the window.
-#include "gfx_test_support.h"
+#include "gfx_opengl_support.h"
 
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
-#include "gfx/gfx_scene.h"
-#include "platform/d3d9/d3d9.h"
-#include "platform/host.h"
-#include "support/offscreen_video.h"
 
 using namespace Tovik;
 using namespace TovikTest;
 
 namespace {
-// A window handle that resolves to no window: the device draws into its back buffer only.
-class BackBufferHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return reinterpret_cast<WindowHandle>(intptr_t(0x7FFF0000)); }
-};
-
-class OpenGlFixture : public ::testing::Test {
+class OpenGlFixture : public OpenGlSceneTest<::testing::Test> {
 protected:
     static constexpr int kSize = 32;
 
     void SetUp() override
     {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
-            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
         files->Put("red.png", MakeRgbaPng(8, 8, 0xFFFF0000));
         files->Put("half.png", MakeRgbaPng(8, 8, 0x800000FF));
-        renderer = std::make_shared<CGfxRenderer>();
-        renderer->SetFileSystem(files);
-        renderer->SetResolution(kSize, kSize, kSize, kSize);
-        ASSERT_TRUE(renderer->Init(renderer, &host, 3));
-        if (renderer->GetBackend()->GetRendererType() != 0)
-            GTEST_SKIP() << "the Direct3D 9 backend did not start";
-        scene = renderer->CreateScene2D();
-    }
-    void TearDown() override
-    {
-        keep.clear();
-        scene.reset();
-        if (renderer)
-            renderer->Shutdown();
-        renderer.reset();
-        D3D9::ResetControls();
+        StartRenderer(kSize, kSize);
     }
     std::shared_ptr<IGfxImage2D> Image(const std::string& name, float x, float y, float w, float h)
     {
@@ -55,33 +27,12 @@ protected:
         image->SetSize(w, h);
         image->SetAbsoluteMatrix(TranslationMatrix(x, y, 0));
         image->Load();
-        scene->AddObject(image);
-        keep.push_back(image); // scenes hold drawables weakly
-        return image;
-    }
-    std::vector<uint32_t> Frame()
-    {
-        auto viewport = renderer->CreateViewport();
-        viewport->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
-        renderer->RenderScene(nullptr, viewport, scene);
-        EXPECT_TRUE(renderer->Render());
-        std::shared_ptr<IRenderTarget> window = renderer->GetBackend()->GetRenderWindow();
-        std::vector<uint32_t> pixels(size_t(window->GetWidth()) * window->GetHeight());
-        EXPECT_TRUE(
-            window->ReadPixels(reinterpret_cast<uint8_t*>(pixels.data()), uint32_t(pixels.size() * 4)));
-        return pixels;
+        return Keep(image);
     }
     static uint32_t At(const std::vector<uint32_t>& px, int x, int y)
     {
         return px[size_t(y) * kSize + size_t(x)];
     }
-
-    OffscreenVideo video;
-    BackBufferHost host;
-    std::shared_ptr<FakeFileSystem> files = std::make_shared<FakeFileSystem>();
-    std::shared_ptr<CGfxRenderer> renderer;
-    std::shared_ptr<IGfxScene2D> scene;
-    std::vector<std::shared_ptr<IGfxObject>> keep;
 };
 } // namespace
 

@@ -724,6 +724,8 @@ void DeviceState::SetDefaults()
     Identity(view);
     Identity(projection);
     viewport = {0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
+    scissor = {0, 0, static_cast<std::int32_t>(parameters.BackBufferWidth),
+               static_cast<std::int32_t>(parameters.BackBufferHeight)};
     material = Material{};
     for (auto& t : textures) {
         if (t)
@@ -917,6 +919,50 @@ bool IsImplicitBackBuffer(const Surface* s)
     return s && s->impl && s->impl->implicitBackBuffer;
 }
 
+// Turns GL's scissor test off, as copies of whole framebuffers need it.
+void ScissorOff(DeviceState& d)
+{
+    if (d.glScissorOn)
+        Gl().Disable(GL_SCISSOR_TEST);
+    d.glScissorOn = false;
+}
+
+// The device's scissor rectangle clipped to the target, as GL's box (x, y, width, height): in the window's
+// framebuffer rows count from the bottom.
+void ScissorBox(const DeviceState& d, std::uint32_t targetWidth, std::uint32_t targetHeight, GLint box[4])
+{
+    const std::int64_t w = targetWidth, h = targetHeight;
+    const std::int64_t left = std::clamp<std::int64_t>(d.scissor.left, 0, w);
+    const std::int64_t right = std::clamp<std::int64_t>(d.scissor.right, left, w);
+    const std::int64_t top = std::clamp<std::int64_t>(d.scissor.top, 0, h);
+    const std::int64_t bottom = std::clamp<std::int64_t>(d.scissor.bottom, top, h);
+    box[0] = static_cast<GLint>(left);
+    box[1] = static_cast<GLint>(d.drawingToWindow ? h - bottom : top);
+    box[2] = static_cast<GLint>(right - left);
+    box[3] = static_cast<GLint>(bottom - top);
+}
+
+// Sends the scissor test to GL as the device has it, unless GL has it already: on only while
+// RS_SCISSORTESTENABLE is set.
+void ApplyScissor(DeviceState& d, std::uint32_t targetWidth, std::uint32_t targetHeight)
+{
+    if (!d.renderStates[RS_SCISSORTESTENABLE]) {
+        ScissorOff(d);
+        return;
+    }
+    GlFunctions& gl = Gl();
+    GLint box[4];
+    ScissorBox(d, targetWidth, targetHeight, box);
+    if (!d.glScissorOn) {
+        gl.Enable(GL_SCISSOR_TEST);
+        d.glScissorOn = true;
+    } else if (std::memcmp(box, d.glScissor, sizeof(box)) == 0) {
+        return;
+    }
+    gl.Scissor(box[0], box[1], box[2], box[3]);
+    std::memcpy(d.glScissor, box, sizeof(box));
+}
+
 // A frame begun in the window that can no longer be drawn there (a depth buffer was bound to it) goes on in
 // the offscreen back buffer, which takes over what the window's framebuffer holds so far.
 void LeaveWindowFrame(DeviceState& d)
@@ -934,6 +980,7 @@ void LeaveWindowFrame(DeviceState& d)
     d.core->attachedTexture = back->impl->glTexture;
     d.core->attachedLevel = 0;
     d.core->attachedDepth = 0;
+    ScissorOff(d);
     gl.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     d.windowFrame = false;
     d.frameWindow = nullptr;
@@ -1014,8 +1061,21 @@ Result ClearNow(DeviceState& d, std::uint32_t flags, std::uint32_t color, float 
     if (!d.core->MakeCurrent() || !BindTarget(d, w, h))
         return ERR_INVALID_CALL;
     GlFunctions& gl = Gl();
+    // A clear covers the viewport, and only the scissor rectangle's part of it while the test is on.
+    GLint box[4] = {d.glViewport[0], d.glViewport[1], d.glViewport[2], d.glViewport[3]};
+    if (d.renderStates[RS_SCISSORTESTENABLE]) {
+        GLint limit[4];
+        ScissorBox(d, w, h, limit);
+        const GLint x0 = std::max(box[0], limit[0]), y0 = std::max(box[1], limit[1]);
+        const GLint x1 = std::min(box[0] + box[2], limit[0] + limit[2]);
+        const GLint y1 = std::min(box[1] + box[3], limit[1] + limit[3]);
+        box[0] = x0;
+        box[1] = y0;
+        box[2] = std::max(0, x1 - x0);
+        box[3] = std::max(0, y1 - y0);
+    }
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(d.glViewport[0], d.glViewport[1], d.glViewport[2], d.glViewport[3]);
+    gl.Scissor(box[0], box[1], box[2], box[3]);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET) {
@@ -1035,6 +1095,7 @@ Result ClearNow(DeviceState& d, std::uint32_t flags, std::uint32_t color, float 
     if (!g_controls.skipDraws)
         gl.Clear(mask);
     gl.Disable(GL_SCISSOR_TEST);
+    d.glScissorOn = false;
     return RESULT_OK;
 }
 
@@ -1057,6 +1118,7 @@ void CaptureState(const DeviceState& d, FrameState& s, const FrameRecord* record
     std::memcpy(s.view, d.view, sizeof(s.view));
     std::memcpy(s.projection, d.projection, sizeof(s.projection));
     s.viewport = d.viewport;
+    s.scissor = d.scissor;
     s.material = d.material;
     for (int t = 0; t < kMaxStages; ++t) {
         s.textures[t] = d.textures[t];
@@ -1207,6 +1269,7 @@ void ApplyFrameState(DeviceState& d, const FrameState& s)
     std::memcpy(d.projection, s.projection, sizeof(s.projection));
     d.renderTarget = s.target;
     d.viewport = s.viewport;
+    d.scissor = s.scissor;
     d.material = s.material;
     if (d.fvf != s.fvf || d.streamStride != s.stride)
         d.layoutDirty = true;
@@ -1356,7 +1419,11 @@ Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, 
     if ((flags & (CLEAR_ZBUFFER | CLEAR_STENCIL)) && !d.depthStencil)
         return ERR_INVALID_CALL;
     const SurfaceDesc& whole = d.renderTarget->impl->desc;
-    const bool wholeClear = (flags & CLEAR_TARGET) && d.viewport.X == 0 && d.viewport.Y == 0 &&
+    const Rect& limit = d.scissor;
+    const bool scissored = d.renderStates[RS_SCISSORTESTENABLE] &&
+                           (limit.left > 0 || limit.top > 0 || limit.right < std::int64_t(whole.Width) ||
+                            limit.bottom < std::int64_t(whole.Height));
+    const bool wholeClear = (flags & CLEAR_TARGET) && !scissored && d.viewport.X == 0 && d.viewport.Y == 0 &&
                             d.viewport.Width == whole.Width && d.viewport.Height == whole.Height;
     if (RecordsThisDraw(d, wholeClear)) {
         RecordClear(d, flags, color, z);
@@ -1526,6 +1593,7 @@ Result PresentFrame(SwapChain::Impl& sc, WindowHandle overrideWindow)
             if (!g_controls.skipDraws) {
                 // A copy of the window's own size takes each pixel whole: filtering would only cost.
                 const GLenum filter = w == ww && h == wh ? GL_NEAREST : GL_LINEAR;
+                ScissorOff(d);
                 gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, filter);
             }
             ApplySwapInterval(d, window, sc.parameters.PresentationInterval);
@@ -1950,6 +2018,25 @@ Result Device::GetViewport(Viewport* viewport)
     return RESULT_OK;
 }
 
+Result Device::SetScissorRect(const Rect* rect)
+{
+    if (!rect || rect->left > rect->right || rect->top > rect->bottom)
+        return ERR_INVALID_CALL;
+    if (std::memcmp(rect, &state->scissor, sizeof(Rect)) == 0)
+        return RESULT_OK;
+    state->scissor = *rect;
+    ++state->stateSerial;
+    return RESULT_OK;
+}
+
+Result Device::GetScissorRect(Rect* rect)
+{
+    if (!rect)
+        return ERR_INVALID_CALL;
+    *rect = state->scissor;
+    return RESULT_OK;
+}
+
 Result Device::SetMaterial(const Material* material)
 {
     if (!material)
@@ -2047,6 +2134,7 @@ bool PrepareDraw(DeviceState& d)
     std::uint32_t tw = 0, th = 0;
     if (!d.stream || !d.core->MakeCurrent() || !BindTarget(d, tw, th))
         return false;
+    ApplyScissor(d, tw, th);
     const std::uint32_t fvf = d.fvf;
     const std::uint32_t* rs = d.renderStates;
 

@@ -90,6 +90,7 @@ enum : std::uint32_t {
     RS_AMBIENT = 139,
     RS_COLORVERTEX = 141,
     RS_BLENDOP = 171,
+    RS_SCISSORTESTENABLE = 174,
     RS_BLENDFACTOR = 193,
 };
 enum : std::uint32_t { FILL_POINT = 1, FILL_WIREFRAME = 2, FILL_SOLID = 3 };
@@ -245,6 +246,14 @@ struct Viewport {
     std::uint32_t Height = 0;
     float MinZ = 0.0f;
     float MaxZ = 1.0f;
+};
+
+// A rectangle of a target's pixels, rows from the top: left <= x < right, top <= y < bottom.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
 };
 
 struct ColorValue {
@@ -445,6 +454,9 @@ public:
     Result SetTransform(std::uint32_t state, const float* matrix16);
     Result SetViewport(const Viewport* viewport);
     Result GetViewport(Viewport* viewport);
+    // The rectangle draws and clears are limited to while RS_SCISSORTESTENABLE is set.
+    Result SetScissorRect(const Rect* rect);
+    Result GetScissorRect(Rect* rect);
     Result SetMaterial(const Material* material);
     Result SetTexture(std::uint32_t stage, Texture* texture);
     Result SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,

@@ -210,6 +210,7 @@ struct FrameState {
     std::uint32_t stageStates[kMaxStages][33];
     float world[16], view[16], projection[16];
     Viewport viewport;
+    Rect scissor;
     Material material;
     Texture* textures[kMaxStages];
     std::uint64_t textureSerials[kMaxStages];
@@ -287,6 +288,7 @@ struct DeviceState {
     std::uint32_t stageStates[kMaxStages][33] = {};
     float world[16], view[16], projection[16];
     Viewport viewport;
+    Rect scissor;
     Material material;
     Texture* textures[kMaxStages] = {};
     VertexBuffer* stream = nullptr;
@@ -312,6 +314,9 @@ struct DeviceState {
     enum BoundDraw { DrawUnknown, DrawOwnFramebuffer, DrawWindowFramebuffer } boundDraw = DrawUnknown;
     GLint glViewport[4] = {}; // the viewport last given to GL
     bool haveGlViewport = false;
+    // What the last draw left of the scissor test in GL: whether it is on, and its rectangle.
+    bool glScissorOn = false;
+    GLint glScissor[4] = {};
     bool stageMips[kMaxStages] = {};
 
     // Bumped by every change of the state a draw uses; a draw extends the pending one only when this is

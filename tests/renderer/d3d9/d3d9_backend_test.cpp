@@ -125,6 +125,51 @@ TEST_F(D3D9BackendDrawTest, BlendModesGiveTheExpectedPixels)
     }
 }
 
+TEST_F(D3D9BackendDrawTest, AScissorRectLimitsDrawsAndClearsToItsPixels)
+{
+    renderer->SetColorArg(0, 0, STAGEARG_DIFFUSE);
+    renderer->SetAlphaArg(0, 0, STAGEARG_DIFFUSE);
+    renderer->SetColorOp(0, STAGEOP_SELECT_ARG1);
+    renderer->SetAlphaOp(0, STAGEOP_SELECT_ARG1);
+    renderer->SetSrcBlend(BLEND_ONE);
+    renderer->SetDstBlend(BLEND_ZERO);
+    FillQuad(0, 0, kSize, kSize, 0xFFFFFFFFu);
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->SetClearColor(Unpack(0xFF000000u));
+    renderer->Clear(true, false);
+    // A clear inside the rectangle 2..5 x 1..3, a full-target quad inside 6..9 x 4..11, then one more
+    // clear with the limit lifted again, which covers nothing but the viewport's corner it is given.
+    ASSERT_TRUE(renderer->SetScissorRect(true, 2, 1, 4, 3));
+    renderer->SetClearColor(Unpack(0xFFFF0000u));
+    renderer->Clear(true, false);
+    ASSERT_TRUE(renderer->SetScissorRect(true, 6, 4, 4, 8));
+    renderer->SetVertexBuffer(quad);
+    renderer->Render(PRIMITIVE_TRIANGLE_LIST);
+    ASSERT_TRUE(renderer->SetScissorRect(false, 0, 0, 0, 0));
+    renderer->SetViewport(kSize - 2, kSize - 2, 2, 2);
+    renderer->SetClearColor(Unpack(0xFF0000FFu));
+    renderer->Clear(true, false);
+    ASSERT_TRUE(renderer->EndScene());
+    renderer->SetViewport(0, 0, kSize, kSize);
+    const std::vector<uint32_t> px = ReadWindow();
+    ASSERT_EQ(px.size(), size_t(kSize * kSize));
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            uint32_t expected = 0xFF000000u;
+            if (x >= 2 && x < 6 && y >= 1 && y < 4)
+                expected = 0xFFFF0000u;
+            else if (x >= 6 && x < 10 && y >= 4 && y < 12)
+                expected = 0xFFFFFFFFu;
+            else if (x >= kSize - 2 && y >= kSize - 2)
+                expected = 0xFF0000FFu;
+            const uint32_t p = px[size_t(y) * kSize + size_t(x)];
+            if (!NearRgb(p, expected, 1) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(p) << " vs " << Hex(expected);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(D3D9BackendDrawTest, TexturedQuadShowsTheTexelsOneToOne)
 {
     std::vector<uint32_t> image(kSize * kSize);

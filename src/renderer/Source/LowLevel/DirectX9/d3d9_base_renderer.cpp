@@ -449,6 +449,18 @@ bool cD3D9BaseRenderer::EnableHalfPixelOffset(bool enable)
     return previous;
 }
 
+bool cD3D9BaseRenderer::SetScissorRect(bool enable, int x, int y, int width, int height)
+{
+    if (!m_device || (enable && (width < 0 || height < 0)))
+        return false;
+    if (enable) {
+        const D3D9::Rect rect{x, y, x + width, y + height};
+        if (!TOVIK_CHECK_DX(m_device->SetScissorRect(&rect)))
+            return false;
+    }
+    return TOVIK_CHECK_DX(m_device->SetRenderState(RS_SCISSORTESTENABLE, enable ? 1u : 0u));
+}
+
 // ---- reset and reload ----
 
 int cD3D9BaseRenderer::ValidateAdapter()

@@ -59,6 +59,7 @@ public:
     bool Init(const OsData& window, int width, int height) override;
     bool EnumerateDisplayModes(std::vector<DisplayMode>& modes) override;
     bool EnableHalfPixelOffset(bool enable) override;
+    bool SetScissorRect(bool enable, int x, int y, int width, int height) override;
     bool SetFullScreen(bool fullScreen, int width, int height) override;
     bool SetFullScreen(bool fullScreen) override;
     bool SetVSync(bool enable) override;
