@@ -22,6 +22,7 @@
 #include "reflection/class_field.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -345,8 +346,10 @@ std::string CProject_Achievements::UniteProgress(const std::string& earlier, con
         auto it = laterObjects.find(guid);
         if (it == laterObjects.end() || !FindAchievementField(*object, kProgressField))
             continue;
+        // Only an earned achievement is carried: a damaged value (not a number, infinite) earned nothing.
         const float progress = ReadAchievementFloat(*object, kProgressField);
-        if (progress < 1.0f || ReadAchievementFloat(*it->second, kProgressField) >= 1.0f)
+        if (!std::isfinite(progress) || progress < 1.0f ||
+            ReadAchievementFloat(*it->second, kProgressField) >= 1.0f)
             continue;
         const long bits =
             ReadAchievementLong(*object, kPostedField) | ReadAchievementLong(*it->second, kPostedField);

@@ -71,7 +71,7 @@ TEST(GfxCoverTest, TheUncoveredPartsHoldEveryPixelNoCoverHoldsAndNoOtherOnce)
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 200;
+constexpr int kFrameWidth = 320, kFrameHeight = 200;
 
 // A picture of width x height whose every pixel differs from its neighbours, alpha 255 but within edge
 // pixels of the border, where it is 0.
@@ -121,13 +121,13 @@ class GfxCoverFrameTest : public OpenGlSceneTest<::testing::TestWithParam<CloseU
 protected:
     void SetUp() override
     {
-        files->Put("ground.png", PatternPng(kWidth, kHeight, 1));
-        files->Put("closeup.png", PatternPng(kWidth, kHeight, 77));
-        files->Put("edged.png", PatternPng(kWidth, kHeight, 77, 3));
+        files->Put("ground.png", PatternPng(kFrameWidth, kFrameHeight, 1));
+        files->Put("closeup.png", PatternPng(kFrameWidth, kFrameHeight, 77));
+        files->Put("edged.png", PatternPng(kFrameWidth, kFrameHeight, 77, 3));
         files->Put("sprite.png", RoundPng(20, 3));
         files->Put("detail.png", RoundPng(12, 40));
         files->Put("black.png", MakeRgbaPng(4, 4, 0xFF000000u));
-        StartRenderer(kWidth, kHeight);
+        StartRenderer(kFrameWidth, kFrameHeight);
     }
     void Image(const std::string& name, const matrix4& at, float w, float h, int mode,
                const color& colour = {1.0f, 1.0f, 1.0f, 1.0f})
@@ -145,11 +145,11 @@ protected:
     // The location, its dimming and the close-up with two details, grown about the point (200.3, 117.6).
     void MakeScene(const CloseUp& c)
     {
-        Image("ground.png", matrix4{}, kWidth, kHeight, 0);
+        Image("ground.png", matrix4{}, kFrameWidth, kFrameHeight, 0);
         for (int i = 0; i < 8; ++i)
             Image("sprite.png", TranslationMatrix(float(i * 37 % 300) + 0.25f, float(i * 23 % 180), 0.0f), 20,
                   20, 1);
-        Image("black.png", matrix4{}, kWidth, kHeight, 1, {0.0f, 0.0f, 0.0f, 0.6f});
+        Image("black.png", matrix4{}, kFrameWidth, kFrameHeight, 1, {0.0f, 0.0f, 0.0f, 0.6f});
         const float cs = std::cos(c.rotation) * c.scale, sn = std::sin(c.rotation) * c.scale;
         matrix4 grow;
         grow(0, 0) = cs;
@@ -159,7 +159,7 @@ protected:
         grow(3, 0) = 200.3f;
         grow(3, 1) = 117.6f;
         const matrix4 content = MultiplyMatrix(TranslationMatrix(-200.3f, -117.6f, 0.0f), grow);
-        Image(c.picture, content, kWidth, kHeight, c.blendMode, {1.0f, 1.0f, 1.0f, c.alpha});
+        Image(c.picture, content, kFrameWidth, kFrameHeight, c.blendMode, {1.0f, 1.0f, 1.0f, c.alpha});
         Image("detail.png", MultiplyMatrix(TranslationMatrix(150, 90, 0), content), 12, 12, 1);
         Image("detail.png", MultiplyMatrix(TranslationMatrix(230.5f, 131, 0), content), 12, 12, 1);
     }
@@ -184,13 +184,14 @@ TEST_P(GfxCoverFrameTest, TheFrameIsTheSameWithTheCoveredDrawsLeftOut)
     const std::vector<uint32_t> whole = CountedFrame(wholeDraws);
     renderer->SetLeaveOutCovered(true);
     const std::vector<uint32_t> covered = CountedFrame(coveredDraws);
-    ASSERT_EQ(whole.size(), size_t(kWidth * kHeight));
+    ASSERT_EQ(whole.size(), size_t(kFrameWidth * kFrameHeight));
     ASSERT_EQ(covered.size(), whole.size());
     int differing = 0;
     for (size_t i = 0; i < whole.size(); ++i)
         if ((whole[i] & 0xFFFFFFu) != (covered[i] & 0xFFFFFFu) && ++differing <= 5)
-            ADD_FAILURE() << c.name << ": pixel " << i % kWidth << "," << i / kWidth << " drawn whole "
-                          << Hex(whole[i]) << ", with the covered draws left out " << Hex(covered[i]);
+            ADD_FAILURE() << c.name << ": pixel " << i % kFrameWidth << "," << i / kFrameWidth
+                          << " drawn whole " << Hex(whole[i]) << ", with the covered draws left out "
+                          << Hex(covered[i]);
     EXPECT_EQ(differing, 0) << c.name;
     if (c.location == CloseUp::LeftOut)
         // The ground, the eight sprites and the dimming are left out; the close-up's three draws are left.

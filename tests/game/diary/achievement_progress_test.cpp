@@ -11,6 +11,7 @@
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/project.h"
+#include "project/save.h"
 #include "scenario/scenario.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
@@ -162,6 +163,9 @@ TEST_F(AchievementProgressTest, ANonFiniteProgressInAProgressFileIsRefusedAndNev
         Ach<CAchievement>("Deed")->m_Progress = c.written;
         manager->SelectProfile(bob);
         Process();
+        // Her file is on disk before she comes back: read from it, not united with a later one of hers (a
+        // case writes less than the one before it, which play never does).
+        project->GetSave().WaitForJob();
         manager->SelectProfile(ann);
         TovikTest::ErrorLogCounter errors;
         Process();
