@@ -7,13 +7,17 @@
 # one whose sockets it can bind, and on Linux the abstract socket of a display is bound by one server only,
 # so servers started at the same moment (the tests in a window run side by side) never share a display,
 # and each test reads only its own screen. Sets xvfb_pid and exports DISPLAY; false when the server did not
-# start within 10 s. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only.
+# start within 10 s. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only. The server never resets
+# (-noreset), as a desktop's does not: by default an X server resets when its last client leaves (a game
+# ended between two starts, a probe of xdotool or xprop between two others), dropping every atom and
+# property and reopening its screens, and a game starting during such a reset can be left with no window
+# that the check finds by its pid.
 start_virtual_screen() {
     local geometry=$1 number_file n=""
     xvfb_pid=""
     number_file=$(mktemp) || return 1
     # The server writes the display's number and a newline to the descriptor once it is ready.
-    Xvfb ${TOVIK_VIRTUAL_DISPLAY:+":$TOVIK_VIRTUAL_DISPLAY"} -displayfd 3 -screen 0 "$geometry" -nolisten tcp \
+    Xvfb ${TOVIK_VIRTUAL_DISPLAY:+":$TOVIK_VIRTUAL_DISPLAY"} -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
         3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do

@@ -114,7 +114,7 @@ start_game() {
     until [ -n "$WIN" ]; do
         alive || fail "the game ended at start-up"
         [ "$(date +%s)" -lt "$DEADLINE" ] ||
-            fail "no window of the game appeared (the game: $(ps -o stat=,wchan=,time= -p "$game_pid"); its windows, mapped or not: $(xdotool search --pid "$game_pid" 2>/dev/null | tr '\n' ' '))"
+            fail "no window of the game appeared (the game: $(ps -o stat=,wchan=,time= -p "$game_pid"); its windows, mapped or not: $(xdotool search --pid "$game_pid" 2>/dev/null | tr '\n' ' '); the screen's: $(xwininfo -root -children 2>&1 | grep '^ *0x' | head -n 10 | tr '\n' ';'))"
         WIN=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
         sleep 0.1
     done

@@ -58,7 +58,9 @@ if [ -z "$WIN" ]; then
     wait "$game_pid"; how_it_stands="ended with status $? after $((SECS - DEADLINE + $(date +%s))) s"
     game_pid=""
   fi
-  echo "form=$FORM how=$HOW: no window of the game appeared, the game $how_it_stands; its log:"; tail -n 20 game.log
+  echo "form=$FORM how=$HOW: no window of the game appeared, the game $how_it_stands; the screen's windows:"
+  xwininfo -root -children 2>&1 | grep '^ *0x' | head -n 10
+  echo "its log:"; tail -n 20 game.log
   exit 1
 fi
 sleep 3
