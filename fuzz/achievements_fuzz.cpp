@@ -1,7 +1,8 @@
 // Fuzz target for the ".ach" achievement progress reader: an achievements node whose own map is the demo's
 // splash map reads the input as the progress file of the current profile "Mira", with the map emptied
 // first as a profile switch does; a file it refuses is set aside, and the target removes what was set
-// aside before the next input.
+// aside before the next input. The input is also united with the node's own progress file, each way round,
+// as the save unites two progress files of one player.
 //
 // With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there the progress file the node
 // saves for "Mira" over the demo map, and ends.
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -44,6 +47,8 @@ struct SAchievementsSetUp {
     std::shared_ptr<CHierarchy> map;
     std::shared_ptr<CProject_Achievements> node;
     std::string progressPath;
+    // The progress file the node writes for "Mira" over the demo map, before any input.
+    std::string ownProgress;
 };
 
 SAchievementsSetUp& AchievementsSetUp()
@@ -73,6 +78,11 @@ SAchievementsSetUp& AchievementsSetUp()
         setUp->node->SyncWithCurrentProfile();
         setUp->progressPath =
             manager->GetProfileFolder() + CProject_Achievements::GetProgressFileName("Mira");
+        setUp->node->SaveProgress();
+        std::ifstream own(MapProgramDataPath(setUp->progressPath), std::ios::binary);
+        setUp->ownProgress.assign(std::istreambuf_iterator<char>(own), std::istreambuf_iterator<char>());
+        if (setUp->ownProgress.empty())
+            std::abort();
         return setUp;
     }();
     return *made;
@@ -94,6 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SAchievementsSetUp& setUp = AchievementsSetUp();
     if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
         WriteAchievementsSeeds(out, setUp);
+
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    CProject_Achievements::UniteProgress(input, setUp.ownProgress);
+    CProject_Achievements::UniteProgress(setUp.ownProgress, input);
 
     TovikFuzz::WriteWholeFile(setUp.progressPath, data, size);
     setUp.map->Clear();

@@ -7,7 +7,7 @@
 # one whose sockets it can bind, and on Linux the abstract socket of a display is bound by one server only,
 # so servers started at the same moment (the tests in a window run side by side) never share a display,
 # and each test reads only its own screen. Sets xvfb_pid and exports DISPLAY; false when the server did not
-# start within 10 s. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only. The server never resets
+# start within 30 s. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only. The server never resets
 # (-noreset), as a desktop's does not: by default an X server resets when its last client leaves (a game
 # ended between two starts, a probe of xdotool or xprop between two others), dropping every atom and
 # property and reopening its screens, and a game starting during such a reset can be left with no window
@@ -20,7 +20,7 @@ start_virtual_screen() {
     Xvfb ${TOVIK_VIRTUAL_DISPLAY:+":$TOVIK_VIRTUAL_DISPLAY"} -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
         3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if [ "$(wc -l <"$number_file")" -ge 1 ]; then
             n=$(tr -d ' \n' <"$number_file")
             break
@@ -43,12 +43,12 @@ start_virtual_screen() {
 # given (none: discarded), and waits until it manages the screen: the root window names the manager's check
 # window. A manager that ends before it manages the screen (on a machine full of other screens starting and
 # ending, openbox at times fails to open a display that xprop opens at once) is started again, twice at the
-# most. Sets wm_pid; false when it did not within 10 s. Needs xprop.
+# most. Sets wm_pid; false when it did not within 30 s. Needs xprop.
 start_window_manager() {
     local tries=0
     "$1" >"${2:-/dev/null}" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         if ! kill -0 "$wm_pid" 2>/dev/null; then
             tries=$((tries + 1))

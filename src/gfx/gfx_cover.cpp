@@ -111,8 +111,10 @@ std::vector<SGfxDrawPlan> PlanCoveredDraws(const std::vector<CGfxObject*>& drawa
                 }
             }
         }
+        // The first drawable has nothing below it, and one left out lies inside the covers already held.
         SGfxPixelRect replaced;
-        if (drawable.GetReplacedPixels(states, toPixels, replaced)) {
+        if (i > 0 && plans[i].kind != SGfxDrawPlan::Skip &&
+            drawable.GetReplacedPixels(states, toPixels, replaced)) {
             replaced = IntersectPixelRects(replaced, viewport);
             if (!replaced.IsEmpty())
                 AddCover(covers, replaced);

@@ -1147,16 +1147,20 @@ bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 namespace {
 // The map this thread writes through SaveBinaryAsPlayed, if any.
 thread_local const CHierarchy* t_savingAsPlayed = nullptr;
+
+// The map saved as played while it lives, reset on every way out (a nested save of another map included),
+// so that a later save packs as before.
+struct SAsPlayed {
+    const CHierarchy* before;
+    explicit SAsPlayed(const CHierarchy* map) : before(t_savingAsPlayed) { t_savingAsPlayed = map; }
+    ~SAsPlayed() { t_savingAsPlayed = before; }
+};
+
 } // namespace
 
 bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& stream)
 {
-    // Reset on every way out (a nested save of another map included), so that a later save packs as before.
-    struct SAsPlayed {
-        const CHierarchy* before;
-        explicit SAsPlayed(const CHierarchy* map) : before(t_savingAsPlayed) { t_savingAsPlayed = map; }
-        ~SAsPlayed() { t_savingAsPlayed = before; }
-    } asPlayed(&map);
+    SAsPlayed asPlayed(&map);
     return map.SaveBinary(stream);
 }
 
@@ -1164,14 +1168,12 @@ std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object)
 {
     std::vector<unsigned char> bytes;
     std::shared_ptr<CHierarchy> map = object.GetOwner();
-    const CHierarchy* before = t_savingAsPlayed;
-    t_savingAsPlayed = map.get();
+    SAsPlayed asPlayed(map.get());
     CBlockWriter writer;
     if (writer.Open(std::make_shared<CMemoryStreamWriter>(bytes))) {
         WriteObjectBlocks(writer, object, false, nullptr);
         writer.Close();
     }
-    t_savingAsPlayed = before;
     return bytes;
 }
 

@@ -336,9 +336,11 @@ AchievementObjectsByGuid(const std::shared_ptr<IXMLNode>& document)
 
 std::string CProject_Achievements::UniteProgress(const std::string& earlier, const std::string& later)
 {
+    if (earlier == later)
+        return later;
     std::shared_ptr<IXMLNode> old = ParseXmlBytes(earlier, "the earlier progress file");
     std::shared_ptr<IXMLNode> now = ParseXmlBytes(later, "the later progress file");
-    if (!old || !now || earlier == later)
+    if (!old || !now)
         return later;
     bool changed = false;
     const std::map<std::string, std::shared_ptr<IXMLNode>> laterObjects = AchievementObjectsByGuid(now);

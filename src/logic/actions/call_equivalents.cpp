@@ -110,11 +110,6 @@ void RegisterCallEquivalent(const std::shared_ptr<CClassTypeInfo>& cls, const ch
     Equivalents().push_back({cls, function, make});
 }
 
-bool HasCallEquivalent(const CClassTypeInfo& cls, const std::string& function)
-{
-    return FindEquivalent(cls, function) != nullptr;
-}
-
 std::shared_ptr<CActionLogic> MakeCallEquivalent(const std::shared_ptr<CHierarchyObject>& object,
                                                  const std::string& function)
 {

@@ -22,8 +22,6 @@ using CallEquivalentMaker =
 // registration of one class and name takes the place of the first.
 void RegisterCallEquivalent(const std::shared_ptr<CClassTypeInfo>& cls, const char* function,
                             CallEquivalentMaker make);
-// Whether a call of the function on an object of the class has an action it equals.
-bool HasCallEquivalent(const CClassTypeInfo& cls, const std::string& function);
 // The action equal to a call of the function on the object, its target set to the object (made anew, in no
 // map, for the caller to keep); null when the call equals no action.
 std::shared_ptr<CActionLogic> MakeCallEquivalent(const std::shared_ptr<CHierarchyObject>& object,

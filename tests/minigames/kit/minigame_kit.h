@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
+#include "support/tick_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,10 @@ protected:
     static constexpr float kStep = 0.016f;
     static constexpr int kFrameCap = 600;
 
+    // The engine's millisecond clock, which stamps the input events a gesture is recognised by, stands still
+    // but where a test advances it: a tap, a hold or a flick is the same on every machine, however long the
+    // test's thread is kept waiting between two events.
+    TovikTest::ScopedTickClock ticks;
     TovikTest::TestEngine engine;
     std::shared_ptr<Tovik::CHierarchy> map;
     std::shared_ptr<Tovik::TovikMinigamesObjectsLibrary> library;

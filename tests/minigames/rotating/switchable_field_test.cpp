@@ -62,7 +62,6 @@ const vec2 kStore{800.0f, 300.0f};
 
 class SwitchableFieldTest : public MinigameKit {
 protected:
-    TovikTest::ScopedTickClock ticks;
     std::shared_ptr<CCheckConditionsMinigame> game;
     std::shared_ptr<CSwitchableField> field;
 

@@ -127,11 +127,12 @@ def main(argv):
     root = x11.XDefaultRootWindow(display)
     os.makedirs(output, exist_ok=True)
 
-    # The reference: the plain quotes' box in a UTF-8 locale, once its picture holds still.
+    # The reference: the plain quotes' box in a UTF-8 locale, once its picture holds still for a second (a
+    # box held up mid-draw on a loaded machine holds still for a moment too).
     reference = show_box(program, "C.UTF-8", plain)
     try:
         seen, steady, geometry = None, 0, None
-        while steady < 3:
+        while steady < 10:
             if time.monotonic() > deadline or reference.poll() is not None:
                 print("the reference box did not come up and hold still")
                 return 1
