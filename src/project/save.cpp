@@ -864,6 +864,17 @@ template <class Answer> IPlayerFilesKeeper::EHeld CSave::AskUnitsLatestFirst(Ans
     return m_kept ? answer(*m_kept) : EHeld::kNotHeld;
 }
 
+bool CSave::IsRemovedByDeletion(const SUnit& unit, const std::string& file)
+{
+    // (A unit carries out its deletions before it writes its own files, which a caller asks first; the
+    // deletions' names are never changed by the job, which only marks a deletion done.)
+    for (const SProfileDeletion& deletion : unit.deletions)
+        if (file == deletion.profileFile || file == deletion.backupFile ||
+            std::find(deletion.files.begin(), deletion.files.end(), file) != deletion.files.end())
+            return true;
+    return false;
+}
+
 IPlayerFilesKeeper::EHeld CSave::FindHeldFile(const std::string& path, std::string& bytes)
 {
     if (!IsOnGameThread() || path.empty())
@@ -881,7 +892,7 @@ IPlayerFilesKeeper::EHeld CSave::FindHeldFile(const std::string& path, std::stri
             for (const SDurableFile& file : *files)
                 if (take(file))
                     return EHeld::kHeld;
-        return EHeld::kNotHeld;
+        return IsRemovedByDeletion(unit, path) ? EHeld::kRemoved : EHeld::kNotHeld;
     });
 }
 
@@ -899,7 +910,7 @@ IPlayerFilesKeeper::EHeld CSave::FindHeldPack(const std::string& pack,
                 entries = it->entries;
                 return EHeld::kHeld;
             }
-        return EHeld::kNotHeld;
+        return IsRemovedByDeletion(unit, GetPackFileName(pack)) ? EHeld::kRemoved : EHeld::kNotHeld;
     });
 }
 

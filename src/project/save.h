@@ -114,9 +114,9 @@ public:
     // writes it itself.
     bool WriteProgressFile(SDurableFile file);
     bool Keep(SDurableFile file) override { return WriteProgressFile(std::move(file)); }
-    // The player is deleted: nothing of hers the failed saves kept (her slots' packs, her progress file, the
-    // removal of her finished story's packs) is written after; her files go with her deletion's unit, which
-    // the profiles hand to the job after the one still writing (no wait).
+    // The player is deleted: nothing of hers the failed saves kept (her slots' packs, her progress file) is
+    // written after (her finished story's removals stay, removing what her deletion removes too); her files
+    // go with her deletion's unit, which the profiles hand to the job after the one still writing (no wait).
     void ForgetPlayer(const IProfile& player);
 
     // ---- once a frame ----
@@ -160,11 +160,12 @@ public:
     bool HasKeptSave() const { return m_kept != nullptr; }
     // ---- the keeper's answers (on the game's thread; another thread is answered kNotHeld) ----
     // The latest bytes of a player's file (her progress file, the player files, or a backup of one) that a
-    // unit being written, waiting for the job or kept after a failure holds: the latest unit's.
+    // unit being written, waiting for the job or kept after a failure holds: the latest unit's; kRemoved
+    // when the latest unit that knows the file deletes it with a player it holds the deletion of.
     EHeld FindHeldFile(const std::string& path, std::string& bytes) override;
     // The same for a story pack (an engine path without ".zul": a slot or its backup): the maps of the
     // latest unit that writes the slot (the achievements' copy among them), or kRemoved when the latest
-    // unit that holds it removes it (a finished story's).
+    // unit that holds it removes it (a finished story's, or a deleted player's).
     EHeld FindHeldPack(const std::string& pack, std::vector<CProject_GameContent::SSaveEntry>& entries);
 
 private:
@@ -176,6 +177,8 @@ private:
     // The answer of the latest unit that holds something of a file (the one waiting for the job, the one it
     // writes, the kept one), or kNotHeld; a job that has ended is taken first.
     template <class Answer> EHeld AskUnitsLatestFirst(Answer&& answer);
+    // Whether a deletion of the unit removes the file (an engine path; a pack with its ".zul").
+    static bool IsRemovedByDeletion(const SUnit& unit, const std::string& file);
     // The win's save where the player is.
     void WriteWinInPlace();
     // The progress save where the player is.

@@ -10,7 +10,10 @@
 #include "project/save.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -132,6 +135,49 @@ TEST_F(DemoPlayersTest, APlayerChosenIsKeptByAKillAtTheMenu)
     }
     EXPECT_GE(mira, 1);
     EXPECT_EQ(CurrentPlayer(), "Mira") << "the whole choice";
+}
+
+// Mira, with "DoorOpened" earned, deleted beside Ada while the save's job still holds her deletion, and a new
+// player made at once under her name: the new Mira reads her files from what the save holds (her deletion),
+// not from the old files still on disk, and starts afresh, also once the deletion and her files are written
+// and after a restart.
+TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWrittenStartsAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
+    ASSERT_TRUE(Earned("DoorOpened"));
+    Play(3.0);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    Project()->WaitForSaveJob();
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+
+    {
+        // (No story pack is written here: the held disk's pack is none of the folder's.)
+        FileEvents::CHeldDisk held(GetDurableFileLayer(), userData.Path(), "none", false);
+        FileEvents::CLayerInUse inUse(held);
+        held.HoldTheJob();
+        // The frames go on while the save's job is held, as the game's do.
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        ASSERT_TRUE(held.IsJobWaiting()) << "her deletion is held on the save's job";
+        ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
+        Play(0.5);
+        EXPECT_FALSE(Earned("DoorOpened")) << "the deleted player's achievement, read from her old file";
+        held.LetTheJobGo();
+        WaitForBackgroundWork();
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
+        EXPECT_EQ(held.onGameThread, 0) << "a write on the game's thread";
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_FALSE(Earned("DoorOpened")) << "once the deletion is written";
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+    EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
 }
 
 // Who plays when Mira is deleted: Ada, or Mira herself (Ada then plays on).

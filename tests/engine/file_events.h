@@ -8,10 +8,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace FileEvents {
@@ -157,6 +160,89 @@ public:
     ~CLayerInUse() { SetDurableFileLayer(nullptr); }
     CLayerInUse(const CLayerInUse&) = delete;
     CLayerInUse& operator=(const CLayerInUse&) = delete;
+};
+
+// The player's files on a disk whose writes the test holds: while held, each call of the durable writes
+// made off the game's thread waits until the test lets it go (or, so that a game waiting for them on its
+// own thread cannot hang the test, until a bound, which is then recorded). The calls made on the game's
+// thread are counted, the files put in place listed in order, and the folder taken as a kill leaves it
+// when the second story pack is begun; the writes before it may be refused as a full disk refuses them.
+class CHeldDisk final : public CForwardingLayer {
+public:
+    CHeldDisk(IDurableFileLayer& real, fs::path folder, std::string pack, bool fullAtFirst)
+        : CForwardingLayer(real), m_folder(std::move(folder)), m_pack(std::move(pack)),
+          m_fullAtFirst(fullAtFirst)
+    {
+    }
+    int Create(const std::string& path) override
+    {
+        if (fs::path(path).filename().string().rfind(m_pack + ".", 0) == 0 && ++m_packs == 2)
+            between = ReadTree(m_folder);
+        return CForwardingLayer::Create(path);
+    }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            placed.push_back(fs::path(to).filename().string());
+        }
+        return CForwardingLayer::Rename(from, to);
+    }
+    void HoldTheJob()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = true;
+    }
+    void LetTheJobGo()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = false;
+        }
+        m_free.notify_all();
+    }
+    // A call of the job waits to be let go.
+    bool IsJobWaiting()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waiting > 0;
+    }
+    std::atomic<int> onGameThread{0};
+    std::atomic<bool> boundReached{false};
+    FolderState between;
+    std::vector<std::string> placed;
+
+private:
+    bool Before(ECall call) override
+    {
+        if (std::this_thread::get_id() == m_game) {
+            ++onGameThread;
+            return true;
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_waiting;
+            if (!m_free.wait_for(lock, std::chrono::seconds(20), [this] { return !m_held; })) {
+                boundReached = true;
+                m_held = false;
+            }
+            --m_waiting;
+        }
+        if (m_fullAtFirst && call == kWrite && m_packs < 2) {
+            errno = ENOSPC;
+            return false;
+        }
+        return true;
+    }
+    const fs::path m_folder;
+    const std::string m_pack;
+    const bool m_fullAtFirst;
+    const std::thread::id m_game = std::this_thread::get_id();
+    std::atomic<int> m_packs{0};
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    bool m_held = false;
+    int m_waiting = 0;
 };
 
 } // namespace FileEvents
