@@ -1164,14 +1164,14 @@ bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& s
     return map.SaveBinary(stream);
 }
 
-std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object)
+std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object, bool withSubtree)
 {
     std::vector<unsigned char> bytes;
     std::shared_ptr<CHierarchy> map = object.GetOwner();
     SAsPlayed asPlayed(map.get());
     CBlockWriter writer;
     if (writer.Open(std::make_shared<CMemoryStreamWriter>(bytes))) {
-        WriteObjectBlocks(writer, object, false, nullptr);
+        WriteObjectBlocks(writer, object, withSubtree, nullptr);
         writer.Close();
     }
     return bytes;

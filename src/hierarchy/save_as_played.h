@@ -15,9 +15,10 @@ class IStreamWriter;
 // the saved copy loads back with them.
 bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& stream);
 
-// The object's own part of that form (its head and fields, its children aside), as a save of its map
-// writes it: equal before and after a call when the call changed nothing the save keeps of the object.
-std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object);
+// The object's own part of that form (its head and fields, its children aside unless withSubtree), as a
+// save of its map writes it: equal before and after a call when the call changed nothing the save keeps of
+// the object (and of the objects below it).
+std::vector<unsigned char> SaveObjectFieldsAsPlayed(CHierarchyObject& object, bool withSubtree = false);
 
 // True while this thread writes the map through SaveBinaryAsPlayed: its objects then write themselves
 // without changing.

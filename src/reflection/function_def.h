@@ -26,6 +26,9 @@ enum EFunctionFlag : uint32_t {
     // board's own move, which the board's win or the way out of it saves) asks no save when an action calls
     // it.
     FUNCTION_STORY_STEP = 0x01,
+    // With FUNCTION_STORY_STEP: what the call changes is kept in the fields of the objects below its object
+    // (a cipher's root solving its fields), not in its own.
+    FUNCTION_STEP_BELOW = 0x02,
 };
 
 class CFunctionDef {

@@ -92,12 +92,14 @@ bool CCallFunctionAction::Execute()
     // Read before the call, which may let go of the object and its function.
     std::shared_ptr<CFunctionDef> function = call.GetFunctionDef();
     const bool step = function && (function->GetFlags() & FUNCTION_STORY_STEP) != 0;
+    const bool below = function && (function->GetFlags() & FUNCTION_STEP_BELOW) != 0;
     // A step's save is asked only when the call changed what the save keeps of the object: its saved
-    // fields are compared before and after (the object itself is held by the lock above).
+    // fields (and those below it, for a function that changes them) are compared before and after (the
+    // object itself is held by the lock above).
     const std::vector<unsigned char> before =
-        step ? SaveObjectFieldsAsPlayed(*object) : std::vector<unsigned char>();
+        step ? SaveObjectFieldsAsPlayed(*object, below) : std::vector<unsigned char>();
     CallDelegate1(call, nullptr);
-    m_calledStoryStep = step && SaveObjectFieldsAsPlayed(*object) != before;
+    m_calledStoryStep = step && SaveObjectFieldsAsPlayed(*object, below) != before;
     return true;
 }
 

@@ -113,7 +113,8 @@ TOVIK_IMPLEMENT_CLASS(CCipherSlideRoot, 0)
     ActionList(bind, "OnSolve");
     bind.Function(MakeFunctionDef("SetCanShowHint", &CCipherSlideRoot::SetCanShowHint));
     bind.Function(MakeFunctionDef("CiphersHasBeenSolved", &CCipherSlideRoot::CiphersHasBeenSolved));
-    bind.Function(MakeFunctionDef("Solve", &CCipherSlideRoot::Solve, FUNCTION_STORY_STEP));
+    bind.Function(
+        MakeFunctionDef("Solve", &CCipherSlideRoot::Solve, FUNCTION_STORY_STEP | FUNCTION_STEP_BELOW));
     bind.Function(MakeFunctionDef("IsSolved", &CCipherSlideRoot::IsSolvedScript));
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/hud/hint_data.h"
 #include "game/hud/hint_steps.h"
+#include "logic/actions/custom_actions.h"
 #include "minigames/dials/cipher_rotate_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/dials/cipher_slide_root.h"
@@ -136,6 +137,24 @@ TEST_F(CipherSlideRootTest, SolveReportsOnceForEachFieldReportMadeWhileAllAreRig
     EXPECT_FALSE(root->IsSolved());
     Frame();
     EXPECT_TRUE(root->IsSolved());
+}
+
+// A list's call of the root's "Solve" is a step of the story while it changes the fields below the root
+// (their places, which the save keeps), as the equal CSolveAction is; called again on the solved cipher it
+// changes nothing and is none.
+TEST_F(CipherSlideRootTest, ACallOfSolveIsAStepWhileItMovesTheFields)
+{
+    auto call = CastByClassDescriptor<CCallFunctionAction>(
+        map->CreateObjectByClassName("Call", "CCallFunctionAction", HierarchyObjectPtr(game)));
+    ASSERT_TRUE(call);
+    call->m_Object = root;
+    call->m_Function = "Solve";
+    call->Fire();
+    EXPECT_TRUE(call->IsStoryStep()) << "the fields solved by the call";
+    Frame();
+    ASSERT_TRUE(root->IsSolved());
+    call->Fire();
+    EXPECT_FALSE(call->IsStoryStep()) << "a solved cipher solved again";
 }
 
 TEST_F(CipherSlideRootTest, TheHintIsOfferedOnlyWhileAllowedAndUnsolved)
