@@ -90,6 +90,17 @@ struct DemoPlayersTest : DemoTest::DemoFixture {
         Play(0.5);
         ASSERT_EQ(SlotOf(name), -1) << "deleted";
     }
+    // Mira opens the shed's door in a new game ("DoorOpened" earned) and goes back to the menu, her save
+    // written.
+    void EarnDoorOpenedAndGoToTheMenu()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
+        ASSERT_TRUE(Earned("DoorOpened"));
+        Play(3.0);
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        Project()->WaitForSaveJob();
+    }
     // The game started again on the folder as a kill left it, to the menu, and its start's writes landed.
     void RestartOn(const FileEvents::FolderState& state)
     {
@@ -143,12 +154,7 @@ TEST_F(DemoPlayersTest, APlayerChosenIsKeptByAKillAtTheMenu)
 // and after a restart.
 TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWrittenStartsAfresh)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
-    ASSERT_TRUE(Earned("DoorOpened"));
-    Play(3.0);
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
-    Project()->WaitForSaveJob();
+    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(0.5);
     Project()->WaitForSaveJob();
@@ -190,12 +196,7 @@ class ADeletedPlayer : public DemoPlayersTest, public ::testing::WithParamInterf
 TEST_P(ADeletedPlayer, IsOneUnitThatAKillLeavesBeforeOrAfter)
 {
     const bool miraPlays = GetParam();
-    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoorInANewGame());
-    ASSERT_TRUE(Earned("DoorOpened"));
-    Play(3.0);
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
-    Project()->WaitForSaveJob();
+    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     std::shared_ptr<IProfile> mira = profiles->FindProfileByName("Mira");
     ASSERT_TRUE(mira);
