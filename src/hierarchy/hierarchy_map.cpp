@@ -1084,8 +1084,13 @@ void CHierarchy::ReadBinaryChildren(CBlockReader& reader, const HierarchyObjectP
 }
 
 namespace {
+// The map this thread writes through SaveBinaryAsPlayed, if any.
+thread_local const CHierarchy* t_savingAsPlayed = nullptr;
+
 // The block of an object and, with its subtree, those of its children in turn; with a list, the 16 bytes of
 // each object's identifier appended to it as its block is written (depth first, as the blocks follow).
+// Written as played, an object in the middle of a movement of the story is written as the movement leaves
+// it, and stays as it is.
 void WriteObjectBlocks(CBlockWriter& writer, CHierarchyObject& object, bool withSubtree,
                        std::vector<unsigned char>* guids)
 {
@@ -1095,7 +1100,10 @@ void WriteObjectBlocks(CBlockWriter& writer, CHierarchyObject& object, bool with
     }
     writer.BeginBlock(kTagObject, 1);
     writer.WriteObjectHead(object.GetClass(), object.GetName(), *object.GetGuid(), object.IsHidden() ? 1 : 0);
+    const bool landed = t_savingAsPlayed && object.PutLandingInSave(true);
     object.WriteBinaryBlocks(writer);
+    if (landed)
+        object.PutLandingInSave(false);
     const unsigned children = withSubtree ? object.GetChildCount() : 0;
     writer.WriteU16(uint16_t(children));
     for (unsigned i = 0; i < children; ++i)
@@ -1145,9 +1153,6 @@ bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 }
 
 namespace {
-// The map this thread writes through SaveBinaryAsPlayed, if any.
-thread_local const CHierarchy* t_savingAsPlayed = nullptr;
-
 // The map saved as played while it lives, reset on every way out (a nested save of another map included),
 // so that a later save packs as before.
 struct SAsPlayed {

@@ -77,6 +77,10 @@ public:
     virtual bool MoveDown();
     virtual bool IsInFlight(float& remaining) const;
     virtual void FinishFlight() {}
+    // While a save writes the map as played: with landed set, puts the fields a movement of the story under
+    // way (a flight, a fade) still changes where its end leaves them, and answers whether it did; with
+    // landed clear, puts back what that call changed. Plain members only: nothing is announced or redrawn.
+    virtual bool PutLandingInSave(bool /*landed*/) { return false; }
     virtual HierarchyObjectPtr CreateChild(const std::string& name, const std::string& className);
     virtual bool Reparent(const HierarchyObjectPtr& newParent, bool keepWorldPosition);
     virtual void RemoveChildAt(unsigned index);

@@ -853,7 +853,35 @@ bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float val
 
 bool CHierarchyObject2D::IsInFlight(float& /*remaining*/) const
 {
-    return HasActiveFlight();
+    return HasActiveFlight() && !(m_Flight->KeepsEndInSaves() && IsEndKeptBySave({"OnFlightFinished"}));
+}
+
+bool CHierarchyObject2D::IsEndKeptBySave(std::initializer_list<const char*> landingEvents) const
+{
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    if (!map || (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) == 0)
+        return false;
+    for (const char* name : landingEvents)
+        if (std::shared_ptr<CTrigger> trigger = GetTrigger(std::string_view(name)))
+            if (trigger->GetConnectionCount() > 0)
+                return false;
+    return true;
+}
+
+bool CHierarchyObject2D::PutLandingInSave(bool landed)
+{
+    if (!HasActiveFlight() || !m_Flight->KeepsEndInSaves())
+        return false;
+    if (!landed) {
+        m_Position = m_Flight->m_positionAside;
+        return true;
+    }
+    vec2 end;
+    if (!m_Flight->GetLandingPosition(end))
+        return false;
+    m_Flight->m_positionAside = m_Position;
+    m_Position = end;
+    return true;
 }
 
 bool CHierarchyObject2D::HasActiveFlight() const

@@ -7,6 +7,7 @@
 #include "renderer/renderer_types.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     bool IsInFlight(float& remaining) const override;
     // Ends a running flight at once: the object lands on the end point and "OnFlightFinished" fires.
     void FinishFlight() override;
+    // A flight of the story puts its end point in a save's "Position".
+    bool PutLandingInSave(bool landed) override;
     bool ContainsPoint(const vec2& point) const override;
     void LoadGfxResources() override;
     void CollectTextureNames(std::vector<std::string>& names) override;
@@ -158,6 +161,10 @@ public:
     float GetFlightDuration() const;
     // Fires "OnFlightFinished", then the hook OnFlightFinished; the flight calls it when it ends.
     void FireFlightFinished();
+    // True while a save of the maps as they stand asks what is in flight and nothing waits on the object's
+    // events of those names: a movement of the story whose end the save writes need not land first (one
+    // whose landing runs something still does, for its landing is part of the step).
+    bool IsEndKeptBySave(std::initializer_list<const char*> landingEvents) const;
 
     // Marks the matrix, the world position and the world rotation of this object and the 2D ones below
     // it for rebuilding; the two after it mark only their one part.

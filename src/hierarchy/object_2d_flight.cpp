@@ -86,6 +86,21 @@ void CObject2DFlight::Update(float dt)
         Place(*object, point);
 }
 
+bool CObject2DFlight::GetLandingPosition(vec2& out) const
+{
+    std::shared_ptr<CHierarchyObject2D> object = m_Object.lock();
+    if (!object)
+        return false;
+    // A world end point is taken into the parent's frame as Place's move would take it.
+    if (m_Global) {
+        const vec2 offset = object->WorldVectorToParent(Difference(m_End, object->GetWorldPosition()));
+        out = {object->m_Position.x + offset.x, object->m_Position.y + offset.y};
+    } else {
+        out = m_End;
+    }
+    return true;
+}
+
 void CObject2DFlight::Finish()
 {
     if (!m_Running)

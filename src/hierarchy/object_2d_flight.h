@@ -37,6 +37,14 @@ public:
     void Finish();
     bool IsRunning() const { return m_Running; }
     float GetDuration() const { return m_Duration; }
+    // A flight of the story (a fly-to action's): a save as played writes the object where it lands, so that
+    // a load finds it there rather than half-way.
+    void KeepEndInSaves() { m_endInSaves = true; }
+    bool KeepsEndInSaves() const { return m_endInSaves; }
+    // The object's own "Position" where the flight puts it; false when the object is gone.
+    bool GetLandingPosition(vec2& out) const;
+    // The position the object had before a save's write put the landing in its place.
+    vec2 m_positionAside;
 
 protected:
     std::weak_ptr<CHierarchyObject2D> m_Object;
@@ -48,6 +56,7 @@ protected:
     int32_t m_Type = kByTime;
     float m_Duration = 0.0f;
     float m_Elapsed = 0.0f;
+    bool m_endInSaves = false;
 
 private:
     void Place(CHierarchyObject2D& object, const vec2& point) const;

@@ -353,6 +353,10 @@ void CSave::Update(float seconds)
     if (m_playerFilesAsked.exchange(false))
         WritePlayerFiles();
     KeepFailureBoxShown();
+    if (m_landingDue && !m_progressDue && !m_host.IsSaveHeldByFlight(true)) {
+        m_landingDue = false;
+        Request();
+    }
     // The end of the story is written once the list that finished it has run whole and the achievements
     // it earned are taken, so that they go with it.
     std::shared_ptr<CProject_Achievements> achievements = m_host.GetAchievements();
@@ -403,10 +407,13 @@ void CSave::WriteProgressInPlace(float seconds)
         return;
     // A flight holds it a few seconds at most, so that a long one a game maker wrote (a slow fade, a long
     // animation) does not keep the step from the disk all the while.
-    if (m_progressHeldByFlight < kFlightHoldLimit && m_host.IsSaveHeldByFlight(true)) {
+    const bool inFlight = m_host.IsSaveHeldByFlight(true);
+    if (inFlight && m_progressHeldByFlight < kFlightHoldLimit) {
         m_progressHeldByFlight += seconds;
         return;
     }
+    // Its end is part of the step: once it lands, the landing asks a save of its own.
+    m_landingDue = inFlight;
     // A unit that keeps nothing the last one written did not is not written.
     Write(true);
 }

@@ -243,6 +243,8 @@ private:
     float m_progressWait = 0.0f;
     // The seconds the progress save due has been held by a flight alone (kFlightHoldLimit at most).
     float m_progressHeldByFlight = 0.0f;
+    // A progress unit was written while something held it past that limit: its landing asks a save.
+    bool m_landingDue = false;
     std::shared_ptr<SJob> m_job;
     // What the last unit written whole kept (none after a failure, until one is written again).
     std::shared_ptr<const SKept> m_lastWritten;

@@ -346,7 +346,7 @@ bool CPanel::IsInFlight(float& remaining) const
 {
     if (!IsLooped() && IsPlaying())
         return true;
-    if (IsFading())
+    if (IsFadeInFlight())
         return true;
     return CHierarchyObject2D::IsInFlight(remaining);
 }

@@ -51,7 +51,7 @@ CWidget::~CWidget() = default;
 
 bool CWidget::IsInFlight(float& remaining) const
 {
-    if (IsFading()) {
+    if (IsFadeInFlight()) {
         remaining = m_Fade->GetRemainingTime();
         return true;
     }
@@ -63,6 +63,27 @@ void CWidget::FinishFlight()
     CHierarchyObject2D::FinishFlight();
     if (IsFading())
         StopFade();
+}
+
+bool CWidget::PutLandingInSave(bool landed)
+{
+    bool put = CHierarchyObject2D::PutLandingInSave(landed);
+    if (!IsFading() || !m_Fade->KeepsEndInSaves())
+        return put;
+    WidgetAlphaFade& fade = *m_Fade;
+    if (!landed) {
+        m_Color.a = fade.m_alphaAside;
+        SetObjectWord(fade.m_wordAside);
+        return true;
+    }
+    fade.m_alphaAside = m_Color.a;
+    fade.m_wordAside = GetObjectWord();
+    m_Color.a = fade.IsFadeIn() ? 1.0f : 0.0f;
+    uint32_t word = GetObjectWord();
+    word = fade.IsFadeIn() ? word | kVisible : word & ~kVisible;
+    word = fade.WasEnabled() ? word | kEnabled : word & ~kEnabled;
+    SetObjectWord(word);
+    return true;
 }
 
 void CWidget::Update(float dt)
@@ -247,6 +268,18 @@ void CWidget::UpdateFade(float dt)
 bool CWidget::IsFading() const
 {
     return m_Fade && m_Fade->IsRunning();
+}
+
+bool CWidget::IsFadeInFlight() const
+{
+    return IsFading() && !(m_Fade->KeepsEndInSaves() &&
+                           IsEndKeptBySave({"OnFadeInFinished", "OnFadeOutFinished", "OnHide"}));
+}
+
+void CWidget::KeepFadeEndInSaves()
+{
+    if (m_Fade)
+        m_Fade->KeepEndInSaves();
 }
 
 void CWidget::NotifyFadeInFinished()

@@ -48,6 +48,8 @@ public:
     // Overrides of the bases.
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // A fade of the story puts its end in a save's "Color", "Visible" and "Enabled".
+    bool PutLandingInSave(bool landed) override;
     // True when the owning hierarchy is not in editor mode and "No Input" is set; otherwise HitTest.
     bool ContainsPoint(const vec2& point) const override;
     void Update(float dt) override;
@@ -151,11 +153,17 @@ public:
     void SetEnabled(bool on);
 
     void FadeIn(float seconds);
+    // The running fade is a step of the story (a show or hide action's): a save as played writes the widget
+    // as the fade will leave it, and the save need not wait for it.
+    void KeepFadeEndInSaves();
     // Completes a running fade at once (with its finishing steps and events) and frees it.
     void StopFade();
     // Steps the running fade; frees it once it no longer runs.
     void UpdateFade(float dt);
     bool IsFading() const;
+    // A fade runs that a save must wait for (one of the story whose end the save writes need not be waited
+    // for by a save of the maps as they stand).
+    bool IsFadeInFlight() const;
 
     const std::string& GetHitmapFile() const { return m_HitmapFile; }
     // Sets "Hitmap file"; a hit map already loaded stays until LoadHitmap runs again.

@@ -2,6 +2,7 @@
 // fade, moves the colour's alpha linearly to its target and runs the widget's finishing steps.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Tovik {
@@ -29,6 +30,15 @@ public:
     float GetRate() const { return m_rate; }
     // Seconds until the target is reached at the current rate; 0 once finished.
     float GetRemainingTime() const;
+    // A fade of the story (a show or hide action's): a save as played writes the widget as the fade leaves
+    // it (shown or hidden, its alpha at the target, "Enabled" as before the fade), so that a load finds it
+    // there rather than half-faded and disabled.
+    void KeepEndInSaves() { m_endInSaves = true; }
+    bool KeepsEndInSaves() const { return m_endInSaves; }
+    bool WasEnabled() const { return m_wasEnabled; }
+    // The alpha and object word the widget had before a save's write put the fade's end in their place.
+    float m_alphaAside = 0.0f;
+    uint32_t m_wordAside = 0;
 
 private:
     void Finish(const std::shared_ptr<CWidget>& widget);
@@ -39,6 +49,7 @@ private:
     bool m_fadeIn = true;
     bool m_running = true;
     bool m_wasEnabled = true;
+    bool m_endInSaves = false;
     // The panel's alpha blend mode before the fade, when the fade changed it.
     bool m_restoreBlendMode = false;
     int m_blendMode = 0;

@@ -12,9 +12,9 @@
 // no number of the game's seeded random sequence; and in the loft a function of a story object called by a
 // list, and a once-only custom action of one remark, are kept by a kill seconds after them, while the bar's
 // own open and close called by a hover write nothing; a step taken while the loft's one-shot timer runs is
-// written within its delay and kept by a kill at any file event, the timer going on after the load; a flight
-// longer than a few seconds holds a step's save only that long; and "Show" of an object already shown asks
-// no save.
+// written within its delay and kept by a kill at any file event, the timer going on after the load; a long
+// flight or fade of the story holds no step's save, which keeps its end, so that a kill during it or after
+// its landing comes back with it landed; and "Show" of an object already shown asks no save.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -677,32 +677,94 @@ TEST_P(GuideSaveTest, AStepTakenWhileAOneShotTimerRunsIsWrittenWithinItsDelayAnd
     ExpectNoWarningSince(wholeSaveRead);
 }
 
-// The rope pulled lowers the bucket in a flight of 20 s. A flight holds a step's save (its end is what a
-// load would need), but only for CSave::kFlightHoldLimit seconds once nothing else holds it: then the step
-// is written as the place stands, and a kill after it keeps it.
-TEST_P(GuideSaveTest, AFlightLongerThanAFewSecondsHoldsAStepsSaveOnlyThatLong)
+// A movement of the story longer than the save's hold, started by a click in the loft: the rope pulled
+// lowers the bucket in a flight of 20 s; the owl clicked fades away in 15 s while a feather fades in where
+// it sat. And the moment of the kill: during the movement, once the step's save is written, or after its
+// landing.
+struct SLoftMovement {
+    const char* name;
+    enum EKind { kBucket, kOwl } kind;
+    int x, y;
+    double seconds;
+};
+
+std::ostream& operator<<(std::ostream& out, const SLoftMovement& movement)
 {
+    return out << movement.name;
+}
+
+struct SKillMoment {
+    const char* name;
+    bool afterLanding;
+};
+
+class ALoftMovement
+    : public GuideGame::GuideGameCase<GuideSave, std::tuple<const char*, SLoftMovement, SKillMoment>> {
+public:
+    bool UnderWay(const SLoftMovement& movement) const
+    {
+        if (movement.kind == SLoftMovement::kBucket)
+            return InTheLoft<CPanel>("Bucket")->HasActiveFlight();
+        return InTheLoft<CActiveElement>("Owl")->IsFading() && InTheLoft<CPanel>("Feather")->IsFading();
+    }
+    // Where the movement's end leaves the place, checked whole: the bucket at the foot of its rope; the owl
+    // hidden and clear, the feather shown and opaque, both taking input again as before their fades.
+    void ExpectLanded(const SLoftMovement& movement) const
+    {
+        EXPECT_FALSE(UnderWay(movement)) << "nothing moves on after the restart";
+        if (movement.kind == SLoftMovement::kBucket) {
+            std::shared_ptr<CPanel> bucket = InTheLoft<CPanel>("Bucket");
+            const vec2 at = bucket->GetWorldPosition();
+            const vec2 foot = InTheLoft<CPanel>("BucketDown")->GetWorldPosition();
+            EXPECT_NEAR(at.x, foot.x, 0.5f);
+            EXPECT_NEAR(at.y, foot.y, 0.5f) << "the bucket is at the foot of its rope";
+            return;
+        }
+        std::shared_ptr<CActiveElement> owl = InTheLoft<CActiveElement>("Owl");
+        EXPECT_FALSE(owl->IsVisible()) << "the owl is gone";
+        EXPECT_FLOAT_EQ(owl->GetColor().a, 0.0f);
+        EXPECT_TRUE(owl->IsEnabled());
+        std::shared_ptr<CPanel> feather = InTheLoft<CPanel>("Feather");
+        EXPECT_TRUE(feather->IsVisible()) << "the feather is left";
+        EXPECT_FLOAT_EQ(feather->GetColor().a, 1.0f);
+        EXPECT_TRUE(feather->IsEnabled());
+    }
+};
+
+// A movement of the story is no flight the step's save waits for: the step is written within its delay as
+// any other, with the movement's end in it. Killed while the movement still runs, or once it has landed
+// (its landing changed nothing that save did not keep), the game comes back with the step kept and the
+// movement landed, never half-way: the bucket hangs in the air no more, the owl is not left half clear,
+// shown and deaf to clicks.
+TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
+{
+    const SLoftMovement& movement = std::get<1>(GetParam());
+    const SKillMoment& kill = std::get<2>(GetParam());
     ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
     Play(kSoon);
     Project()->WaitForSaveJob();
     TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
     SetDurableFileLayer(&counting);
-    ClickAndWait(590, 320, 0.1); // the rope
-    const auto pulled = [this] { return !InTheLoft<CActiveElement>("Rope")->IsVisible(); };
-    ASSERT_TRUE(pulled());
-    std::shared_ptr<CPanel> bucket = InTheLoft<CPanel>("Bucket");
-    float remaining = 0;
-    ASSERT_TRUE(bucket->IsInFlight(remaining)) << "the bucket is lowered";
+    ClickAndWait(movement.x, movement.y, 0.1);
+    ASSERT_TRUE(UnderWay(movement));
     Play(CSave::kProgressDelay + 0.5);
     Project()->WaitForSaveJob();
-    EXPECT_EQ(counting.Renamed("Save_01.zul"), 0) << "the flight holds the save";
-    Play(CSave::kFlightHoldLimit);
-    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
+    ASSERT_TRUE(UnderWay(movement)) << "while the movement runs";
+    if (kill.afterLanding) {
+        Play(movement.seconds);
+        ASSERT_FALSE(UnderWay(movement)) << "it has landed";
+        Play(kSoon);
+        Project()->WaitForSaveJob();
+    }
     SetDurableFileLayer(nullptr);
-    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the flight holds it no longer than its limit";
-    EXPECT_TRUE(bucket->IsInFlight(remaining)) << "the bucket is still on its way";
+    const size_t restarted = warnings.lines().size();
     ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
-    EXPECT_TRUE(pulled()) << "the step is kept";
+    ExpectLanded(movement);
+    if (movement.kind == SLoftMovement::kBucket) {
+        EXPECT_FALSE(InTheLoft<CActiveElement>("Rope")->IsVisible()) << "the rope stays pulled";
+    }
+    ExpectNoWarningSince(restarted);
 }
 
 // "Show" of the key already put out of the chest changes nothing the save keeps: the chest opened again
@@ -1199,6 +1261,17 @@ TEST_P(GuideSaveTest, ASaveTakesNoNumberOfTheGamesSeededSequence)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideSaveTest, ::testing::Values("xml", "bin"));
+INSTANTIATE_TEST_SUITE_P(
+    BothMapForms, ALoftMovement,
+    ::testing::Combine(::testing::Values("xml", "bin"),
+                       ::testing::Values(SLoftMovement{"TheBucketsFlight", SLoftMovement::kBucket, 590, 320,
+                                                       20.0},
+                                         SLoftMovement{"TheOwlsFade", SLoftMovement::kOwl, 192, 436, 15.0}),
+                       ::testing::Values(SKillMoment{"During", false}, SKillMoment{"AfterLanding", true})),
+    [](const testing::TestParamInfo<ALoftMovement::ParamType>& info) {
+        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
+               std::get<2>(info.param).name;
+    });
 INSTANTIATE_TEST_SUITE_P(
     BothMapForms, AStoryQuestionLeftOpen,
     ::testing::Combine(::testing::Values("xml", "bin"),

@@ -19,6 +19,8 @@ bool CFlyToAction::Execute()
     std::shared_ptr<CObject2DFlight> flight = CreateFlight();
     if (!flight)
         return false;
+    // The flight is a step of the story: a save taken while it runs keeps the object where it lands.
+    flight->KeepEndInSaves();
     target->StartFlight(target->GetWorldPosition(), end->GetWorldPosition(), m_TypeValue, true, m_Type,
                         flight);
     return true;

@@ -221,6 +221,8 @@ bool CShowAction::Execute()
             widget->SetColor(c);
         }
         widget->FadeIn(m_FadeTime);
+        // The fade is a step of the story: a save taken while it runs keeps the widget shown.
+        widget->KeepFadeEndInSaves();
     }
     return true;
 }
@@ -243,10 +245,13 @@ bool CHideAction::Execute()
     if (widgets.empty())
         return false;
     for (const auto& widget : widgets) {
-        if (DoesFade())
+        if (DoesFade()) {
             widget->FadeOut(m_FadeTime);
-        else
+            // The fade is a step of the story: a save taken while it runs keeps the widget hidden.
+            widget->KeepFadeEndInSaves();
+        } else {
             widget->Hide();
+        }
     }
     return true;
 }
