@@ -358,6 +358,10 @@ public:
     // For a message about an object of the map in play: the file a running load reads, else the map by the
     // name of the file it was read from ("the map 'garden'"), else "the map".
     std::string SourceNameInPlay() const;
+    // For a message about an object of the map in play as the pack tool gives it: the file a running load
+    // reads, else the map file the map was loaded from (its XML form, the one the game maker edits, also
+    // where its binary twin was read), else as SourceNameInPlay.
+    std::string MapFileInPlay() const;
     // Whether the running load reads a file that it names (a map), not a copy made in memory.
     bool HasLoadSource() const { return !m_LoadSource.empty(); }
     // What a check run by the objects of the running load gathers once for all of them (the key names the
@@ -509,6 +513,8 @@ private:
     std::atomic<int> m_BackgroundJobs{0};
     int m_LoadDepth = 0;
     std::string m_LoadSource;
+    // The map file Load read the map from ("maps/garden.zullmap"); empty for a map made otherwise.
+    std::string m_MapFile;
     int m_NamingDepth = 0;
     std::shared_ptr<SSiblingNames> m_SiblingNames;
     // The hierarchy's own reference while a load runs, taken once for all the objects it makes.

@@ -283,6 +283,7 @@ void LoadMapForm(const void* sender, bool editorMode, const std::string& path, c
 void CHierarchy::Load(const std::string& path, bool clearFirst)
 {
     m_Name = GetFileBaseName(path);
+    m_MapFile = path;
     LoadMapForm(
         this, m_EditorMode, path, "CHierarchy::Load",
         [&](const std::string& twin) {
@@ -328,6 +329,13 @@ std::string CHierarchy::SourceNameInPlay() const
     if (!m_LoadSource.empty() || m_Name.empty())
         return LoadSourceName();
     return "the map '" + m_Name + "'";
+}
+
+std::string CHierarchy::MapFileInPlay() const
+{
+    if (!m_LoadSource.empty() || m_MapFile.empty())
+        return SourceNameInPlay();
+    return m_MapFile;
 }
 
 // Loaded lists

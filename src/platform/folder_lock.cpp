@@ -42,6 +42,36 @@ int OpenNearestFolder(const std::string& path)
     }
 }
 
+// Opens the plain file at the path for reading; -1 when none is there.
+int OpenPlainFile(const std::string& path)
+{
+    const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat status {};
+    if (handle >= 0 && (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+// The lock object opened (or -1), when another holder has it locked: the handle, kept for the refused
+// copy's mark; otherwise -1, the object closed. It is only probed, shared, so that probing copies do not
+// refuse each other.
+int HeldByAnother(int handle)
+{
+    if (handle < 0)
+        return -1;
+    int result;
+    do {
+        result = flock(handle, LOCK_SH | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && errno == EWOULDBLOCK)
+        return handle;
+    // Closing the descriptor lets the shared probe go.
+    close(handle);
+    return -1;
+}
+
 // The whole of the lock object, as a record lock covers it.
 struct flock WholeObject(short type)
 {
@@ -70,10 +100,11 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
     struct stat there {};
     const bool plainThere = lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode);
     auto openAs = [&](int mode, bool refusedForTests) {
-        const bool creationRefused =
-            g_refusedForTests == ERefusedForTests::kCreating && !plainThere && (mode & O_CREAT) != 0;
+        const bool creationRefused = (g_refusedForTests == ERefusedForTests::kCreating ||
+                                      g_refusedForTests == ERefusedForTests::kCreatingWithoutRoom) &&
+                                     !plainThere && (mode & O_CREAT) != 0;
         if ((refusedForTests && plainThere) || creationRefused) {
-            errno = EACCES;
+            errno = g_refusedForTests == ERefusedForTests::kCreatingWithoutRoom ? ENOSPC : EACCES;
             return -1;
         }
         return open(path.c_str(), mode | kFlags, 0600);
@@ -84,11 +115,11 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
     // locked through a descriptor for reading: flock asks no more, so the copies still meet at it.
     bool readOnly = false;
     bool folderLocked = false;
-    if (handle < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    if (handle < 0 && errno != ELOOP && errno != EISDIR) {
         const int refused = errno;
         handle = openAs(O_RDONLY, g_refusedForTests == ERefusedForTests::kWritingAndReading);
         readOnly = handle >= 0;
-        if (handle < 0 && errno != ENOENT && errno != ELOOP && errno != EISDIR) {
+        if (handle < 0 && (errno == EACCES || errno == EPERM)) {
             // There, and no copy may open it: none could hold the lock.
             TOVIK_LOG(nullptr, LOG_ERROR, "CFolderLock::Take",
                       "the lock file '%s' of '%s' cannot be opened: %s", path.c_str(), folder.c_str(),
@@ -96,8 +127,9 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
             return EResult::Unopenable;
         }
         if (handle < 0 && errno == ENOENT) {
-            // No lock file, and none may be made there (a read-only folder): the folder that would hold it
-            // is locked instead, which every copy may open for reading, so that the copies still meet.
+            // No lock file, and none can be made there, whatever stops it (no room, no right, a read-only
+            // folder): the folder that would hold it is locked instead, which every copy may open for
+            // reading, so that the copies still meet.
             handle = OpenNearestFolder(path);
             folderLocked = handle >= 0;
             if (folderLocked)
@@ -133,14 +165,24 @@ CFolderLock::EResult CFolderLock::Take(const std::string& folder)
     do {
         result = flock(handle, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) {
-        m_handle = handle;
-        // A forked child (a system box's) does not hold the folder on past the game.
-        KeepFromForkedChildren(handle);
-        return EResult::Taken;
-    }
     const int error = errno;
-    if (error == EWOULDBLOCK) {
+    if (result == 0) {
+        // The copies meet at one of two objects, the lock file or the folder that would hold it: one that
+        // locked the folder while no lock file could be made (a full disk) holds it on after room is made
+        // and a later copy makes the lock file, so a holder of either object looks at the other too. Both
+        // are held while it looks, so of two copies that take the two objects at once neither plays alone
+        // unseen.
+        const int other = HeldByAnother(folderLocked ? OpenPlainFile(path) : OpenNearestFolder(path));
+        if (other < 0) {
+            m_handle = handle;
+            // A forked child (a system box's) does not hold the folder on past the game.
+            KeepFromForkedChildren(handle);
+            return EResult::Taken;
+        }
+        close(handle);
+        handle = other;
+    }
+    if (result == 0 || error == EWOULDBLOCK) {
         // Marked while this copy tells its player and ends: the holder keeps its window as it is when the
         // focus goes to this copy's box.
         struct flock mark = WholeObject(F_RDLCK);

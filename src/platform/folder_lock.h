@@ -1,8 +1,9 @@
 // The one-copy lock of a folder: a lock file beside it, held with flock while its holder lives, so that two
 // processes (two logins of one user, whatever their runtime folders) never work in the folder at once. The
 // operating system frees the lock when the holding process ends, even by a crash or a kill. A lock file that
-// may not be written is locked through a descriptor for reading; where none is and none can be made (a
-// read-only place), the folder that would hold it is locked instead, so the copies still meet. A forked child
+// may not be written is locked through a descriptor for reading; where none is and none can be made (no room,
+// no right, a read-only place), the folder that would hold it is locked instead, so the copies still meet;
+// the holder of either object checks that no other holder has the other. A forked child
 // lets the lock go. A copy refused marks the lock object while it tells its player, so that the holder knows
 // the focus it loses goes to that copy's box, not to the player leaving.
 #pragma once
@@ -45,8 +46,9 @@ public:
     static std::string LockFilePath(const std::string& folder);
     // Tests stand in for a lock file this process may not write, or not even read (root may open any file):
     // the open of a plain file already there is then refused as for a file without that right.
-    // kCreating stands for a folder that may not be written: a lock file that is not there cannot be made.
-    enum class ERefusedForTests { kNothing, kWriting, kWritingAndReading, kCreating };
+    // kCreating stands for a folder that may not be written: a lock file that is not there cannot be made;
+    // kCreatingWithoutRoom for a full disk: one that is not there cannot be made for want of room.
+    enum class ERefusedForTests { kNothing, kWriting, kWritingAndReading, kCreating, kCreatingWithoutRoom };
     static void SetRefusedForTests(ERefusedForTests refused);
 
 private:

@@ -470,14 +470,17 @@ struct SUnwritableLock {
     // The lock file goes (none can be made in its folder), or it stays and is made read-only.
     bool removed;
     CFolderLock::ERefusedForTests refused;
+    // Room is made once the first copy runs: the copies after it may make the lock file.
+    bool roomMadeSince = false;
 };
 
 class AnUnwritableLock : public ShellTest, public ::testing::WithParamInterface<SUnwritableLock> {};
 
 // A plain lock file no copy may write (a read-only mount, an immutable file, no right to it) is locked for
-// reading; a read-only folder that holds no lock file yet (none can be made there) is locked itself. Either
-// way the first copy runs, a second one on the same player's files is refused as when the lock is held, and
-// once the first has ended a copy runs there again.
+// reading; a folder that holds no lock file yet where none can be made (read-only, or on a full disk) is
+// locked itself. Either way the first copy runs, a second one on the same player's files is refused as when
+// the lock is held, before it reads or writes any of them, even where room has been made since; once the
+// first has ended a copy runs there again.
 TEST_P(AnUnwritableLock, StillRefusesTheSecondCopy)
 {
     TovikTest::TempDir data, scratch;
@@ -500,13 +503,17 @@ TEST_P(AnUnwritableLock, StillRefusesTheSecondCopy)
     CFolderLock first;
     ASSERT_EQ(first.Take(folder), CFolderLock::EResult::Taken) << "the first copy runs";
     EXPECT_EQ(std::filesystem::exists(lock), !GetParam().removed);
-    const std::string refusal =
-        std::string(kSecondCopyLockRefused) + "=" + std::to_string(int(GetParam().refused));
+    const CFolderLock::ERefusedForTests after =
+        GetParam().roomMadeSince ? CFolderLock::ERefusedForTests::kNothing : GetParam().refused;
+    const std::string refusal = std::string(kSecondCopyLockRefused) + "=" + std::to_string(int(after));
+    const auto before = TovikTest::ReadFolderFiles(folder);
 
     const auto [refused, told] = RunASecondCopy(data.Path().string(), scratch.File("refused.txt"), {refusal});
     EXPECT_EQ(refused, 0) << told;
     EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
     EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
+    EXPECT_EQ(TovikTest::ReadFolderFiles(folder), before) << "the refused copy changed the player's files";
+    EXPECT_TRUE(first.IsHeld());
 
     first.Release();
     const auto [ran, said] = RunASecondCopy(data.Path().string(), scratch.File("started.txt"), {refusal});
@@ -514,14 +521,16 @@ TEST_P(AnUnwritableLock, StillRefusesTheSecondCopy)
     EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AnUnwritableLock,
-                         ::testing::Values(SUnwritableLock{"ALockFileNoCopyMayWrite", false,
-                                                           CFolderLock::ERefusedForTests::kWriting},
-                                           SUnwritableLock{"AReadOnlyFolderWithoutALockFile", true,
-                                                           CFolderLock::ERefusedForTests::kCreating}),
-                         [](const testing::TestParamInfo<SUnwritableLock>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnUnwritableLock,
+    ::testing::Values(
+        SUnwritableLock{"ALockFileNoCopyMayWrite", false, CFolderLock::ERefusedForTests::kWriting},
+        SUnwritableLock{"AReadOnlyFolderWithoutALockFile", true, CFolderLock::ERefusedForTests::kCreating},
+        SUnwritableLock{"AFullDiskWithoutALockFile", true,
+                        CFolderLock::ERefusedForTests::kCreatingWithoutRoom},
+        SUnwritableLock{"AFullDiskWithRoomMadeSince", true,
+                        CFolderLock::ERefusedForTests::kCreatingWithoutRoom, true}),
+    [](const testing::TestParamInfo<SUnwritableLock>& info) { return std::string(info.param.what); });
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
 {

@@ -245,8 +245,9 @@ TEST_P(GuideLandingTest, ARunNamesTheCallOfAStepItCannotSee)
         "\"Enable\" of 'HintSystem'");
 }
 
-// A call misspelt ("Hyde") calls nothing: at the click the cart stays, and the game logs once what the cart
-// does not publish and the nearest name it does, while the gangway's call does its work.
+// A call misspelt ("Hyde") calls nothing: at the click the cart stays, and the game logs once, naming the map
+// file as the pack tool does (in both forms the XML map the game maker edits, by its name in the project),
+// what the cart does not publish and the nearest name it does, while the gangway's call does its work.
 TEST_P(GuideLandingTest, AMisspeltCallLeavesTheCartAndIsLoggedOnce)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLanding());
@@ -259,11 +260,11 @@ TEST_P(GuideLandingTest, AMisspeltCallLeavesTheCartAndIsLoggedOnce)
     EXPECT_TRUE(Gangway()->IsVisible());
     ClickAndWait(640, 440);
     ASSERT_EQ(warnings.lines().size(), 1u);
-    EXPECT_NE(
-        warnings.lines().front().find(
-            "object 'PushAside' (CCallFunctionAction), field \"Function\": 'Cart' (CActiveElement) publishes "
-            "no function \"Hyde\", so the call does nothing; the nearest it publishes is \"Hide\""),
-        std::string::npos)
+    EXPECT_NE(warnings.lines().front().find(
+                  "landing.zullmap: object 'PushAside' (CCallFunctionAction), field \"Function\": 'Cart' "
+                  "(CActiveElement) publishes no function \"Hyde\", so the call does nothing; the nearest it "
+                  "publishes is \"Hide\""),
+              std::string::npos)
         << warnings.lines().front();
 }
 

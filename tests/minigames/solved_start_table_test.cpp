@@ -192,7 +192,11 @@ const std::vector<SSolvedStart>& SolvedStarts()
         {"DiceShowingAValueOffTheirFaces", DiceMap(764, 9, 0, 9, true), "", ""},
         {"DiceAsMeant", DiceMap(765, 1, 2, 7, true), "", ""},
         {"LadleFadingOutPastItsCount", LadleMap(766, "2", "33"), "completed", ""},
-        {"LadleFadingOutItsLastSymbol", LadleMap(767, "0", "2"), "", ""},
+        {"LadleTracingItsLastSymbol", LadleMap(767, "0", "2"), "", ""},
+        // The symbol the map leaves traced, or fading out, completes the count by itself.
+        {"LadleFadingOutItsLastSymbol", LadleMap(769, "2", "2"), "state", ""},
+        {"LadleTracedItsLastSymbol", LadleMap(770, "1", "2"), "state", ""},
+        {"LadleFadingOutASymbolShortOfItsCount", LadleMap(771, "2", "1"), "", ""},
         {"TrapDoorInAGameTurnedHalfATurn", SickleLockMap(724, "CTrapDoorMinigame", "", "3.14159"), "", ""},
         {"TrapDoorInAGameHugelyTurned", SickleLockMap(725, "CTrapDoorMinigame", "", "-3e9"), "", ""},
         {"DoorLockDrawnHalfATurn", SickleLockMap(726, "CDoorLockMinigame", "-3.14159"), "", ""},

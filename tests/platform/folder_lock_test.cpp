@@ -1,6 +1,7 @@
 // The one-copy lock of the player's folder, in both of its objects: the lock file beside the folder, and the
-// folder that would hold it where no lock file can be made (a read-only place). A second holder is refused by
-// either, and the holder learns that a copy it refused is telling its player, until that copy ends.
+// folder that would hold it where no lock file can be made (a read-only place, a full disk). A second holder
+// is refused by either, and the holder learns that a copy it refused is telling its player, until that copy
+// ends.
 #include "platform/folder_lock.h"
 
 #include "support/test_support.h"
@@ -18,18 +19,25 @@ namespace {
 
 struct SLockPlace {
     const char* what;
-    // The folder may not be written: no lock file can be made beside the player's folder.
-    bool readOnly;
+    // What keeps the first holder, and then the second, from making a lock file that is not there yet (a
+    // read-only folder, a full disk): nothing, or the tests' stand-in for it.
+    CFolderLock::ERefusedForTests first;
+    CFolderLock::ERefusedForTests second;
 };
 
 class AFolderLock : public ::testing::TestWithParam<SLockPlace> {
 protected:
-    void SetUp() override
-    {
-        if (GetParam().readOnly)
-            CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kCreating);
-    }
     void TearDown() override { CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing); }
+    // Takes the lock as the first holder, with what keeps it from making the lock file.
+    void TakeFirst(CFolderLock& first)
+    {
+        CFolderLock::SetRefusedForTests(GetParam().first);
+        ASSERT_EQ(first.Take(folder), CFolderLock::EResult::Taken);
+        EXPECT_EQ(std::filesystem::exists(CFolderLock::LockFilePath(folder)),
+                  GetParam().first == CFolderLock::ERefusedForTests::kNothing)
+            << "a lock file is made only where it can be";
+        CFolderLock::SetRefusedForTests(GetParam().second);
+    }
     TovikTest::TempDir data;
     const std::string folder = data.File("player");
 };
@@ -37,10 +45,9 @@ protected:
 TEST_P(AFolderLock, RefusesASecondHolderUntilTheFirstLetsGo)
 {
     CFolderLock first, second;
-    ASSERT_EQ(first.Take(folder), CFolderLock::EResult::Taken);
-    EXPECT_EQ(std::filesystem::exists(CFolderLock::LockFilePath(folder)), !GetParam().readOnly)
-        << "a lock file is made only where it can be";
+    ASSERT_NO_FATAL_FAILURE(TakeFirst(first));
     EXPECT_EQ(second.Take(folder), CFolderLock::EResult::HeldElsewhere);
+    EXPECT_TRUE(first.IsHeld()) << "the refusal let the first holder go";
     first.Release();
     EXPECT_EQ(second.Take(folder), CFolderLock::EResult::Taken);
 }
@@ -50,7 +57,7 @@ TEST_P(AFolderLock, RefusesASecondHolderUntilTheFirstLetsGo)
 TEST_P(AFolderLock, TellsTheHolderWhileACopyItRefusedLives)
 {
     CFolderLock held;
-    ASSERT_EQ(held.Take(folder), CFolderLock::EResult::Taken);
+    ASSERT_NO_FATAL_FAILURE(TakeFirst(held));
     EXPECT_FALSE(held.IsACopyRefused());
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -77,11 +84,18 @@ TEST_P(AFolderLock, TellsTheHolderWhileACopyItRefusedLives)
     EXPECT_FALSE(held.IsACopyRefused()) << "the refused copy has ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, AFolderLock,
-                         ::testing::Values(SLockPlace{"TheLockFile", false},
-                                           SLockPlace{"AReadOnlyFolderWithoutALockFile", true}),
-                         [](const testing::TestParamInfo<SLockPlace>& info) {
-                             return std::string(info.param.what);
-                         });
+constexpr CFolderLock::ERefusedForTests kMade = CFolderLock::ERefusedForTests::kNothing;
+constexpr CFolderLock::ERefusedForTests kReadOnly = CFolderLock::ERefusedForTests::kCreating;
+constexpr CFolderLock::ERefusedForTests kFull = CFolderLock::ERefusedForTests::kCreatingWithoutRoom;
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, AFolderLock,
+    ::testing::Values(SLockPlace{"TheLockFile", kMade, kMade},
+                      SLockPlace{"AReadOnlyFolderWithoutALockFile", kReadOnly, kReadOnly},
+                      SLockPlace{"AFullDiskWithoutALockFile", kFull, kFull},
+                      // Room is made after the first holder has locked the folder:
+                      // the second makes the lock file, and still meets the first.
+                      SLockPlace{"AFullDiskWithRoomMadeSince", kFull, kMade}),
+    [](const testing::TestParamInfo<SLockPlace>& info) { return std::string(info.param.what); });
 
 } // namespace

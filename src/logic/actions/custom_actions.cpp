@@ -25,7 +25,7 @@ void WarnOfCallToNoFunction(const CCallFunctionAction& action, const CHierarchyO
     std::shared_ptr<CHierarchy> owner = action.GetOwner();
     TOVIK_LOG(&action, LOG_WARNING, "CCallFunctionAction::Execute", "%s",
               FormatMistake(
-                  {owner ? owner->LoadSourceName() : "", action.GetName(), action.GetClassName(), "Function"},
+                  {owner ? owner->MapFileInPlay() : "", action.GetName(), action.GetClassName(), "Function"},
                   DescribeCallToNoFunction(*object.GetClass(), object.GetName(), action.m_Function),
                   GuideSection::kCalls)
                   .c_str());

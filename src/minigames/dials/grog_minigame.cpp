@@ -157,13 +157,26 @@ void CGrogMinigame::KeepCompletedCount()
 
 void CGrogMinigame::CheckStartingBoard()
 {
+    constexpr const char* kWhere = "CGrogMinigame::CheckStartingBoard";
     // The count as it will be played: a symbol past tracing that completes it finishes the game as it fades
     // out, before any move.
-    if (m_State == kTracing || m_Completed < m_SymbolsToGenerate)
+    if (m_State != kTracing && m_Completed >= m_SymbolsToGenerate) {
+        WarnStartsSolved(*this, kWhere, "completed",
+                         StringPrintf("%d reaches the %d symbols to generate", int(m_Completed),
+                                      int(m_SymbolsToGenerate)));
         return;
-    WarnStartsSolved(
-        *this, "CGrogMinigame::CheckStartingBoard", "completed",
-        StringPrintf("%d reaches the %d symbols to generate", int(m_Completed), int(m_SymbolsToGenerate)));
+    }
+    // A map that starts the game with a symbol traced or fading out (a save holds one the player traced, so
+    // only a first start asks): that symbol's fade completes it with no move, and the last one short of the
+    // count finishes the game. "state" did it, "completed" beside it.
+    if (GetFirstTimeStarted() && (m_State == kTraced || m_State == kFadingOut) &&
+        m_Completed + 1 >= m_SymbolsToGenerate)
+        WarnStartsSolved(
+            *this, kWhere, "state",
+            StringPrintf("%d has a symbol %s that completes itself, and with \"completed\" %d that "
+                         "reaches the %d symbols to generate",
+                         int(m_State), m_State == kTraced ? "traced" : "fading out", int(m_Completed),
+                         int(m_SymbolsToGenerate)));
 }
 
 void CGrogMinigame::BuildSymbols()
