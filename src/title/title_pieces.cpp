@@ -53,23 +53,6 @@ void CTitlePanel::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
         cursor->SetImageByName(kTitleCursorLayer, std::string());
 }
 
-void CTitleMinigame::StartGame()
-{
-    // "Active" is saved with the map: a game saved while it played (started before, so no longer a first
-    // start) comes back active, and the framework's start then does nothing, so its board is set up here,
-    // at its first start after loading, unless the framework's start ran since. A game its map marks as
-    // running and that was never started is started by the framework when its map is entered.
-    std::shared_ptr<IHierarchy> map = GetHierarchy();
-    if (IsActive() && !IsFinished() && !GetFirstTimeStarted() && !m_setUpSinceLoad && !StartRanSinceLoad() &&
-        !(map && map->IsEditorMode())) {
-        m_setUpSinceLoad = true;
-        EnsureInitialized();
-        OnGameStarted();
-        return;
-    }
-    CBaseMinigame::StartGame();
-}
-
 float TitleTravelStep(float speed, float dt)
 {
     return speed > 0.0f ? speed * dt : std::numeric_limits<float>::infinity();

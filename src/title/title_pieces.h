@@ -55,11 +55,13 @@ private:
 };
 
 // A title minigame: the editor lists its pieces right after loading, a skip only finishes it, and a game
-// saved while it played sets its board up at its first start after loading like any other.
+// saved while it played sets its board up as its start does, on the first way into it after loading.
 class CTitleMinigame : public CBaseMinigame {
 public:
     void PostLoad() override { PostLoadWithEditorInit(); }
-    void StartGame() override;
+    // The start's set-up of the board (its pieces found, its chips placed, its links made), which keeps
+    // what the save kept.
+    void OnGameResumed() override { OnGameStarted(); }
     void SolveOnSkip() override
     {
         CBaseMinigame::SolveOnSkip();
@@ -125,9 +127,6 @@ protected:
         }
         return board.Set(size_t(row), size_t(column), piece, *piece->GetGuid());
     }
-
-private:
-    bool m_setUpSinceLoad = false;
 };
 
 // The distance a travelling piece covers this frame at the game's "move_speed" (units a second): a speed at

@@ -176,6 +176,16 @@ struct DemoPuzzlesFixture : DemoFixture {
         }
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
+    // After a restart, the menu's "Puzzles" button, which leads straight back into the game the player was
+    // on when the game ended; the game's map shown.
+    void BackIntoTheGameLeft(const std::string& game)
+    {
+        Click(72 + 120, 400 + 40);
+        for (int frames = 0; CurrentNode() == "MainMenu" && frames < 300; ++frames)
+            Play(1.0 / 60);
+        Play(0.5);
+        ASSERT_EQ(CurrentNode(), NodeOf(game)) << "the menu led back into " << game;
+    }
     // A click on the tab, and its collection's list shown with every other list put away.
     void ChooseTheTab(int tab, const std::string& name)
     {

@@ -400,7 +400,9 @@ void CFindPathMinigame::SetUpPathDrawables()
     for (const auto& [drawable, texture] : drawables) {
         (*drawable)->SetFirstTextureName(*texture);
         (*drawable)->SetBlendMode(FindPathMinigame::kAlphaBlend);
-        (*drawable)->SetVisible(true);
+        // Shown while the game is (a load makes them for a board put away as well); the object's own
+        // showing and hiding then carries them along.
+        (*drawable)->SetVisible(IsVisibleInTree());
         (*drawable)->SetColor(color{1.0f, 1.0f, 1.0f, 1.0f});
         (*drawable)->SetMatrix(matrix4{});
     }

@@ -185,6 +185,9 @@ void CBaseMinigame::EnsureInitialized()
 
 void CBaseMinigame::StartGame()
 {
+    // The page's start of a game saved while it ran: it comes back active and runs no start, only its
+    // set-up, as the entry of its map gives it.
+    ResumeOnce();
     if (IsInEditorMap() || m_Active || m_Finished)
         return;
     BeginGame(true);
@@ -221,6 +224,16 @@ void CBaseMinigame::CheckStartOnce()
         return;
     m_startChecked = true;
     CheckStartingBoard();
+}
+
+void CBaseMinigame::ResumeOnce()
+{
+    if (m_resumedSinceLoad || !m_Active || m_FirstTimeStarted || m_Finished || m_startRunSinceLoad ||
+        IsInEditorMap())
+        return;
+    m_resumedSinceLoad = true;
+    EnsureInitialized();
+    OnGameResumed();
 }
 
 void CBaseMinigame::CheckResumedStart()
@@ -467,7 +480,9 @@ void CBaseMinigame::Enter()
 {
     CGameObject::Enter();
     EnsureInitialized();
-    // A game in a zoom is checked here as well: its board is set up, while its zoom may open much later.
+    // A game in a zoom is set up and checked here as well: its board is there, while its zoom may open much
+    // later.
+    ResumeOnce();
     CheckResumedStart();
     if (!FindZoomContentAbove())
         EnterMinigame();

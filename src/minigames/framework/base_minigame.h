@@ -98,6 +98,11 @@ public:
     virtual void InitGame() {}
     // Called by StartGame right after "Active" is set.
     virtual void OnGameStarted() {}
+    // A game saved while it ran comes back active, so no start runs for it: what its start sets up that the
+    // save does not keep (its pieces found and linked, its buttons' targets) is set up here, once a load,
+    // before its board's checks, by whichever comes first of the ways into it: the page's start of the game
+    // or the entry of its map (a restart that leads straight back into it). None in the base.
+    virtual void OnGameResumed() {}
     // The checks of the board as it starts: a field whose value leaves the game solved before any move, or
     // with no move to take, is warned of (WarnStartsSolved, WarnTakesNoMove: the map, the object, the
     // field). The base runs it once a load, with the board set up: at the start (after OnGameStarted), and
@@ -306,6 +311,9 @@ private:
     void FinishStrandedSkip(float dt);
     // The objects of the board in flight (the game itself first), or only the first of them.
     std::vector<HierarchyObjectPtr> CollectAnimatedParts(bool firstOnly) const;
+    // A game saved while it ran, with no start since the load: its set-up (OnGameResumed) once, on the first
+    // way into it.
+    void ResumeOnce();
     // A game saved while it ran, entered with no start since the load: its board's checks run.
     void CheckResumedStart();
 
@@ -323,6 +331,7 @@ private:
     bool m_dialogHookConnected = false;
     bool m_startRunSinceLoad = false;
     bool m_startChecked = false;
+    bool m_resumedSinceLoad = false;
     // The player's skip, pressed while a piece was carried, waits for the end of that dispatch.
     bool m_skipAfterDispatch = false;
     // While the carries end at a finish or a skip: a finish their let-go asks for is that one.

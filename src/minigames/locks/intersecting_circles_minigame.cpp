@@ -190,11 +190,22 @@ void CCirclesMinigameElement::BuildPieces()
         image->SetVisible(shown);
         image->SetMatrix(matrix4{});
     }
+    HideExcludedPieces();
+    m_built = true;
+    PlacePieces(0.0f, true);
+}
+
+void CCirclesMinigameElement::HideExcludedPieces()
+{
     for (int32_t slot : m_ExcludedPieces)
         if (slot >= 0 && size_t(slot) < m_images.size() && m_images[size_t(slot)])
             m_images[size_t(slot)]->SetVisible(false);
-    m_built = true;
-    PlacePieces(0.0f, true);
+}
+
+void CCirclesMinigameElement::UpdateGfxVisibility()
+{
+    CPanel::UpdateGfxVisibility();
+    HideExcludedPieces();
 }
 
 void CCirclesMinigameElement::KeepPieceCountInBounds()

@@ -41,6 +41,8 @@ public:
     ~CCirclesMinigameElement() override;
 
     void Update(float dt) override;
+    // The glasses follow the wheel's showing and hiding, but for the excluded slots, which stay empty.
+    void UpdateGfxVisibility() override;
     void PrepareRender() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void DragStart(SDragGestureEventInfo* info) override;
@@ -77,6 +79,8 @@ public:
     // "Number of pieces" brought to at most kMaxPieces (logged): a larger count is no board a player could
     // turn, and its int and float conversions would go wrong.
     void KeepPieceCountInBounds();
+    // The excluded slots' glasses hidden.
+    void HideExcludedPieces();
     // The slots' types written to "Saved Piece Types" (left empty, logged once, when a type does not fit
     // the saved form).
     void SaveTypes();

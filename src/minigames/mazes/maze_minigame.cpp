@@ -294,7 +294,8 @@ void CMazeMinigame::BuildTiles()
             if (!tile)
                 continue;
             tile->SetMatrix(TranslationMatrix(float(c) * cell.x, float(r) * cell.y, 0.0f));
-            tile->SetVisible(true);
+            // Shown while the maze is: a maze put away draws no wall over the board shown.
+            tile->SetVisible(IsVisibleInTree());
             tile->SetSize(2.5f * cell.x, 2.5f * cell.y);
             tile->SetBlendMode(1);
             tile->SetTextureName(GetTileTexture(c, int(r)));

@@ -150,7 +150,14 @@ void CVisitOnceMGSlot::ShowVisitedOverlay()
     m_overlay->SetBlendMode(m_VisitedTextureMode);
     m_overlay->SetColor(GetEffectiveColor());
     m_overlay->SetOrder(GetDrawOrder() + 1);
-    m_overlay->SetVisible(true);
+    m_overlay->SetVisible(IsVisibleInTree());
+}
+
+void CVisitOnceMGSlot::UpdateGfxVisibility()
+{
+    CPanel::UpdateGfxVisibility();
+    if (m_overlay && !m_overlayShown)
+        m_overlay->SetVisible(false);
 }
 
 void CVisitOnceMGSlot::HideVisitedOverlay()

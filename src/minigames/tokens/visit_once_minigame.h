@@ -44,9 +44,12 @@ public:
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     // A slot of a game saved after its start shows its visit again.
     void PostLoad() override;
+    // The overlay follows the slot's showing and hiding, and only while the visit is shown.
+    void UpdateGfxVisibility() override;
 
     void SetVisited(bool visited);
-    // The visited overlay: "Visited Texture" drawn over the slot's own image.
+    // The visited overlay: "Visited Texture" drawn over the slot's own image, while the slot is shown (a
+    // board put away draws none).
     void ShowVisitedOverlay();
     void HideVisitedOverlay();
     bool IsVisitedOverlayShown() const { return m_overlayShown; }
