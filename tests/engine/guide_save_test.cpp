@@ -679,11 +679,13 @@ TEST_P(GuideSaveTest, AStepTakenWhileAOneShotTimerRunsIsWrittenWithinItsDelayAnd
 
 // A movement of the story longer than the save's hold, started by a click in the loft: the rope pulled
 // lowers the bucket in a flight of 20 s; the owl clicked fades away in 15 s while a feather fades in where
-// it sat. And the moment of the kill: during the movement, once the step's save is written, or after its
-// landing.
+// it sat; the paper plane thrown flies to the sill in 12 s, and its landing unfolds the note it carried
+// (its "OnFlightFinished" connected to the note's "Show"). And the moment of the kill: during the movement,
+// once the step's save is written; at once after its landing, before anything its end did is written; or
+// once the saves after its landing are written.
 struct SLoftMovement {
     const char* name;
-    enum EKind { kBucket, kOwl } kind;
+    enum EKind { kBucket, kOwl, kPlane } kind;
     int x, y;
     double seconds;
 };
@@ -696,6 +698,7 @@ std::ostream& operator<<(std::ostream& out, const SLoftMovement& movement)
 struct SKillMoment {
     const char* name;
     bool afterLanding;
+    bool savesWritten;
 };
 
 class ALoftMovement
@@ -705,19 +708,29 @@ public:
     {
         if (movement.kind == SLoftMovement::kBucket)
             return InTheLoft<CPanel>("Bucket")->HasActiveFlight();
+        if (movement.kind == SLoftMovement::kPlane)
+            return InTheLoft<CActiveElement>("Plane")->HasActiveFlight();
         return InTheLoft<CActiveElement>("Owl")->IsFading() && InTheLoft<CPanel>("Feather")->IsFading();
     }
     // Where the movement's end leaves the place, checked whole: the bucket at the foot of its rope; the owl
-    // hidden and clear, the feather shown and opaque, both taking input again as before their fades.
+    // hidden and clear, the feather shown and opaque, both taking input again as before their fades; the
+    // plane on the sill and the note unfolded there.
     void ExpectLanded(const SLoftMovement& movement) const
     {
         EXPECT_FALSE(UnderWay(movement)) << "nothing moves on after the restart";
+        const auto expectAt = [this](const char* name, const char* end, const char* what) {
+            const vec2 at = InTheLoft<CHierarchyObject2D>(name)->GetWorldPosition();
+            const vec2 foot = InTheLoft<CPanel>(end)->GetWorldPosition();
+            EXPECT_NEAR(at.x, foot.x, 0.5f) << what;
+            EXPECT_NEAR(at.y, foot.y, 0.5f) << what;
+        };
         if (movement.kind == SLoftMovement::kBucket) {
-            std::shared_ptr<CPanel> bucket = InTheLoft<CPanel>("Bucket");
-            const vec2 at = bucket->GetWorldPosition();
-            const vec2 foot = InTheLoft<CPanel>("BucketDown")->GetWorldPosition();
-            EXPECT_NEAR(at.x, foot.x, 0.5f);
-            EXPECT_NEAR(at.y, foot.y, 0.5f) << "the bucket is at the foot of its rope";
+            expectAt("Bucket", "BucketDown", "the bucket is at the foot of its rope");
+            return;
+        }
+        if (movement.kind == SLoftMovement::kPlane) {
+            expectAt("Plane", "TheSill", "the plane is on the sill");
+            EXPECT_TRUE(InTheLoft<CPanel>("Note")->IsVisible()) << "the landing's work is done";
             return;
         }
         std::shared_ptr<CActiveElement> owl = InTheLoft<CActiveElement>("Owl");
@@ -732,10 +745,11 @@ public:
 };
 
 // A movement of the story is no flight the step's save waits for: the step is written within its delay as
-// any other, with the movement's end in it. Killed while the movement still runs, or once it has landed
-// (its landing changed nothing that save did not keep), the game comes back with the step kept and the
-// movement landed, never half-way: the bucket hangs in the air no more, the owl is not left half clear,
-// shown and deaf to clicks.
+// any other, with the movement's end in it, and what its end calls owed. Killed while the movement still
+// runs, or at any moment after it has landed, the game comes back with the step kept and the movement
+// landed, never half-way, and what its end calls done: the bucket hangs in the air no more, the owl is not
+// left half clear, shown and deaf to clicks, the plane's note is unfolded though the save was written
+// before its landing.
 TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
 {
     const SLoftMovement& movement = std::get<1>(GetParam());
@@ -751,11 +765,19 @@ TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
     Project()->WaitForSaveJob();
     EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
     ASSERT_TRUE(UnderWay(movement)) << "while the movement runs";
+    if (movement.kind == SLoftMovement::kPlane) {
+        ASSERT_FALSE(InTheLoft<CPanel>("Note")->IsVisible()) << "the note waits for the landing";
+    }
     if (kill.afterLanding) {
         Play(movement.seconds);
         ASSERT_FALSE(UnderWay(movement)) << "it has landed";
-        Play(kSoon);
-        Project()->WaitForSaveJob();
+        if (movement.kind == SLoftMovement::kPlane) {
+            ASSERT_TRUE(InTheLoft<CPanel>("Note")->IsVisible()) << "the landing unfolds the note";
+        }
+        if (kill.savesWritten) {
+            Play(kSoon);
+            Project()->WaitForSaveJob();
+        }
     }
     SetDurableFileLayer(nullptr);
     const size_t restarted = warnings.lines().size();
@@ -1263,11 +1285,13 @@ TEST_P(GuideSaveTest, ASaveTakesNoNumberOfTheGamesSeededSequence)
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideSaveTest, ::testing::Values("xml", "bin"));
 INSTANTIATE_TEST_SUITE_P(
     BothMapForms, ALoftMovement,
-    ::testing::Combine(::testing::Values("xml", "bin"),
-                       ::testing::Values(SLoftMovement{"TheBucketsFlight", SLoftMovement::kBucket, 590, 320,
-                                                       20.0},
-                                         SLoftMovement{"TheOwlsFade", SLoftMovement::kOwl, 192, 436, 15.0}),
-                       ::testing::Values(SKillMoment{"During", false}, SKillMoment{"AfterLanding", true})),
+    ::testing::Combine(
+        ::testing::Values("xml", "bin"),
+        ::testing::Values(SLoftMovement{"TheBucketsFlight", SLoftMovement::kBucket, 590, 320, 20.0},
+                          SLoftMovement{"TheOwlsFade", SLoftMovement::kOwl, 192, 436, 15.0},
+                          SLoftMovement{"ThePlanesFlight", SLoftMovement::kPlane, 92, 636, 12.0}),
+        ::testing::Values(SKillMoment{"During", false, false}, SKillMoment{"RightAfterLanding", true, false},
+                          SKillMoment{"AfterLanding", true, true})),
     [](const testing::TestParamInfo<ALoftMovement::ParamType>& info) {
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
                std::get<2>(info.param).name;
