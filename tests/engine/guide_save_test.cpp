@@ -14,7 +14,8 @@
 // own open and close called by a hover write nothing; a step taken while the loft's one-shot timer runs is
 // written within its delay and kept by a kill at any file event, the timer going on after the load; a long
 // flight or fade of the story holds no step's save, which keeps its end, so that a kill during it or after
-// its landing comes back with it landed; and "Show" of an object already shown asks no save.
+// its landing comes back with it landed and what its end calls done; another movement the save was held for
+// past its limit asks a save when it lands; and "Show" of an object already shown asks no save.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -28,6 +29,7 @@
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/object_2d_flight.h"
 #include "logic/actions/custom_actions.h"
 #include "logic/actions/sound_actions.h"
 #include "platform/durable_file.h"
@@ -786,6 +788,47 @@ TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
     if (movement.kind == SLoftMovement::kBucket) {
         EXPECT_FALSE(InTheLoft<CActiveElement>("Rope")->IsVisible()) << "the rope stays pulled";
     }
+    ExpectNoWarningSince(restarted);
+}
+
+// Any other movement holds a step's save, up to CSave::kFlightHoldLimit seconds: here a flight the engine
+// starts itself (no fly-to action's) takes the feather up the wall in 12 s while the chest is opened. The
+// step is written with the feather half-way once the hold is over; the landing asks a save of its own, so
+// that a kill after it comes back with the feather where it landed and the chest's key out.
+TEST_P(GuideSaveTest, AMovementTheSaveWasHeldForPastItsLimitAsksASaveWhenItLands)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    std::shared_ptr<CPanel> feather = InTheLoft<CPanel>("Feather");
+    const vec2 from = feather->GetWorldPosition();
+    const vec2 to = {from.x, from.y - 300.0f};
+    constexpr double kFlight = 12.0;
+    ASSERT_TRUE(feather->StartFlight(from, to, float(kFlight), true, CObject2DFlight::kByTime, nullptr));
+    ClickAndWait(440, 520, 0.1); // the chest
+    const auto keyOut = [this] { return InTheLoft<CItem>("Items.Key")->IsVisible(); };
+    ASSERT_TRUE(keyOut());
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 0) << "the flight holds the step's save";
+    Play(CSave::kFlightHoldLimit);
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "for its limit only";
+    ASSERT_TRUE(feather->HasActiveFlight()) << "the step is written with the feather half-way";
+    Play(kFlight);
+    ASSERT_FALSE(feather->HasActiveFlight()) << "it has landed";
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 2) << "the landing asks a save";
+    const size_t restarted = warnings.lines().size();
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    EXPECT_TRUE(keyOut()) << "the step is kept";
+    const vec2 at = InTheLoft<CPanel>("Feather")->GetWorldPosition();
+    EXPECT_NEAR(at.x, to.x, 0.5f);
+    EXPECT_NEAR(at.y, to.y, 0.5f) << "the feather is where it landed";
     ExpectNoWarningSince(restarted);
 }
 
