@@ -853,19 +853,13 @@ bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float val
 
 bool CHierarchyObject2D::IsInFlight(float& /*remaining*/) const
 {
-    return HasActiveFlight() && !(m_Flight->KeepsEndInSaves() && IsEndKeptBySave({"OnFlightFinished"}));
+    return HasActiveFlight() && !(m_Flight->KeepsEndInSaves() && IsSaveInPlaceQuery());
 }
 
-bool CHierarchyObject2D::IsEndKeptBySave(std::initializer_list<const char*> landingEvents) const
+bool CHierarchyObject2D::IsSaveInPlaceQuery() const
 {
     std::shared_ptr<CHierarchy> map = GetOwner();
-    if (!map || (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) == 0)
-        return false;
-    for (const char* name : landingEvents)
-        if (std::shared_ptr<CTrigger> trigger = GetTrigger(std::string_view(name)))
-            if (trigger->GetConnectionCount() > 0)
-                return false;
-    return true;
+    return map && (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0;
 }
 
 bool CHierarchyObject2D::PutLandingInSave(bool landed)

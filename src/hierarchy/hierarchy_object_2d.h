@@ -7,7 +7,6 @@
 #include "renderer/renderer_types.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -161,10 +160,9 @@ public:
     float GetFlightDuration() const;
     // Fires "OnFlightFinished", then the hook OnFlightFinished; the flight calls it when it ends.
     void FireFlightFinished();
-    // True while a save of the maps as they stand asks what is in flight and nothing waits on the object's
-    // events of those names: a movement of the story whose end the save writes need not land first (one
-    // whose landing runs something still does, for its landing is part of the step).
-    bool IsEndKeptBySave(std::initializer_list<const char*> landingEvents) const;
+    // True while a save of the maps as they stand asks what is in flight: a movement of the story need not
+    // land first, for the save writes its end (and the action that started it owes the end's events).
+    bool IsSaveInPlaceQuery() const;
 
     // Marks the matrix, the world position and the world rotation of this object and the 2D ones below
     // it for rebuilding; the two after it mark only their one part.

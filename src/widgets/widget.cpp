@@ -272,8 +272,7 @@ bool CWidget::IsFading() const
 
 bool CWidget::IsFadeInFlight() const
 {
-    return IsFading() && !(m_Fade->KeepsEndInSaves() &&
-                           IsEndKeptBySave({"OnFadeInFinished", "OnFadeOutFinished", "OnHide"}));
+    return IsFading() && !(m_Fade->KeepsEndInSaves() && IsSaveInPlaceQuery());
 }
 
 void CWidget::KeepFadeEndInSaves()
@@ -292,6 +291,16 @@ void CWidget::NotifyFadeOutFinished()
 {
     FireTrigger("OnFadeOutFinished");
     FadeOutDone();
+}
+
+void CWidget::FireFadeEnd(bool fadeIn)
+{
+    if (fadeIn) {
+        NotifyFadeInFinished();
+        return;
+    }
+    FireTrigger("OnHide");
+    NotifyFadeOutFinished();
 }
 
 void CWidget::FadeInDone() {}

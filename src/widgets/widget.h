@@ -181,6 +181,9 @@ public:
     // Raise "OnFadeInFinished" / "OnFadeOutFinished", then call FadeInDone / FadeOutDone.
     void NotifyFadeInFinished();
     void NotifyFadeOutFinished();
+    // The events a fade's end fires ("OnHide" of a fade out, then the finishing notice), for a widget a load
+    // finds where a fade under way at the save leaves it.
+    void FireFadeEnd(bool fadeIn);
 
     // Fields.
     std::shared_ptr<CHitMap> m_Hitmap;

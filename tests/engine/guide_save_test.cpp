@@ -14,7 +14,8 @@
 // own open and close called by a hover write nothing; a step taken while the loft's one-shot timer runs is
 // written within its delay and kept by a kill at any file event, the timer going on after the load; a long
 // flight or fade of the story holds no step's save, which keeps its end, so that a kill during it or after
-// its landing comes back with it landed; and "Show" of an object already shown asks no save.
+// its landing comes back with it landed and what its end calls done; another movement the save was held for
+// past its limit asks a save when it lands; and "Show" of an object already shown asks no save.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -28,6 +29,7 @@
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/object_2d_flight.h"
 #include "logic/actions/custom_actions.h"
 #include "logic/actions/sound_actions.h"
 #include "platform/durable_file.h"
@@ -679,11 +681,13 @@ TEST_P(GuideSaveTest, AStepTakenWhileAOneShotTimerRunsIsWrittenWithinItsDelayAnd
 
 // A movement of the story longer than the save's hold, started by a click in the loft: the rope pulled
 // lowers the bucket in a flight of 20 s; the owl clicked fades away in 15 s while a feather fades in where
-// it sat. And the moment of the kill: during the movement, once the step's save is written, or after its
-// landing.
+// it sat; the paper plane thrown flies to the sill in 12 s, and its landing unfolds the note it carried
+// (its "OnFlightFinished" connected to the note's "Show"). And the moment of the kill: during the movement,
+// once the step's save is written; at once after its landing, before anything its end did is written; or
+// once the saves after its landing are written.
 struct SLoftMovement {
     const char* name;
-    enum EKind { kBucket, kOwl } kind;
+    enum EKind { kBucket, kOwl, kPlane } kind;
     int x, y;
     double seconds;
 };
@@ -696,6 +700,7 @@ std::ostream& operator<<(std::ostream& out, const SLoftMovement& movement)
 struct SKillMoment {
     const char* name;
     bool afterLanding;
+    bool savesWritten;
 };
 
 class ALoftMovement
@@ -705,19 +710,29 @@ public:
     {
         if (movement.kind == SLoftMovement::kBucket)
             return InTheLoft<CPanel>("Bucket")->HasActiveFlight();
+        if (movement.kind == SLoftMovement::kPlane)
+            return InTheLoft<CActiveElement>("Plane")->HasActiveFlight();
         return InTheLoft<CActiveElement>("Owl")->IsFading() && InTheLoft<CPanel>("Feather")->IsFading();
     }
     // Where the movement's end leaves the place, checked whole: the bucket at the foot of its rope; the owl
-    // hidden and clear, the feather shown and opaque, both taking input again as before their fades.
+    // hidden and clear, the feather shown and opaque, both taking input again as before their fades; the
+    // plane on the sill and the note unfolded there.
     void ExpectLanded(const SLoftMovement& movement) const
     {
         EXPECT_FALSE(UnderWay(movement)) << "nothing moves on after the restart";
+        const auto expectAt = [this](const char* name, const char* end, const char* what) {
+            const vec2 at = InTheLoft<CHierarchyObject2D>(name)->GetWorldPosition();
+            const vec2 foot = InTheLoft<CPanel>(end)->GetWorldPosition();
+            EXPECT_NEAR(at.x, foot.x, 0.5f) << what;
+            EXPECT_NEAR(at.y, foot.y, 0.5f) << what;
+        };
         if (movement.kind == SLoftMovement::kBucket) {
-            std::shared_ptr<CPanel> bucket = InTheLoft<CPanel>("Bucket");
-            const vec2 at = bucket->GetWorldPosition();
-            const vec2 foot = InTheLoft<CPanel>("BucketDown")->GetWorldPosition();
-            EXPECT_NEAR(at.x, foot.x, 0.5f);
-            EXPECT_NEAR(at.y, foot.y, 0.5f) << "the bucket is at the foot of its rope";
+            expectAt("Bucket", "BucketDown", "the bucket is at the foot of its rope");
+            return;
+        }
+        if (movement.kind == SLoftMovement::kPlane) {
+            expectAt("Plane", "TheSill", "the plane is on the sill");
+            EXPECT_TRUE(InTheLoft<CPanel>("Note")->IsVisible()) << "the landing's work is done";
             return;
         }
         std::shared_ptr<CActiveElement> owl = InTheLoft<CActiveElement>("Owl");
@@ -732,10 +747,11 @@ public:
 };
 
 // A movement of the story is no flight the step's save waits for: the step is written within its delay as
-// any other, with the movement's end in it. Killed while the movement still runs, or once it has landed
-// (its landing changed nothing that save did not keep), the game comes back with the step kept and the
-// movement landed, never half-way: the bucket hangs in the air no more, the owl is not left half clear,
-// shown and deaf to clicks.
+// any other, with the movement's end in it, and what its end calls owed. Killed while the movement still
+// runs, or at any moment after it has landed, the game comes back with the step kept and the movement
+// landed, never half-way, and what its end calls done: the bucket hangs in the air no more, the owl is not
+// left half clear, shown and deaf to clicks, the plane's note is unfolded though the save was written
+// before its landing.
 TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
 {
     const SLoftMovement& movement = std::get<1>(GetParam());
@@ -751,11 +767,19 @@ TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
     Project()->WaitForSaveJob();
     EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "the step is written within its delay";
     ASSERT_TRUE(UnderWay(movement)) << "while the movement runs";
+    if (movement.kind == SLoftMovement::kPlane) {
+        ASSERT_FALSE(InTheLoft<CPanel>("Note")->IsVisible()) << "the note waits for the landing";
+    }
     if (kill.afterLanding) {
         Play(movement.seconds);
         ASSERT_FALSE(UnderWay(movement)) << "it has landed";
-        Play(kSoon);
-        Project()->WaitForSaveJob();
+        if (movement.kind == SLoftMovement::kPlane) {
+            ASSERT_TRUE(InTheLoft<CPanel>("Note")->IsVisible()) << "the landing unfolds the note";
+        }
+        if (kill.savesWritten) {
+            Play(kSoon);
+            Project()->WaitForSaveJob();
+        }
     }
     SetDurableFileLayer(nullptr);
     const size_t restarted = warnings.lines().size();
@@ -764,6 +788,47 @@ TEST_P(ALoftMovement, IsKeptLandedByAKillDuringItAndAfterIt)
     if (movement.kind == SLoftMovement::kBucket) {
         EXPECT_FALSE(InTheLoft<CActiveElement>("Rope")->IsVisible()) << "the rope stays pulled";
     }
+    ExpectNoWarningSince(restarted);
+}
+
+// Any other movement holds a step's save, up to CSave::kFlightHoldLimit seconds: here a flight the engine
+// starts itself (no fly-to action's) takes the feather up the wall in 12 s while the chest is opened. The
+// step is written with the feather half-way once the hold is over; the landing asks a save of its own, so
+// that a kill after it comes back with the feather where it landed and the chest's key out.
+TEST_P(GuideSaveTest, AMovementTheSaveWasHeldForPastItsLimitAsksASaveWhenItLands)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    std::shared_ptr<CPanel> feather = InTheLoft<CPanel>("Feather");
+    const vec2 from = feather->GetWorldPosition();
+    const vec2 to = {from.x, from.y - 300.0f};
+    constexpr double kFlight = 12.0;
+    ASSERT_TRUE(feather->StartFlight(from, to, float(kFlight), true, CObject2DFlight::kByTime, nullptr));
+    ClickAndWait(440, 520, 0.1); // the chest
+    const auto keyOut = [this] { return InTheLoft<CItem>("Items.Key")->IsVisible(); };
+    ASSERT_TRUE(keyOut());
+    Play(CSave::kProgressDelay + 0.5);
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 0) << "the flight holds the step's save";
+    Play(CSave::kFlightHoldLimit);
+    Project()->WaitForSaveJob();
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 1) << "for its limit only";
+    ASSERT_TRUE(feather->HasActiveFlight()) << "the step is written with the feather half-way";
+    Play(kFlight);
+    ASSERT_FALSE(feather->HasActiveFlight()) << "it has landed";
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.Renamed("Save_01.zul"), 2) << "the landing asks a save";
+    const size_t restarted = warnings.lines().size();
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    EXPECT_TRUE(keyOut()) << "the step is kept";
+    const vec2 at = InTheLoft<CPanel>("Feather")->GetWorldPosition();
+    EXPECT_NEAR(at.x, to.x, 0.5f);
+    EXPECT_NEAR(at.y, to.y, 0.5f) << "the feather is where it landed";
     ExpectNoWarningSince(restarted);
 }
 
@@ -1263,11 +1328,13 @@ TEST_P(GuideSaveTest, ASaveTakesNoNumberOfTheGamesSeededSequence)
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideSaveTest, ::testing::Values("xml", "bin"));
 INSTANTIATE_TEST_SUITE_P(
     BothMapForms, ALoftMovement,
-    ::testing::Combine(::testing::Values("xml", "bin"),
-                       ::testing::Values(SLoftMovement{"TheBucketsFlight", SLoftMovement::kBucket, 590, 320,
-                                                       20.0},
-                                         SLoftMovement{"TheOwlsFade", SLoftMovement::kOwl, 192, 436, 15.0}),
-                       ::testing::Values(SKillMoment{"During", false}, SKillMoment{"AfterLanding", true})),
+    ::testing::Combine(
+        ::testing::Values("xml", "bin"),
+        ::testing::Values(SLoftMovement{"TheBucketsFlight", SLoftMovement::kBucket, 590, 320, 20.0},
+                          SLoftMovement{"TheOwlsFade", SLoftMovement::kOwl, 192, 436, 15.0},
+                          SLoftMovement{"ThePlanesFlight", SLoftMovement::kPlane, 92, 636, 12.0}),
+        ::testing::Values(SKillMoment{"During", false, false}, SKillMoment{"RightAfterLanding", true, false},
+                          SKillMoment{"AfterLanding", true, true})),
     [](const testing::TestParamInfo<ALoftMovement::ParamType>& info) {
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
                std::get<2>(info.param).name;

@@ -107,6 +107,30 @@ bool CActionLogic::ConditionsAnswerProbe()
     });
 }
 
+bool CActionLogic::PutLandingInSave(bool landed)
+{
+    if (landed && !IsMovementUnderWay())
+        return false;
+    SetObjectWord(landed ? GetObjectWord() | kEndOwed : GetObjectWord() & ~kEndOwed);
+    return true;
+}
+
+bool CActionLogic::IsAtRest() const
+{
+    return (GetObjectWord() & kEndOwed) == 0 && CHierarchyObject::IsAtRest();
+}
+
+void CActionLogic::Update(float dt)
+{
+    CHierarchyObject::Update(dt);
+    if ((GetObjectWord() & kEndOwed) == 0)
+        return;
+    // Held: the end's events may delete the action.
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    SetObjectWord(GetObjectWord() & ~kEndOwed);
+    FireMovementEnd();
+}
+
 std::shared_ptr<CWidget> CActionLogic::FindOwner() const
 {
     for (HierarchyObjectPtr o = GetParentObject(); o; o = o->GetParentObject()) {

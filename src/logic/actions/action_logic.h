@@ -70,6 +70,20 @@ public:
     // results are ignored.
     void FireUngroupedList(const std::string& listName);
 
+    // The end of a movement the action started (a flight, a fade) is owed: a save as played writes the
+    // moved object as the movement leaves it, and the action with this bit, so that a load fires the end's
+    // events once, at the action's first update, as the landing would have.
+    static constexpr uint32_t kEndOwed = 1u << 27;
+    bool PutLandingInSave(bool landed) override;
+    bool IsAtRest() const override;
+    void Update(float dt) override;
+
+protected:
+    // Whether a movement the action started still runs, its end to come.
+    virtual bool IsMovementUnderWay() const { return false; }
+    // Fires the events of that movement's end on objects a load found where it leaves them.
+    virtual void FireMovementEnd() {}
+
 private:
     // The "Conditions" members as conditions, gathered once and read by every check and probe while the
     // action's children (and those of its "Conditions" folder) stay the same.

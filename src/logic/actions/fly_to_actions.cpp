@@ -19,11 +19,25 @@ bool CFlyToAction::Execute()
     std::shared_ptr<CObject2DFlight> flight = CreateFlight();
     if (!flight)
         return false;
-    // The flight is a step of the story: a save taken while it runs keeps the object where it lands.
+    // The flight is a step of the story: a save taken while it runs keeps the object where it lands, and
+    // this action with the landing's events owed.
     flight->KeepEndInSaves();
+    m_flight = flight;
     target->StartFlight(target->GetWorldPosition(), end->GetWorldPosition(), m_TypeValue, true, m_Type,
                         flight);
     return true;
+}
+
+bool CFlyToAction::IsMovementUnderWay() const
+{
+    std::shared_ptr<CObject2DFlight> flight = m_flight.lock();
+    return flight && flight->IsRunning();
+}
+
+void CFlyToAction::FireMovementEnd()
+{
+    if (std::shared_ptr<CHierarchyObject2D> target = m_TargetObject2D.Lock())
+        target->FireFlightFinished();
 }
 
 std::shared_ptr<CObject2DFlight> CFlyToAction::CreateFlight()

@@ -25,6 +25,15 @@ public:
     // 0 by time ("Type Value" in seconds), 1 by speed (units per second).
     int32_t m_Type = 0;
     float m_TypeValue = 1.0f;
+
+protected:
+    bool IsMovementUnderWay() const override;
+    // "OnFlightFinished" of the target, with its class's hook.
+    void FireMovementEnd() override;
+
+private:
+    // The flight the last run started, while the target holds it.
+    std::weak_ptr<CObject2DFlight> m_flight;
 };
 
 class CFlyToSinAction : public CFlyToAction {

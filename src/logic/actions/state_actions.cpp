@@ -205,11 +205,38 @@ TOVIK_IMPLEMENT_CLASS(CDeactivateAction, 0)
 
 // ---- CShowAction, CHideAction --------------------------------------------------------------------------
 
+void CVisibilityAction::StartFade(const std::shared_ptr<CWidget>& widget, bool fadeIn)
+{
+    if (fadeIn)
+        widget->FadeIn(m_FadeTime);
+    else
+        widget->FadeOut(m_FadeTime);
+    // The fade is a step of the story: a save taken while it runs keeps the widget as the fade leaves it,
+    // and this action with the fade's end owed.
+    widget->KeepFadeEndInSaves();
+    m_faded.push_back(widget);
+}
+
+bool CVisibilityAction::IsMovementUnderWay() const
+{
+    for (const auto& faded : m_faded)
+        if (std::shared_ptr<CWidget> widget = faded.lock(); widget && widget->IsFading())
+            return true;
+    return false;
+}
+
+void CVisibilityAction::FireMovementEnd()
+{
+    for (const auto& widget : CollectShown(*this, m_Targets, !FadesIn()))
+        widget->FireFadeEnd(FadesIn());
+}
+
 bool CShowAction::Execute()
 {
     WidgetList widgets = CollectShown(*this, m_Targets, false);
     if (widgets.empty())
         return false;
+    m_faded.clear();
     for (const auto& widget : widgets) {
         if (!DoesFade()) {
             widget->MakeVisible();
@@ -220,9 +247,7 @@ bool CShowAction::Execute()
             c.a = 0.0f;
             widget->SetColor(c);
         }
-        widget->FadeIn(m_FadeTime);
-        // The fade is a step of the story: a save taken while it runs keeps the widget shown.
-        widget->KeepFadeEndInSaves();
+        StartFade(widget, true);
     }
     return true;
 }
@@ -244,14 +269,12 @@ bool CHideAction::Execute()
     WidgetList widgets = CollectShown(*this, m_Targets, true);
     if (widgets.empty())
         return false;
+    m_faded.clear();
     for (const auto& widget : widgets) {
-        if (DoesFade()) {
-            widget->FadeOut(m_FadeTime);
-            // The fade is a step of the story: a save taken while it runs keeps the widget hidden.
-            widget->KeepFadeEndInSaves();
-        } else {
+        if (DoesFade())
+            StartFade(widget, false);
+        else
             widget->Hide();
-        }
     }
     return true;
 }

@@ -70,6 +70,17 @@ public:
     bool DoesFade() const { return (GetObjectWord() & kDoFade) != 0; }
 
     float m_FadeTime = 1.0f;
+
+protected:
+    // Starts the fade of a widget to shown or hidden, as a step of the story.
+    void StartFade(const std::shared_ptr<CWidget>& widget, bool fadeIn);
+    bool IsMovementUnderWay() const override;
+    // The events of the fades' end on the targets, as the show or hide would pick them now.
+    void FireMovementEnd() override;
+    virtual bool FadesIn() const = 0;
+
+    // The widgets the last run faded, while they live.
+    std::vector<std::weak_ptr<CWidget>> m_faded;
 };
 
 class CShowAction : public CVisibilityAction {
@@ -77,12 +88,18 @@ class CShowAction : public CVisibilityAction {
 public:
     bool Execute() override;
     bool ProbeTest() override;
+
+protected:
+    bool FadesIn() const override { return true; }
 };
 
 class CHideAction : public CVisibilityAction {
     TOVIK_CLASS(CHideAction, CVisibilityAction)
 public:
     bool Execute() override;
+
+protected:
+    bool FadesIn() const override { return false; }
 };
 
 } // namespace Tovik
