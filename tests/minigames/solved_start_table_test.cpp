@@ -140,6 +140,36 @@ std::string SeparateMap(int number, const std::string& speed)
     return StartBoards::SeparateMap(number, Property("Float Speed", speed));
 }
 
+// A gears game of the family ("CGears2" or "CGears3": its game, gear and pin classes) in a 2D scene: the
+// motor Motor (locked, of the "Rotation Speed" given) and, on a pin 150 to its right, the locked finish gear
+// Out (with more fields), of the radii given; with a radius for it, a third locked gear A on a pin 150 from
+// both, the three meshing in a ring where the radii reach.
+std::string GearsMap(int number, const std::string& family, const std::string& motorRadius,
+                     const std::string& outRadius, const std::string& motorSpeed = "1",
+                     const std::string& outFields = "", const std::string& ringRadius = "")
+{
+    const bool two = family == "CGears2";
+    const std::string pinClass = two ? "CGear2Pin" : "CGears3Pin";
+    const std::string gearClass = two ? "CGear2Object" : "CGears3Object";
+    const auto gear = [&](const std::string& name, int id, int x, int y, const std::string& radius,
+                          const std::string& fields) {
+        return Object(name + "Pin", pinClass, Guid(number, 10 + id), SquareAt(x, y, 20)) +
+               Object(name, gearClass, Guid(number, 20 + id),
+                      SquareAt(x, y, 100) + Property("Radius", radius) + Property("Gear Locked", "1") +
+                          fields);
+    };
+    const std::string gears =
+        gear("Motor", 0, 300, 300, motorRadius, Property("Rotation Speed", motorSpeed)) +
+        gear("Out", 1, 450, 300, outRadius, outFields) +
+        (ringRadius.empty() ? std::string() : gear("A", 2, 375, 170, ringRadius, ""));
+    return Map(Object("Board", "CHierarchyRoot", Guid(number, 1), "",
+                      Object("Scene", "CScene2D", Guid(number, 4), "",
+                             Object("Game", family + "Minigame", Guid(number, 2),
+                                    Property("Finish Gears", Guid(number, 21)) + Property("Width", "1024") +
+                                        Property("Height", "768"),
+                                    gears + EventLogs(number, 3, {"OnFinished", "OnSkipped"})))));
+}
+
 struct SSolvedStart {
     const char* name;
     std::string map;
@@ -152,6 +182,8 @@ struct SSolvedStart {
     // "FirstTimeStarted".
     bool fromSave = false;
     std::string running = "";
+    // Where the game lies in the map.
+    const char* gamePath = "Board.Game";
 };
 
 // The map as a save of its game ("Game") while it ran writes it: "Active" 1, "FirstTimeStarted" 0 and the
@@ -221,6 +253,23 @@ const std::vector<SSolvedStart>& SolvedStarts()
         {"SeparateDriftingAtNoNumber", SeparateMap(741, "nan"), "", ""},
         {"RingsOfNoNumberTolerance", StartBoards::RingsMap(742, "nan"), "", ""},
         {"RingsOfAHalfTurnTolerance", StartBoards::RingsMap(744, "180"), "Ring Angle Tolerance", "", true},
+        // The gears: what turns the finish gear before any move is named, the motor's "Rotation Speed"
+        // (with the radii that mesh its train) or the finish gear's own.
+        {"Gears2AsMeant", GearsMap(745, "CGears2", "50", "40"), "", "", true, "", "Board.Scene.Game"},
+        {"Gears3AsMeant", GearsMap(746, "CGears3", "50", "40"), "", "", true, "", "Board.Scene.Game"},
+        {"Gears2MotorReachingTheFinishGear", GearsMap(747, "CGears2", "120", "40"), "Rotation Speed", "Motor",
+         true, "", "Board.Scene.Game"},
+        {"Gears3FinishGearReachingTheMotor", GearsMap(748, "CGears3", "50", "110"), "Rotation Speed", "Motor",
+         true, "", "Board.Scene.Game"},
+        {"Gears3FinishGearTurningItself",
+         GearsMap(749, "CGears3", "50", "40", "1", Property("Rotation Speed", "2")), "Rotation Speed", "Out",
+         true, "", "Board.Scene.Game"},
+        // A ring of three gears jams where a frame's turns differ by a hundredth of a radian about it: a
+        // slow motor's ring turns, frame by frame, and a fast one's stands.
+        {"Gears2SlowMotorTurningARingOfGears", GearsMap(750, "CGears2", "80", "80", "0.2", "", "80"),
+         "Rotation Speed", "Motor", true, "", "Board.Scene.Game"},
+        {"Gears3FastMotorJammingARingOfGears", GearsMap(751, "CGears3", "80", "80", "1", "", "80"), "", "",
+         true, "", "Board.Scene.Game"},
     };
     return rows;
 }
@@ -237,7 +286,7 @@ TEST_P(SolvedStartTableTest, AGameStillRunsAfterFramesWithNoInputOrSaysItStartsS
     const SSolvedStart& row = SolvedStarts()[GetParam()];
     ErrorLogCounter log(nullptr, LOG_WARNING);
     Load(row.map);
-    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>(row.gamePath);
     ASSERT_TRUE(game);
     Start(game);
     ASSERT_TRUE(game->IsActive() || game->IsFinished());
@@ -279,7 +328,7 @@ TEST_P(SolvedStartFromSaveTableTest, AGameResumedFromASaveOfTheSameFieldSaysTheS
     const SSolvedStart& row = SolvedStarts()[GetParam()];
     ErrorLogCounter log(nullptr, LOG_WARNING);
     Load(SolvedStartTable::SavedRunning(row.map, row.running));
-    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>("Board.Game");
+    std::shared_ptr<CBaseMinigame> game = Find<CBaseMinigame>(row.gamePath);
     ASSERT_TRUE(game);
     Start(game);
     Frames(250);

@@ -365,24 +365,65 @@ protected:
                     return false;
         return true;
     }
-    // The warning of finish gears that turn before any move: the motor's "Rotation Speed" when a finish
-    // gear is itself a motor, else the finish gears, which a motor reaches where they stand.
+    // The warning of finish gears that turn before any move, naming what turns them: the motor's "Rotation
+    // Speed" when a finish gear is itself a motor; else the "Rotation Speed" of the motor whose train holds
+    // the first finish gear, with the "Radius" of every gear of the trains that hold finish gears (the
+    // meshing that reaches them where the gears stand). The trains run one frame of the usual 60 a second:
+    // a jam is a difference of a frame's turns, so a longer step would see jams that no frame sees.
     // Whether it warned.
     bool WarnIfDrivenAtTheStart()
     {
+        constexpr const char* kWhere = "TPinGearsGame::CheckStartingBoard";
         const std::vector<GearPtr> gears = Gears();
         SGearTrainFrame frame;
-        if (!RunTrains(gears, 1.0f, frame))
+        if (!RunTrains(gears, 1.0f / 60.0f, frame))
             return false;
         for (reference_ptr<Gear>& entry : m_FinishGears)
             if (GearPtr gear = entry.Lock(); gear && gear->IsMotor()) {
                 WarnStartsSolved(
-                    *gear, "TPinGearsGame::CheckStartingBoard", "Rotation Speed",
+                    *gear, kWhere, "Rotation Speed",
                     StringPrintf("%g turns the locked finish gear itself", double(gear->m_RotationSpeed)));
                 return true;
             }
-        WarnStartsSolved(*this, "TPinGearsGame::CheckStartingBoard", "Finish Gears",
-                         "are driven by a motor where they stand, before any move");
+        const auto indexOf = [&gears](const GearPtr& gear) {
+            return size_t(std::find(gears.begin(), gears.end(), gear) - gears.begin());
+        };
+        // The trains that hold finish gears (every finish gear there is in one: RunTrains said so).
+        std::vector<int32_t> trains;
+        std::string finishGears;
+        for (reference_ptr<Gear>& entry : m_FinishGears)
+            if (GearPtr gear = entry.Lock()) {
+                const int32_t train = frame.groups[indexOf(gear)];
+                if (std::find(trains.begin(), trains.end(), train) == trains.end())
+                    trains.push_back(train);
+                finishGears += (finishGears.empty() ? "'" : ", '") + gear->GetName() + "'";
+            }
+        if (trains.empty()) {
+            WarnStartsSolved(*this, kWhere, "Finish Gears", "names no gear that is there");
+            return true;
+        }
+        GearPtr motor;
+        for (const std::weak_ptr<Gear>& entry : m_motors)
+            if (GearPtr candidate = entry.lock(); candidate && indexOf(candidate) < gears.size() &&
+                                                  frame.groups[indexOf(candidate)] == trains.front()) {
+                motor = candidate;
+                break;
+            }
+        std::string radii;
+        for (size_t i = 0; i < gears.size(); ++i)
+            if (std::find(trains.begin(), trains.end(), frame.groups[i]) != trains.end())
+                radii += StringPrintf("%s'%s' %g", radii.empty() ? "" : ", ", gears[i]->GetName().c_str(),
+                                      double(gears[i]->m_Radius));
+        // Every train is numbered by the motor that drives it, so the motor is found; the game is named
+        // only were it not.
+        const std::string why = StringPrintf("the finish gears (%s) where the gears stand, before any move: "
+                                             "they mesh by the \"Radius\" of %s",
+                                             finishGears.c_str(), radii.c_str());
+        if (motor)
+            WarnStartsSolved(*motor, kWhere, "Rotation Speed",
+                             StringPrintf("%g drives ", double(motor->m_RotationSpeed)) + why);
+        else
+            WarnStartsSolved(*this, kWhere, "Finish Gears", "a motor drives " + why);
         return true;
     }
 
