@@ -565,9 +565,14 @@ void CWidgetsInputManager::RouteGesture(int sequenceId, SGestureEventInfo* recor
 
 int CWidgetsInputManager::BeginSequence(float x, float y, bool isMouse)
 {
-    const int id = isMouse ? m_MouseSequenceId : kTouchSequenceId;
-    if (m_ActiveSequences.count(id))
-        return id;
+    int id = isMouse ? m_MouseSequenceId : kTouchSequenceId;
+    if (m_ActiveSequences.count(id)) {
+        if (isMouse || JoinsTheFirstFinger())
+            return id;
+        id = FreeTouchSequenceId();
+        if (m_ActiveSequences.count(id))
+            return id;
+    }
     m_ActiveSequences.insert(id);
     if (!isMouse) {
         std::shared_ptr<CWidget> picked = Pick(vec2{x, y});
@@ -580,6 +585,22 @@ int CWidgetsInputManager::BeginSequence(float x, float y, bool isMouse)
     }
     m_SequenceObservers[id] = m_Observers;
     return id;
+}
+
+bool CWidgetsInputManager::JoinsTheFirstFinger()
+{
+    std::set<int> gestures;
+    GetExpectedGestures(kTouchSequenceId, gestures);
+    return gestures.count(GESTURE_PINCH) != 0 || gestures.count(GESTURE_ROTATION) != 0;
+}
+
+int CWidgetsInputManager::FreeTouchSequenceId() const
+{
+    for (int id = kTouchSequenceId + 1; id < kTouchSequenceId + kMostFingers; ++id)
+        if (id != m_MouseSequenceId && !m_ActiveSequences.count(id))
+            return id;
+    // More fingers than that at once: the newest ones join the first finger's sequence.
+    return kTouchSequenceId;
 }
 
 void CWidgetsInputManager::GetExpectedGestures(int sequenceId, std::set<int>& gestures)
@@ -617,8 +638,10 @@ void CWidgetsInputManager::EndSequence(int sequenceId)
         return;
     std::shared_ptr<CInputEventsProxy> record = std::move(it->second);
     m_TouchRecords.erase(it);
+    // A sequence ended by a reset that puts the carries back (the input service clears its sequences
+    // before it resets this manager) puts its finger's carry back where it began, as the mouse's is.
     if (record)
-        record->CancelAll();
+        record->CancelAll(m_ResetRequested && m_ResetPutsCarriesBack);
 }
 
 // ---- hierarchy, reset and removal ----
