@@ -99,8 +99,9 @@ TEST_P(PageBoardHeldFingerSkipTest, ASkipUnderAHeldFingerEndsOnTheSolutionAtRest
         GTEST_SKIP() << "no piece of the board that a finger carries";
     SCOPED_TRACE(pieces[carried]->GetName() + " (" + pieces[carried]->GetClass()->GetName() + ") carried");
     if (Board().name == "puzzles_title_GatherHolder")
-        GTEST_SKIP() << "the bead a finger carries is cloned, and a skip under the finger leaves the bead and "
-                        "its clone hidden where the skip with nothing held shows them";
+        GTEST_SKIP()
+            << "the bead a finger carries is cloned, and a skip under the finger leaves the bead and "
+               "its clone hidden where the skip with nothing held shows them";
 
     // The skip while the finger carries; the finger goes on a little and lifts.
     SkipAll(playing);
@@ -134,7 +135,8 @@ TEST_P(PageBoardHeldFingerSkipTest, ASkipUnderAHeldFingerEndsOnTheSolutionAtRest
     EXPECT_EQ(Unlike(Places(), nothingHeld), "") << "pieces off their solved places after a load";
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardHeldFingerSkipTest, ::testing::Range(size_t(0), PieceBoards().size()),
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardHeldFingerSkipTest,
+                         ::testing::Range(size_t(0), PieceBoards().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return PageBoardCaseName(PieceBoards()[info.param].name);
                          });

@@ -82,10 +82,12 @@ TEST_P(PageBoardMidMoveSaveTest, AMoveSavedInItsMiddleComesBackWhereItWasGoing)
     Frames(kRestFrames - 1, kPieceStep);
     ASSERT_NO_FATAL_FAILURE(SaveAndReadBack());
     Frames(kRestFrames, kPieceStep);
-    EXPECT_EQ(Unlike(Places(), playedOut), "") << "the board saved in the middle of the move stands elsewhere";
+    EXPECT_EQ(Unlike(Places(), playedOut), "")
+        << "the board saved in the middle of the move stands elsewhere";
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardMidMoveSaveTest, ::testing::Range(size_t(0), PieceBoards().size()),
+INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardMidMoveSaveTest,
+                         ::testing::Range(size_t(0), PieceBoards().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return PageBoardCaseName(PieceBoards()[info.param].name);
                          });

@@ -65,8 +65,8 @@ protected:
     {
         std::vector<std::shared_ptr<Tovik::CBaseMinigame>> playing;
         for (const std::shared_ptr<Tovik::CBaseMinigame>& game : BoardGames(map))
-            if (game->IsActive() && !game->IsFinished() && !game->GetDontTouchHUD() && !game->IsHOMinigame() &&
-                !game->TakesInputWhenFinished())
+            if (game->IsActive() && !game->IsFinished() && !game->GetDontTouchHUD() &&
+                !game->IsHOMinigame() && !game->TakesInputWhenFinished())
                 playing.push_back(game);
         return playing;
     }
@@ -107,7 +107,8 @@ protected:
         for (Tovik::HierarchyObjectPtr at = object; at; at = at->GetParentObject()) {
             Tovik::HierarchyObjectPtr parent = at->GetParentObject();
             unsigned same = 0;
-            for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at; ++i)
+            for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at;
+                 ++i)
                 if (parent->GetChildObject(i) && parent->GetChildObject(i)->GetName() == at->GetName())
                     ++same;
             path = at->GetName() + "#" + std::to_string(same) + "/" + path;
@@ -118,7 +119,8 @@ protected:
     {
         if (!root)
             return;
-        if (auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(root); widget && widget->IsVisibleInTree())
+        if (auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(root);
+            widget && widget->IsVisibleInTree())
             places[PathOf(root)] = SPiecePlace{widget->GetWorldPosition(), widget->GetRotation()};
         for (unsigned i = 0; i < root->GetChildCount(); ++i)
             CollectPlaces(root->GetChildObject(i), places);
@@ -145,8 +147,9 @@ protected:
             if (std::hypot(p.at.x - place.at.x, p.at.y - place.at.y) > 1.5f ||
                 std::fabs(p.rotation - place.rotation) > 0.02f)
                 unlike += "\n" + path + " at " + std::to_string(p.at.x) + ":" + std::to_string(p.at.y) +
-                          " turned " + std::to_string(p.rotation) + "; expected at " + std::to_string(place.at.x) +
-                          ":" + std::to_string(place.at.y) + " turned " + std::to_string(place.rotation);
+                          " turned " + std::to_string(p.rotation) + "; expected at " +
+                          std::to_string(place.at.x) + ":" + std::to_string(place.at.y) + " turned " +
+                          std::to_string(place.rotation);
         }
         for (const auto& [path, place] : places)
             if (!expected.count(path))
