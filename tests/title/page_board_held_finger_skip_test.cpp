@@ -98,10 +98,6 @@ TEST_P(PageBoardHeldFingerSkipTest, ASkipUnderAHeldFingerEndsOnTheSolutionAtRest
     if (carried == pieces.size())
         GTEST_SKIP() << "no piece of the board that a finger carries";
     SCOPED_TRACE(pieces[carried]->GetName() + " (" + pieces[carried]->GetClass()->GetName() + ") carried");
-    if (Board().name == "puzzles_title_GatherHolder")
-        GTEST_SKIP()
-            << "the bead a finger carries is cloned, and a skip under the finger leaves the bead and "
-               "its clone hidden where the skip with nothing held shows them";
 
     // The skip while the finger carries; the finger goes on a little and lifts.
     SkipAll(playing);
