@@ -567,7 +567,7 @@ int CWidgetsInputManager::BeginSequence(float x, float y, bool isMouse)
 {
     int id = isMouse ? m_MouseSequenceId : kTouchSequenceId;
     if (m_ActiveSequences.count(id)) {
-        if (isMouse || JoinsTheFirstFinger())
+        if (isMouse || JoinsTheFirstFinger(vec2{x, y}))
             return id;
         id = FreeTouchSequenceId();
         if (m_ActiveSequences.count(id))
@@ -587,11 +587,40 @@ int CWidgetsInputManager::BeginSequence(float x, float y, bool isMouse)
     return id;
 }
 
-bool CWidgetsInputManager::JoinsTheFirstFinger()
+namespace {
+
+bool TakesTwoFingers(const std::set<int>& gestures)
 {
-    std::set<int> gestures;
-    GetExpectedGestures(kTouchSequenceId, gestures);
     return gestures.count(GESTURE_PINCH) != 0 || gestures.count(GESTURE_ROTATION) != 0;
+}
+
+} // namespace
+
+bool CWidgetsInputManager::JoinsTheFirstFinger(const vec2& at)
+{
+    // The first finger's widget takes a pinch or a turn: the new finger is its second finger.
+    std::set<int> own;
+    if (std::shared_ptr<CInputEventsProxy> record = FindRecord(kTouchSequenceId)) {
+        record->RefreshExpectedGestures();
+        own = record->GetExpectedGestures();
+        m_Filter.FilterExpectedGestures(record->LockTarget(), own);
+    }
+    if (TakesTwoFingers(own))
+        return true;
+    // Only an observer of the first finger's sequence takes them (a scene's zoom by a pinch): the new
+    // finger joins where no widget under it takes a gesture of its own, so that two fingers on the
+    // scene still pinch it while a finger on a button or a piece is a pointer of its own.
+    std::set<int> all;
+    GetExpectedGestures(kTouchSequenceId, all);
+    if (!TakesTwoFingers(all))
+        return false;
+    std::shared_ptr<CWidget> picked = Pick(at);
+    std::set<int> there;
+    if (picked) {
+        picked->GetExpectedGestures(there);
+        m_Filter.FilterExpectedGestures(picked, there);
+    }
+    return there.empty();
 }
 
 int CWidgetsInputManager::FreeTouchSequenceId() const

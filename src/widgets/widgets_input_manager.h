@@ -25,7 +25,9 @@ class IInput;
 
 // Sequence ids: the mouse has its own; the first finger down starts the touch sequence, which a finger
 // that comes down while it runs joins where the first finger's widget takes a gesture of two fingers (a
-// pinch, a turn); elsewhere that finger is a pointer of its own, with a sequence of the next ids.
+// pinch, a turn), or where only an observer takes one (a scene's pinch) and the finger comes down on no
+// widget that takes a gesture; elsewhere that finger is a pointer of its own, with a sequence of the next
+// ids.
 inline constexpr int kTouchSequenceId = 123;
 inline constexpr int kMouseSequenceId = 999;
 // Render layer of a widget while it is dragged or grabbed, unless its start handler chooses another.
@@ -97,9 +99,10 @@ private:
     using ObserverRef = std::weak_ptr<CHierarchyObject>;
     using ObserverList = std::vector<ObserverRef>;
 
-    // Whether a finger that comes down while the first touches joins the first's sequence: the first's
-    // widget (or an observer) takes a pinch or a turn.
-    bool JoinsTheFirstFinger();
+    // Whether a finger that comes down at the point while the first touches joins the first's sequence:
+    // the first's widget takes a pinch or a turn, or an observer of the sequence does and no widget under
+    // the point takes a gesture of its own.
+    bool JoinsTheFirstFinger(const vec2& at);
     // The touch sequence id of a finger of its own: the first not in use.
     int FreeTouchSequenceId() const;
     std::shared_ptr<CWidget> Pick(const vec2& point);
