@@ -36,6 +36,32 @@ struct SPiecePlace {
 // The places by each widget's place in the map.
 using PiecePlaces = std::map<std::string, SPiecePlace>;
 
+// The object's place in the map: the names from the root down, each with its count among the earlier children
+// of its name (a move or a carry may bring a piece to the front, which changes its child index).
+inline std::string PathOf(const Tovik::HierarchyObjectPtr& object)
+{
+    std::string path;
+    for (Tovik::HierarchyObjectPtr at = object; at; at = at->GetParentObject()) {
+        Tovik::HierarchyObjectPtr parent = at->GetParentObject();
+        unsigned same = 0;
+        for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at; ++i)
+            if (parent->GetChildObject(i) && parent->GetChildObject(i)->GetName() == at->GetName())
+                ++same;
+        path = at->GetName() + "#" + std::to_string(same) + "/" + path;
+    }
+    return path;
+}
+// The shown widgets of the subtree (the root included), with their places.
+inline void CollectPlaces(const Tovik::HierarchyObjectPtr& root, PiecePlaces& places)
+{
+    if (!root)
+        return;
+    if (auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(root); widget && widget->IsVisibleInTree())
+        places[PathOf(root)] = SPiecePlace{widget->GetWorldPosition(), widget->GetRotation()};
+    for (unsigned i = 0; i < root->GetChildCount(); ++i)
+        CollectPlaces(root->GetChildObject(i), places);
+}
+
 class PageBoardPiecesTest : public TitleBoardTest {
 protected:
     static constexpr float kPieceStep = 1.0f / 30.0f;
@@ -98,32 +124,6 @@ protected:
             }
         }
         return pieces;
-    }
-    // The object's place in the map: the names from the root down, each with its count among the earlier
-    // children of its name (a move may bring a piece to the front, which changes its child index).
-    static std::string PathOf(const Tovik::HierarchyObjectPtr& object)
-    {
-        std::string path;
-        for (Tovik::HierarchyObjectPtr at = object; at; at = at->GetParentObject()) {
-            Tovik::HierarchyObjectPtr parent = at->GetParentObject();
-            unsigned same = 0;
-            for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at;
-                 ++i)
-                if (parent->GetChildObject(i) && parent->GetChildObject(i)->GetName() == at->GetName())
-                    ++same;
-            path = at->GetName() + "#" + std::to_string(same) + "/" + path;
-        }
-        return path;
-    }
-    static void CollectPlaces(const Tovik::HierarchyObjectPtr& root, PiecePlaces& places)
-    {
-        if (!root)
-            return;
-        if (auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(root);
-            widget && widget->IsVisibleInTree())
-            places[PathOf(root)] = SPiecePlace{widget->GetWorldPosition(), widget->GetRotation()};
-        for (unsigned i = 0; i < root->GetChildCount(); ++i)
-            CollectPlaces(root->GetChildObject(i), places);
     }
     // The shown widgets of the whole board, with their places.
     PiecePlaces Places() const
