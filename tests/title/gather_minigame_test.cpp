@@ -100,6 +100,18 @@ protected:
         return board;
     }
     std::string LabelText() { return Find<CLabel>("Board.Game.Label")->GetText(); }
+    // Laid out, the first red tile pressed and carried over the second, which it gathers; held there.
+    void PressTheFirstRedAndGatherTheSecond()
+    {
+        LayOut();
+        MoveTo(kRed1);
+        auto low = GameTest::LowLevelInput();
+        ASSERT_TRUE(low);
+        low->OnMouseButtonDown(kRed1, 0, 0);
+        Frame();
+        MoveTo({295.0f, 200.0f}, 8);
+        ASSERT_TRUE(game->GetTiles()[1]->m_picked);
+    }
 };
 
 TEST_F(GatherMinigameTest, TheTemplateDealsTheTilesOverThePoleAndGoes)
@@ -131,13 +143,8 @@ TEST_F(GatherMinigameTest, DragsGatherTheirColourAndTheLastRemovesTheBoard)
 
 TEST_F(GatherMinigameTest, AnotherColourWithinHalfTheTileSpoilsTheDragAndScattersTheGathered)
 {
-    LayOut();
-    MoveTo(kRed1);
+    ASSERT_NO_FATAL_FAILURE(PressTheFirstRedAndGatherTheSecond());
     auto low = GameTest::LowLevelInput();
-    low->OnMouseButtonDown(kRed1, 0, 0);
-    Frame();
-    MoveTo({295.0f, 200.0f}, 8); // gathers the second red tile
-    EXPECT_TRUE(game->GetTiles()[1]->m_picked);
     MoveTo({495.0f, 395.0f}, 8); // onto the green one
     EXPECT_FALSE(game->GetTiles()[1]->m_picked);
     EXPECT_TRUE(game->GetTiles()[1]->IsVisible());
@@ -201,13 +208,8 @@ TEST_F(GatherMinigameTest, ASkipFinishesWithTheTilesAsTheyAre)
 
 TEST_F(GatherMinigameTest, ASkipDuringADragPutsTheTileAndWhatItGatheredBackWhereTheyLay)
 {
-    LayOut();
-    MoveTo(kRed1);
+    ASSERT_NO_FATAL_FAILURE(PressTheFirstRedAndGatherTheSecond());
     auto low = GameTest::LowLevelInput();
-    low->OnMouseButtonDown(kRed1, 0, 0);
-    Frame();
-    MoveTo({295.0f, 200.0f}, 8); // gathers the second red tile
-    ASSERT_TRUE(game->GetTiles()[1]->m_picked);
     game->SkipGame();
     Frame();
     low->OnMouseButtonUp({295.0f, 200.0f}, 0, 0);
