@@ -1,8 +1,9 @@
 // The maze: the board text's reader (rows split only by backslash-n, the legend, the padding), the wall
 // tiles' textures, and the game played through the real input routing: clicks lay and turn arrows, GO runs
 // the character along them, a failed run walks back and leaves a clean board, the run that ends on the
-// finish with every key finishes the game; a skip finishes it, a board without a start takes no run, and a
-// save in the middle loads into the same board.
+// finish with every key finishes the game; a skip finishes it (one during a run with the character at rest
+// where its step lands), a board without a start takes no run, and a save in the middle loads into the same
+// board.
 #include "../kit/minigame_kit.h"
 
 #include "gfx/gfx_image_2d.h"
