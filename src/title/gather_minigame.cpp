@@ -94,6 +94,13 @@ void CGatherMinigameElement::DragEnd(SDragGestureEventInfo* info)
     owner->PlayNamedSound(*this, owner->m_DragEndSound);
 }
 
+void CGatherMinigameElement::DragCancel(SDragGestureEventInfo*)
+{
+    std::shared_ptr<CGatherMinigame> owner = Owner<CGatherMinigame>();
+    if (owner && m_dragged)
+        owner->PutDragBack();
+}
+
 // ---- CGatherMinigameOthers ----------------------------------------------------------------------------
 
 CGatherMinigameOthers::CGatherMinigameOthers() : CTitlePanel(EGestures::Tap, kTitleCursorNone) {}
@@ -264,6 +271,22 @@ void CGatherMinigame::DropPickedTiles()
             tile->SetVisible(true);
             tile->m_picked = false;
             PlaceAtRandom(*tile);
+        }
+    }
+}
+
+void CGatherMinigame::PutDragBack()
+{
+    for (const std::shared_ptr<CGatherMinigameElement>& tile : m_tiles) {
+        if (tile->m_dragged) {
+            tile->m_dragged = false;
+            tile->SetRangeScale(m_startingRange);
+            if (std::shared_ptr<CPanel> range = tile->m_RangePanel.Lock())
+                range->SetVisible(false);
+        }
+        if (tile->m_picked) {
+            tile->m_picked = false;
+            tile->SetVisible(true);
         }
     }
 }

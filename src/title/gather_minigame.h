@@ -1,8 +1,8 @@
 // The gather minigame: tiles of three colours, dealt from one template tile at random over the pole. A
 // dragged tile carries a range that gathers (hides) every tile of its colour it reaches and grows with each,
 // while it slowly shrinks back; touching another colour or leaving the pole spoils the drag and scatters the
-// gathered tiles again. Releasing the tile removes it with what it gathered; the game finishes when no tile
-// is left.
+// gathered tiles again. Releasing the tile removes it with what it gathered (a cancelled drag, nothing); the
+// game finishes when no tile is left.
 #pragma once
 
 #include "reflection/reference_ptr.h"
@@ -30,7 +30,8 @@ public:
     void DragStart(SDragGestureEventInfo* info) override;
     void DragUpdate(SDragGestureEventInfo* info) override;
     void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
+    // A cancelled drag (a skip's or a reset's, which puts the carry back) gathers nothing.
+    void DragCancel(SDragGestureEventInfo* info) override;
 
     // The range's radius: the range panel's scale times half its width (0 without a range panel).
     float RangeRadius();
@@ -81,6 +82,9 @@ public:
                       const std::shared_ptr<CHierarchyObject>& parent);
     // Spoils the drag: the dragged tile's range back to the start, the gathered tiles scattered again.
     void DropPickedTiles();
+    // Undoes the drag: the dragged tile and what it gathered back in play where they lay, its range as at
+    // the start and hidden.
+    void PutDragBack();
     // Ends the drag: the dragged tile and what it gathered leave the board; no tile left finishes.
     void CommitGather();
     // The tiles the dragged one reaches: its colour gathered, another colour within half its width spoils.

@@ -122,6 +122,44 @@ void CSortMinigameOthers::Update(float dt)
     }
 }
 
+bool CSortMinigameOthers::IsInFlight(float& remaining) const
+{
+    if (!IsBusy())
+        return CTitlePanel::IsInFlight(remaining);
+    std::shared_ptr<CSortMinigame> owner = Owner<CSortMinigame>();
+    // The link finds its target (and keeps it found) without changing what the pusher is.
+    std::shared_ptr<CPanel> panel = const_cast<reference_ptr<CPanel>&>(m_pusherPanel).Lock();
+    remaining = 0.0f;
+    if (owner && panel && owner->m_move_speed > 0.0f) {
+        const vec2 from = m_pushing ? m_target : panel->GetPosition();
+        const float way = (m_pushing ? sort::DistanceTo(*panel, m_target) : 0.0f) +
+                          vec2{m_CorrectLocation.x - from.x, m_CorrectLocation.y - from.y}.Length();
+        remaining = way / owner->m_move_speed;
+    }
+    return true;
+}
+
+void CSortMinigameOthers::FinishFlight()
+{
+    CTitlePanel::FinishFlight();
+    std::shared_ptr<CSortMinigame> owner = Owner<CSortMinigame>();
+    std::shared_ptr<CPanel> panel = m_pusherPanel.Lock();
+    if (m_pushing) {
+        m_pushing = false;
+        m_returning = true;
+        if (panel)
+            panel->SetPosition(m_target);
+        if (owner)
+            owner->EndPush();
+    }
+    if (m_returning) {
+        m_returning = false;
+        if (panel)
+            panel->SetPosition(m_CorrectLocation);
+        SetVisible(true);
+    }
+}
+
 // ---- CSortMinigame ------------------------------------------------------------------------------------
 
 CSortMinigame::CSortMinigame() = default;

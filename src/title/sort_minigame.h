@@ -50,6 +50,10 @@ public:
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     // The panel travels to its target, the chips in its last stretch, then it travels back.
     void Update(float dt) override;
+    // A push under way is a move of the board that a save lands: the seconds of travel left, to the target
+    // and back; its landing puts the chips of the push on their cells and the pusher back at rest, shown.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
 
     bool IsPushing() const { return m_pushing; }
     bool IsBusy() const { return m_pushing || m_returning; }

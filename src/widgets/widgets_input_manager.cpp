@@ -565,9 +565,14 @@ void CWidgetsInputManager::RouteGesture(int sequenceId, SGestureEventInfo* recor
 
 int CWidgetsInputManager::BeginSequence(float x, float y, bool isMouse)
 {
-    const int id = isMouse ? m_MouseSequenceId : kTouchSequenceId;
-    if (m_ActiveSequences.count(id))
-        return id;
+    int id = isMouse ? m_MouseSequenceId : kTouchSequenceId;
+    if (m_ActiveSequences.count(id)) {
+        if (isMouse || JoinsTheFirstFinger(vec2{x, y}))
+            return id;
+        id = FreeTouchSequenceId();
+        if (m_ActiveSequences.count(id))
+            return id;
+    }
     m_ActiveSequences.insert(id);
     if (!isMouse) {
         std::shared_ptr<CWidget> picked = Pick(vec2{x, y});
@@ -580,6 +585,51 @@ int CWidgetsInputManager::BeginSequence(float x, float y, bool isMouse)
     }
     m_SequenceObservers[id] = m_Observers;
     return id;
+}
+
+namespace {
+
+bool TakesTwoFingers(const std::set<int>& gestures)
+{
+    return gestures.count(GESTURE_PINCH) != 0 || gestures.count(GESTURE_ROTATION) != 0;
+}
+
+} // namespace
+
+bool CWidgetsInputManager::JoinsTheFirstFinger(const vec2& at)
+{
+    // The first finger's widget takes a pinch or a turn: the new finger is its second finger.
+    std::set<int> own;
+    if (std::shared_ptr<CInputEventsProxy> record = FindRecord(kTouchSequenceId)) {
+        record->RefreshExpectedGestures();
+        own = record->GetExpectedGestures();
+        m_Filter.FilterExpectedGestures(record->LockTarget(), own);
+    }
+    if (TakesTwoFingers(own))
+        return true;
+    // Only an observer of the first finger's sequence takes them (a scene's zoom by a pinch): the new
+    // finger joins where no widget under it takes a gesture of its own, so that two fingers on the
+    // scene still pinch it while a finger on a button or a piece is a pointer of its own.
+    std::set<int> all;
+    GetExpectedGestures(kTouchSequenceId, all);
+    if (!TakesTwoFingers(all))
+        return false;
+    std::shared_ptr<CWidget> picked = Pick(at);
+    std::set<int> there;
+    if (picked) {
+        picked->GetExpectedGestures(there);
+        m_Filter.FilterExpectedGestures(picked, there);
+    }
+    return there.empty();
+}
+
+int CWidgetsInputManager::FreeTouchSequenceId() const
+{
+    for (int id = kTouchSequenceId + 1; id < kTouchSequenceId + kMostFingers; ++id)
+        if (id != m_MouseSequenceId && !m_ActiveSequences.count(id))
+            return id;
+    // More fingers than that at once: the newest ones join the first finger's sequence.
+    return kTouchSequenceId;
 }
 
 void CWidgetsInputManager::GetExpectedGestures(int sequenceId, std::set<int>& gestures)
@@ -617,8 +667,10 @@ void CWidgetsInputManager::EndSequence(int sequenceId)
         return;
     std::shared_ptr<CInputEventsProxy> record = std::move(it->second);
     m_TouchRecords.erase(it);
+    // A sequence ended by a reset that puts the carries back (the input service clears its sequences
+    // before it resets this manager) puts its finger's carry back where it began, as the mouse's is.
     if (record)
-        record->CancelAll();
+        record->CancelAll(m_ResetRequested && m_ResetPutsCarriesBack);
 }
 
 // ---- hierarchy, reset and removal ----

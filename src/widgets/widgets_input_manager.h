@@ -23,7 +23,11 @@ class CWidget;
 class CInputEventsProxy;
 class IInput;
 
-// Sequence ids: every touch belongs to the one touch sequence, the mouse to its own.
+// Sequence ids: the mouse has its own; the first finger down starts the touch sequence, which a finger
+// that comes down while it runs joins where the first finger's widget takes a gesture of two fingers (a
+// pinch, a turn), or where only an observer takes one (a scene's pinch) and the finger comes down on no
+// widget that takes a gesture; elsewhere that finger is a pointer of its own, with a sequence of the next
+// ids.
 inline constexpr int kTouchSequenceId = 123;
 inline constexpr int kMouseSequenceId = 999;
 // Render layer of a widget while it is dragged or grabbed, unless its start handler chooses another.
@@ -95,6 +99,12 @@ private:
     using ObserverRef = std::weak_ptr<CHierarchyObject>;
     using ObserverList = std::vector<ObserverRef>;
 
+    // Whether a finger that comes down at the point while the first touches joins the first's sequence:
+    // the first's widget takes a pinch or a turn, or an observer of the sequence does and no widget under
+    // the point takes a gesture of its own.
+    bool JoinsTheFirstFinger(const vec2& at);
+    // The touch sequence id of a finger of its own: the first not in use.
+    int FreeTouchSequenceId() const;
     std::shared_ptr<CWidget> Pick(const vec2& point);
     std::shared_ptr<CInputEventsProxy> MakeRecord(const std::shared_ptr<CWidget>& widget);
     // Forgets the mouse's record, cancelling what it has open (a carry put back where it began, if asked).
@@ -125,6 +135,8 @@ private:
     std::shared_ptr<CWidget> m_PendingGrabWidget;
     bool m_Dispatching = false;
     int m_MouseSequenceId = kMouseSequenceId;
+    // The fingers at once that each have a sequence of their own.
+    static constexpr int kMostFingers = 10;
     std::vector<std::pair<ObserverRef, std::set<int>>> m_GlobalListeners;
 };
 

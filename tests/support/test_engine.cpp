@@ -345,6 +345,44 @@ void DemoPlayer::Click(int x, int y)
     PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(x, y));
 }
 
+namespace {
+
+void PushFinger(DemoPlayer& player, std::uint32_t type, int finger, int x, int y)
+{
+    Tovik::Win32::HWindow window = player.App().GetWindow();
+    ASSERT_TRUE(window);
+    const float width = float(std::max(window->client.Width(), 1));
+    const float height = float(std::max(window->client.Height(), 1));
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = float(x) / width;
+    e.tfinger.y = float(y) / height;
+    e.tfinger.pressure = 1.0f;
+    e.tfinger.windowID = window->sdlId;
+    e.tfinger.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    player.Play(0.05);
+}
+
+} // namespace
+
+void DemoPlayer::PutFingerDown(int finger, int x, int y)
+{
+    PushFinger(*this, SDL_FINGERDOWN, finger, x, y);
+}
+
+void DemoPlayer::MoveFinger(int finger, int x, int y)
+{
+    PushFinger(*this, SDL_FINGERMOTION, finger, x, y);
+}
+
+void DemoPlayer::LiftFinger(int finger, int x, int y)
+{
+    PushFinger(*this, SDL_FINGERUP, finger, x, y);
+}
+
 void DemoPlayer::MovePointer(int x, int y)
 {
     Tovik::Win32::PostWindowMessage(m_app->GetWindow(), Tovik::Win32::MSG_MOUSEMOVE, 0, DemoPoint(x, y));

@@ -103,6 +103,13 @@ public:
     // no seconds, the button let go in the frame of the last one).
     void DragThrough(const std::vector<std::pair<int, int>>& points, int stepsPerLeg = 20,
                      double pause = 0.02);
+    // A finger of a touch screen as the system gives it (an SDL finger event of the window, which the
+    // platform layer turns into the window's touch message): put down, moved (a step), lifted at the point
+    // of the window, then one short turn. The game's input source takes touches only where the system
+    // names a touch screen (the digitizer's metric, which a test overrides before the launch).
+    void PutFingerDown(int finger, int x, int y);
+    void MoveFinger(int finger, int x, int y);
+    void LiftFinger(int finger, int x, int y);
     // Types the text into the window as key presses with their characters.
     void Type(const std::string& text);
     // Presses and releases a key (a virtual-key code), then one short turn.

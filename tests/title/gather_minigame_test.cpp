@@ -1,8 +1,8 @@
 // The gather minigame played through the real input routing: the tiles dealt from the template over the
 // pole, a drag that gathers the tiles of its colour it reaches and removes them with it when it ends, a drag
 // spoiled by another colour or by leaving the pole, a reset during play after which the board can still be
-// won, a skip, a resume and a save in the middle that keep the board, and a board without its template,
-// pole, range panel or label, which does not start.
+// won, a skip (also one during a drag, which puts the drag back), a resume and a save in the middle that keep
+// the board, and a board without its template, pole, range panel or label, which does not start.
 #include "title_board.h"
 
 #include "title/gather_minigame.h"
@@ -100,6 +100,18 @@ protected:
         return board;
     }
     std::string LabelText() { return Find<CLabel>("Board.Game.Label")->GetText(); }
+    // Laid out, the first red tile pressed and carried over the second, which it gathers; held there.
+    void PressTheFirstRedAndGatherTheSecond()
+    {
+        LayOut();
+        MoveTo(kRed1);
+        auto low = GameTest::LowLevelInput();
+        ASSERT_TRUE(low);
+        low->OnMouseButtonDown(kRed1, 0, 0);
+        Frame();
+        MoveTo({295.0f, 200.0f}, 8);
+        ASSERT_TRUE(game->GetTiles()[1]->m_picked);
+    }
 };
 
 TEST_F(GatherMinigameTest, TheTemplateDealsTheTilesOverThePoleAndGoes)
@@ -131,13 +143,8 @@ TEST_F(GatherMinigameTest, DragsGatherTheirColourAndTheLastRemovesTheBoard)
 
 TEST_F(GatherMinigameTest, AnotherColourWithinHalfTheTileSpoilsTheDragAndScattersTheGathered)
 {
-    LayOut();
-    MoveTo(kRed1);
+    ASSERT_NO_FATAL_FAILURE(PressTheFirstRedAndGatherTheSecond());
     auto low = GameTest::LowLevelInput();
-    low->OnMouseButtonDown(kRed1, 0, 0);
-    Frame();
-    MoveTo({295.0f, 200.0f}, 8); // gathers the second red tile
-    EXPECT_TRUE(game->GetTiles()[1]->m_picked);
     MoveTo({495.0f, 395.0f}, 8); // onto the green one
     EXPECT_FALSE(game->GetTiles()[1]->m_picked);
     EXPECT_TRUE(game->GetTiles()[1]->IsVisible());
@@ -197,6 +204,22 @@ TEST_F(GatherMinigameTest, ASkipFinishesWithTheTilesAsTheyAre)
     LayOut();
     Drag(kRed1, {290.0f, 210.0f});
     ExpectSolvedAfterSkip(game, [this] { return Board() == "rrG"; });
+}
+
+TEST_F(GatherMinigameTest, ASkipDuringADragPutsTheTileAndWhatItGatheredBackWhereTheyLay)
+{
+    ASSERT_NO_FATAL_FAILURE(PressTheFirstRedAndGatherTheSecond());
+    auto low = GameTest::LowLevelInput();
+    game->SkipGame();
+    Frame();
+    low->OnMouseButtonUp({295.0f, 200.0f}, 0, 0);
+    Frame();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Board(), "RRG");
+    EXPECT_EQ(game->GetTiles()[0]->GetPosition(), kRed1);
+    EXPECT_EQ(game->GetTiles()[1]->GetPosition(), kRed2);
+    ASSERT_TRUE(game->GetTiles()[0]->m_RangePanel.Lock());
+    EXPECT_FALSE(game->GetTiles()[0]->m_RangePanel.Lock()->IsVisible());
 }
 
 TEST_F(GatherMinigameTest, AResumeAndASaveInTheMiddleKeepTheBoardWithoutDealingAgain)

@@ -10,6 +10,7 @@
 // object. A carry of a piece under way when the board is finished, by its skip or by its own finish from a
 // frame (as a timer finishes it), by touch and by mouse, ends with every piece where the same finish puts
 // it with nothing carried, also after a save and load, and the rest of the carry moves nothing.
+#include "page_board_pieces.h"
 #include "page_boards.h"
 #include "title_board.h"
 
@@ -264,12 +265,7 @@ protected:
         vec2 at;
         bool click;
     };
-    // Where each shown widget of the board's games stands and how it is turned, by its place in the map.
-    struct SPlace {
-        vec2 at;
-        float rotation;
-    };
-    using Places = std::map<std::string, SPlace>;
+    using Places = PiecePlaces;
 
     static constexpr int kRestFrames = 150;
 
@@ -281,32 +277,6 @@ protected:
                 !game->IsHOMinigame() && !game->TakesInputWhenFinished())
                 playing.push_back(game);
         return playing;
-    }
-    // The object's place in the map: the names from the root down, each with its count among the earlier
-    // children of its name (a carry may bring a piece to the front, which changes its child index).
-    static std::string PathOf(const HierarchyObjectPtr& object)
-    {
-        std::string path;
-        for (HierarchyObjectPtr at = object; at; at = at->GetParentObject()) {
-            HierarchyObjectPtr parent = at->GetParentObject();
-            unsigned same = 0;
-            for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at;
-                 ++i)
-                if (parent->GetChildObject(i) && parent->GetChildObject(i)->GetName() == at->GetName())
-                    ++same;
-            path = at->GetName() + "#" + std::to_string(same) + "/" + path;
-        }
-        return path;
-    }
-    // The shown widgets of the subtree (the root included), with their places.
-    static void CollectPlaces(const HierarchyObjectPtr& root, Places& places)
-    {
-        if (!root)
-            return;
-        if (auto widget = CastByClassDescriptor<CWidget>(root); widget && widget->IsVisibleInTree())
-            places[PathOf(root)] = SPlace{widget->GetWorldPosition(), widget->GetRotation()};
-        for (unsigned i = 0; i < root->GetChildCount(); ++i)
-            CollectPlaces(root->GetChildObject(i), places);
     }
     Places PlacesOf(const std::vector<std::string>& games) const
     {
@@ -416,7 +386,7 @@ protected:
             auto now = places.find(path);
             if (now == places.end())
                 continue;
-            const SPlace& p = now->second;
+            const SPiecePlace& p = now->second;
             if (std::hypot(p.at.x - place.at.x, p.at.y - place.at.y) > 1.5f ||
                 std::fabs(p.rotation - place.rotation) > 0.02f)
                 unlike += "\n" + path + " at " + std::to_string(p.at.x) + ":" + std::to_string(p.at.y) +
@@ -488,7 +458,7 @@ TEST_P(PageBoardDragAtTheFinishTest, ADragUnderWayAtTheFinishEndsWithEveryPieceO
 
     // The finish comes while the piece is carried; the carry goes on, and is let go.
     Finish(names);
-    const SPlace atTheFinish{carriedPiece->GetWorldPosition(), carriedPiece->GetRotation()};
+    const SPiecePlace atTheFinish{carriedPiece->GetWorldPosition(), carriedPiece->GetRotation()};
     Frame(kStep);
     MoveTo(carry.at + vec2{120.0f, 75.0f}, 4);
     ASSERT_NO_FATAL_FAILURE(LetGo(carry));

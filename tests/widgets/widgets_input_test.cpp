@@ -354,6 +354,50 @@ TEST_F(RoutingTest, TouchesFormOneSequenceWithTheTargetOfTheFirstFinger)
     EXPECT_FALSE(m.GetTouchRecord(kTouchSequenceId));
 }
 
+TEST_F(RoutingTest, AFingerDownWhileAnotherTouchesAWidgetOfNoTwoFingerGestureIsAPointerOfItsOwn)
+{
+    auto a = Widget("A", 10, 10, 100, 100);
+    a->expected = {GESTURE_TAP, GESTURE_DRAG};
+    auto b = Widget("B", 200, 10, 100, 100);
+    b->expected = {GESTURE_TAP};
+    ASSERT_EQ(m.BeginSequence(50, 50, false), kTouchSequenceId);
+    const int second = m.BeginSequence(250, 50, false);
+    ASSERT_NE(second, kTouchSequenceId);
+    ASSERT_TRUE(m.GetTouchRecord(second));
+    EXPECT_EQ(m.GetTouchRecord(second)->PeekTarget(), b);
+    EXPECT_EQ(m.GetTouchRecord(kTouchSequenceId)->PeekTarget(), a) << "the first finger keeps its widget";
+    m.OnTap(second, {250, 50});
+    EXPECT_EQ(Take(), (RouteLog{"B:click3(250,50)"}));
+    // A third finger while both touch takes the next id; the second's end frees its id.
+    const int third = m.BeginSequence(60, 60, false);
+    EXPECT_NE(third, kTouchSequenceId);
+    EXPECT_NE(third, second);
+    m.EndSequence(second);
+    EXPECT_FALSE(m.GetTouchRecord(second));
+    EXPECT_TRUE(m.IsSequenceActive(kTouchSequenceId));
+    EXPECT_EQ(m.BeginSequence(250, 50, false), second);
+}
+
+TEST_F(RoutingTest, WhereOnlyAnObserverTakesAPinchASecondFingerJoinsOnlyOffEveryWidgetOfAGesture)
+{
+    auto a = Widget("A", 10, 10, 100, 100);
+    a->expected = {GESTURE_TAP, GESTURE_DRAG};
+    auto b = Widget("B", 200, 10, 100, 100);
+    b->expected = {GESTURE_TAP};
+    Widget("Plain", 400, 10, 100, 100)->expected = {};
+    Observer("Scene", {GESTURE_DRAG, GESTURE_PINCH});
+    ASSERT_EQ(m.BeginSequence(50, 50, false), kTouchSequenceId);
+    // On a widget of its own gesture: a pointer of its own.
+    const int onB = m.BeginSequence(250, 50, false);
+    EXPECT_NE(onB, kTouchSequenceId);
+    ASSERT_TRUE(m.GetTouchRecord(onB));
+    EXPECT_EQ(m.GetTouchRecord(onB)->PeekTarget(), b);
+    // On a widget of no gesture and on nothing: the first finger's second, for the observer's pinch.
+    EXPECT_EQ(m.BeginSequence(450, 50, false), kTouchSequenceId);
+    EXPECT_EQ(m.BeginSequence(700, 600, false), kTouchSequenceId);
+    EXPECT_EQ(m.GetTouchRecord(kTouchSequenceId)->PeekTarget(), a);
+}
+
 TEST_F(RoutingTest, TheMouseSequenceNeverExpectsGrabFromItsRecognisers)
 {
     auto w = Widget("W", 10, 10, 100, 100);

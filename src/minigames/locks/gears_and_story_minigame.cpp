@@ -34,6 +34,12 @@ int32_t ClampPicture(int32_t number)
 {
     return std::clamp(number, 0, 3);
 }
+
+// The picture after the number on the drum of four (after 3 comes 0).
+int32_t NextPicture(int32_t number)
+{
+    return number >= 3 ? 0 : number + 1;
+}
 } // namespace
 } // namespace GearsAndStoryMinigame
 
@@ -107,12 +113,37 @@ void CStoryPartGAS::StartRoll()
         m_progress = 1.0f;
 }
 
+bool CStoryPartGAS::Rolls() const
+{
+    const int32_t c = m_StartTextureNumber;
+    return m_progress > 0.0f && !TextureOf(c).empty() &&
+           !TextureOf(GearsAndStoryMinigame::NextPicture(c)).empty();
+}
+
+bool CStoryPartGAS::IsInFlight(float& remaining) const
+{
+    if (!Rolls())
+        return CWidget::IsInFlight(remaining);
+    remaining = m_progress;
+    return true;
+}
+
+void CStoryPartGAS::FinishFlight()
+{
+    CWidget::FinishFlight();
+    if (!Rolls())
+        return;
+    m_progress = 0.0f;
+    m_StartTextureNumber = GearsAndStoryMinigame::NextPicture(m_StartTextureNumber);
+    ShowPicture(m_StartTextureNumber);
+}
+
 void CStoryPartGAS::Update(float dt)
 {
     CWidget::Update(dt);
     const int32_t c = m_StartTextureNumber;
-    const int32_t n = c >= 3 ? 0 : c + 1;
-    if (TextureOf(c).empty() || TextureOf(n).empty() || !(m_progress > 0.0f))
+    const int32_t n = GearsAndStoryMinigame::NextPicture(c);
+    if (!Rolls())
         return;
     m_progress -= std::min(dt, m_progress);
     SetRollImageTexture(*this, m_currentImage, TextureOf(c), m_AlphaBlendMode, m_ImageColor);
@@ -155,6 +186,24 @@ void CGearGAS::Update(float dt)
     const float step = std::min(m_RotationAngle * GearsAndStoryMinigame::kPi / 180.0f * dt, m_remainingTurn);
     m_remainingTurn -= step;
     Rotate(step);
+}
+
+bool CGearGAS::IsInFlight(float& remaining) const
+{
+    if (!IsTurning())
+        return CPanel::IsInFlight(remaining);
+    const float speed = m_RotationAngle * GearsAndStoryMinigame::kPi / 180.0f;
+    remaining = speed > 0.0f ? m_remainingTurn / speed : 0.0f;
+    return true;
+}
+
+void CGearGAS::FinishFlight()
+{
+    CPanel::FinishFlight();
+    if (!IsTurning())
+        return;
+    Rotate(m_remainingTurn);
+    m_remainingTurn = 0.0f;
 }
 
 void CGearGAS::HandleMouseEnter(const WidgetPtr& from, const vec2* position)

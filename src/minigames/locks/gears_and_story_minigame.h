@@ -36,6 +36,10 @@ public:
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     // A pending roll moves on to the next picture in a second (after 3 comes 0), when both pictures exist.
     void Update(float dt) override;
+    // A roll under way is a move of the board that a save lands: the seconds it has left; its landing
+    // shows the next picture.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
 
     // A roll starts unless one runs.
     void StartRoll();
@@ -58,6 +62,8 @@ public:
 
 private:
     void ShowPicture(int32_t number);
+    // A roll is under way and both of its pictures exist (without them it never moves on).
+    bool Rolls() const;
 
     float m_progress = 0.0f;
     std::shared_ptr<IGfxImage2D> m_currentImage;
@@ -73,6 +79,10 @@ public:
 
     // A running turn goes on at "Rotation angle" a second (the panel's own update does not run).
     void Update(float dt) override;
+    // A turn under way is a move of the board that a save lands: the seconds it has left; its landing
+    // turns the gear the rest of its step.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
     // The active or the not-active picture.
     void PostLoad() override;
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;

@@ -528,6 +528,13 @@ void CMazeMinigame::Update(float dt)
         StepBack();
 }
 
+void CMazeMinigame::SolveOnSkip()
+{
+    m_runState = kIdle;
+    BringBoardToRest();
+    FinishGame();
+}
+
 bool CMazeMinigame::IsMoving() const
 {
     std::shared_ptr<CPathWalker> move = m_runningMove.lock();

@@ -74,6 +74,9 @@ public:
     void DetachAll() override;
     void ApplyClassDefaults() override;
     bool IsBusy() const override { return m_runState != kIdle; }
+    // A run under way stops where its step lands (the character on the cell it walks to), and the game
+    // finishes as the skip found it: nothing of it walks on after the finish.
+    void SolveOnSkip() override;
 
     // The script functions: the GO button's press starts a run; a click on the board lays or turns an
     // arrow.

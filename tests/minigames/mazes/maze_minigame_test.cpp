@@ -1,8 +1,9 @@
 // The maze: the board text's reader (rows split only by backslash-n, the legend, the padding), the wall
 // tiles' textures, and the game played through the real input routing: clicks lay and turn arrows, GO runs
 // the character along them, a failed run walks back and leaves a clean board, the run that ends on the
-// finish with every key finishes the game; a skip finishes it, a board without a start takes no run, and a
-// save in the middle loads into the same board.
+// finish with every key finishes the game; a skip finishes it (one during a run with the character at rest
+// where its step lands), a board without a start takes no run, and a save in the middle loads into the same
+// board.
 #include "../kit/minigame_kit.h"
 
 #include "gfx/gfx_image_2d.h"
@@ -396,6 +397,44 @@ TEST_F(MazeTest, ASkipFinishesTheGame)
     TapCell(2, 1);
     ExpectSolvedAfterSkip(game, [] { return true; });
 }
+
+// A skip while the character runs, with nothing held and with a finger of a touch screen resting on the
+// board: the game ends where the skip found it, and nothing of it walks on after the finish.
+class MazeSkipDuringARunTest : public MazeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MazeSkipDuringARunTest, LeavesTheCharacterAtRestAfterTheFinish)
+{
+    const bool fingerHeld = GetParam();
+    TapCell(1, 1); // the arrow shows left: right onto it, then back past the start and off the board
+    game->m_CharacterMoveTime = 1.0f;
+    Tap(go);
+    Frames(10);
+    ASSERT_EQ(game->GetRunState(), CMazeMinigame::kRunning);
+    auto low = GameTest::LowLevelInput();
+    ASSERT_TRUE(low);
+    const vec2 finger{250.0f, 250.0f};
+    if (fingerHeld) {
+        low->OnTouchBegin(1, finger, 1);
+        Frame();
+    }
+    game->SkipGame();
+    UntilIdle([this] { return game->IsFinished(); });
+    const std::string atTheFinish = Board();
+    Frames(90);
+    EXPECT_EQ(Board(), atTheFinish) << "the character walked on after the finish";
+    EXPECT_EQ(game->GetRunState(), CMazeMinigame::kIdle);
+    if (fingerHeld) {
+        low->OnTouchEnd(1, finger, 1);
+        Frames(30);
+        EXPECT_EQ(Board(), atTheFinish) << "the finger's lift moved the character";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maze, MazeSkipDuringARunTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("AFingerOnTheBoard")
+                                               : std::string("NothingHeld");
+                         });
 
 TEST_F(MazeTest, ABoardWithoutAStartTakesNoRun)
 {

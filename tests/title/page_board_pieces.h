@@ -1,0 +1,161 @@
+// The pieces of a board of the demo's "Puzzles" page as the title's tests of moves and fingers play them: the
+// board opened alone and afresh, the games that play on it, the shown widgets under them that a press may
+// take, and where each shown widget stands, compared between two runs of the board.
+#pragma once
+
+#include "page_boards.h"
+#include "title_board.h"
+
+#include "hierarchy/hierarchy.h"
+#include "minigames/framework/base_minigame.h"
+#include "widgets/widget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TitleTest {
+
+// Every board of the page, listed once a test process.
+inline const std::vector<SPageBoard>& PieceBoards()
+{
+    static const auto* boards = new std::vector<SPageBoard>(ListPageBoards());
+    return *boards;
+}
+
+// Where a shown widget stands and how it is turned.
+struct SPiecePlace {
+    Tovik::vec2 at;
+    float rotation;
+};
+// The places by each widget's place in the map.
+using PiecePlaces = std::map<std::string, SPiecePlace>;
+
+// The object's place in the map: the names from the root down, each with its count among the earlier children
+// of its name (a move or a carry may bring a piece to the front, which changes its child index).
+inline std::string PathOf(const Tovik::HierarchyObjectPtr& object)
+{
+    std::string path;
+    for (Tovik::HierarchyObjectPtr at = object; at; at = at->GetParentObject()) {
+        Tovik::HierarchyObjectPtr parent = at->GetParentObject();
+        unsigned same = 0;
+        for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at; ++i)
+            if (parent->GetChildObject(i) && parent->GetChildObject(i)->GetName() == at->GetName())
+                ++same;
+        path = at->GetName() + "#" + std::to_string(same) + "/" + path;
+    }
+    return path;
+}
+// The shown widgets of the subtree (the root included), with their places.
+inline void CollectPlaces(const Tovik::HierarchyObjectPtr& root, PiecePlaces& places)
+{
+    if (!root)
+        return;
+    if (auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(root); widget && widget->IsVisibleInTree())
+        places[PathOf(root)] = SPiecePlace{widget->GetWorldPosition(), widget->GetRotation()};
+    for (unsigned i = 0; i < root->GetChildCount(); ++i)
+        CollectPlaces(root->GetChildObject(i), places);
+}
+
+class PageBoardPiecesTest : public TitleBoardTest {
+protected:
+    static constexpr float kPieceStep = 1.0f / 30.0f;
+
+    virtual const SPageBoard& Board() const = 0;
+
+    // The board's map read from its text, seeded alike every time, its games started, the pointer at the
+    // screen's centre, and a frame.
+    void OpenAfresh()
+    {
+        Seed(1);
+        const std::string text = BoardText(Board());
+        ASSERT_FALSE(text.empty()) << Board().name;
+        Close();
+        map = Tovik::CHierarchy::Create(false);
+        map->LoadXmlDocument(TovikPuzzleBoards::ParseMap(text, PageMaps()[Board().map].name), true,
+                             PageMaps()[Board().map].name);
+        map->Activate();
+        TovikPuzzleBoards::StartGames(map->GetRoot());
+        pointer = Tovik::vec2{512.0f, 384.0f};
+        if (auto low = GameTest::LowLevelInput())
+            low->OnMouseMove(pointer, 0);
+        Frame(kPieceStep);
+    }
+    // The games of the board that play and that a skip or a finish shuts.
+    std::vector<std::shared_ptr<Tovik::CBaseMinigame>> Playing() const
+    {
+        std::vector<std::shared_ptr<Tovik::CBaseMinigame>> playing;
+        for (const std::shared_ptr<Tovik::CBaseMinigame>& game : BoardGames(map))
+            if (game->IsActive() && !game->IsFinished() && !game->GetDontTouchHUD() &&
+                !game->IsHOMinigame() && !game->TakesInputWhenFinished())
+                playing.push_back(game);
+        return playing;
+    }
+    bool AnyFinished(const std::vector<std::shared_ptr<Tovik::CBaseMinigame>>& games) const
+    {
+        for (const std::shared_ptr<Tovik::CBaseMinigame>& game : games)
+            if (game->IsFinished())
+                return true;
+        return false;
+    }
+    // The shown widgets under the games that take a gesture, on the screen away from its edges (where the
+    // HUD's buttons are).
+    std::vector<std::shared_ptr<Tovik::CWidget>>
+    Pieces(const std::vector<std::shared_ptr<Tovik::CBaseMinigame>>& games)
+    {
+        std::vector<std::shared_ptr<Tovik::CWidget>> pieces;
+        for (const std::shared_ptr<Tovik::CBaseMinigame>& game : games) {
+            auto found = game->FindObjectsOfClass(Tovik::CWidget::GetStaticClass());
+            for (uint32_t i = 0; found && i < found->Count(); ++i) {
+                auto piece = Tovik::CastByClassDescriptor<Tovik::CWidget>(found->GetObjectAt(i));
+                if (!piece || piece == game || !piece->IsVisibleInTree() ||
+                    Tovik::CastByClassDescriptor<Tovik::CBaseMinigame>(piece))
+                    continue;
+                std::set<int> gestures;
+                piece->GetExpectedGestures(gestures);
+                const Tovik::vec2 at = ScreenPositionOf(piece);
+                if (!gestures.empty() && at.x >= 40.0f && at.y >= 40.0f && at.x <= 900.0f && at.y <= 650.0f)
+                    pieces.push_back(piece);
+            }
+        }
+        return pieces;
+    }
+    // The shown widgets of the whole board, with their places.
+    PiecePlaces Places() const
+    {
+        PiecePlaces places;
+        CollectPlaces(map->GetRoot(), places);
+        return places;
+    }
+    // The places unlike those of the other run, one a line; a widget shown in one run and not in the other
+    // counts too.
+    static std::string Unlike(const PiecePlaces& places, const PiecePlaces& expected)
+    {
+        std::string unlike;
+        for (const auto& [path, place] : expected) {
+            auto now = places.find(path);
+            if (now == places.end()) {
+                unlike += "\n" + path + " not shown";
+                continue;
+            }
+            const SPiecePlace& p = now->second;
+            if (std::hypot(p.at.x - place.at.x, p.at.y - place.at.y) > 1.5f ||
+                std::fabs(p.rotation - place.rotation) > 0.02f)
+                unlike += "\n" + path + " at " + std::to_string(p.at.x) + ":" + std::to_string(p.at.y) +
+                          " turned " + std::to_string(p.rotation) + "; expected at " +
+                          std::to_string(place.at.x) + ":" + std::to_string(place.at.y) + " turned " +
+                          std::to_string(place.rotation);
+        }
+        for (const auto& [path, place] : places)
+            if (!expected.count(path))
+                unlike += "\n" + path + " shown";
+        return unlike;
+    }
+};
+
+} // namespace TitleTest
