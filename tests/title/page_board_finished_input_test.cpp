@@ -115,17 +115,9 @@ protected:
     std::vector<std::pair<std::string, vec2>> ShownWidgets() const
     {
         std::vector<std::pair<std::string, vec2>> shown;
-        auto found = map->FindObjectsOfClass(CWidget::GetStaticClass());
-        for (uint32_t i = 0; found && i < found->Count(); ++i) {
-            auto widget = CastByClassDescriptor<CWidget>(found->GetObjectAt(i));
-            // The way back keeps its input (its hover sound included) whatever the board's state.
-            if (!widget || !widget->IsVisibleInTree() || CastByClassDescriptor<CBaseMinigame>(widget) ||
-                CBaseMinigame::IsWayBack(widget))
-                continue;
-            const vec2 at = ScreenPositionOf(widget);
-            if (at.x >= 1.0f && at.y >= 1.0f && at.x < 1024.0f && at.y < 768.0f)
-                shown.emplace_back(widget->GetName() + " (" + widget->GetClass()->GetName() + ")", at);
-        }
+        for (const auto& [widget, at] : ShownBoardWidgets(
+                 map, [this](const std::shared_ptr<CWidget>& w) { return ScreenPositionOf(w); }))
+            shown.emplace_back(widget->GetName() + " (" + widget->GetClass()->GetName() + ")", at);
         return shown;
     }
 

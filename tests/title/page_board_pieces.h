@@ -21,6 +21,27 @@
 
 namespace TitleTest {
 
+// The widgets shown under root with their centres on the screen (the games' own panels and the way back,
+// which keeps its input whatever the board's state, left out): what a tap or a drag of a board may reach.
+template <class Root, class PositionOf>
+std::vector<std::pair<std::shared_ptr<Tovik::CWidget>, Tovik::vec2>> ShownBoardWidgets(const Root& root,
+                                                                                       PositionOf positionOf)
+{
+    std::vector<std::pair<std::shared_ptr<Tovik::CWidget>, Tovik::vec2>> shown;
+    auto found = root->FindObjectsOfClass(Tovik::CWidget::GetStaticClass());
+    for (uint32_t i = 0; found && i < found->Count(); ++i) {
+        auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(found->GetObjectAt(i));
+        if (!widget || !widget->IsVisibleInTree() ||
+            Tovik::CastByClassDescriptor<Tovik::CBaseMinigame>(widget) ||
+            Tovik::CBaseMinigame::IsWayBack(widget))
+            continue;
+        const Tovik::vec2 at = positionOf(widget);
+        if (at.x >= 1.0f && at.y >= 1.0f && at.x < 1024.0f && at.y < 768.0f)
+            shown.emplace_back(widget, at);
+    }
+    return shown;
+}
+
 // Every board of the page, listed once a test process.
 inline const std::vector<SPageBoard>& PieceBoards()
 {

@@ -5,6 +5,7 @@
 // move it the same way, and win it only where they win that one), and after the restart no board of the map
 // but the one shown draws anything, whichever of them the player had finished: the map draws what it drew
 // before the restart.
+#include "page_board_pieces.h"
 #include "page_boards.h"
 #include "title_board.h"
 
@@ -214,16 +215,10 @@ protected:
     std::vector<SGesture> Gestures() const
     {
         std::vector<std::pair<std::string, vec2>> widgets;
-        auto found = Holder(BoardIndex())->FindObjectsOfClass(CWidget::GetStaticClass());
-        for (uint32_t i = 0; found && i < found->Count(); ++i) {
-            auto widget = CastByClassDescriptor<CWidget>(found->GetObjectAt(i));
-            if (!widget || !widget->IsVisibleInTree() || CastByClassDescriptor<CBaseMinigame>(widget) ||
-                CBaseMinigame::IsWayBack(widget))
-                continue;
-            const vec2 at = ScreenPositionOf(widget);
-            if (at.x >= 1.0f && at.y >= 1.0f && at.x < 1024.0f && at.y < 768.0f)
-                widgets.emplace_back(widget->GetName(), at);
-        }
+        for (const auto& [widget, at] :
+             ShownBoardWidgets(Holder(BoardIndex()),
+                               [this](const std::shared_ptr<CWidget>& w) { return ScreenPositionOf(w); }))
+            widgets.emplace_back(widget->GetName(), at);
         std::vector<SGesture> gestures;
         const size_t count = std::min(widgets.size(), kMostWidgets);
         for (size_t i = 0; i < count; ++i) {
@@ -279,8 +274,9 @@ TEST_P(PageBoardResumedInputTest, ABoardResumedByARestartTakesInputAsOneEnteredF
     const std::string saved = Save(Form());
     const std::vector<SGesture> gestures = Gestures();
     if (gestures.empty())
-        GTEST_SKIP() << Board().name << " shows no widget on the screen once entered (its board opens later, "
-                                        "in a zoom or a hidden-object round of its map)";
+        GTEST_SKIP() << Board().name
+                     << " shows no widget on the screen once entered (its board opens later, "
+                        "in a zoom or a hidden-object round of its map)";
     const std::vector<std::string> entered = RunTheGestures(gestures);
 
     ASSERT_NO_FATAL_FAILURE(LoadTheMap(saved, Form()));
@@ -295,8 +291,8 @@ TEST_P(PageBoardResumedInputTest, ABoardResumedByARestartTakesInputAsOneEnteredF
         if (entered[i] != resumed[i]) {
             ADD_FAILURE() << Board().name << ": " << gestures[i].name
                           << " takes the board resumed otherwise than the one entered from the page"
-                          << "\nentered from the page: " << entered[i] << "\nresumed by a restart:  "
-                          << resumed[i];
+                          << "\nentered from the page: " << entered[i]
+                          << "\nresumed by a restart:  " << resumed[i];
             break;
         }
     Close();
@@ -359,9 +355,9 @@ TEST_P(PageBoardResumedDrawnTest, AfterARestartNoOtherBoardOfTheMapIsDrawn)
     }
     Play(kSettleFrames);
     const std::string drawnByOthers = DrawnByOtherBoards(BoardIndex());
-    ASSERT_TRUE(drawnByOthers.empty()) << "before the restart, other boards draw over " << Board().name
-                                       << ":\n"
-                                       << drawnByOthers;
+    ASSERT_TRUE(drawnByOthers.empty())
+        << "before the restart, other boards draw over " << Board().name << ":\n"
+        << drawnByOthers;
     const std::map<std::string, SDrawn> before = TovikTest::DrawnBy(map);
 
     for (SaveForm form : {SaveForm::Binary, SaveForm::Xml}) {
