@@ -22,9 +22,12 @@ constexpr DemoPuzzlesFixture::GameEnd kEnds[] = {DemoPuzzlesFixture::GameEnd::Th
 
 struct DemoResumedTitleTest : DemoPuzzlesFixture {
     DemoResumedTitleTest()
-        : DemoPuzzlesFixture({1, "Title", "TitlePuzzles", "TitleScene",
-                              {"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets", "Gather", "Nodes",
-                               "Vampire", "Spell"}})
+        : DemoPuzzlesFixture({1,
+                              "Title",
+                              "TitlePuzzles",
+                              "TitleScene",
+                              {"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets", "Gather",
+                               "Nodes", "Vampire", "Spell"}})
     {
     }
 };
@@ -98,7 +101,10 @@ struct FinishedBeforeARestart {
 
 const FinishedBeforeARestart kFinishedBoards[] = {
     {"TheLamplightersRound",
-     {2, "Tokens", "TokensPuzzles", "TokensScene",
+     {2,
+      "Tokens",
+      "TokensPuzzles",
+      "TokensScene",
       {"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit", "Letters"}},
      2},
     {"TheWayToTheLighthouse",
