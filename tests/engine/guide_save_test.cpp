@@ -15,7 +15,9 @@
 // written within its delay and kept by a kill at any file event, the timer going on after the load; a long
 // flight or fade of the story holds no step's save, which keeps its end, so that a kill during it or after
 // its landing comes back with it landed and what its end calls done; another movement the save was held for
-// past its limit asks a save when it lands; and "Show" of an object already shown asks no save.
+// past its limit asks a save when it lands; an item on its way into the bar when a step is written comes
+// back in the bar after a kill, with no flight left on the screen; and "Show" of an object already shown
+// asks no save.
 #include "file_events.h"
 #include "guide_player.h"
 
@@ -26,6 +28,7 @@
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
+#include "game/items/item_flight.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
@@ -832,6 +835,80 @@ TEST_P(GuideSaveTest, AMovementTheSaveWasHeldForPastItsLimitAsksASaveWhenItLands
     ExpectNoWarningSince(restarted);
 }
 
+// The moment of a kill after a step's save written while the landing's lantern flies into the bar: at once,
+// with the lantern still on its way; or once it has landed, before the landing's own save.
+struct SItemFlightKill {
+    const char* name;
+    double afterTheSave;
+};
+
+class AnItemOnItsWayToTheBar
+    : public GuideGame::GuideGameCase<GuideSave, std::tuple<const char*, SItemFlightKill>> {
+public:
+    template <class T> std::shared_ptr<T> OnTheLanding(const std::string& path) const
+    {
+        return InPlace<T>("Landing", "LandingScene.Landing." + path);
+    }
+    // The item flights of the maps in play (each a panel that carries an item's picture to the bar).
+    int ItemFlights() const
+    {
+        std::vector<HierarchyObjectPtr> all;
+        if (std::shared_ptr<CHierarchy> map = Project()->GetActiveMap())
+            map->CollectObjects(all);
+        return int(std::count_if(all.begin(), all.end(), [](const HierarchyObjectPtr& object) {
+            return CastByClassDescriptor<CItemFlight>(object) != nullptr;
+        }));
+    }
+};
+
+// A flight the engine starts itself holds the step's save of the lantern given on the landing; the lantern
+// sent from the new-item window into the bar near the hold's end is on its way when the step is written.
+// Killed then, or after its landing before another save, the game comes back with the lantern in its slot of
+// the bar, shown there, and no flight's panel left standing on the screen.
+TEST_P(AnItemOnItsWayToTheBar, ComesBackInTheBarAfterAKill)
+{
+    const SItemFlightKill& kill = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("landing", "Landing"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    std::shared_ptr<CPanel> ground = OnTheLanding<CPanel>("Ground");
+    const vec2 from = ground->GetWorldPosition();
+    ASSERT_TRUE(
+        ground->StartFlight(from, {from.x, from.y - 40.0f}, 20.0f, true, CObject2DFlight::kByTime, nullptr));
+    ClickAndWait(232, 608, 0.6); // the lantern on the crate, shown in the new-item window
+    Play(CSave::kProgressDelay + CSave::kFlightHoldLimit - 0.6 - 0.3);
+    Project()->WaitForSaveJob();
+    ASSERT_EQ(counting.Renamed("Save_01.zul"), 0) << "the engine's flight holds the step's save";
+    Click(512, 300); // the window sends the lantern into the bar
+    for (int frame = 0; frame < 60 && counting.Renamed("Save_01.zul") == 0; ++frame) {
+        Play(1.0 / 30);
+        Project()->WaitForSaveJob();
+    }
+    ASSERT_EQ(counting.Renamed("Save_01.zul"), 1) << "the hold is over";
+    ASSERT_EQ(ItemFlights(), 1) << "the step is written with the lantern on its way";
+    Play(kill.afterTheSave);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    if (kill.afterTheSave > 0.0) {
+        ASSERT_EQ(ItemFlights(), 0) << "it has landed";
+        ASSERT_EQ(counting.Renamed("Save_01.zul"), 1) << "and nothing since is written";
+    }
+    const size_t restarted = warnings.lines().size();
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Landing"));
+    Play(1.0);
+    std::shared_ptr<CItem> lantern = OnTheLanding<CItem>("Items.Lantern");
+    EXPECT_EQ(lantern->GetObjectState(), CItem::kStateInInventory) << "the lantern is in the bar";
+    EXPECT_TRUE(lantern->IsShownInSlot()) << "and shown in its slot";
+    EXPECT_FALSE(lantern->IsFlying());
+    auto slot = CastByClassDescriptor<CInventorySlot>(lantern->GetOwnerSlotObject());
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->GetItem(), lantern);
+    EXPECT_EQ(ItemFlights(), 0) << "no flight's panel is left standing";
+    ExpectNoWarningSince(restarted);
+}
+
 // "Show" of the key already put out of the chest changes nothing the save keeps: the chest opened again
 // asks no save. Its first opening did.
 TEST_P(GuideSaveTest, AFunctionCalledOnAStoryObjectThatChangesNothingAsksNoSave)
@@ -1339,6 +1416,13 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
                std::get<2>(info.param).name;
     });
+INSTANTIATE_TEST_SUITE_P(BothMapForms, AnItemOnItsWayToTheBar,
+                         ::testing::Combine(::testing::Values("xml", "bin"),
+                                            ::testing::Values(SItemFlightKill{"During", 0.0},
+                                                              SItemFlightKill{"AfterLanding", 2.0})),
+                         [](const testing::TestParamInfo<AnItemOnItsWayToTheBar::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 INSTANTIATE_TEST_SUITE_P(
     BothMapForms, AStoryQuestionLeftOpen,
     ::testing::Combine(::testing::Values("xml", "bin"),

@@ -213,6 +213,27 @@ void CItem::OnReturnedToMap()
     }
 }
 
+bool CItem::PutLandingInSave(bool landed)
+{
+    bool put = CGameObject::PutLandingInSave(landed);
+    if (!landed) {
+        if (m_pendingInstances > 0) {
+            m_InstancesCollected = m_collectedAside;
+            m_InstancesLeft = m_leftAside;
+        }
+        return put;
+    }
+    if (m_pendingInstances <= 0)
+        return put;
+    m_collectedAside = m_InstancesCollected;
+    m_leftAside = m_InstancesLeft;
+    for (int32_t i = 0; i < m_pendingInstances; ++i) {
+        CountUp(m_InstancesCollected);
+        CountDown(m_InstancesLeft);
+    }
+    return true;
+}
+
 void CItem::OnFlightStart()
 {
     ++m_flightsInProgress;

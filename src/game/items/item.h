@@ -164,6 +164,9 @@ public:
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     // Links the item to its loaded scene object and repairs a "Group Icon Count" of -1.
     void PostLoad() override;
+    // Instances on their way into the bar are written counted in, as their landing counts them: a load
+    // keeps no flight, so it finds them in the bar.
+    bool PutLandingInSave(bool landed) override;
     // The item stands for its owner slot (tutorials point at the slot).
     bool HasLinkedWidget() override { return true; }
     WidgetPtr GetLinkedWidget() override;
@@ -247,6 +250,9 @@ private:
 
     int32_t m_flightsInProgress = 0;
     int32_t m_pendingInstances = 0;
+    // The counts the item had before a save's write put its landing in their place.
+    int32_t m_collectedAside = 0;
+    int32_t m_leftAside = 0;
 };
 
 // Calls the object's reflected function of that name without arguments, with the item as the sender;

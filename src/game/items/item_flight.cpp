@@ -114,8 +114,10 @@ void CItemFlight::Update(float dt)
 {
     std::shared_ptr<CRttiClass> keep = GetSelf();
     CPanel::Update(dt);
-    if (!m_running)
+    if (!m_running) {
+        DeleteSelf();
         return;
+    }
     if (m_holding) {
         m_holdLeft -= dt;
         if (m_holdLeft <= 0.0f)
@@ -129,6 +131,7 @@ void CItemFlight::Update(float dt)
     }
     if (m_legs.empty()) {
         m_running = false;
+        DeleteSelf();
         return;
     }
     const SLeg& leg = m_legs.front();
@@ -150,6 +153,21 @@ void CItemFlight::Update(float dt)
     const float c = (1.0f - std::cos(kItemFlightPi * m_legTime)) * 0.5f;
     SetScale(m_legStartScale + ((leg.scale - m_legStartScale) * c));
     SetRotation(m_startRotation + (leg.rotation - m_startRotation) * c);
+}
+
+bool CItemFlight::PutLandingInSave(bool landed)
+{
+    if (!landed) {
+        if (m_running)
+            SetObjectWord(m_wordAside);
+        return CPanel::PutLandingInSave(false) || m_running;
+    }
+    const bool put = CPanel::PutLandingInSave(true);
+    if (!m_running)
+        return put;
+    m_wordAside = GetObjectWord();
+    SetObjectWord(GetObjectWord() & ~kVisible);
+    return true;
 }
 
 void CItemFlight::PrepareRender()

@@ -6,6 +6,7 @@
 #include "core/math_types.h"
 #include "widgets/panel.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -49,8 +50,13 @@ public:
     bool IsInFlight(float& remaining) const override;
     // The panel's finishing; then, while running, the current leg arrives at once and its hold is skipped.
     void FinishFlight() override;
-    // The panel's update, then the hold or one step along the current leg.
+    // The panel's update, then the hold or one step along the current leg. A flight that is not running
+    // (read back from a save, which keeps no leg of it, or one whose start found nothing to fly) removes
+    // itself.
     void Update(float dt) override;
+    // A flight in the air is written hidden: a load finds its item landed in the bar, and the flight
+    // itself gone at its first update.
+    bool PutLandingInSave(bool landed) override;
     // After the base, the flight takes the renderer's next draw-order number, so it is drawn above
     // everything prepared before it.
     void PrepareRender() override;
@@ -141,6 +147,8 @@ private:
     std::weak_ptr<CHierarchyObject2D> m_trailTemplate;
     std::weak_ptr<CHierarchyObject> m_zoom;
     std::deque<SLeg> m_legs;
+    // The object word before a save's write hid the flight.
+    uint32_t m_wordAside = 0;
 };
 
 } // namespace Tovik

@@ -4,9 +4,11 @@
 #include "item_fixture.h"
 
 #include "../scene/scene_fixture.h"
+#include "core/stream_memory.h"
 #include "game/items/item.h"
 #include "game/items/item_box.h"
 #include "game/items/item_object.h"
+#include "hierarchy/save_as_played.h"
 #include "support/map_xml.h"
 
 using namespace Tovik;
@@ -316,6 +318,57 @@ TEST_F(ItemRoomTest, FlightArrivalCountsAPendingInstanceAndTellsTheHolder)
     coin->OnFlightStart();
     coin->OnFlightEnd();
     EXPECT_EQ(coin->GetCollectedCount(), INT32_MAX);
+}
+
+// A map saved as played while instances of an item fly into the bar is read back with them counted in, as
+// their landings count them, and shown in the slot (a load keeps no flight); the item in play keeps its
+// counts, and its landings count them once.
+TEST_F(ItemRoomTest, AnItemSavedWithInstancesOnTheirWayIsReadBackWithThemCounted)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int collected;
+        int flying;
+        int collectedRead;
+    } cases[] = {
+        {"a single item on its way", 0, 0, 1, 1},
+        {"a second instance of a multiple item", 2, 1, 1, 2},
+        {"two instances of a multiple item", 2, 0, 2, 2},
+        {"a part of a parts item", 1, 1, 1, 2},
+        {"a multiple item at rest", 2, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(Object("Gem", "CItem", Guid(70, 2),
+                    Property("Type", std::to_string(c.type)) + Property("Parts Needed", "3") +
+                        Property("instances left", "4") + Property("Object state", "1") +
+                        Property("instances Collected", std::to_string(c.collected))));
+        std::shared_ptr<CItem> gem = Find<CItem>("Gem");
+        ASSERT_TRUE(gem);
+        for (int i = 0; i < c.flying; ++i) {
+            gem->AddPendingInstance();
+            gem->OnFlightStart();
+        }
+        std::vector<unsigned char> played;
+        ASSERT_TRUE(SaveBinaryAsPlayed(*map, std::make_shared<CMemoryStreamWriter>(played)));
+        EXPECT_EQ(gem->GetCollectedCount(), c.collected) << "the item in play keeps its counts";
+        EXPECT_EQ(gem->m_InstancesLeft, 4);
+
+        auto copy = CHierarchy::Create(false);
+        copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(played, "map.zullbin"), true);
+        auto read = CastByClassDescriptor<CItem>(copy->FindObjectByPath("Gem"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetCollectedCount(), c.collectedRead);
+        EXPECT_EQ(read->m_InstancesLeft, 4 - c.flying);
+        EXPECT_FALSE(read->IsFlying());
+        EXPECT_TRUE(read->IsShownInSlot());
+        copy->Shutdown();
+
+        for (int i = 0; i < c.flying; ++i)
+            gem->OnFlightEnd();
+        EXPECT_EQ(gem->GetCollectedCount(), c.collectedRead) << "the landings count as before";
+    }
 }
 
 TEST_F(ItemRoomTest, ConsumingInstancesByTypeCountAndWaitingInstances)
