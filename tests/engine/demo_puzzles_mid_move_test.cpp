@@ -24,48 +24,36 @@ using namespace DemoTest;
 
 namespace {
 
-const PuzzlesCollection& Gears()
+// The collections of the boards tried, as the page shows them, by name.
+const PuzzlesCollection& Collection(const std::string& name)
 {
-    static const PuzzlesCollection gears{
-        9,
-        "Gears",
-        "GearsPuzzles",
-        "GearsScene",
-        {"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox", "Invitation"}};
-    return gears;
-}
-
-const PuzzlesCollection& Title()
-{
-    static const PuzzlesCollection title{1,
-                                         "Title",
-                                         "TitlePuzzles",
-                                         "TitleScene",
-                                         {"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets",
-                                          "Gather", "Nodes", "Vampire", "Spell"}};
-    return title;
-}
-
-const PuzzlesCollection& Locks()
-{
-    static const PuzzlesCollection locks{3,
-                                         "Locks",
-                                         "LocksPuzzles",
-                                         "LocksScene",
-                                         {"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle",
-                                          "Vending", "Picklock", "Rings", "Meter", "Icons", "Gears",
-                                          "TrapDoor", "Symbols", "Circles", "Battery"}};
-    return locks;
-}
-
-const PuzzlesCollection& Mazes()
-{
-    static const PuzzlesCollection mazes{5,
-                                         "Mazes",
-                                         "MazesPuzzles",
-                                         "MazesScene",
-                                         {"Maze", "SlidingBlocks", "Pipes", "Circuit", "Lamps", "Sokoban"}};
-    return mazes;
+    static const std::vector<PuzzlesCollection> collections{
+        {1,
+         "Title",
+         "TitlePuzzles",
+         "TitleScene",
+         {"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets", "Gather", "Nodes", "Vampire",
+          "Spell"}},
+        {3,
+         "Locks",
+         "LocksPuzzles",
+         "LocksScene",
+         {"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle", "Vending", "Picklock", "Rings",
+          "Meter", "Icons", "Gears", "TrapDoor", "Symbols", "Circles", "Battery"}},
+        {5,
+         "Mazes",
+         "MazesPuzzles",
+         "MazesScene",
+         {"Maze", "SlidingBlocks", "Pipes", "Circuit", "Lamps", "Sokoban"}},
+        {9,
+         "Gears",
+         "GearsPuzzles",
+         "GearsScene",
+         {"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox", "Invitation"}}};
+    for (const PuzzlesCollection& collection : collections)
+        if (collection.name == name)
+            return collection;
+    return collections.front();
 }
 
 struct DemoMidMoveTest;
@@ -167,7 +155,7 @@ const std::vector<MovingGame>& MovingGames()
 {
     static const std::vector<MovingGame> games{
         {"TheRings",
-         Gears(),
+         Collection("Gears"),
          "Rings",
          [](DemoMidMoveTest& t) { return t.InGame<CWidget>("Rings", "Outmost"); },
          {0.0f, -200.0f},
@@ -180,7 +168,7 @@ const std::vector<MovingGame>& MovingGames()
              return game && game->IsTurning();
          }},
         {"TheLantern",
-         Gears(),
+         Collection("Gears"),
          "Lantern",
          [](DemoMidMoveTest& t) { return t.InGame<CWidget>("Lantern", "Top"); },
          {},
@@ -193,7 +181,7 @@ const std::vector<MovingGame>& MovingGames()
              return band && band->IsTurning();
          }},
         {"ThePipes",
-         Mazes(),
+         Collection("Mazes"),
          "Pipes",
          [](DemoMidMoveTest& t) -> std::shared_ptr<CWidget> {
              // The first pipe a click turns.
@@ -213,7 +201,7 @@ const std::vector<MovingGame>& MovingGames()
              return false;
          }},
         {"TheCircuit",
-         Mazes(),
+         Collection("Mazes"),
          "Circuit",
          [](DemoMidMoveTest& t) { return t.InGame<CWidget>("Circuit", "Wire1"); },
          {},
@@ -224,7 +212,7 @@ const std::vector<MovingGame>& MovingGames()
          }},
         // The first gear turns the whole train a quarter, each gear rolling its window one picture on.
         {"TheGears",
-         Locks(),
+         Collection("Locks"),
          "Gears",
          [](DemoMidMoveTest& t) { return t.InGame<CWidget>("Gears", "Gear1"); },
          {},
@@ -250,7 +238,7 @@ const std::vector<MovingGame>& MovingGames()
          false},
         // The pusher at the left of the top row: it hides while its bar crosses the board and comes back.
         {"ThePusher",
-         Title(),
+         Collection("Title"),
          "Sort",
          [](DemoMidMoveTest& t) { return t.InGame<CWidget>("Sort", "Left0"); },
          {28.0f, 30.0f},
@@ -276,8 +264,8 @@ const std::vector<MovingGame>& MovingGames()
              }
          },
          false},
-        {"TheLamps", Mazes(), "Lamps"},
-        {"TheOldClock", Gears(), "Invitation"},
+        {"TheLamps", Collection("Mazes"), "Lamps"},
+        {"TheOldClock", Collection("Gears"), "Invitation"},
     };
     return games;
 }
