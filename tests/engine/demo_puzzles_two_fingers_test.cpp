@@ -31,10 +31,6 @@ constexpr double kSkipCharge = 10.5;
 // widget takes no gesture of two fingers (a pinch or a turn, which the second finger would join).
 const int kFirstFingerAt[][2] = {{512, 384}, {400, 300}, {620, 470}, {300, 500}, {700, 260}};
 
-// The spyglass's view dragged by a finger narrows the input to its own stop panel, which keeps the HUD's
-// skip from a second finger too: not played here yet.
-const char* const kNotYet = "Telescope";
-
 struct DemoTwoFingersTest : DemoPuzzlesFixture, ::testing::WithParamInterface<int> {
     DemoTwoFingersTest() : DemoPuzzlesFixture(PuzzlesCollection{GetParam(), kTabs[GetParam()], "", "", {}}) {}
 
@@ -114,10 +110,6 @@ TEST_P(DemoTwoFingersTest, ASecondFingersTapOnTheSkipFinishesEveryBoardWhileTheF
         std::shared_ptr<CBaseMinigame> game = HeldByTheHUD();
         ASSERT_TRUE(game) << "the HUD holds the board's game";
         ASSERT_EQ(game->GetName(), games[i]);
-        if (games[i] == kNotYet) {
-            ASSERT_NO_FATAL_FAILURE(BackToThePage());
-            continue;
-        }
         Play(kSkipCharge);
         ASSERT_FALSE(game->IsFinished());
 

@@ -311,20 +311,21 @@ void CBaseMinigame::RequestSkip()
     std::shared_ptr<CHUD> hud = GetHUD();
     if (hud && hud->GetOwner() != GetOwner())
         return;
-    if (m_grabCursor)
-        return;
     std::shared_ptr<CInventory> inventory = GetInventory();
     if (inventory && inventory->GetSelectedItem())
         return;
     // Pressed while a gesture's handlers run (another pointer's press on the skip) with a piece of the board
     // carried: the carry is undone at the end of that dispatch, and the skip runs on the next frame, so
-    // that its solve finds every piece put down.
+    // that its solve finds every piece put down. The carry's grab cursor (a view dragged by a finger shows
+    // one) goes with the carry, and so does not turn the skip down.
     CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
     if (manager && manager->IsDispatching() && manager->IsCarryingUnder(*this)) {
         manager->RequestReset(true);
         m_skipAfterDispatch = true;
         return;
     }
+    if (m_grabCursor)
+        return;
     SkipGame();
 }
 

@@ -160,7 +160,8 @@ public:
     // ---- what the HUD asks -----------------------------------------------------------------------------
 
     // The player's skip (the HUD's button, the cheat keys): only while running, with the HUD of this map,
-    // nothing held and no item in hand.
+    // nothing held and no item in hand; a carry of another pointer (a finger's drag of a piece or of a
+    // view) is put down first.
     void RequestSkip() override;
     void ToggleGuidelinesPopup(const std::shared_ptr<CHierarchySwitcher>& sender) override;
 
