@@ -275,9 +275,11 @@ bool CWidget::IsFadeInFlight() const
     return IsFading() && !(m_Fade->KeepsEndInSaves() && IsSaveInPlaceQuery());
 }
 
-void CWidget::KeepFadeEndInSaves()
+void CWidget::KeepFadeEndInSaves(bool owedByWidget)
 {
-    if (m_Fade)
+    if (m_Fade && owedByWidget)
+        m_Fade->KeepEndOwedByWidget();
+    else if (m_Fade)
         m_Fade->KeepEndInSaves();
 }
 

@@ -155,7 +155,8 @@ public:
     void FadeIn(float seconds);
     // The running fade is a step of the story (a show or hide action's): a save as played writes the widget
     // as the fade will leave it, and the save need not wait for it.
-    void KeepFadeEndInSaves();
+    // With owedByWidget, no action owes the fade's end: the widget's own class fires it after a load.
+    void KeepFadeEndInSaves(bool owedByWidget = false);
     // Completes a running fade at once (with its finishing steps and events) and frees it.
     void StopFade();
     // Steps the running fade; frees it once it no longer runs.

@@ -35,6 +35,14 @@ public:
     // there rather than half-faded and disabled.
     void KeepEndInSaves() { m_endInSaves = true; }
     bool KeepsEndInSaves() const { return m_endInSaves; }
+    // Kept so, and no action that started the fade owes its end to a load: the widget itself does (a
+    // fade the engine starts, as the picked item's scene object's).
+    void KeepEndOwedByWidget()
+    {
+        m_endInSaves = true;
+        m_endOwedByWidget = true;
+    }
+    bool IsEndOwedByWidget() const { return m_endOwedByWidget; }
     bool WasEnabled() const { return m_wasEnabled; }
     // The alpha and object word the widget had before a save's write put the fade's end in their place.
     float m_alphaAside = 0.0f;
@@ -50,6 +58,7 @@ private:
     bool m_running = true;
     bool m_wasEnabled = true;
     bool m_endInSaves = false;
+    bool m_endOwedByWidget = false;
     // The panel's alpha blend mode before the fade, when the fade changed it.
     bool m_restoreBlendMode = false;
     int m_blendMode = 0;

@@ -29,6 +29,7 @@
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/items/item_flight.h"
+#include "game/items/item_object.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
@@ -909,6 +910,63 @@ TEST_P(AnItemOnItsWayToTheBar, ComesBackInTheBarAfterAKill)
     ExpectNoWarningSince(restarted);
 }
 
+// The nail by the loft's wall picked up near the end of the hold of the chest's step, held by a flight the
+// engine starts itself: the step is written while the nail's scene object fades out. Killed then, or after
+// the fade before another save, the game comes back with the nail in the bar, its scene object gone and
+// clear, and the mark its fade's end shows shown: the object is not left half clear and deaf to clicks.
+class AnItemObjectFadingOut : public AnItemOnItsWayToTheBar {
+public:
+    std::shared_ptr<CItemObject> Nail() const { return InTheLoft<CItemObject>("Nail"); }
+};
+
+TEST_P(AnItemObjectFadingOut, ComesBackGoneAndItsFadesEndDoneAfterAKill)
+{
+    const SItemFlightKill& kill = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(StartAndClimbTo("loft", "Loft"));
+    Play(kSoon);
+    Project()->WaitForSaveJob();
+    TovikTest::CountingDurableLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    std::shared_ptr<CPanel> walls = InTheLoft<CPanel>("Walls");
+    const vec2 from = walls->GetWorldPosition();
+    ASSERT_TRUE(
+        walls->StartFlight(from, {from.x, from.y - 40.0f}, 20.0f, true, CObject2DFlight::kByTime, nullptr));
+    ClickAndWait(440, 520, 0.1); // the chest: the key put out is a step
+    Play(CSave::kProgressDelay + CSave::kFlightHoldLimit - 0.1 - 0.2);
+    Project()->WaitForSaveJob();
+    ASSERT_EQ(counting.Renamed("Save_01.zul"), 0) << "the engine's flight holds the step's save";
+    Click(910, 650); // the nail
+    Play(1.0 / 30);
+    ASSERT_TRUE(Nail()->IsFading()) << "the nail's object fades out";
+    for (int frame = 0; frame < 60 && counting.Renamed("Save_01.zul") == 0; ++frame) {
+        Play(1.0 / 30);
+        Project()->WaitForSaveJob();
+    }
+    ASSERT_EQ(counting.Renamed("Save_01.zul"), 1) << "the hold is over";
+    ASSERT_TRUE(Nail()->IsFading()) << "the step is written during the fade";
+    Play(kill.afterTheSave);
+    Project()->WaitForSaveJob();
+    SetDurableFileLayer(nullptr);
+    if (kill.afterTheSave > 0.0) {
+        ASSERT_FALSE(Nail()->IsFading()) << "the fade has ended";
+        ASSERT_TRUE(InTheLoft<CPanel>("NailMark")->IsVisible());
+        ASSERT_EQ(counting.Renamed("Save_01.zul"), 1) << "and nothing since is written";
+    }
+    const size_t restarted = warnings.lines().size();
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgainIn("Loft"));
+    Play(1.0);
+    std::shared_ptr<CItemObject> nail = Nail();
+    EXPECT_FALSE(nail->IsVisible()) << "the nail is gone from the floor";
+    EXPECT_FALSE(nail->IsFading());
+    EXPECT_FLOAT_EQ(nail->GetColor().a, 0.0f);
+    EXPECT_TRUE(nail->IsEnabled()) << "as before its fade";
+    EXPECT_TRUE(InTheLoft<CPanel>("NailMark")->IsVisible()) << "the fade's end has shown its mark";
+    EXPECT_EQ(InTheLoft<CItem>("Items.LoftNail")->GetObjectState(), CItem::kStateInInventory)
+        << "the nail is in the bar";
+    EXPECT_TRUE(InTheLoft<CItem>("Items.Key")->IsVisible()) << "the chest's step is kept";
+    ExpectNoWarningSince(restarted);
+}
+
 // "Show" of the key already put out of the chest changes nothing the save keeps: the chest opened again
 // asks no save. Its first opening did.
 TEST_P(GuideSaveTest, AFunctionCalledOnAStoryObjectThatChangesNothingAsksNoSave)
@@ -1421,6 +1479,13 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, AnItemOnItsWayToTheBar,
                                             ::testing::Values(SItemFlightKill{"During", 0.0},
                                                               SItemFlightKill{"AfterLanding", 2.0})),
                          [](const testing::TestParamInfo<AnItemOnItsWayToTheBar::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+INSTANTIATE_TEST_SUITE_P(BothMapForms, AnItemObjectFadingOut,
+                         ::testing::Combine(::testing::Values("xml", "bin"),
+                                            ::testing::Values(SItemFlightKill{"During", 0.0},
+                                                              SItemFlightKill{"AfterTheFade", 1.0})),
+                         [](const testing::TestParamInfo<AnItemObjectFadingOut::ParamType>& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
+#include "widgets/widget_fade.h"
 
 namespace Tovik {
 
@@ -156,6 +157,32 @@ void CItemObject::OnPickup(bool instant)
     DisableInput();
     SetNoInput(true);
     FadeOutDefault();
+    KeepFadeEndInSaves(true);
+}
+
+bool CItemObject::PutLandingInSave(bool landed)
+{
+    // Put back, the base restores the whole object word, this bit with it.
+    const bool put = CGameObject::PutLandingInSave(landed);
+    if (landed && put && IsFading() && m_Fade->IsEndOwedByWidget())
+        SetObjectWord(GetObjectWord() | kFadeEndOwed);
+    return put;
+}
+
+bool CItemObject::IsAtRest() const
+{
+    return (GetObjectWord() & kFadeEndOwed) == 0 && CGameObject::IsAtRest();
+}
+
+void CItemObject::Update(float dt)
+{
+    CGameObject::Update(dt);
+    if ((GetObjectWord() & kFadeEndOwed) == 0)
+        return;
+    // Held: the end's events may delete the object.
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    SetObjectWord(GetObjectWord() & ~kFadeEndOwed);
+    FireFadeEnd(false);
 }
 
 void CItemObject::ItemFlightEnd()
@@ -270,7 +297,7 @@ TOVIK_IMPLEMENT_CLASS(CItemObject, 0)
         .Description("Text to show, when this item is highlighted by HintSystem.");
     bind.Field("Hint text on switcher", &CItemObject::m_HintTextOnSwitcher, FIELD_TEXT);
     bind.Field("Resize On Flight End", &CItemObject::m_ResizeOnFlightEnd);
-    bind.Function(MakeFunctionDef("ItemFlightEnd", &CItemObject::ItemFlightEnd));
+    bind.Function(MakeFunctionDef("ItemFlightEnd", &CItemObject::ItemFlightEnd, FUNCTION_STORY_STEP));
     bind.Function(MakeFunctionDef("ShowDraggedItem", &CItemObject::ShowDraggedItem));
     bind.Function(MakeFunctionDef("HideDraggedItem", &CItemObject::HideDraggedItem));
     bind.Function(MakeFunctionDef("UseObject", &CItemObject::CallUseObject));

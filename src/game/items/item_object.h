@@ -21,6 +21,10 @@ class CItemObject : public CGameObject {
 public:
     // The cursor layer of the pick-up cursor.
     static constexpr int32_t kCursorLayer = 9;
+    // The end of the pick-up's fade is owed: a save as played writes the object as the fade leaves it
+    // (hidden, clear) with this bit, and a load fires the fade's end ("OnHide", "OnFadeOutFinished") once,
+    // at the object's first update, as the fade's end would have.
+    static constexpr uint32_t kFadeEndOwed = 1u << 27;
 
     CItemObject();
     ~CItemObject() override;
@@ -41,6 +45,10 @@ public:
     // Drag (when the inventory uses it) and grab for a non-collectable item; a tap otherwise.
     void GetExpectedGestures(std::set<int>& gestures) override;
     void ApplyClassDefaults() override;
+    // The pick-up's fade under way is written landed, its end owed (kFadeEndOwed).
+    bool PutLandingInSave(bool landed) override;
+    bool IsAtRest() const override;
+    void Update(float dt) override;
     // Hides every comment, then picks the item up (not instant).
     void UseObject(const std::shared_ptr<CHierarchyObject>& context) override;
     // The logic object's item use.
@@ -59,7 +67,8 @@ public:
     virtual std::shared_ptr<CItem> GetItem() const;
     // The item's display name, or "No Item Related".
     virtual std::string GetItemDisplayName() const;
-    // The pick-up: nothing while an item is in the hand or without an item.
+    // The pick-up: nothing while an item is in the hand or without an item. The object fades out, a fade
+    // that holds no save: a save taken during it writes the object hidden with the fade's end owed.
     virtual void OnPickup(bool instant);
     // The object shows itself again (a flight of its item ended on it).
     virtual void ItemFlightEnd();
