@@ -224,6 +224,11 @@ bool IsPlayerFileThere(const std::string& path)
     return IsFileListed(path);
 }
 
+IPlayerFilesKeeper::EHeld FindHeldPlayerSave(const std::string& pack)
+{
+    return g_keeper ? g_keeper->FindHeldSave(pack) : IPlayerFilesKeeper::EHeld::kNotHeld;
+}
+
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
 {
     std::string bytes;
