@@ -389,8 +389,9 @@ TEST_F(ProfileEngineTest, WithoutBackupsASaveTakesAwayEveryProfilesOldBackup)
 
 // A deletion cut short after its commit: Ann's profile file is her deletion mark, and her backup, her
 // progress file and her slot are still there. The next load lists her not (not even from her backup); a new
-// player may take her file number and save index at once, since the next save removes what is left of her
-// before it writes anything; and Bob's files stay as they were.
+// player made before her deletion is carried out takes neither her file number nor her save index, and one
+// made after it may; the next save removes what is left of her before it writes anything; and Bob's files
+// stay as they were.
 TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRemovesWhatIsLeftOfHer)
 {
     StartEngine();
@@ -414,15 +415,18 @@ TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRe
     ASSERT_EQ(manager->GetProfileCount(), 1);
     auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
     ASSERT_TRUE(cid);
-    EXPECT_EQ(cid->GetFileNumber(), 1);
-    EXPECT_EQ(cid->GetSaveIndex(), 1);
-    for (const std::string& gone :
-         {std::string("Profile_01_deleted.prf"), std::string("Save_01.zul"), MakeProgressFileName("Ann")})
+    EXPECT_EQ(cid->GetFileNumber(), 3) << "the number of a deletion not carried out";
+    EXPECT_EQ(cid->GetSaveIndex(), 3) << "the save index of a deletion not carried out";
+    for (const std::string& gone : {std::string("Profile_01_deleted.prf"), std::string("Profile_01_bak.prf"),
+                                    std::string("Save_01.zul"), MakeProgressFileName("Ann")})
         EXPECT_FALSE(Exists(gone)) << gone << " is left of Ann";
-    // Her backup's name is Cid's backup now: it holds Cid.
+    auto dee = std::static_pointer_cast<CProfile>(manager->CreateProfile("Dee"));
+    ASSERT_TRUE(dee);
+    EXPECT_EQ(dee->GetFileNumber(), 1) << "her deletion is carried out";
+    EXPECT_EQ(dee->GetSaveIndex(), 1);
     CProfile backup;
     ASSERT_TRUE(backup.ReadFromTree(manager->GetProfileFolder() + "Profile_01_bak.prf", false));
-    EXPECT_EQ(backup.GetName(), "Cid");
+    EXPECT_EQ(backup.GetName(), "Dee");
     EXPECT_TRUE(Exists("Save_02.zul"));
     EXPECT_TRUE(Exists(MakeProgressFileName("Bob")));
     EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_02.prf"), bob);
@@ -430,6 +434,7 @@ TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRe
     manager = Restart();
     manager->Load();
     EXPECT_TRUE(manager->FindProfileByName("Cid"));
+    EXPECT_TRUE(manager->FindProfileByName("Dee"));
     EXPECT_TRUE(manager->FindProfileByName("Bob"));
     EXPECT_FALSE(manager->FindProfileByName("Ann"));
 }
