@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -214,6 +215,9 @@ bool ReadPlayerFile(const std::string& path, std::string& bytes);
 bool IsPlayerFileThere(const std::string& path);
 // What the keeper holds of a story pack (an engine path without ".zul"); kNotHeld without a keeper.
 IPlayerFilesKeeper::EHeld FindHeldPlayerSave(const std::string& pack);
+// Whether a story pack is there as the keeper will leave it: held, or not to be removed and there by the
+// caller's look at the disk.
+bool IsPlayerSaveThere(const std::string& pack, const std::function<bool()>& onDisk);
 // Parses the player's file at path (read as ReadPlayerFile reads it) with the engine's XML reader; empty
 // when it cannot be read or has no root.
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);

@@ -500,15 +500,16 @@ bool CSave::HasPlayerASave()
     return GetSavePlayers().HasCurrentPlayerASave();
 }
 
-std::string CSave::CurrentPlayerName()
+int CSave::CurrentPlayer()
 {
-    return GetSavePlayers().CurrentPlayerName();
+    return GetSavePlayers().CurrentPlayer();
 }
 
 void CSave::TellFailure()
 {
-    // Each player is told once: another player whose save fails too is told as well.
-    const std::string player = CurrentPlayerName();
+    // Each player is told once: another player whose save fails too is told as well (one made under the
+    // name of a player told before her is another).
+    const int player = CurrentPlayer();
     if (m_failureTold && m_toldPlayers.count(player) != 0)
         return;
     m_failureTold = m_host.ShowSaveFailedBox(GetFailureTextKey());

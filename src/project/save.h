@@ -169,8 +169,8 @@ private:
     void TellFailure();
     // Whether the current player has a save of any part, as the keeper leaves her folder.
     static bool HasPlayerASave();
-    // The current player's name, empty when none is chosen.
-    static std::string CurrentPlayerName();
+    // Who the current player is (ISavePlayers::IdentityOf), kNobody when none is chosen.
+    static int CurrentPlayer();
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
     std::string GetFailureTextKey();
@@ -205,7 +205,7 @@ private:
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
     // The players the failure was told to.
-    std::set<std::string> m_toldPlayers;
+    std::set<int> m_toldPlayers;
     // A failure taken without telling it (by a part's load) is told in the next frame.
     bool m_tellDue = false;
     // The keeper's result is taken by the frame's update, which tells a failure at once.

@@ -380,8 +380,9 @@ template <class Answer> IPlayerFilesKeeper::EHeld CSaveKeeper::AskUnitsLatestFir
 
 bool CSaveKeeper::IsRemovedByDeletion(const SSaveUnit& unit, const std::string& file)
 {
-    // (A unit carries out its deletions before it writes its own files, which a caller asks first; the
-    // deletions' names are changed only on the game's thread, which the job only marks a deletion done.)
+    // (A unit carries out its deletions before it writes its own files, which a caller asks first. The job
+    // only marks a deletion done; the game's thread alone takes a file off the list of one not done, in a
+    // unit the job does not write.)
     for (const SProfileDeletion& deletion : unit.deletions)
         if (file == deletion.profileFile || file == deletion.backupFile ||
             std::find(deletion.files.begin(), deletion.files.end(), file) != deletion.files.end())

@@ -64,11 +64,11 @@ public:
                 return true;
         return false;
     }
-    std::string CurrentPlayerName() const override
+    int CurrentPlayer() const override
     {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
-        return player ? player->GetName() : std::string();
+        return player ? IdentityOf(*player) : kNobody;
     }
     bool HasCurrentPlayerASave() const override
     {

@@ -37,8 +37,8 @@ public:
     virtual std::string ProgressPathOf(const IProfile& player) const = 0;
     // Whether the save name (a slot's, without its folder) is one of the player's slots or their backups.
     virtual bool IsSlotOfPlayer(const IProfile& player, const std::string& saveName) const = 0;
-    // ---- who was told: the current player's name, empty when none is chosen
-    virtual std::string CurrentPlayerName() const = 0;
+    // ---- who was told: the current player, kNobody when none is chosen
+    virtual int CurrentPlayer() const = 0;
     // ---- who has a save: the current player has a save of any part kept (IsPlayerSaveKept: a slot or its
     // backup)
     virtual bool HasCurrentPlayerASave() const = 0;

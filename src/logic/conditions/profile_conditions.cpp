@@ -27,16 +27,10 @@ std::shared_ptr<CProfile> CurrentProfile()
 // writes is there (the game goes on from it), one it removes is not, and any other is asked of the disk.
 bool IsIntactPack(IFileSystem& files, const std::string& baseName)
 {
-    switch (FindHeldPlayerSave(baseName)) {
-    case IPlayerFilesKeeper::EHeld::kHeld:
-        return true;
-    case IPlayerFilesKeeper::EHeld::kRemoved:
-        return false;
-    case IPlayerFilesKeeper::EHeld::kNotHeld:
-        break;
-    }
-    bool exists = false;
-    return files.VerifyPack(baseName, exists) && exists;
+    return IsPlayerSaveThere(baseName, [&] {
+        bool exists = false;
+        return files.VerifyPack(baseName, exists) && exists;
+    });
 }
 
 } // namespace
