@@ -91,7 +91,7 @@ void CSaveKeeper::Hand(const std::shared_ptr<SSaveUnit>& unit, std::shared_ptr<c
         // waiting after the failed one starts a job of its own, and this one is handed to that).
         if (m_job->task)
             m_job->task->Wait();
-        TakeJobResult(false);
+        TakeJobResult();
     }
     CarryKeptInto(*unit);
     StartJob(unit, std::move(kept));
@@ -120,7 +120,7 @@ void CSaveKeeper::WriteKeptAgain()
 void CSaveKeeper::TakeEndedJob()
 {
     if (m_job && !(m_job->task && m_job->task->IsRunning()))
-        TakeJobResult(false);
+        TakeJobResult();
 }
 
 std::vector<const SSavePack*> CSaveKeeper::GetKeptPacks() const
@@ -308,7 +308,7 @@ void CSaveKeeper::WaitForJob()
         m_job->task->Wait();
         if (!IsOnGameThread() || !HasWaitingUnit())
             return;
-        TakeJobResult(false);
+        TakeJobResult();
     }
 }
 
@@ -325,7 +325,7 @@ bool CSaveKeeper::HasWaitingUnit() const
     return m_job->next != nullptr;
 }
 
-void CSaveKeeper::TakeJobResult(bool inFrame)
+void CSaveKeeper::TakeJobResult()
 {
     std::shared_ptr<SJob> job = std::move(m_job);
     std::shared_ptr<SSaveUnit> next;
@@ -338,7 +338,6 @@ void CSaveKeeper::TakeJobResult(bool inFrame)
     SSaveOutcome outcome;
     outcome.written = job->written;
     outcome.error = job->error;
-    outcome.inFrame = inFrame;
     if (job->written) {
         outcome.kept = job->kept;
         m_kept.reset();

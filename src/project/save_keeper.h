@@ -64,9 +64,6 @@ struct SSaveOutcome {
     std::shared_ptr<const SSaveKept> kept;
     // A unit handed after the failed one carries it and is being written now: it is the retry.
     bool retried = false;
-    // Where the result was taken: in a frame of the game (told there), or in a read or a write of another
-    // unit (told in the next frame, unless a retry is under way).
-    bool inFrame = false;
 };
 
 // What the keeper tells the policy that hands it units.
@@ -136,7 +133,7 @@ private:
     static bool IsRemovedByDeletion(const SSaveUnit& unit, const std::string& file);
     // The finished job's result: a failed unit is kept (without what belongs to no listed player), and a
     // unit waiting after it carries it and is started.
-    void TakeJobResult(bool inFrame);
+    void TakeJobResult();
     void CarryKeptInto(SSaveUnit& unit);
     // Takes what the earlier unit holds and the later one does not into the later one, which wins in
     // everything else: by path, a pack of another slot, another player's progress file (or this one's, when
