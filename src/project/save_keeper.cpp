@@ -138,6 +138,9 @@ void CSaveKeeper::ForgetPlayer(const IProfile& player)
     // writes now lands before her deletion's, which follows it there; if it fails, what of hers it holds is
     // dropped when its result is taken, since she is listed no more.)
     const int her = GetSavePlayers().IdentityOf(player);
+    // (A player without a save index, a corrupted one, has no files the units hold.)
+    if (her < 0)
+        return;
     auto dropHers = [&](SSaveUnit& unit) {
         std::erase_if(unit.packs, [&](const SSavePack& pack) { return pack.owner == her; });
         std::erase_if(unit.keptProgress, [&](const SSaveProgress& file) { return file.owner == her; });
