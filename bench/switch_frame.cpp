@@ -231,12 +231,16 @@ int Demo(const std::string& only)
                 run.Settle();
                 std::shared_ptr<CProject> project = run.Game().GetProject();
                 int busy = 0;
-                // A step's save, asked as the game asks it, until its frame has handed it to the job; then a
-                // click into the node, timed until it has settled there (below 0 when it is not reached).
-                auto clickAfterAStep = [&](int x, int y, const char* node) {
+                // A step's save, asked as the game asks it, until its frame has handed it to the job.
+                auto aStep = [&] {
                     project->RequestSave();
                     for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
                         run.Turn();
+                };
+                // A step, then a click into the node, timed until it has settled there (below 0 when it is
+                // not reached).
+                auto clickAfterAStep = [&](int x, int y, const char* node) {
+                    aStep();
                     busy += project->IsSaveJobRunning();
                     double ms = run.TimedClick(x, y, 0.05);
                     for (int frames = 0; run.Node() != node && frames < 200; ++frames)
@@ -285,9 +289,7 @@ int Demo(const std::string& only)
                         run.Move(24 + 48, 680 + 32);
                         run.RunFor(1.0);
                         run.Settle();
-                        project->RequestSave();
-                        for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
-                            run.Turn();
+                        aStep();
                         run.Click(24 + 48, 680 + 32);
                         if (!run.RunUntil("MainMenu", 10.0))
                             return -1.0;
@@ -319,9 +321,7 @@ int Demo(const std::string& only)
                             map ? map->FindObjectByGuid(&guid) : nullptr);
                         if (!finish)
                             return -1.0;
-                        project->RequestSave();
-                        for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
-                            run.Turn();
+                        aStep();
                         busy += project->IsSaveJobRunning();
                         const Clock::time_point begun = Clock::now();
                         const bool finished = finish->Execute();
