@@ -6,11 +6,14 @@
 // unloads the story's part) at such a moment; the player switch is the main menu's players' list
 // choosing the other player (two clicks on the name). Each is timed as the longest frame from its click until
 // it has settled, the two disks in turns, and the figure is the median over the rounds; so is the menu's
-// Start clicked as soon as the menu stands after the arrow back, the step's save still on its job. Goal: each
-// switch's frame on the slowed layer within 1.2x of the same switch on this disk.
+// Start clicked as soon as the menu stands after the arrow back, the step's save still on its job; and so is
+// the story's end right after a step's save has gone to its job (the garden's own end of the game run, its
+// frame and the frames that hand its unit to the job timed), then the arrow back and Start, a new game.
+// Goal: each switch's frame, and the end's, on the slowed layer within 1.2x of the same on this disk.
 #include "bench_demo.h"
 #include "bench_runs.h"
 
+#include "core/guid.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/durable_file.h"
@@ -18,6 +21,7 @@
 #include "platform/win32/win32_window.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "project/player_finished_game_action.h"
 #include "project/project.h"
 
 #include <algorithm>
@@ -212,10 +216,11 @@ int Demo(const std::string& only)
             });
 
             // The garden, then the padlock's close-up and back, a step's save on its job at each click.
-            SSides padlock, menu, start;
+            SSides padlock, menu, start, end;
             padlock.failed = true;
             menu.failed = true;
             start.failed = true;
+            end.failed = true;
             if (only != "players")
                 run.Click(712 + 120, 300 + 40);
             if (only == "players") {
@@ -226,12 +231,16 @@ int Demo(const std::string& only)
                 run.Settle();
                 std::shared_ptr<CProject> project = run.Game().GetProject();
                 int busy = 0;
-                // A step's save, asked as the game asks it, until its frame has handed it to the job; then a
-                // click into the node, timed until it has settled there (below 0 when it is not reached).
-                auto clickAfterAStep = [&](int x, int y, const char* node) {
+                // A step's save, asked as the game asks it, until its frame has handed it to the job.
+                auto aStep = [&] {
                     project->RequestSave();
                     for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
                         run.Turn();
+                };
+                // A step, then a click into the node, timed until it has settled there (below 0 when it is
+                // not reached).
+                auto clickAfterAStep = [&](int x, int y, const char* node) {
+                    aStep();
                     busy += project->IsSaveJobRunning();
                     double ms = run.TimedClick(x, y, 0.05);
                     for (int frames = 0; run.Node() != node && frames < 200; ++frames)
@@ -280,9 +289,7 @@ int Demo(const std::string& only)
                         run.Move(24 + 48, 680 + 32);
                         run.RunFor(1.0);
                         run.Settle();
-                        project->RequestSave();
-                        for (int frames = 0; project->IsStorySaveDue() && frames < 600; ++frames)
-                            run.Turn();
+                        aStep();
                         run.Click(24 + 48, 680 + 32);
                         if (!run.RunUntil("MainMenu", 10.0))
                             return -1.0;
@@ -298,6 +305,41 @@ int Demo(const std::string& only)
                     });
                 std::printf("demo: the step's save job still running at %d of the %d Starts\n", busy,
                             2 * (kRounds + 1));
+                // The story's end right after a step's save has gone to its job: the garden's own action that
+                // finishes the game, run as its closing cutscene runs it, timed with the frames after it that
+                // hand the end's unit to the job; then the arrow back and Start, which begins a new game.
+                busy = 0;
+                if (!start.failed)
+                    end = Rounds(slow, [&] {
+                        run.Move(24 + 48, 680 + 32);
+                        run.RunFor(1.0);
+                        run.Settle();
+                        std::shared_ptr<CHierarchy> map = project->GetActiveMap();
+                        ZULL_GUID guid = ParseGuidText("7002:1:1:0:0:0:0:0:0:52:7");
+                        guid.scope = map ? map->GetRoot()->GetGuidScope() : 0;
+                        auto finish = CastByClassDescriptor<CPlayerFinishedGameAction>(
+                            map ? map->FindObjectByGuid(&guid) : nullptr);
+                        if (!finish)
+                            return -1.0;
+                        aStep();
+                        busy += project->IsSaveJobRunning();
+                        const Clock::time_point begun = Clock::now();
+                        const bool finished = finish->Execute();
+                        double ms = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+                        ms = std::max(ms, run.Longest(0.5));
+                        run.Settle();
+                        run.Click(24 + 48, 680 + 32);
+                        if (!finished || !run.RunUntil("MainMenu", 10.0))
+                            return -1.0;
+                        run.RunFor(0.5);
+                        run.Click(712 + 120, 300 + 40);
+                        const bool back = run.RunUntil("Garden", 20.0);
+                        run.RunFor(6.0);
+                        run.Settle();
+                        return back ? ms : -1.0;
+                    });
+                std::printf("demo: the step's save job still running at %d of the %d ends\n", busy,
+                            2 * (kRounds + 1));
             }
             if (only == "players") {
             } else if (players.failed)
@@ -308,11 +350,14 @@ int Demo(const std::string& only)
                 std::printf("demo: the switch back to the main menu could not be played\n");
             else if (start.failed)
                 std::printf("demo: the menu's Start after a step could not be played\n");
+            else if (end.failed)
+                std::printf("demo: the story's end after a step could not be played\n");
             else {
                 std::printf("demo: medians of %d rounds on each disk, in turns\n", kRounds);
                 Print("the switch into the padlock's close-up", padlock);
                 Print("the switch back to the main menu", menu);
                 Print("the menu's Start right after a step, its save still written", start);
+                Print("the story's end right after a step, its save still written", end);
                 Print("a player switch", players);
                 status = 0;
             }

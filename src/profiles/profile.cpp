@@ -210,10 +210,12 @@ bool ReadPlayerFile(const std::string& path, std::string& bytes)
     return ReadWholeFile(path, bytes);
 }
 
-bool IsPlayerFileThere(const std::string& path)
+namespace {
+
+// Whether a file is there as the keeper will leave it, by what it holds of it, else by the disk.
+template <class OnDisk> bool IsThereAsHeld(IPlayerFilesKeeper::EHeld held, OnDisk&& onDisk)
 {
-    std::string bytes;
-    switch (g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
+    switch (held) {
     case IPlayerFilesKeeper::EHeld::kHeld:
         return true;
     case IPlayerFilesKeeper::EHeld::kRemoved:
@@ -221,7 +223,26 @@ bool IsPlayerFileThere(const std::string& path)
     case IPlayerFilesKeeper::EHeld::kNotHeld:
         break;
     }
-    return IsFileListed(path);
+    return onDisk();
+}
+
+} // namespace
+
+bool IsPlayerFileThere(const std::string& path)
+{
+    std::string bytes;
+    return IsThereAsHeld(g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld,
+                         [&] { return IsFileListed(path); });
+}
+
+bool IsPlayerSaveThere(const std::string& pack, const std::function<bool()>& onDisk)
+{
+    return IsThereAsHeld(FindHeldPlayerSave(pack), onDisk);
+}
+
+IPlayerFilesKeeper::EHeld FindHeldPlayerSave(const std::string& pack)
+{
+    return g_keeper ? g_keeper->FindHeldSave(pack) : IPlayerFilesKeeper::EHeld::kNotHeld;
 }
 
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -195,6 +196,8 @@ public:
     };
     // The latest the keeper is to leave at the path (an engine path, of a file or its backup).
     virtual EHeld FindHeldFile(const std::string& path, std::string& bytes) = 0;
+    // The same for a story pack (an engine path without ".zul"): kHeld when a unit writes it.
+    virtual EHeld FindHeldSave(const std::string& pack) = 0;
     // Hands the keeper a player's file to write after what it holds (kept and tried again when the write
     // fails); false on another thread than the game's, whose caller writes it itself.
     virtual bool Keep(SDurableFile file) = 0;
@@ -210,6 +213,11 @@ bool ReadPlayerFile(const std::string& path, std::string& bytes);
 // Whether a player's file is there as the keeper will leave it: held, or listed in its folder and not to
 // be removed.
 bool IsPlayerFileThere(const std::string& path);
+// What the keeper holds of a story pack (an engine path without ".zul"); kNotHeld without a keeper.
+IPlayerFilesKeeper::EHeld FindHeldPlayerSave(const std::string& pack);
+// Whether a story pack is there as the keeper will leave it: held, or not to be removed and there by the
+// caller's look at the disk.
+bool IsPlayerSaveThere(const std::string& pack, const std::function<bool()>& onDisk);
 // Parses the player's file at path (read as ReadPlayerFile reads it) with the engine's XML reader; empty
 // when it cannot be read or has no root.
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);

@@ -30,6 +30,8 @@ std::shared_ptr<CProfileManager> g_instance;
 bool g_cheatProfileActive = false;
 
 constexpr const char kGlobalProfile[] = "GlobalProfile.prf";
+// The global profile's key of the player chosen before a new one whose own file may not be written yet.
+constexpr const char kChosenBeforeNewKey[] = "Chosen_before_new_profile_index";
 // The number of profile files a load reads at least and at most.
 constexpr int kMinProfileFiles = 10;
 constexpr int kMaxProfileFiles = 100;
@@ -291,6 +293,7 @@ bool CProfileManager::Load()
                                 "CProfileManager::Load");
     }
     int active = -1;
+    int chosenBefore = -1;
     // Without a global profile the list is rebuilt from every profile file there is.
     int count = kMaxProfileFiles;
     if (root) {
@@ -306,6 +309,7 @@ bool CProfileManager::Load()
         m_aspectCorrection = readBool("Aspect_correction", false);
         m_firstRun = readBool("First_Run", true);
         active = readInt("Active_profile_index", 0);
+        chosenBefore = readInt(kChosenBeforeNewKey, -1);
         count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
     }
     m_unreadable.clear();
@@ -328,11 +332,12 @@ bool CProfileManager::Load()
     if (!root && !m_profiles.empty())
         TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
                   "no global profile was read; the list is rebuilt from %d profile files", GetProfileCount());
-    for (const auto& profile : m_profiles)
-        if (!profile->IsCorrupted() && profile->GetFileNumber() - 1 == active) {
-            Choose(profile, false);
-            break;
-        }
+    for (int chosen : {active, chosenBefore})
+        for (const auto& profile : m_profiles)
+            if (!m_currentProfile && !profile->IsCorrupted() && profile->GetFileNumber() - 1 == chosen) {
+                Choose(profile, false);
+                break;
+            }
     if (!m_currentProfile)
         for (const auto& profile : m_profiles)
             if (!profile->IsCorrupted()) {
@@ -454,7 +459,7 @@ void CProfileManager::CleanDeletedPlayers(const std::set<std::string>& present)
                                          : MakeDeletion(number, -1, std::string());
         // Her profile file is the mark itself now.
         deletion.profileFile.clear();
-        NoteDeleted(deletion, false);
+        NoteDeleted(deletion);
         m_deletions.push_back(std::move(deletion));
     }
 }
@@ -466,6 +471,7 @@ SProfileDeletion CProfileManager::MakeDeletion(int number, int saveIndex, const 
     deletion.profileFile = folder + GetProfileFileName(number);
     deletion.backupFile = folder + GetProfileBackupFileName(number);
     deletion.mark = folder + GetProfileDeletionMarkName(number);
+    deletion.name = name;
     // A listed player of the same name keeps her progress file; one holding the save index keeps the slots.
     const bool nameListed = name.empty() || FindProfileByName(name) != nullptr;
     const bool indexListed =
@@ -482,14 +488,39 @@ SProfileDeletion CProfileManager::MakeDeletion(int number, int saveIndex, const 
     return deletion;
 }
 
+namespace {
+
+// Whether the profile file (or backup) at the path is the named player's: it names her, or it cannot be read
+// (at her number, which no other player takes while her deletion is due). Another player's is logged.
+bool IsProfileFileOf(const std::string& path, const std::string& name)
+{
+    std::string bytes;
+    if (name.empty() || !ReadWholeFile(path, bytes))
+        return true;
+    const std::string inside = FindPlayerNameIn(bytes);
+    if (inside.empty() || inside == name)
+        return true;
+    TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::DeleteProfile",
+              "'%s' is player '%s''s, not the deleted player '%s''s: it is left as it is", path.c_str(),
+              inside.c_str(), name.c_str());
+    return false;
+}
+
+} // namespace
+
 bool SProfileDeletion::CarryOut()
 {
     if (done)
         return true;
     // The commit: her profile file, or the backup she is listed from when it alone is there, becomes the
     // mark. Neither there: she was listed from nothing on disk (or the mark is there already).
+    bool backupHers = true;
     for (const std::string& listedFrom : {profileFile, backupFile})
         if (!listedFrom.empty() && IsFileListed(listedFrom)) {
+            if (!IsProfileFileOf(listedFrom, name)) {
+                backupHers = backupHers && listedFrom != backupFile;
+                continue;
+            }
             std::string error;
             if (!RenameDurably(listedFrom, mark, &error)) {
                 TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::DeleteProfile",
@@ -500,7 +531,8 @@ bool SProfileDeletion::CarryOut()
             break;
         }
     std::vector<std::string> removed = files;
-    removed.push_back(backupFile);
+    if (backupHers && (!IsFileListed(backupFile) || IsProfileFileOf(backupFile, name)))
+        removed.push_back(backupFile);
     removed.push_back(mark);
     for (const std::string& path : removed) {
         std::string error;
@@ -512,23 +544,21 @@ bool SProfileDeletion::CarryOut()
         }
     }
     done = true;
+    *carriedOut = true;
     return true;
 }
 
-void CProfileManager::NoteDeleted(const SProfileDeletion& deletion, bool carriedOut)
+void CProfileManager::NoteDeleted(const SProfileDeletion& deletion)
 {
+    SPendingDeletion pending;
+    pending.carriedOut = deletion.carriedOut;
     std::vector<std::string> paths = deletion.files;
     for (const std::string& path : {deletion.profileFile, deletion.backupFile, deletion.mark})
         paths.push_back(path);
-    for (const std::string& path : paths) {
-        const std::string name = path.substr(path.find_last_of('/') + 1);
-        if (name.empty())
-            continue;
-        if (carriedOut)
-            m_deletedNames.erase(name);
-        else
-            m_deletedNames.insert(name);
-    }
+    for (const std::string& path : paths)
+        if (std::string name = path.substr(path.find_last_of('/') + 1); !name.empty())
+            pending.names.insert(std::move(name));
+    m_pendingDeletions.push_back(std::move(pending));
 }
 
 void CProfileManager::TakeDeletions(std::vector<SProfileDeletion>& out)
@@ -570,6 +600,10 @@ bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
         AddProfileKey(*root, "Active_profile_index",
                       FormatInt(m_currentProfile ? m_currentProfile->GetFileNumber() - 1 : -1));
         AddProfileKey(*root, "Profiles_count", FormatInt(highest));
+        // A new player chosen at her making: the global profile is written before her own file, and a load
+        // that finds no file of hers goes on with the player chosen before (a kill between the two writes).
+        if (std::shared_ptr<CProfile> before = m_chosenBeforeNew.lock())
+            AddProfileKey(*root, kChosenBeforeNewKey, FormatInt(before->GetFileNumber() - 1));
         out.push_back({folder + kGlobalProfile, std::string(), XmlFileBytes(root), std::string()});
     } else {
         whole = false;
@@ -606,12 +640,8 @@ bool CProfileManager::Save()
     // The deletions first: the list written after them lists none of those players. One that fails stays
     // due.
     bool written = true;
-    for (SProfileDeletion& deletion : m_deletions) {
-        const bool carriedOut = deletion.CarryOut();
-        written = carriedOut && written;
-        if (carriedOut)
-            NoteDeleted(deletion, true);
-    }
+    for (SProfileDeletion& deletion : m_deletions)
+        written = deletion.CarryOut() && written;
     std::erase_if(m_deletions, [](const SProfileDeletion& deletion) { return deletion.done; });
     written = CollectFiles(files) && written;
     for (const SDurableFile& file : files)
@@ -701,13 +731,26 @@ bool CProfileManager::IsNameValid(const std::string& name) const
 
 std::shared_ptr<IProfile> CProfileManager::CreateProfile(const std::string& name)
 {
+    return Create(name, false);
+}
+
+std::shared_ptr<IProfile> CProfileManager::CreateChosenProfile(const std::string& name)
+{
+    return Create(name, true);
+}
+
+std::shared_ptr<IProfile> CProfileManager::Create(const std::string& name, bool choose)
+{
     if (!IsNameValid(name))
         return nullptr;
     // The new profile's file and save slots take names whose files do not exist, so that nothing already
-    // in the folder (a profile or save the game could not read, or one it does not list) is replaced.
+    // in the folder (a profile or save the game could not read, or one it does not list) is replaced, nor
+    // the names of a deleted player's files while her deletion is not carried out whole.
     std::set<std::string> present = ListFolderFileNames(GetProfileFolder());
-    for (const std::string& gone : m_deletedNames)
-        present.erase(gone);
+    std::erase_if(m_pendingDeletions,
+                  [](const SPendingDeletion& pending) { return pending.carriedOut->load(); });
+    for (const SPendingDeletion& pending : m_pendingDeletions)
+        present.insert(pending.names.begin(), pending.names.end());
     const int number = FindFreeFileNumber(present);
     if (number == 0) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::CreateProfile",
@@ -722,9 +765,12 @@ std::shared_ptr<IProfile> CProfileManager::CreateProfile(const std::string& name
     auto place = std::find_if(m_profiles.begin(), m_profiles.end(),
                               [&](const auto& listed) { return listed->GetFileNumber() > number; });
     m_profiles.insert(place, profile);
-    // One write holds the new player and, when none was current, her as the one chosen.
-    if (!m_currentProfile)
+    // One write holds the new player and, when none was current (or when asked), her as the one chosen.
+    if (!m_currentProfile || choose) {
+        std::shared_ptr<CProfile> before = m_currentProfile;
         Choose(profile, false);
+        m_chosenBeforeNew = before;
+    }
     Save();
     return profile;
 }
@@ -741,6 +787,7 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
 void CProfileManager::Choose(const std::shared_ptr<CProfile>& profile, bool write)
 {
     m_currentProfile = profile;
+    m_chosenBeforeNew.reset();
     if (auto music = CMusicManager::GetInstance())
         music->SetVolume(profile->GetMusicVolume());
     if (auto sound = CSoundManager::GetInstance()) {
@@ -783,12 +830,12 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<IProfile>& profile)
     const std::shared_ptr<CProfile> deleted = *it;
     m_profiles.erase(it);
     // The player asked for it: her files go, as one unit whose commit is her profile file renamed to its
-    // deletion mark; the other profiles keep theirs. (A new player may take her number and save index at
-    // once: the writer carries the deletion out before anything asked after it.)
+    // deletion mark; the other profiles keep theirs. (No new player takes her number nor her save index
+    // until the deletion is carried out whole.)
     if (deleted->GetFileNumber() > 0) {
         m_deletions.push_back(
             MakeDeletion(deleted->GetFileNumber(), deleted->GetSaveIndex(), deleted->GetName()));
-        NoteDeleted(m_deletions.back(), false);
+        NoteDeleted(m_deletions.back());
     }
     if (wasCurrent) {
         // The last profile that is not corrupted becomes current without its settings being applied; the

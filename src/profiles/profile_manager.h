@@ -7,6 +7,7 @@
 #include "platform/thread.h"
 #include "profiles/profile.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -51,14 +52,20 @@ public:
 // mark, which is the commit: a load lists no player whose mark is there, and cleans what is left of her. Then
 // her other files are removed (her progress file and its backup, her slots' packs and their backups, her
 // profile's backup), and the mark last. Each step may be taken again after a failure: what is gone stays
-// gone.
+// gone. Only her own files are taken: a profile file or backup at her number that names another player is
+// left as it is (her number, her save index and her files' names are given to no new player until her
+// deletion is carried out whole).
 struct SProfileDeletion {
     std::string profileFile;
     std::string backupFile;
     std::string mark;
     std::vector<std::string> files;
+    // Her name, as her profile file holds it; empty when it is not known (an unreadable mark).
+    std::string name;
     // Carried out whole: a unit tried again does not take it again.
     bool done = false;
+    // Set with `done`, for the manager that gave her number out: her names are free again.
+    std::shared_ptr<std::atomic<bool>> carriedOut = std::make_shared<std::atomic<bool>>(false);
     // False (logged) when a step failed; the deletion is then to be carried out again.
     bool CarryOut();
 };
@@ -155,6 +162,9 @@ public:
     // would. Empty, or not taken (another thread's Save): Save writes them itself, now.
     static void SetWriter(std::function<bool()> writer);
     std::shared_ptr<IProfile> CreateProfile(const std::string& name) override;
+    // A new player made and chosen in one write: a kill at any moment leaves the list as it was, or with her
+    // listed and chosen. Empty as CreateProfile.
+    std::shared_ptr<IProfile> CreateChosenProfile(const std::string& name);
     void SelectProfile(const std::shared_ptr<IProfile>& profile) override;
     int GetProfileCount() const override { return int(m_profiles.size()); }
     int GetMaxProfilesCount() const override { return m_maxProfilesCount; }
@@ -238,11 +248,21 @@ private:
     std::vector<SUnreadableProfile> m_unreadable;
     // Deletions asked and not yet handed to the writer.
     std::vector<SProfileDeletion> m_deletions;
-    // The names of the files that deletions asked and not known to be carried out remove: a new player may
-    // take them at once, since the writer carries each deletion out before anything asked after it.
-    std::set<std::string> m_deletedNames;
-    // Notes the deletion's files as going, or (carried out) no longer.
-    void NoteDeleted(const SProfileDeletion& deletion, bool carriedOut);
+    // The names of the files of each deletion asked and not yet carried out whole: no new player takes them
+    // (her profile number, her save index), so that nothing still held for the deleted player reaches one
+    // made after her.
+    struct SPendingDeletion {
+        std::set<std::string> names;
+        std::shared_ptr<std::atomic<bool>> carriedOut;
+    };
+    std::vector<SPendingDeletion> m_pendingDeletions;
+    // Notes the deletion's files as taken until it is carried out.
+    void NoteDeleted(const SProfileDeletion& deletion);
+    // Makes a new profile, chosen in the same write when `choose` (or when none is current).
+    std::shared_ptr<IProfile> Create(const std::string& name, bool choose);
+    // The player chosen before a new one was made and chosen: a load whose chosen player's file is not
+    // there (a kill before her file was written) goes on with her.
+    std::weak_ptr<CProfile> m_chosenBeforeNew;
     std::shared_ptr<CProfile> m_currentProfile;
     bool m_fullScreen = true;
     bool m_aspectCorrection = false;

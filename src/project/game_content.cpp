@@ -761,7 +761,6 @@ void CProject_GameContent::JoinBackgroundSave()
 
 void CProject_GameContent::MarkFinished()
 {
-    JoinBackgroundSave();
     m_finished = true;
 }
 
@@ -847,6 +846,11 @@ bool CProject_GameContent::IsJobRunning() const
 void CProject_GameContent::WaitForJobs()
 {
     JoinBackgroundSave();
+    WaitForLoadJob();
+}
+
+void CProject_GameContent::WaitForLoadJob()
+{
     if (m_loadTask && m_loadTask->IsRunning())
         m_loadTask->Wait();
 }

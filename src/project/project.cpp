@@ -485,8 +485,9 @@ void CProject::CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>& tar
 
 void CProject::ForceMainMenu()
 {
+    // (A save on its job is not waited for: the switch to the menu hands its own behind it.)
     if (m_currentContent)
-        m_currentContent->WaitForJobs();
+        m_currentContent->WaitForLoadJob();
     if (m_activeMap)
         m_activeMap->DismissDialogs(); // nobody answered them
     m_mainMenuRequested = true;

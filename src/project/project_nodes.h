@@ -266,6 +266,8 @@ public:
     void PollAsyncSaving();
     // Waits for a running load job and for the game's save job.
     void WaitForJobs();
+    // Waits for a running load job only: a save still on its job writes from the bytes it took.
+    void WaitForLoadJob();
     bool IsJobRunning() const;
 
     std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>& node) const;
@@ -277,8 +279,8 @@ public:
     // The file name of a map of the part; empty when the map is not one of them.
     std::string FindMapFileName(const std::shared_ptr<CHierarchy>& map) const;
 
-    // The story has ended: a pack still being written lands first, so that the slot's deletion that
-    // follows is the last word.
+    // The story has ended. A pack still being written is not waited for: the end's unit, which removes the
+    // slot, is handed to the save's job behind it, so that the removal is the last word.
     void MarkFinished();
     bool IsFinished() const { return m_finished; }
     bool IsLoaded() const { return m_loaded; }

@@ -1,21 +1,19 @@
-// CSave, the save of the game: the one place that decides when a save may be taken and what it holds, and
-// the one writer of it. A save is one unit: the story pack of the current part (carrying a copy of the
-// player's achievements), then the achievements' progress file, then the player files, each written once,
-// all of them on a background job from bytes taken on the main thread. A crash at any moment leaves the
-// old save or the new one: the achievements are written after the pack that shows their steps, and a pack
-// carrying later achievements than the progress file's gives them back at its load. A save that fails is
-// kept, bytes and all, until a later one writes it: it is tried again every few seconds wherever the player
-// is (a place, the menu, the Puzzles page, the players' list) and once more at the quit; the player is told
-// once in words, in a box that follows them until it is answered, and again after a later failure. It is
-// the keeper of the player's files too: every read of them (her progress file at her choice, the pack copies
-// of the achievements a choice adopts, the story pack a part mounts) asks it before the disk, and it answers
-// from what it holds unwritten (a unit being written, one waiting for the job, a failed one kept), so that a
-// read never takes an older copy and never waits for the job.
+// CSave, the save's policy: the one place that decides when a save may be taken and what it holds, and how a
+// failure is told. A save is one unit: the story pack of the current part (carrying a copy of the player's
+// achievements), then the achievements' progress file, then the player files, taken on the main thread and
+// handed to the keeper of the player's files (project/save_keeper.h), which writes them on its background
+// job, keeps a failed one and answers every read of them. A crash at any moment leaves the old save or the
+// new one: the achievements are written after the pack that shows their steps, and a pack carrying later
+// achievements than the progress file's gives them back at its load. A save that fails is kept, bytes and
+// all, until a later one writes it: it is tried again every few seconds wherever the player is (a place, the
+// menu, the Puzzles page, the players' list) and once more at the quit; the player is told once in words, in
+// a box that follows them until it is answered, and again after a later failure.
 #pragma once
 
 #include "profiles/profile.h"
 #include "project/project_nodes.h"
 #include "project/save_host.h"
+#include "project/save_keeper.h"
 
 #include <atomic>
 #include <memory>
@@ -48,7 +46,7 @@ const char* GetSaveFailureTextKey(ESaveFailure failure);
 inline constexpr ESaveFailure kToldSaveFailures[] = {ESaveFailure::kOther, ESaveFailure::kDiskFull,
                                                      ESaveFailure::kReadOnly};
 
-class CSave final : public IPlayerFilesKeeper {
+class CSave final : private ISaveKeeperListener {
 public:
     explicit CSave(ISaveHost& host);
     ~CSave();
@@ -102,18 +100,12 @@ public:
     // the achievements' state, and every write of the player's folder goes through the one job.
     bool WritePlayerFiles();
     // Whether the caller runs on the game's thread, the one that takes the units.
-    bool IsOnGameThread() const { return std::this_thread::get_id() == m_thread; }
+    bool IsOnGameThread() const { return m_keeper.IsOnGameThread(); }
     // The story is finished: its save packs (engine paths without ".zul") are removed by the next save, once
     // the achievements and the player files of the end are in place, so that a crash on the way keeps the
     // slot rather than an end without its achievement. Written in the next frame, after the list that
     // finished the story has run whole.
     void RequestStoryEnd(std::vector<std::string> packs);
-    // A player leaves (another is chosen, or the achievements follow another profile): her progress file is
-    // written on the job after the one still writing, as a save is, so that a failure is kept, told and
-    // tried again; the game's thread does not wait for it. False on another thread than the game's, which
-    // writes it itself.
-    bool WriteProgressFile(SDurableFile file);
-    bool Keep(SDurableFile file) override { return WriteProgressFile(std::move(file)); }
     // The player is deleted: nothing of hers the failed saves kept (her slots' packs, her progress file) is
     // written after (her finished story's removals stay, removing what her deletion removes too); her files
     // go with her deletion's unit, which the profiles hand to the job after the one still writing (no wait).
@@ -141,7 +133,7 @@ public:
     // disk or failed (its result is taken by the caller, or in the next frame).
     void WaitForJob();
     // A job writes, or a unit waits to be written.
-    bool IsJobRunning() const;
+    bool IsJobRunning() const { return m_keeper.IsJobRunning(); }
     // A part is about to read its save slot: a failed save still kept is handed to the job now (the player
     // files with it), after what it writes, and not waited for: the part reads the slot from what the save
     // holds meanwhile. Nothing when none is kept.
@@ -157,44 +149,31 @@ public:
     // The player has been told of the failure (once until a save is written again).
     bool IsFailureTold() const { return m_failureTold; }
     // A failed save's unit is kept to be written.
-    bool HasKeptSave() const { return m_kept != nullptr; }
-    // ---- the keeper's answers (on the game's thread; another thread is answered kNotHeld) ----
-    // The latest bytes of a player's file (her progress file, the player files, or a backup of one) that a
-    // unit being written, waiting for the job or kept after a failure holds: the latest unit's; kRemoved
-    // when the latest unit that knows the file deletes it with a player it holds the deletion of.
-    EHeld FindHeldFile(const std::string& path, std::string& bytes) override;
-    // The same for a story pack (an engine path without ".zul": a slot or its backup): the maps of the
-    // latest unit that writes the slot (the achievements' copy among them), or kRemoved when the latest
-    // unit that holds it removes it (a finished story's, or a deleted player's).
-    EHeld FindHeldPack(const std::string& pack, std::vector<CProject_GameContent::SSaveEntry>& entries);
+    bool HasKeptSave() const { return m_keeper.HasKept(); }
+    // The keeper's answer for a story pack (CSaveKeeper::FindHeldPack).
+    IPlayerFilesKeeper::EHeld FindHeldPack(const std::string& pack,
+                                           std::vector<CProject_GameContent::SSaveEntry>& entries)
+    {
+        return m_keeper.FindHeldPack(pack, entries);
+    }
 
 private:
-    struct SPack;
-    struct SUnit;
-    struct SJob;
-    struct SKept;
-
-    // The answer of the latest unit that holds something of a file (the one waiting for the job, the one it
-    // writes, the kept one), or kNotHeld; a job that has ended is taken first.
-    template <class Answer> EHeld AskUnitsLatestFirst(Answer&& answer);
-    // Whether a deletion of the unit removes the file (an engine path; a pack with its ".zul").
-    static bool IsRemovedByDeletion(const SUnit& unit, const std::string& file);
+    // The keeper took a job's result: a failure is tried again later and told (in the frame, or in the next
+    // one when it was taken elsewhere), unless a unit handed after it is its retry.
+    void OnUnitResult(const SSaveOutcome& outcome) override;
     // The win's save where the player is.
     void WriteWinInPlace();
     // The progress save where the player is.
     void WriteProgressInPlace(float seconds);
-    // Main thread: the finished job's result; a failure is tried again later and told, unless a save is
-    // being written now (retryAndTell false), which is its retry.
-    void TakeJobResult(bool retryAndTell);
     // Tells the player once that the game could not be saved, and why (each player once).
     void TellFailure();
-    // Whether the current player has a save of any part on disk (a slot or its backup).
+    // Whether the current player has a save of any part, as the keeper leaves her folder.
     static bool HasPlayerASave();
-    // The current player's name, empty when none is chosen.
-    static std::string CurrentPlayerName();
+    // Who the current player is (ISavePlayers::IdentityOf), kNobody when none is chosen.
+    static int CurrentPlayer();
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
-    std::string GetFailureTextKey() const;
+    std::string GetFailureTextKey();
     // The key of the failure's words in the box that tells it: the reason's, with kNoneKeptEnding when
     // nothing was saved before.
     static std::string GetFailureBoxTextKey(ESaveFailure failure, bool noneKept);
@@ -204,37 +183,15 @@ private:
     // A failed save tried again once kRetryDelay has passed: a new unit where one may be taken now (it
     // carries what the kept one had and the new one lacks), else the kept unit as it was.
     void RetryKeptSave(float seconds);
-    // Takes what the kept unit holds and the new one does not into the new one, which is later in
-    // everything else: by path, a pack of another slot, another player's progress file (or this one's, when
-    // the new unit has none), the removal of a finished story's packs; a kept pack of a slot the new unit
-    // removes goes, and so does a kept removal of a slot the new unit writes (a new game begun there).
-    void CarryKeptInto(SUnit& unit);
-    // The same for any earlier unit: a failed one kept, or one waiting on the job that the new one joins.
-    static void CarryInto(SUnit& unit, SUnit& earlier);
-    // Hands the unit to the job still writing, to be written after the unit it writes (merged into the unit
-    // already waiting there: the later content of a path wins, removals too), or, with no job taking units
-    // any more, takes its result and starts a job of the unit's own.
-    void HandToJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept);
-    // Drops from a kept unit what belongs to no listed player any more (a deleted player's slots).
-    static void DropUnlisted(SUnit& unit);
-    // Starts the job writing the unit (inline when no job can start); what it keeps becomes the last one
-    // written once it is written whole.
-    void StartJob(const std::shared_ptr<SUnit>& unit, std::shared_ptr<const SKept> kept = nullptr);
-    // The job: the packs, then the achievements once the packs are in place, then the player files, then
-    // the removal of a finished story's packs once all of that is in place.
-    static void WriteUnit(SUnit& unit, SJob& job);
-    // The job's thread: its unit, then each one handed to it meanwhile, until one fails.
-    static void RunJob(SJob& job);
-    // A unit waits on the job for the one before it (after a failure of that one, until it is taken).
-    bool HasWaitingUnit() const;
     // Hands the achievements' queued game events to them, so that the unit holds what they earned.
     void TakeQueuedAchievements();
     // What a unit keeps with the given player files, to be compared with the last one written.
-    static std::shared_ptr<SKept> KeptBy(const SUnit& unit, const std::vector<SDurableFile>& profiles);
+    static std::shared_ptr<SSaveKept> KeptBy(const SSaveUnit& unit,
+                                             const std::vector<SDurableFile>& profiles);
     // Whether the unit with those player files keeps what the last one written kept (KeptBy's compared),
     // read in place.
-    static bool KeepsNothingNew(const SUnit& unit, const std::vector<SDurableFile>& profiles,
-                                const SKept& last);
+    static bool KeepsNothingNew(const SSaveUnit& unit, const std::vector<SDurableFile>& profiles,
+                                const SSaveKept& last);
 
     ISaveHost& m_host;
     bool m_pending = false;
@@ -245,28 +202,27 @@ private:
     float m_progressHeldByFlight = 0.0f;
     // A progress unit was written while something held it past that limit: its landing asks a save.
     bool m_landingDue = false;
-    std::shared_ptr<SJob> m_job;
     // What the last unit written whole kept (none after a failure, until one is written again).
-    std::shared_ptr<const SKept> m_lastWritten;
+    std::shared_ptr<const SSaveKept> m_lastWritten;
     ESaveFailure m_failure = ESaveFailure::kNone;
     bool m_failureTold = false;
     // The players the failure was told to.
-    std::set<std::string> m_toldPlayers;
+    std::set<int> m_toldPlayers;
     // A failure taken without telling it (by a part's load) is told in the next frame.
     bool m_tellDue = false;
-    // The unit of the last save that failed, written by a later one.
-    std::shared_ptr<SUnit> m_kept;
+    // The keeper's result is taken by the frame's update, which tells a failure at once.
+    bool m_inFrame = false;
     float m_retryWait = 0.0f;
     // The failure's box is shown and not answered yet, and the map it was shown over.
     bool m_boxUnanswered = false;
     std::weak_ptr<CHierarchy> m_boxMap;
-    // The game's thread, the one that takes the units.
-    std::thread::id m_thread;
     // Another thread asked for the player files to be written.
     std::atomic<bool> m_playerFilesAsked{false};
     // The packs of a finished story, removed by the next save.
     std::vector<std::string> m_storyEndPacks;
     bool m_storyEndDue = false;
+    // The keeper of the player's files, which writes the units (last: its job is waited for first).
+    CSaveKeeper m_keeper;
 };
 
 } // namespace Tovik

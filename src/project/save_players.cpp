@@ -21,18 +21,37 @@ public:
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         return manager ? manager->GetProfileFolder() : std::string();
     }
-    bool IsSlotOfAListedPlayer(const std::string& saveName) const override
+    int IdentityOf(const IProfile& player) const override
     {
-        return IsOfAListedPlayer([&](const IProfile& profile) {
-            for (int part = 0; part < kSlotParts; ++part)
-                if (profile.GetSaveFileName(part) == saveName)
-                    return true;
-            return false;
-        });
+        const auto* profile = dynamic_cast<const CProfile*>(&player);
+        return profile ? profile->GetSaveIndex() : kUnlisted;
     }
-    bool IsProgressOfAListedPlayer(const std::string& path) const override
+    int OwnerOfSlot(const std::string& saveName) const override
     {
-        return IsOfAListedPlayer([&](const IProfile& profile) { return ProgressPathOf(profile) == path; });
+        return OwnerBy([&](const IProfile& profile) { return IsSlotOfPlayer(profile, saveName); });
+    }
+    int OwnerOfProgress(const std::string& path) const override
+    {
+        return OwnerBy([&](const IProfile& profile) { return ProgressPathOf(profile) == path; });
+    }
+    bool IsListed(int owner) const override
+    {
+        if (owner == kNobody)
+            return true;
+        std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+        for (int i = 0; manager && owner >= 0 && i < manager->GetProfileCount(); ++i)
+            if (std::shared_ptr<IProfile> profile = manager->GetProfile(i);
+                profile && IdentityOf(*profile) == owner)
+                return true;
+        return false;
+    }
+    bool IsFileOfAListedPlayer(const std::string& path) const override
+    {
+        return OwnerBy([&](const IProfile& profile) {
+                   return path == ProgressPathOf(profile) ||
+                          path == ProfileFolder() +
+                                      CProject_Achievements::GetProgressBackupFileName(profile.GetName());
+               }) >= 0;
     }
     std::string ProgressPathOf(const IProfile& player) const override
     {
@@ -45,11 +64,11 @@ public:
                 return true;
         return false;
     }
-    std::string CurrentPlayerName() const override
+    int CurrentPlayer() const override
     {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
-        return player ? player->GetName() : std::string();
+        return player ? IdentityOf(*player) : kNobody;
     }
     bool HasCurrentPlayerASave() const override
     {
@@ -60,26 +79,32 @@ public:
         const std::string folder = manager->GetProfileFolder();
         for (int part = 0; part < kSlotParts; ++part)
             for (const std::string& name : {player->GetSaveFileName(part), player->GetBackupFileName(part)})
-                if (!name.empty() && IsFileListed(GetPackFileName(folder + name)))
+                if (!name.empty() && IsPlayerSaveKept(folder + name))
                     return true;
         return false;
     }
 
 private:
-    // Whether one of the listed players answers the question (without players listed, every one does).
-    template <class Predicate> static bool IsOfAListedPlayer(Predicate&& isHers)
+    // The listed player the file is of: kNobody without players listed, kUnlisted when none is hers.
+    template <class Predicate> int OwnerBy(Predicate&& isHers) const
     {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         if (!manager || manager->GetProfileCount() == 0)
-            return true;
+            return kNobody;
         for (int i = 0; i < manager->GetProfileCount(); ++i)
             if (std::shared_ptr<IProfile> profile = manager->GetProfile(i); profile && isHers(*profile))
-                return true;
-        return false;
+                return IdentityOf(*profile);
+        return kUnlisted;
     }
 };
 
 } // namespace
+
+bool IsPlayerSaveKept(const std::string& pack)
+{
+    return FindHeldPlayerSave(pack) != IPlayerFilesKeeper::EHeld::kRemoved &&
+           IsFileListed(GetPackFileName(pack));
+}
 
 ISavePlayers& GetSavePlayers()
 {

@@ -221,4 +221,41 @@ TEST_F(DemoEndingTest, AKillAtAnyFileEventOfTheEndComesBackBeforeOrAfterIt)
     EXPECT_FALSE(SaveSlotFiles(userData.Path()) > 0) << "the whole end";
 }
 
+// The candle put in while the disk holds the save's job, its step's save taken and held, then the lantern
+// lit: the story's end plays and finishes without a wait for the held job nor a write on the game's thread
+// (its unit goes behind the step's). Let go, the end lands whole: the achievement, the slot removed, after a
+// restart too.
+TEST_F(DemoEndingTest, TheEndWaitsNotForAStepsSaveStillOnItsJob)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    // (No story pack ends the holding: the held disk's pack is none of the folder's.)
+    FileEvents::CHeldDisk held(GetDurableFileLayer(), userData.Path(), "none", false);
+    {
+        FileEvents::CLayerInUse inUse(held);
+        held.HoldTheJob();
+        // The frames go on while the save's job is held, as the game's do.
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+        for (int frames = 0; Project()->IsStorySaveDue() && frames < 600; ++frames)
+            Play(1.0 / 60);
+        ASSERT_FALSE(Project()->IsStorySaveDue()) << "the candle's save is taken";
+        ASSERT_TRUE(Project()->IsSaveJobRunning());
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+        Play(6.5);
+        EXPECT_TRUE(Earned("LanternLit")) << "the end is played";
+        EXPECT_TRUE(Project()->IsSaveJobRunning()) << "the candle's save is still held";
+        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
+        EXPECT_EQ(held.onGameThread, 0) << "the game's thread wrote a file";
+        held.LetTheJobGo();
+        WaitForBackgroundWork();
+        Project()->WaitForSaveJob();
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_TRUE(Earned("LanternLit")) << "after a restart";
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "after a restart";
+}
+
 } // namespace DemoTest

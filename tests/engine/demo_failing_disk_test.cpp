@@ -378,15 +378,6 @@ TEST_F(ADemoPuzzleWonOnAFullDisk, IsToldOverThePageAndKeptUntilRoomIsMade)
     EXPECT_TRUE(Tick("Starfish")->IsVisibleInTree()) << "the win is kept";
 }
 
-// The text key of the failure's box on top.
-std::string FailureBoxText(CProject& project)
-{
-    std::shared_ptr<CHierarchy> map = project.GetActiveMap();
-    HierarchyObjectPtr box = map ? map->GetTopDialog() : nullptr;
-    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
-    return label ? label->GetText() : std::string();
-}
-
 // Whether the box on top counts the key it shows, in its label's font, among the texts that font must hold
 // (the font report and the glyph subset built from it take the texts from there).
 bool FailureBoxFontHoldsItsText(CProject& project)

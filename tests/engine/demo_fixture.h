@@ -58,6 +58,15 @@ namespace DemoTest {
 
 using namespace Tovik;
 
+// The text key of the failure's box on top.
+inline std::string FailureBoxText(CProject& project)
+{
+    std::shared_ptr<CHierarchy> map = project.GetActiveMap();
+    HierarchyObjectPtr box = map ? map->GetTopDialog() : nullptr;
+    auto label = box ? CastByClassDescriptor<CLabel>(box->FindChild("Text")) : nullptr;
+    return label ? label->GetText() : std::string();
+}
+
 // The files of the player's save slots under the per-user folder.
 inline int SaveSlotFiles(const std::filesystem::path& folder)
 {

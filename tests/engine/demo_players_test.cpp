@@ -1,15 +1,20 @@
 // The demo's players' list against a kill at each file event: a player chosen there is written at once, so
 // that a kill at the menu keeps her as the current one; a player deleted there is one unit, which a kill at
 // any of its file events leaves before (she is listed, whole) or after (nothing of hers is listed, and what
-// is left of her goes at the next start). Neither waits for the disk nor writes a file on the game's thread.
+// is left of her goes at the next start); a player made there is one unit with the choice of her. Neither
+// waits for the disk nor writes a file on the game's thread. And a player is herself: nothing held for a
+// deleted player (a failed unit, a deletion not carried out) reaches one made after her, of another name or
+// of hers.
 #include "demo_fixture.h"
 #include "file_events.h"
 
+#include "logic/conditions/profile_conditions.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/save.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -62,12 +67,13 @@ struct DemoPlayersTest : DemoTest::DemoFixture {
                 return i;
         return -1;
     }
-    // The player chosen in the players' list by her name.
-    void Choose(const std::string& name)
+    // The player chosen in the players' list by her name (and the failure's box a full disk brings up with
+    // the choice answered, when asked).
+    void Choose(const std::string& name, bool answerTheBox = false)
     {
         const int slot = SlotOf(name);
         ASSERT_GE(slot, 0) << name;
-        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(slot));
+        ASSERT_NO_FATAL_FAILURE(ChoosePlayer(slot, answerTheBox));
         ASSERT_EQ(CurrentPlayer(), name);
     }
     // The player marked in the players' list and deleted there, the question answered yes.
@@ -100,6 +106,13 @@ struct DemoPlayersTest : DemoTest::DemoFixture {
         ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
         ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
         Project()->WaitForSaveJob();
+    }
+    // Frames until a call of the save's job waits on the held disk (its thread may start late on a busy
+    // machine), a few seconds at most.
+    void UntilTheJobWaits(FileEvents::CHeldDisk& held)
+    {
+        for (int frames = 0; !held.IsJobWaiting() && frames < 300; ++frames)
+            Play(1.0 / 60);
     }
     // The game started again on the folder as a kill left it, to the menu, and its start's writes landed.
     void RestartOn(const FileEvents::FolderState& state)
@@ -167,6 +180,7 @@ TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWritten
         // The frames go on while the save's job is held, as the game's do.
         WaitForBackgroundWork(false);
         ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        UntilTheJobWaits(held);
         ASSERT_TRUE(held.IsJobWaiting()) << "her deletion is held on the save's job";
         ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
         Play(0.5);
@@ -272,4 +286,284 @@ INSTANTIATE_TEST_SUITE_P(WhoPlays, ADeletedPlayer, ::testing::Bool(),
                              return std::string(info.param ? "SheHerself" : "AnotherPlayer");
                          });
 
+// A player made in the players' list beside Mira and Ada, Ada playing: killed at each file event of the new
+// player's writes, the game comes back with the list as it was and Ada chosen, or with Bo listed and chosen;
+// never with Bo listed and another chosen. The new player writes nothing on the game's thread.
+TEST_F(DemoPlayersTest, APlayerMadeIsOneUnitWithTheChoiceOfHer)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+    ASSERT_EQ(CurrentPlayer(), "Ada");
+
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    CGameThreadCalls counted(kills);
+    kills.TakeNow();
+    {
+        FileEvents::CLayerInUse inUse(counted);
+        ASSERT_NO_FATAL_FAILURE(MakePlayer("Bo"));
+        Project()->WaitForSaveJob();
+    }
+    kills.TakeNow();
+    EXPECT_EQ(counted.onGameThread, 0) << "the new player was written on the game's thread";
+    ASSERT_GE(kills.states.size(), 3u) << "the new player's file events";
+
+    int before = 0, after = 0;
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartOn(kills.states[i]));
+        EXPECT_GE(SlotOf("Mira"), 0);
+        EXPECT_GE(SlotOf("Ada"), 0);
+        if (SlotOf("Bo") >= 0) {
+            ++after;
+            EXPECT_EQ(CurrentPlayer(), "Bo") << "listed and not chosen";
+        } else {
+            ++before;
+            EXPECT_EQ(CurrentPlayer(), "Ada") << "the player chosen before her";
+        }
+    }
+    RecordProperty("kills_before", before);
+    RecordProperty("kills_after", after);
+    EXPECT_GE(before, 1);
+    EXPECT_GE(after, 1);
+    EXPECT_EQ(CurrentPlayer(), "Bo") << "the whole write";
+}
+
+// Who is made after Mira's deletion, while her step's save is held: another player, or one of her name.
+class AHeldStepOfADeletedPlayer : public DemoPlayersTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+// Mira opens the shed door on a disk that holds the save's job, and the step's save is on the job when she
+// goes to the menu and is deleted beside Ada; a new player is made at once. Let go, the disk is full: her
+// step's unit fails, and so do the later ones. The new player reads none of Mira's files: her achievement
+// is not his, his Start is a new game, before room is made, once it is made and after a restart; and the
+// deleted player is listed no more.
+TEST_P(AHeldStepOfADeletedPlayer, ReachesNoPlayerMadeAfterHer)
+{
+    const std::string made = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    Play(CSave::kProgressDelay + 1.0);
+    Project()->WaitForSaveJob();
+
+    // (No story pack ends the holding: the held disk's pack is none of the folder's.)
+    FileEvents::CHeldDisk held(GetDurableFileLayer(), userData.Path(), "none", false);
+    {
+        FileEvents::CLayerInUse inUse(held);
+        held.HoldTheJob();
+        // The frames go on while the save's job is held, as the game's do.
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+        ASSERT_EQ(Door()->GetCurrentState(), "Open");
+        ASSERT_TRUE(Earned("DoorOpened"));
+        for (int frames = 0; Project()->IsStorySaveDue() && frames < 600; ++frames)
+            Play(1.0 / 60);
+        ASSERT_FALSE(Project()->IsStorySaveDue()) << "the step's save is taken";
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        UntilTheJobWaits(held);
+        ASSERT_TRUE(held.IsJobWaiting()) << "her step's save is held on the job";
+        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        ASSERT_NO_FATAL_FAILURE(MakePlayer(made));
+        EXPECT_FALSE(Earned("DoorOpened")) << "read from the deleted player's held files";
+        held.full = true;
+        held.LetTheJobGo();
+        WaitForBackgroundWork();
+        Project()->WaitForSaveJob();
+        Play(0.5);
+        EXPECT_TRUE(Project()->GetSave().HasFailed()) << "the disk is full";
+        EXPECT_FALSE(Earned("DoorOpened")) << "once her unit failed";
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+        EXPECT_NE(Door()->GetCurrentState(), "Open") << "the deleted player's story, before room is made";
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        held.full = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed()) << "room is made";
+    EXPECT_EQ(CurrentPlayer(), made);
+    EXPECT_FALSE(Earned("DoorOpened")) << "once room is made";
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    EXPECT_EQ(SlotOf("Mira") >= 0, made == "Mira") << "the deleted player is listed again";
+    ASSERT_NO_FATAL_FAILURE(Choose(made));
+    EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    EXPECT_NE(Door()->GetCurrentState(), "Open") << "the deleted player's story, after a restart";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoIsMade, AHeldStepOfADeletedPlayer, ::testing::Values("Nova", "Mira"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param == std::string("Mira") ? "OfHerName"
+                                                                                  : "AnotherName");
+                         });
+
+// A disk that refuses, while `refusing`, the rename of a profile file to its deletion mark, or the removal of
+// one file, as a folder whose rights changed refuses them.
+class CRefusingDeletion final : public FileEvents::CForwardingLayer {
+public:
+    CRefusingDeletion(IDurableFileLayer& real, std::string refusedRemoval)
+        : CForwardingLayer(real), m_refusedRemoval(std::move(refusedRemoval))
+    {
+    }
+    std::atomic<bool> refusing{true};
+    std::atomic<int> refused{0};
+
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        if (refusing && m_refusedRemoval.empty() && to.find("_deleted.prf") != std::string::npos)
+            return Refuse();
+        return CForwardingLayer::Rename(from, to);
+    }
+    bool Remove(const std::string& path) override
+    {
+        if (refusing && !m_refusedRemoval.empty() && FileName(path) == m_refusedRemoval)
+            return Refuse();
+        return CForwardingLayer::Remove(path);
+    }
+
+private:
+    bool Before(ECall) override { return true; }
+    bool Refuse()
+    {
+        ++refused;
+        errno = EACCES;
+        return false;
+    }
+    const std::string m_refusedRemoval;
+};
+
+// A deletion refused on the way: the rename that commits it, or the removal of her slot after the commit.
+struct SRefusedDeletionCase {
+    const char* name;
+    // The file whose removal is refused; empty: the rename to the mark is refused.
+    const char* refusedRemoval;
+};
+
+const SRefusedDeletionCase kRefusedDeletionCases[] = {
+    {"TheCommitRefused", ""},
+    {"ARemovalRefused", "Save_01.zul"},
+};
+
+class ARefusedDeletion : public DemoPlayersTest,
+                         public ::testing::WithParamInterface<SRefusedDeletionCase> {};
+
+// Mira, with her story saved, deleted beside Ada on a disk that refuses a step of her deletion; Nova is made
+// before the deletion is tried again, and is told that nothing of hers was saved. Then the disk takes it:
+// killed at each file event of the retries, every restart has Nova listed whole (her own file, her own
+// number) and Ada too, and Mira whole or gone (gone in every state once the commit was made); once the
+// retries are written nothing of Mira is left, and Nova's files are in place.
+TEST_P(ARefusedDeletion, TakesNothingOfAPlayerMadeBeforeItsRetry)
+{
+    const SRefusedDeletionCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    CRefusingDeletion refusing(kills, c.refusedRemoval);
+    {
+        FileEvents::CLayerInUse inUse(refusing);
+        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        Project()->WaitForSaveJob();
+        Play(0.5);
+        EXPECT_GT(refusing.refused, 0);
+        EXPECT_TRUE(Project()->GetSave().HasFailed()) << "the deletion is not carried out";
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(MakePlayer("Nova"));
+        Project()->WaitForSaveJob();
+        Play(0.5);
+        EXPECT_TRUE(Project()->GetSave().HasFailed()) << "the deletion is still refused";
+        ASSERT_EQ(TopDialog(), "SaveFailed") << "Nova is told";
+        EXPECT_EQ(DemoTest::FailureBoxText(*Project()), "SAVE_FAILED_READ_ONLY_NONE_KEPT")
+            << "Nova has no save";
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        std::shared_ptr<IProfile> nova = CProfileManager::GetInstance()->FindProfileByName("Nova");
+        ASSERT_TRUE(nova);
+        EXPECT_NE(std::static_pointer_cast<CProfile>(nova)->GetFileNumber(), 1)
+            << "the deleted player's number";
+        kills.states.clear();
+        kills.TakeNow();
+        refusing.refusing = false;
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        Play(0.5);
+        Project()->WaitForSaveJob();
+    }
+    kills.TakeNow();
+    EXPECT_FALSE(Project()->GetSave().HasFailed()) << "the retry";
+    const bool committed = c.refusedRemoval[0] != '\0';
+    ASSERT_GE(kills.states.size(), 2u) << "the retries' file events";
+
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartOn(kills.states[i]));
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        ASSERT_GE(SlotOf("Ada"), 0) << "the other player";
+        std::shared_ptr<IProfile> nova = profiles->FindProfileByName("Nova");
+        ASSERT_TRUE(nova) << "the player made before the retry";
+        const int number = std::static_pointer_cast<CProfile>(nova)->GetFileNumber();
+        EXPECT_NE(number, 1);
+        CProfile inFile;
+        ASSERT_TRUE(
+            inFile.ReadFromTree(profiles->GetProfileFolder() + CProfileManager::GetProfileFileName(number)));
+        EXPECT_EQ(inFile.GetName(), "Nova") << "her own file";
+        if (committed) {
+            EXPECT_EQ(SlotOf("Mira"), -1) << "the deleted player, after her commit";
+        }
+        if (SlotOf("Mira") < 0) {
+            for (const auto& [path, bytes] : FileEvents::ReadTree(userData.Path()))
+                EXPECT_NE(FileName(path), "Profile_01.prf") << "left of the deleted player";
+        }
+        ASSERT_NO_FATAL_FAILURE(Choose("Nova"));
+        EXPECT_FALSE(Earned("DoorOpened"));
+    }
+    EXPECT_EQ(SlotOf("Mira"), -1) << "once the retries are written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ARefusedDeletion, ::testing::ValuesIn(kRefusedDeletionCases),
+                         [](const testing::TestParamInfo<SRefusedDeletionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A new player on a full disk beside Mira, whose story is saved: her Start goes on from a new game, whose
+// save fails and is kept; "a save exists" says so, as Start would go on from it, not "no save" as the disk
+// would; and for Mira, deleted while the disk is full, no save of hers exists any more.
+TEST_F(DemoPlayersTest, ASaveExistsAsTheKeeperHoldsItOnAFullDisk)
+{
+    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
+    auto exists = std::make_shared<CSaveExistsCondition>();
+    EXPECT_TRUE(exists->Evaluate()) << "Mira's saved story";
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse inUse(failing);
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    EXPECT_FALSE(exists->Evaluate()) << "Ada has no save";
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    EXPECT_GT(failing.refused, 0);
+    ASSERT_TRUE(Project()->GetSave().HasKeptSave());
+    EXPECT_EQ(DemoTest::SaveSlotFiles(userData.Path()), 2) << "only Mira's slot and its backup are on disk";
+    EXPECT_TRUE(exists->Evaluate()) << "Ada's save, kept to be written";
+    ASSERT_NO_FATAL_FAILURE(Choose("Mira", true));
+    EXPECT_TRUE(exists->Evaluate()) << "Mira's saved story";
+    ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    ASSERT_NO_FATAL_FAILURE(Choose("Ada", true));
+    EXPECT_TRUE(exists->Evaluate()) << "Ada's save, still kept";
+}
 } // namespace DemoPlayers

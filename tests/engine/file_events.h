@@ -166,7 +166,8 @@ public:
 // made off the game's thread waits until the test lets it go (or, so that a game waiting for them on its
 // own thread cannot hang the test, until a bound, which is then recorded). The calls made on the game's
 // thread are counted, the files put in place listed in order, and the folder taken as a kill leaves it
-// when the second story pack is begun; the writes before it may be refused as a full disk refuses them.
+// when the second story pack is begun; the writes before it may be refused as a full disk refuses them, and
+// so may every write while `full`.
 class CHeldDisk final : public CForwardingLayer {
 public:
     CHeldDisk(IDurableFileLayer& real, fs::path folder, std::string pack, bool fullAtFirst)
@@ -209,6 +210,7 @@ public:
     }
     std::atomic<int> onGameThread{0};
     std::atomic<bool> boundReached{false};
+    std::atomic<bool> full{false};
     FolderState between;
     std::vector<std::string> placed;
 
@@ -228,7 +230,7 @@ private:
             }
             --m_waiting;
         }
-        if (m_fullAtFirst && call == kWrite && m_packs < 2) {
+        if (call == kWrite && ((m_fullAtFirst && m_packs < 2) || full)) {
             errno = ENOSPC;
             return false;
         }

@@ -38,6 +38,15 @@ void SetProfileKey(IXMLNode& root, const char* key, const std::string& text)
             root.GetChild(i)->SetValue(text);
 }
 
+// Ann and Bob made and written, and Ann's story slot beside them.
+void MakeAnnWithASlotAndBob(CProfileManager& manager, const std::string& folder)
+{
+    for (const char* name : {"Ann", "Bob"})
+        ASSERT_TRUE(manager.CreateProfile(name));
+    ASSERT_TRUE(manager.Save());
+    TovikTest::WriteSavePack(folder, "Save_01", false);
+}
+
 } // namespace
 
 // Each kind of damage to a profile file or the global profile, with a second player beside it: after a load
@@ -389,16 +398,14 @@ TEST_F(ProfileEngineTest, WithoutBackupsASaveTakesAwayEveryProfilesOldBackup)
 
 // A deletion cut short after its commit: Ann's profile file is her deletion mark, and her backup, her
 // progress file and her slot are still there. The next load lists her not (not even from her backup); a new
-// player may take her file number and save index at once, since the next save removes what is left of her
-// before it writes anything; and Bob's files stay as they were.
+// player made before her deletion is carried out takes neither her file number nor her save index, and one
+// made after it may; the next save removes what is left of her before it writes anything; and Bob's files
+// stay as they were.
 TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRemovesWhatIsLeftOfHer)
 {
     StartEngine();
     auto manager = Manager();
-    for (const char* name : {"Ann", "Bob"})
-        ASSERT_TRUE(manager->CreateProfile(name));
-    ASSERT_TRUE(manager->Save());
-    TovikTest::WriteSavePack(Folder(), "Save_01", false);
+    ASSERT_NO_FATAL_FAILURE(MakeAnnWithASlotAndBob(*manager, Folder()));
     TovikTest::WriteSavePack(Folder(), "Save_02", false);
     for (const std::string& progress : {MakeProgressFileName("Ann"), MakeProgressFileName("Bob")})
         TovikTest::WriteFile(Folder() + progress, "<root/>");
@@ -414,15 +421,18 @@ TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRe
     ASSERT_EQ(manager->GetProfileCount(), 1);
     auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
     ASSERT_TRUE(cid);
-    EXPECT_EQ(cid->GetFileNumber(), 1);
-    EXPECT_EQ(cid->GetSaveIndex(), 1);
-    for (const std::string& gone :
-         {std::string("Profile_01_deleted.prf"), std::string("Save_01.zul"), MakeProgressFileName("Ann")})
+    EXPECT_EQ(cid->GetFileNumber(), 3) << "the number of a deletion not carried out";
+    EXPECT_EQ(cid->GetSaveIndex(), 3) << "the save index of a deletion not carried out";
+    for (const std::string& gone : {std::string("Profile_01_deleted.prf"), std::string("Profile_01_bak.prf"),
+                                    std::string("Save_01.zul"), MakeProgressFileName("Ann")})
         EXPECT_FALSE(Exists(gone)) << gone << " is left of Ann";
-    // Her backup's name is Cid's backup now: it holds Cid.
+    auto dee = std::static_pointer_cast<CProfile>(manager->CreateProfile("Dee"));
+    ASSERT_TRUE(dee);
+    EXPECT_EQ(dee->GetFileNumber(), 1) << "her deletion is carried out";
+    EXPECT_EQ(dee->GetSaveIndex(), 1);
     CProfile backup;
     ASSERT_TRUE(backup.ReadFromTree(manager->GetProfileFolder() + "Profile_01_bak.prf", false));
-    EXPECT_EQ(backup.GetName(), "Cid");
+    EXPECT_EQ(backup.GetName(), "Dee");
     EXPECT_TRUE(Exists("Save_02.zul"));
     EXPECT_TRUE(Exists(MakeProgressFileName("Bob")));
     EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_02.prf"), bob);
@@ -430,6 +440,43 @@ TEST_F(ProfileEngineTest, ALoadThatFindsADeletionMarkListsHerNotAndTheNextSaveRe
     manager = Restart();
     manager->Load();
     EXPECT_TRUE(manager->FindProfileByName("Cid"));
+    EXPECT_TRUE(manager->FindProfileByName("Dee"));
     EXPECT_TRUE(manager->FindProfileByName("Bob"));
     EXPECT_FALSE(manager->FindProfileByName("Ann"));
+}
+
+// A deletion carried out late, by a writer that took it, finds at her number a file that names another
+// player (a file the deleted player's deletion never wrote): it is neither renamed to her mark nor removed,
+// nor its backup, while her own files go, and the deletion is carried out. Until then no new player takes
+// her number or her save index.
+TEST_F(ProfileEngineTest, ADeletionTakesOnlyTheFilesThatNameHer)
+{
+    StartEngine();
+    auto manager = Manager();
+    ASSERT_NO_FATAL_FAILURE(MakeAnnWithASlotAndBob(*manager, Folder()));
+    TovikTest::WriteFile(Folder() + MakeProgressFileName("Ann"), "<root/>");
+    // A writer that takes the player files and carries out nothing yet.
+    CProfileManager::SetWriter([] { return true; });
+    ASSERT_TRUE(manager->DeleteProfile(manager->FindProfileByName("Ann")));
+    std::vector<SProfileDeletion> deletions;
+    manager->TakeDeletions(deletions);
+    ASSERT_EQ(deletions.size(), 1u);
+    auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
+    ASSERT_TRUE(cid);
+    EXPECT_EQ(cid->GetFileNumber(), 3) << "the number of a deletion not carried out";
+    EXPECT_EQ(cid->GetSaveIndex(), 3) << "the save index of a deletion not carried out";
+    CProfileManager::SetWriter(nullptr);
+
+    const std::string other = "<root><Player_name>Dee</Player_name></root>";
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})
+        TovikTest::WriteFile(Folder() + name, other);
+    TovikTest::LogLineCapture log;
+    EXPECT_TRUE(deletions[0].CarryOut());
+    EXPECT_TRUE(log.Has({"Profile_01.prf", "Dee", "Ann"}));
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})
+        EXPECT_EQ(TovikTest::ReadFile(Folder() + name), other) << name << " is not hers";
+    for (const std::string& gone :
+         {std::string("Profile_01_deleted.prf"), std::string("Save_01.zul"), MakeProgressFileName("Ann")})
+        EXPECT_FALSE(Exists(gone)) << gone << " is left of Ann";
+    EXPECT_TRUE(Exists("Profile_02.prf"));
 }

@@ -275,10 +275,9 @@ bool CProfileDialog::CreateProfile(const std::string& name)
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     if (!manager || m_ListedCount >= GetUsableSlotCount())
         return false;
-    std::shared_ptr<IProfile> profile = manager->CreateProfile(name);
-    if (!profile)
+    // Her files and the choice of her are one write.
+    if (!manager->CreateChosenProfile(name))
         return false;
-    manager->SelectProfile(profile);
     RefreshProfileList();
     return true;
 }

@@ -52,7 +52,8 @@ public:
     bool Evaluate() override;
 };
 
-// The current profile's save slot of a content part, or its backup, exists and is intact.
+// The current profile's save slot of a content part, or its backup, exists and is intact, as the keeper of
+// the player's files leaves them (a save it still writes exists; one a held deletion removes does not).
 class CSaveExistsCondition : public CCondition {
     TOVIK_CLASS(CSaveExistsCondition, CCondition)
 public:

@@ -271,9 +271,11 @@ TEST_F(ProfileDialogsTest, WithMoreProfilesThanSlotsSelectingAndDeletingActOnThe
     dialog->Show(Menu(), 0.0f);
     Frames(2);
     ASSERT_EQ(Top(), "Profiles");
-    // Elsewhere Ann goes and two players come: Dan takes Ann's file and her place at the head of the list,
-    // Eve a fourth place, more than the three labels can show, so the list is not shown anew.
+    // Elsewhere Ann goes and two players come: Dan, made once her deletion is carried out, takes Ann's file
+    // and her place at the head of the list, Eve a fourth place, more than the three labels can show, so the
+    // list is not shown anew.
     ASSERT_TRUE(Profiles()->DeleteProfile(Profiles()->FindProfileByName("Ann")));
+    project->WaitForSaveJob();
     ASSERT_TRUE(Profiles()->CreateProfile("Dan"));
     ASSERT_TRUE(Profiles()->CreateProfile("Eve"));
     ASSERT_EQ(ProfileNames(), (std::vector<std::string>{"Dan", "Bob", "Cid", "Eve"}));
