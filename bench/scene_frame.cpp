@@ -237,7 +237,7 @@ std::vector<unsigned char> BuildLocationMap()
 }
 
 // The plain map: one textured panel in a 2D scene for every 2D object of the location, with its world
-// place, size, texture and visibility.
+// place, size, texture, blend mode and visibility.
 std::vector<unsigned char> BuildPlainMap(CHierarchy& location)
 {
     auto map = CHierarchy::Create(false);
@@ -254,8 +254,12 @@ std::vector<unsigned char> BuildPlainMap(CHierarchy& location)
         panel->SetHeight(source->GetHeight());
         panel->SetVisible(source->IsVisibleInTree());
         panel->SetAlphaBlendMode(1);
-        if (auto textured = CastByClassDescriptor<CPanel>(object))
+        // The same blend mode, so that the same pictures are opaque and cover the same drawables below
+        // them (the comments' panels are drawn opaque).
+        if (auto textured = CastByClassDescriptor<CPanel>(object)) {
             panel->SetTextureName(textured->GetTextureName());
+            panel->SetAlphaBlendMode(textured->GetAlphaBlendMode());
+        }
     }
     std::vector<unsigned char> bytes;
     map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));

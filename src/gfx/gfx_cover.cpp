@@ -54,6 +54,18 @@ void AddCover(std::vector<SGfxPixelRect>& covers, const SGfxPixelRect& cover)
         *smallest = cover;
 }
 
+// Whether any of the covers (none empty) holds a pixel of rect: where none does, rect is shown whole.
+bool Touches(const SGfxPixelRect& rect, const std::vector<SGfxPixelRect>& covers)
+{
+    if (rect.IsEmpty())
+        return false;
+    // Without a branch a cover: most rectangles touch none, and the tests' outcomes do not repeat.
+    bool touched = false;
+    for (const SGfxPixelRect& c : covers)
+        touched |= (rect.x0 < c.x1) & (c.x0 < rect.x1) & (rect.y0 < c.y1) & (c.y0 < rect.y1);
+    return touched;
+}
+
 } // namespace
 
 SGfxPixelRect IntersectPixelRects(const SGfxPixelRect& a, const SGfxPixelRect& b)
@@ -67,73 +79,98 @@ SGfxPixelRect IntersectPixelRects(const SGfxPixelRect& a, const SGfxPixelRect& b
 bool UncoveredParts(const SGfxPixelRect& rect, const std::vector<SGfxPixelRect>& covers, size_t maxParts,
                     std::vector<SGfxPixelRect>& parts)
 {
+    std::vector<SGfxPixelRect> scratch;
+    return UncoveredParts(rect, covers, maxParts, parts, scratch);
+}
+
+bool UncoveredParts(const SGfxPixelRect& rect, const std::vector<SGfxPixelRect>& covers, size_t maxParts,
+                    std::vector<SGfxPixelRect>& parts, std::vector<SGfxPixelRect>& scratch)
+{
     parts.clear();
     if (rect.IsEmpty())
         return true;
     parts.push_back(rect);
-    std::vector<SGfxPixelRect> next;
     for (const SGfxPixelRect& cover : covers) {
-        next.clear();
+        scratch.clear();
         for (const SGfxPixelRect& part : parts)
-            Subtract(part, cover, next);
-        if (next.size() > maxParts)
+            Subtract(part, cover, scratch);
+        if (scratch.size() > maxParts)
             return false;
-        parts.swap(next);
+        parts.swap(scratch);
         if (parts.empty())
             break;
     }
     return true;
 }
 
-std::vector<SGfxDrawPlan> PlanCoveredDraws(const std::vector<CGfxObject*>& drawables, IRenderer& states,
-                                           const matrix4& toPixels, const SGfxPixelRect& viewport,
-                                           bool canScissor)
+void CGfxCoverPlanner::Plan(const std::vector<CGfxObject*>& drawables, IRenderer& states,
+                            const matrix4& toPixels, const SGfxPixelRect& viewport, bool canScissor)
 {
-    std::vector<SGfxDrawPlan> plans(drawables.size());
-    std::vector<SGfxPixelRect> covers, parts;
+    m_plans.clear();
+    m_worlds.clear();
+    m_covers.clear();
+    SGfxPixelFootprint footprint;
     for (size_t i = drawables.size(); i-- > 0;) {
         CGfxObject& drawable = *drawables[i];
-        SGfxPixelRect bounds;
-        if (!covers.empty() && drawable.GetDrawBounds(toPixels, bounds)) {
-            bounds = IntersectPixelRects(bounds, viewport);
-            SGfxDrawPlan& plan = plans[i];
-            // A drawable outside the viewport is left to the backend's clipping, as ever.
-            if (!bounds.IsEmpty() && UncoveredParts(bounds, covers, kMaxParts, parts)) {
-                long long shown = 0;
-                for (const SGfxPixelRect& part : parts)
-                    shown += Area(part);
-                const long long covered = Area(bounds) - shown;
-                if (parts.empty()) {
-                    plan.kind = SGfxDrawPlan::Skip;
-                } else if (canScissor && covered >= kLeastCoveredPixels && covered * 4 >= Area(bounds)) {
-                    plan.kind = SGfxDrawPlan::Parts;
-                    plan.parts = parts;
-                }
+        // The first drawable has nothing below it. Where nothing is covered yet and the drawable replaces
+        // no pixels for sure, its footprint is not needed: it is drawn whole.
+        const bool replacing = i > 0 && drawable.MayReplacePixels(states);
+        if (m_covers.empty() && !replacing)
+            continue;
+        if (!drawable.GetPixelFootprint(toPixels, replacing, footprint))
+            continue;
+        if (m_plans.empty())
+            m_plans.resize(drawables.size());
+        SGfxDrawPlan& plan = m_plans[i];
+        // The draw takes over the world matrix the footprint was found from.
+        plan.world = int(m_worlds.size());
+        m_worlds.push_back(footprint.world);
+        const SGfxPixelRect bounds = IntersectPixelRects(footprint.bounds, viewport);
+        // A drawable outside the viewport is left to the backend's clipping, as ever.
+        if (Touches(bounds, m_covers) && UncoveredParts(bounds, m_covers, kMaxParts, m_parts, m_scratch)) {
+            long long shown = 0;
+            for (const SGfxPixelRect& part : m_parts)
+                shown += Area(part);
+            const long long covered = Area(bounds) - shown;
+            if (m_parts.empty()) {
+                plan.kind = SGfxDrawPlan::Skip;
+            } else if (canScissor && covered >= kLeastCoveredPixels && covered * 4 >= Area(bounds)) {
+                plan.kind = SGfxDrawPlan::Parts;
+                plan.parts = m_parts;
             }
         }
-        // The first drawable has nothing below it, and one left out lies inside the covers already held.
-        SGfxPixelRect replaced;
-        if (i > 0 && plans[i].kind != SGfxDrawPlan::Skip &&
-            drawable.GetReplacedPixels(states, toPixels, replaced)) {
-            replaced = IntersectPixelRects(replaced, viewport);
+        // One left out lies inside the covers already held.
+        if (plan.kind != SGfxDrawPlan::Skip) {
+            const SGfxPixelRect replaced = IntersectPixelRects(footprint.replaced, viewport);
             if (!replaced.IsEmpty())
-                AddCover(covers, replaced);
+                AddCover(m_covers, replaced);
         }
     }
-    return plans;
 }
 
-void DrawAsPlanned(CGfxObject& drawable, const SGfxDrawPlan& plan, const std::shared_ptr<IRenderer>& backend)
+void CGfxCoverPlanner::Draw(size_t index, CGfxObject& drawable,
+                            const std::shared_ptr<IRenderer>& backend) const
 {
+    if (index >= m_plans.size()) {
+        drawable.Draw(backend);
+        return;
+    }
+    const SGfxDrawPlan& plan = m_plans[index];
     if (plan.kind == SGfxDrawPlan::Skip)
         return;
+    auto draw = [&] {
+        if (plan.world >= 0)
+            drawable.DrawInWorld(backend, m_worlds[size_t(plan.world)]);
+        else
+            drawable.Draw(backend);
+    };
     if (plan.kind == SGfxDrawPlan::Whole || !backend) {
-        drawable.Draw(backend);
+        draw();
         return;
     }
     for (const SGfxPixelRect& part : plan.parts) {
         backend->SetScissorRect(true, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
-        drawable.Draw(backend);
+        draw();
     }
     backend->SetScissorRect(false, 0, 0, 0, 0);
 }

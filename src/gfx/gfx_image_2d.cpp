@@ -83,13 +83,18 @@ bool CGfxImage2D::Prepare(const std::shared_ptr<IRenderer>&)
 
 bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
 {
+    return DrawInWorld(backend, GetWorldMatrix());
+}
+
+bool CGfxImage2D::DrawInWorld(const std::shared_ptr<IRenderer>& backend, const matrix4& world)
+{
     std::shared_ptr<IVertexBuffer> buffer = GetVertexBuffer(m_vertices);
     if (!backend || (!buffer && !m_animation))
         return false;
     IRenderer& r = *backend;
     SGfxSavedStates saved;
     saved.Save(r);
-    r.SetWorldTransform(MultiplyMatrix(ScaleMatrix(m_width, m_height, 1.0f), GetWorldMatrix()));
+    r.SetWorldTransform(MultiplyMatrix(ScaleMatrix(m_width, m_height, 1.0f), world));
     r.EnableZBuffer(false);
     ApplyBlendMode(r, m_blendMode, m_color);
     if (m_wrap) {
@@ -124,15 +129,27 @@ std::shared_ptr<ITexture> CGfxImage2D::GetDrawnTexture() const
     return m_image ? m_image->GetTexture() : nullptr;
 }
 
-bool CGfxImage2D::QuadCorners(const matrix4& toPixels, vec2 corners[4])
+bool CGfxImage2D::QuadCorners(const matrix4& world, const matrix4& toPixels, vec2 corners[4]) const
 {
-    if (m_animation || !GetVertexBuffer(m_vertices))
-        return false;
-    const matrix4 m =
-        MultiplyMatrix(MultiplyMatrix(ScaleMatrix(m_width, m_height, 1.0f), GetWorldMatrix()), toPixels);
+    // The rows of size x world x toPixels that take the unit square's points (x, y, 0, 1) to the pixels'
+    // two axes, summed in the order of the whole product (the size scales the world's rows).
+    auto row = [&](int i, float scale, float out[2]) {
+        for (int j = 0; j < 2; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += scale * world(i, k) * toPixels(k, j);
+            out[j] = sum;
+        }
+    };
+    float across[2], down[2], origin[2];
+    row(0, m_width, across);
+    row(1, m_height, down);
+    row(3, 1.0f, origin);
     static const vec2 kUnit[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
-        corners[i] = TransformPoint(m, kUnit[i]);
+        const vec2& p = kUnit[i];
+        corners[i] = {p.x * across[0] + p.y * down[0] + origin[0],
+                      p.x * across[1] + p.y * down[1] + origin[1]};
         // Far beyond any target: such a quad is not worth the arithmetic.
         if (!(std::fabs(corners[i].x) < 1.0e7f) || !(std::fabs(corners[i].y) < 1.0e7f))
             return false;
@@ -140,10 +157,20 @@ bool CGfxImage2D::QuadCorners(const matrix4& toPixels, vec2 corners[4])
     return true;
 }
 
-bool CGfxImage2D::GetDrawBounds(const matrix4& toPixels, SGfxPixelRect& bounds)
+bool CGfxImage2D::MayReplacePixels(IRenderer& r)
 {
+    return !m_animation && !(m_image && m_image->GetAlphaTexture()) &&
+           WillDrawOpaque(r, m_blendMode, m_color, GetDrawnTexture().get());
+}
+
+bool CGfxImage2D::GetPixelFootprint(const matrix4& toPixels, bool replacing, SGfxPixelFootprint& footprint)
+{
+    footprint.replaced = {};
+    if (m_animation)
+        return false;
+    footprint.world = GetWorldMatrix();
     vec2 c[4];
-    if (!QuadCorners(toPixels, c))
+    if (!QuadCorners(footprint.world, toPixels, c))
         return false;
     const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                 x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
@@ -151,28 +178,20 @@ bool CGfxImage2D::GetDrawBounds(const matrix4& toPixels, SGfxPixelRect& bounds)
                 y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     // A pixel is drawn when its sample point, within a pixel of its corner whatever the half-pixel offset,
     // lies inside: one pixel more on every side holds every pixel drawn.
-    bounds = {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
-              int(std::ceil(y1)) + 1};
-    return true;
-}
-
-bool CGfxImage2D::GetReplacedPixels(IRenderer& r, const matrix4& toPixels, SGfxPixelRect& replaced)
-{
-    vec2 c[4];
-    if (!QuadCorners(toPixels, c) || (m_image && m_image->GetAlphaTexture()) ||
-        !WillDrawOpaque(r, m_blendMode, m_color, GetDrawnTexture().get()))
-        return false;
-    // Square to the pixels: the top and bottom edges level, the left and right ones upright.
+    footprint.bounds = {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
+                        int(std::ceil(y1)) + 1};
+    // Only a quad drawn replaces pixels, and only one square to the pixels: the top and bottom edges
+    // level, the left and right ones upright.
     constexpr float kSlack = 1.0e-3f;
-    if (std::fabs(c[0].y - c[1].y) > kSlack || std::fabs(c[2].y - c[3].y) > kSlack ||
-        std::fabs(c[0].x - c[2].x) > kSlack || std::fabs(c[1].x - c[3].x) > kSlack)
-        return false;
-    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-    const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    if (!replacing || !GetVertexBuffer(m_vertices) || std::fabs(c[0].y - c[1].y) > kSlack ||
+        std::fabs(c[2].y - c[3].y) > kSlack || std::fabs(c[0].x - c[2].x) > kSlack ||
+        std::fabs(c[1].x - c[3].x) > kSlack)
+        return true;
     // One pixel less on every side holds only pixels whose sample point lies inside.
-    replaced = {int(std::ceil(x0)) + 1, int(std::ceil(y0)) + 1, int(std::floor(x1)) - 1,
-                int(std::floor(y1)) - 1};
-    return !replaced.IsEmpty();
+    footprint.replaced = {
+        int(std::ceil(std::min(c[0].x, c[1].x))) + 1, int(std::ceil(std::min(c[0].y, c[2].y))) + 1,
+        int(std::floor(std::max(c[0].x, c[1].x))) - 1, int(std::floor(std::max(c[0].y, c[2].y))) - 1};
+    return true;
 }
 
 void CGfxImage2D::CollectTextureNames(std::vector<std::string>& names)

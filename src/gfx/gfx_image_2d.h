@@ -38,11 +38,12 @@ public:
 
     bool Prepare(const std::shared_ptr<IRenderer>& backend) override;
     bool Draw(const std::shared_ptr<IRenderer>& backend) override;
-    // The quad's pixels; none while an animation draws the pictures.
-    bool GetDrawBounds(const matrix4& toPixels, SGfxPixelRect& bounds) override;
-    // The quad's pixels when it will be drawn unblended (WillDrawOpaque) and lies square to the target's
-    // pixels.
-    bool GetReplacedPixels(IRenderer& renderer, const matrix4& toPixels, SGfxPixelRect& replaced) override;
+    // When it will be drawn unblended (WillDrawOpaque) from a picture with no alpha texture.
+    bool MayReplacePixels(IRenderer& renderer) override;
+    // The quad's pixels, replaced where it lies square to the target's pixels; none while an animation
+    // draws the pictures.
+    bool GetPixelFootprint(const matrix4& toPixels, bool replacing, SGfxPixelFootprint& footprint) override;
+    bool DrawInWorld(const std::shared_ptr<IRenderer>& backend, const matrix4& world) override;
     bool OnLoad() override;
     bool OnUnload() override;
     void ReleaseDeviceData() override;
@@ -78,9 +79,9 @@ public:
 private:
     void RefreshResources();
     bool RebuildGeometry();
-    // The quad's corners in the target's pixels (top left, top right, bottom left, bottom right); false
-    // when Draw would draw nothing of its own.
-    bool QuadCorners(const matrix4& toPixels, vec2 corners[4]);
+    // The quad's corners in the target's pixels (top left, top right, bottom left, bottom right) in the
+    // world matrix given; false when they lie far beyond any target.
+    bool QuadCorners(const matrix4& world, const matrix4& toPixels, vec2 corners[4]) const;
     // The texture Draw binds.
     std::shared_ptr<ITexture> GetDrawnTexture() const;
 

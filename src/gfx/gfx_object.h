@@ -55,6 +55,16 @@ struct SGfxPixelRect {
     bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// A drawable's next Draw as the leaving-out of covered drawables sees it, in a render target's pixels.
+struct SGfxPixelFootprint {
+    // Every pixel the Draw may touch (a bound, possibly larger).
+    SGfxPixelRect bounds;
+    // The pixels it replaces whatever lay below them (possibly fewer); empty when none for sure.
+    SGfxPixelRect replaced;
+    // The world matrix both were found from, which the Draw of the same frame takes over.
+    matrix4 world;
+};
+
 class CGfxObject : public virtual IGfxObject {
 public:
     CGfxObject();
@@ -82,14 +92,25 @@ public:
     virtual bool Prepare(const std::shared_ptr<IRenderer>& backend);
     virtual bool Draw(const std::shared_ptr<IRenderer>& backend);
     virtual bool IsVisibleAndLoaded();
-    // What the renderer needs to leave out what later draws cover; toPixels takes world space to the
-    // target's pixels. The pixels the next Draw may touch (a bound, possibly larger): false when the
-    // drawable cannot tell, and it is then drawn whole. Only a drawable that answers this is drawn in parts
-    // (its Draw called once a part, the backend's scissor set), so its Draw must do the same each time.
-    virtual bool GetDrawBounds(const matrix4&, SGfxPixelRect&) { return false; }
-    // The pixels the next Draw replaces whatever lay below them (possibly fewer), on the renderer's states
-    // as they stand between two drawables: false when it replaces none for sure.
-    virtual bool GetReplacedPixels(IRenderer&, const matrix4&, SGfxPixelRect&) { return false; }
+    // What the renderer needs to leave out what later draws cover, on its states as they stand between two
+    // drawables. Asked of every drawable every frame, so with no geometry: false when the next Draw
+    // replaces no pixels below it for sure.
+    virtual bool MayReplacePixels(IRenderer&) { return false; }
+    // The next Draw's footprint, toPixels taking world space to the target's pixels; the replaced pixels
+    // only when replacing (asked only where MayReplacePixels holds), else none. False when the drawable
+    // cannot tell its bounds: it is then drawn whole and replaces nothing. Only a drawable that answers this
+    // is drawn in parts (its Draw called once a part, the backend's scissor set), so its Draw must do the
+    // same each time.
+    virtual bool GetPixelFootprint(const matrix4& /*toPixels*/, bool /*replacing*/, SGfxPixelFootprint&)
+    {
+        return false;
+    }
+    // Draw, with world the footprint's world matrix of this frame's plan (nothing moves between a plan and
+    // its draws, so it is what GetWorldMatrix gives).
+    virtual bool DrawInWorld(const std::shared_ptr<IRenderer>& backend, const matrix4& /*world*/)
+    {
+        return Draw(backend);
+    }
     // The world matrix by value: the local matrix, after the owner's world matrix unless absolute.
     virtual matrix4 GetWorldMatrix();
     virtual bool OnLoad() { return true; }

@@ -166,7 +166,11 @@ int CGfxRenderer::MapRendererType(int type)
     }
 }
 
-CGfxRenderer::CGfxRenderer() : m_diagnostics(std::make_unique<CGfxRendererDiagnostics>(*this)) {}
+CGfxRenderer::CGfxRenderer()
+    : m_coverPlanner(std::make_unique<CGfxCoverPlanner>()),
+      m_diagnostics(std::make_unique<CGfxRendererDiagnostics>(*this))
+{
+}
 
 CGfxRenderer::~CGfxRenderer()
 {
@@ -1070,23 +1074,23 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target)
         const CullMode cull = r.SetCullMode(CULL_NONE);
         const bool halfPixel = r.EnableHalfPixelOffset(true);
         // What later drawables cover is left out, but for the overdraw view, which shows it.
-        std::vector<SGfxDrawPlan> plans;
+        bool planned = false;
         if (m_leaveOutCovered && !overdraw) {
-            std::vector<CGfxObject*> drawables;
-            drawables.reserve(listA.items.size() + listB.items.size());
+            m_planned.clear();
             for (const RenderList* list : {&listA, &listB})
                 for (const std::shared_ptr<CGfxObject>& object : list->items)
-                    drawables.push_back(object.get());
+                    m_planned.push_back(object.get());
             const bool canScissor = r.SetScissorRect(false, 0, 0, 0, 0);
-            plans = PlanCoveredDraws(
-                drawables, r,
+            m_coverPlanner->Plan(
+                m_planned, r,
                 MultiplyMatrix(target->GetViewMatrix(), TranslationMatrix(float(x), float(y), 0.0f)),
                 {x, y, x + w, y + h}, canScissor);
+            planned = true;
         }
         size_t next = 0;
         auto draw = [&](const std::shared_ptr<CGfxObject>& object) {
-            if (next < plans.size())
-                DrawAsPlanned(*object, plans[next++], m_backend);
+            if (planned)
+                m_coverPlanner->Draw(next++, *object, m_backend);
             else
                 object->Draw(m_backend);
         };

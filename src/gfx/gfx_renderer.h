@@ -23,6 +23,7 @@ class IGfxFont;
 class CGfxFont;
 class CGfxFontManager;
 class CGfxRendererDiagnostics;
+class CGfxCoverPlanner;
 struct SFontDesc;
 class IGfxText2D;
 class CGfxImage;
@@ -332,6 +333,9 @@ private:
     int m_frameTimeIndex = 0;
     bool m_forceFullScreenTexture = false;
     bool m_leaveOutCovered = true;
+    // The plan of what later drawables cover, and the drawables it is made for, kept from frame to frame.
+    std::unique_ptr<CGfxCoverPlanner> m_coverPlanner;
+    std::vector<CGfxObject*> m_planned;
     bool m_resourcesValid = false;
     uint32_t m_endSceneTime = 0;
     uint32_t m_drawFloor = 0;
