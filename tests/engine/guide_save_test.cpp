@@ -865,7 +865,8 @@ public:
 // A flight the engine starts itself holds the step's save of the lantern given on the landing; the lantern
 // sent from the new-item window into the bar near the hold's end is on its way when the step is written.
 // Killed then, or after its landing before another save, the game comes back with the lantern in its slot of
-// the bar, shown there, and no flight's panel left standing on the screen.
+// the bar, shown there, no flight's panel left standing on the screen, and the crate's lid closed by the
+// lantern's own "OnFlightEnd" list, which the save found still to come.
 TEST_P(AnItemOnItsWayToTheBar, ComesBackInTheBarAfterAKill)
 {
     const SItemFlightKill& kill = std::get<1>(GetParam());
@@ -889,11 +890,14 @@ TEST_P(AnItemOnItsWayToTheBar, ComesBackInTheBarAfterAKill)
     }
     ASSERT_EQ(counting.Renamed("Save_01.zul"), 1) << "the hold is over";
     ASSERT_EQ(ItemFlights(), 1) << "the step is written with the lantern on its way";
+    const auto lidClosed = [this] { return OnTheLanding<CPanel>("CrateLid")->IsVisible(); };
+    ASSERT_FALSE(lidClosed()) << "the lid waits for the landing";
     Play(kill.afterTheSave);
     Project()->WaitForSaveJob();
     SetDurableFileLayer(nullptr);
     if (kill.afterTheSave > 0.0) {
         ASSERT_EQ(ItemFlights(), 0) << "it has landed";
+        ASSERT_TRUE(lidClosed()) << "the landing closes the lid";
         ASSERT_EQ(counting.Renamed("Save_01.zul"), 1) << "and nothing since is written";
     }
     const size_t restarted = warnings.lines().size();
@@ -907,6 +911,7 @@ TEST_P(AnItemOnItsWayToTheBar, ComesBackInTheBarAfterAKill)
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->GetItem(), lantern);
     EXPECT_EQ(ItemFlights(), 0) << "no flight's panel is left standing";
+    EXPECT_TRUE(lidClosed()) << "the landing's list has run";
     ExpectNoWarningSince(restarted);
 }
 

@@ -220,6 +220,8 @@ bool CItem::PutLandingInSave(bool landed)
         if (m_pendingInstances > 0) {
             m_InstancesCollected = m_collectedAside;
             m_InstancesLeft = m_leftAside;
+            SetObjectWord(m_flightEndOwedAside ? GetObjectWord() | kFlightEndOwed
+                                               : GetObjectWord() & ~kFlightEndOwed);
         }
         return put;
     }
@@ -227,11 +229,29 @@ bool CItem::PutLandingInSave(bool landed)
         return put;
     m_collectedAside = m_InstancesCollected;
     m_leftAside = m_InstancesLeft;
+    m_flightEndOwedAside = (GetObjectWord() & kFlightEndOwed) != 0;
     for (int32_t i = 0; i < m_pendingInstances; ++i) {
         CountUp(m_InstancesCollected);
         CountDown(m_InstancesLeft);
     }
+    SetObjectWord(GetObjectWord() | kFlightEndOwed);
     return true;
+}
+
+bool CItem::IsAtRest() const
+{
+    return (GetObjectWord() & kFlightEndOwed) == 0 && CGameObject::IsAtRest();
+}
+
+void CItem::Update(float dt)
+{
+    CGameObject::Update(dt);
+    if ((GetObjectWord() & kFlightEndOwed) == 0)
+        return;
+    // Held: the list's actions may delete the item.
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    SetObjectWord(GetObjectWord() & ~kFlightEndOwed);
+    FireEvent("OnFlightEnd");
 }
 
 void CItem::OnFlightStart()

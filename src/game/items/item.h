@@ -164,9 +164,13 @@ public:
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     // Links the item to its loaded scene object and repairs a "Group Icon Count" of -1.
     void PostLoad() override;
-    // Instances on their way into the bar are written counted in, as their landing counts them: a load
-    // keeps no flight, so it finds them in the bar.
+    // The landing of instances on their way into the bar is owed: a save as played writes them counted in,
+    // as their landing counts them, with this bit, and a load (which keeps no flight, so finds them in the
+    // bar) fires the item's "OnFlightEnd" list once, at the item's first update, as the landing would have.
+    static constexpr uint32_t kFlightEndOwed = 1u << 27;
     bool PutLandingInSave(bool landed) override;
+    bool IsAtRest() const override;
+    void Update(float dt) override;
     // The item stands for its owner slot (tutorials point at the slot).
     bool HasLinkedWidget() override { return true; }
     WidgetPtr GetLinkedWidget() override;
@@ -253,6 +257,7 @@ private:
     // The counts the item had before a save's write put its landing in their place.
     int32_t m_collectedAside = 0;
     int32_t m_leftAside = 0;
+    bool m_flightEndOwedAside = false;
 };
 
 // Calls the object's reflected function of that name without arguments, with the item as the sender;
