@@ -672,12 +672,7 @@ TEST_F(DemoStepSaveTest, TheForcedWayToTheMenuWaitsNotForAStepsSaveStillOnItsJob
         FileEvents::CLayerInUse inUse(held);
         SLetTheJobGo letGo{*this, held};
         held.HoldTheJob();
-        WaitForBackgroundWork(false);
-        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
-        for (int frames = 0; Project()->IsStorySaveDue() && frames < 600; ++frames)
-            Play(1.0 / 60);
-        ASSERT_FALSE(Project()->IsStorySaveDue()) << "the candle's save is taken";
-        ASSERT_TRUE(Project()->IsSaveJobRunning());
+        ASSERT_NO_FATAL_FAILURE(PutTheCandleInWhileTheJobIsHeld());
         Project()->ForceMainMenu();
         ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
         EXPECT_TRUE(Project()->IsSaveJobRunning()) << "the candle's save is still held";
