@@ -15,9 +15,10 @@
 #include "platform/log.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
+#include "project/progress_merge.h"
+#include "project/progress_save.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
-#include "project/save.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
@@ -61,7 +62,7 @@ void Append(char (&buffer)[N], size_t& used, const char* format, Args... args)
 // The copy of the achievements a save pack carries (its entry named entryName), as the save will leave it:
 // from the maps the save holds unwritten for the slot, else read from the pack file itself without mounting
 // it; empty when the pack is missing or to be removed, does not hold its check value or has no copy.
-std::string ReadCopyFromPack(CSave& save, const std::string& basePath, const std::string& entryName)
+std::string ReadCopyFromPack(IProgressSave& save, const std::string& basePath, const std::string& entryName)
 {
     std::vector<CProject_GameContent::SSaveEntry> held;
     switch (save.FindHeldPack(basePath, held)) {
@@ -97,9 +98,9 @@ std::string ReadCopyFromPack(CSave& save, const std::string& basePath, const std
 } // namespace
 
 const char* const CProject_Achievements::kNoProfileKey = "{D806BBBF-0272-46A4-AC0D-28B70379B9F4}";
-const char* const CProject_Achievements::kSaveStampAttribute = "SAVE_STAMP";
-const char* const CProject_Achievements::kStoryEndStampAttribute = "STORY_END_STAMP";
-const char* const CProject_Achievements::kStoryEndSavesAttribute = "STORY_END_SAVES";
+const char* const CProject_Achievements::kSaveStampAttribute = kProgressSaveStampAttribute;
+const char* const CProject_Achievements::kStoryEndStampAttribute = kProgressStoryEndStampAttribute;
+const char* const CProject_Achievements::kStoryEndSavesAttribute = kProgressStoryEndSavesAttribute;
 
 CProject_Achievements::CProject_Achievements() = default;
 CProject_Achievements::~CProject_Achievements() = default;
@@ -245,8 +246,8 @@ void CProject_Achievements::SaveProgress()
     std::shared_ptr<CProject> project = GetProject();
     // Another thread (a dialog's map set up on the loader's) neither reads the achievements nor writes:
     // the game's thread writes the progress with the player files in its next frame.
-    if (project && !project->GetSave().IsOnGameThread()) {
-        project->GetSave().WritePlayerFiles();
+    if (project && !project->GetProgressSave().IsOnGameThread()) {
+        project->GetProgressSave().WritePlayerFiles();
         return;
     }
     SDurableFile file;
@@ -259,119 +260,9 @@ void CProject_Achievements::SaveProgress()
     WriteDurableFile(file);
 }
 
-namespace {
-
-// The names of an achievement's fields in its progress file that say what the player earned.
-constexpr const char* kProgressField = "Progress";
-constexpr const char* kPostedField = "WasPosted";
-
-// The SCHEMA property of that name of a progress file's object; empty when it has none.
-std::shared_ptr<IXMLNode> FindAchievementField(const IXMLNode& object, const char* name)
-{
-    std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
-    for (unsigned i = 0; schema && i < schema->GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> property = schema->GetChild(i);
-        const char* named = property ? property->GetAttribute("NAME") : nullptr;
-        // (A field of a group is named after its group: "Group.Name".)
-        const size_t length = named ? std::strlen(named) : 0, wanted = std::strlen(name);
-        if (property && property->NameIs("PROPERTY") && length >= wanted &&
-            std::strcmp(named + length - wanted, name) == 0 &&
-            (length == wanted || named[length - wanted - 1] == '.'))
-            return property;
-    }
-    return nullptr;
-}
-
-// Sets the object's property, added to its SCHEMA (made when it has none) when it is missing.
-void SetAchievementField(IXMLNode& object, const char* name, const std::string& value)
-{
-    std::shared_ptr<IXMLNode> property = FindAchievementField(object, name);
-    if (!property) {
-        std::shared_ptr<IXMLNode> schema = object.FindChild("SCHEMA");
-        if (!schema) {
-            schema = object.AddChild();
-            schema->SetName("SCHEMA");
-        }
-        property = schema->AddChild();
-        property->SetName("PROPERTY");
-        property->SetAttribute("NAME", name);
-    }
-    property->SetValue(value);
-}
-
-float ReadAchievementFloat(const IXMLNode& object, const char* name)
-{
-    std::shared_ptr<IXMLNode> property = FindAchievementField(object, name);
-    return property ? std::strtof(property->GetValue(), nullptr) : 0.0f;
-}
-
-long ReadAchievementLong(const IXMLNode& object, const char* name)
-{
-    std::shared_ptr<IXMLNode> property = FindAchievementField(object, name);
-    return property ? std::strtol(property->GetValue(), nullptr, 10) : 0L;
-}
-
-// Every object of a progress document, by its key, walked with a stack of its own.
-std::map<std::string, std::shared_ptr<IXMLNode>>
-AchievementObjectsByGuid(const std::shared_ptr<IXMLNode>& document)
-{
-    std::map<std::string, std::shared_ptr<IXMLNode>> objects;
-    std::vector<std::shared_ptr<IXMLNode>> pending{document};
-    while (!pending.empty()) {
-        std::shared_ptr<IXMLNode> node = pending.back();
-        pending.pop_back();
-        for (unsigned i = 0; i < node->GetChildCount(); ++i) {
-            std::shared_ptr<IXMLNode> child = node->GetChild(i);
-            if (!child || !child->NameIs("OBJECT"))
-                continue;
-            if (const char* guid = child->GetAttribute("GUID"))
-                objects.emplace(guid, child);
-            pending.push_back(child);
-        }
-    }
-    return objects;
-}
-
-} // namespace
-
 std::string CProject_Achievements::UniteProgress(const std::string& earlier, const std::string& later)
 {
-    if (earlier == later)
-        return later;
-    std::shared_ptr<IXMLNode> old = ParseXmlBytes(earlier, "the earlier progress file");
-    std::shared_ptr<IXMLNode> now = ParseXmlBytes(later, "the later progress file");
-    if (!old || !now)
-        return later;
-    bool changed = false;
-    const std::map<std::string, std::shared_ptr<IXMLNode>> laterObjects = AchievementObjectsByGuid(now);
-    for (const auto& [guid, object] : AchievementObjectsByGuid(old)) {
-        auto it = laterObjects.find(guid);
-        if (it == laterObjects.end() || !FindAchievementField(*object, kProgressField))
-            continue;
-        // Only an earned achievement is carried: a damaged value (not a number, infinite) earned nothing.
-        const float progress = ReadAchievementFloat(*object, kProgressField);
-        if (!std::isfinite(progress) || progress < 1.0f ||
-            ReadAchievementFloat(*it->second, kProgressField) >= 1.0f)
-            continue;
-        const long bits =
-            ReadAchievementLong(*object, kPostedField) | ReadAchievementLong(*it->second, kPostedField);
-        SetAchievementField(*it->second, kProgressField,
-                            FindAchievementField(*object, kProgressField)->GetValue());
-        if (bits != 0)
-            SetAchievementField(*it->second, kPostedField, std::to_string(bits));
-        changed = true;
-    }
-    if (ReadSaveStamp(*old) > ReadSaveStamp(*now)) {
-        now->SetAttribute(kSaveStampAttribute, std::to_string(ReadSaveStamp(*old)));
-        changed = true;
-    }
-    if (old->HasAttribute(kStoryEndSavesAttribute) && !now->HasAttribute(kStoryEndSavesAttribute)) {
-        const char* stamp = old->GetAttribute(kStoryEndStampAttribute);
-        now->SetAttribute(kStoryEndStampAttribute, stamp && *stamp ? stamp : "0");
-        now->SetAttribute(kStoryEndSavesAttribute, old->GetAttribute(kStoryEndSavesAttribute));
-        changed = true;
-    }
-    return changed ? XmlFileBytes(now) : later;
+    return Tovik::UniteProgress(earlier, later);
 }
 
 void CProject_Achievements::MarkStoryEnd(const std::vector<std::string>& packs)
@@ -404,14 +295,15 @@ void CProject_Achievements::FinishStoryEnd()
             if (pack.empty() || !ended(pack))
                 continue;
             // A pack carrying a later copy than the end's is a new game's, begun after it: it stays.
-            const std::string bytes = ReadCopyFromPack(
-                project->GetSave(), folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
+            const std::string bytes =
+                ReadCopyFromPack(project->GetProgressSave(), folder + pack,
+                                 saveName + "_" + CProject_GameContent::kAchievementsEntry);
             if (bytes.empty())
                 continue;
             auto stream =
                 std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), pack.c_str());
             std::shared_ptr<IXMLNode> document = engine->LoadXml(stream);
-            if (!document || ReadSaveStamp(*document) > m_storyEndStamp)
+            if (!document || ReadProgressSaveStamp(*document) > m_storyEndStamp)
                 continue;
             packs.push_back(folder + pack);
             left = true;
@@ -429,13 +321,7 @@ void CProject_Achievements::FinishStoryEnd()
     if (std::shared_ptr<IFileSystem> files = engine->GetFileSystem())
         for (const std::string& pack : packs)
             files->UnmountPack(pack);
-    project->GetSave().RequestStoryEnd(std::move(packs));
-}
-
-uint32_t CProject_Achievements::ReadSaveStamp(const IXMLNode& document)
-{
-    const char* stamp = document.GetAttribute(kSaveStampAttribute);
-    return stamp ? uint32_t(std::strtoul(stamp, nullptr, 10)) : 0u;
+    project->GetProgressSave().RequestStoryEnd(std::move(packs));
 }
 
 bool CProject_Achievements::ReadProgressFile(const std::string& path, std::string& reason)
@@ -449,7 +335,7 @@ bool CProject_Achievements::ReadProgressFile(const std::string& path, std::strin
     if (!document || !IsAcceptableProgress(*document, reason))
         return false;
     m_map->LoadXmlDocument(document, true);
-    m_saveStamp = ReadSaveStamp(*document);
+    m_saveStamp = ReadProgressSaveStamp(*document);
     // The end of a story it records, if any.
     m_storyEndSaves.clear();
     m_storyEndStamp = 0;
@@ -527,8 +413,9 @@ void CProject_Achievements::AdoptLaterPackCopies()
             const std::string pack = project->GetSaveName(part, copy == 1);
             if (saveName.empty() || pack.empty())
                 break;
-            const std::string bytes = ReadCopyFromPack(
-                project->GetSave(), folder + pack, saveName + "_" + CProject_GameContent::kAchievementsEntry);
+            const std::string bytes =
+                ReadCopyFromPack(project->GetProgressSave(), folder + pack,
+                                 saveName + "_" + CProject_GameContent::kAchievementsEntry);
             if (bytes.empty())
                 continue;
             TakeCopyIfLater(bytes, folder + pack);
@@ -554,7 +441,7 @@ bool CProject_Achievements::TakeCopyIfLater(const std::string& bytes, const std:
     auto stream = std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), pack.c_str());
     std::shared_ptr<IXMLNode> document = engine->LoadXml(stream);
     std::string reason;
-    if (!document || ReadSaveStamp(*document) <= m_saveStamp)
+    if (!document || ReadProgressSaveStamp(*document) <= m_saveStamp)
         return false;
     if (!IsAcceptableProgress(*document, reason)) {
         TOVIK_LOG(this, LOG_WARNING, "CProject_Achievements::AdoptSavedCopy",
@@ -565,7 +452,7 @@ bool CProject_Achievements::TakeCopyIfLater(const std::string& bytes, const std:
               "the progress file '%s' is older than the save '%s': the achievements are read from the save",
               (ProfileFolder() + GetProgressFileName(m_profileKey)).c_str(), pack.c_str());
     m_map->LoadXmlDocument(document, true);
-    m_saveStamp = ReadSaveStamp(*document);
+    m_saveStamp = ReadProgressSaveStamp(*document);
     if (m_container)
         m_container->Refresh();
     return true;
@@ -616,7 +503,7 @@ void CProject_Achievements::OnProfileDeleted(const std::shared_ptr<IProfile>& pr
     // Nothing of hers a failed save kept is written after; her progress file and its backup go with the
     // rest of her files in her deletion's unit, on the save's job.
     if (std::shared_ptr<CProject> project = GetProject())
-        project->GetSave().ForgetPlayer(*profile);
+        project->GetProgressSave().ForgetPlayer(*profile);
     if (name == m_profileKey) {
         m_profileKey.clear();
         ClearMap();
@@ -705,7 +592,7 @@ void CProject_Achievements::ProcessGameEvents()
     // Otherwise it is written now, on the save's job with the player files (as they are written at the
     // menu), and so kept and tried again when the write fails.
     if (!project || !project->IsStorySaveDue())
-        if (!project || !project->GetSave().WritePlayerFiles())
+        if (!project || !project->GetProgressSave().WritePlayerFiles())
             SaveProgress();
 }
 

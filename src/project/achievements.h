@@ -59,10 +59,9 @@ public:
     // The key of the progress kept while no profile (or a profile without a name) is current; nothing is
     // ever saved under it.
     static const char* const kNoProfileKey;
-    // The attribute of a progress file's document that counts the saves it was written by.
+    // The attributes of a progress file's document (project/progress_merge.h): the stamp that counts the
+    // saves it was written by, and the stamp of an end of the story and the save packs it removes.
     static const char* const kSaveStampAttribute;
-    // The attributes of a progress file written by the end of a story: the save stamp at the end, and the
-    // save packs the end removes (names in the profile folder, separated by ';').
     static const char* const kStoryEndStampAttribute;
     static const char* const kStoryEndSavesAttribute;
     // The size of the buffer a trace line of a game event is formatted into.
@@ -105,11 +104,7 @@ public:
     // taken at once, so that no write of the file before the part loads ties with it or passes it.
     void AdoptLaterPackCopies();
     uint32_t GetSaveStamp() const { return m_saveStamp; }
-    // Two progress files of one player united, the later one's bytes with what the earlier one holds and
-    // it lacks: an achievement completed in the earlier one is completed (its progress and the networks it
-    // was posted to taken over), the save stamp is the greater of the two, and an end of the story the
-    // earlier one records and the later one does not stays recorded. The later one as it is when either
-    // does not read.
+    // Two progress files of one player united (UniteProgress of project/progress_merge.h).
     static std::string UniteProgress(const std::string& earlier, const std::string& later);
     // The story ended: the progress files written from now on record it with the packs it removes
     // (engine paths without ".zul"), until another end replaces it.
@@ -151,7 +146,6 @@ private:
     float CurrentPlayedSeconds() const;
     // Reads a progress file into the map; false with the reason when it does not serve.
     bool ReadProgressFile(const std::string& path, std::string& reason);
-    static uint32_t ReadSaveStamp(const IXMLNode& document);
     // Takes a pack's copy in place of the progress when its stamp is greater (logged); true when it was.
     bool TakeCopyIfLater(const std::string& bytes, const std::string& pack);
 

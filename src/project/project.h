@@ -35,6 +35,7 @@ class CProject_Hierarchy;
 struct SGameObjects;
 class CProject_TapSettings;
 class CSave;
+class IProgressSave;
 class CWidget;
 class IAsyncTask;
 class IGfxChart2D;
@@ -174,6 +175,8 @@ public:
     // The save of the game: when it may be taken, what it holds, its writer.
     CSave& GetSave() { return *m_save; }
     const CSave& GetSave() const { return *m_save; }
+    // What the achievements ask of the save.
+    IProgressSave& GetProgressSave();
     // Waits for the save's job still writing the last save (a load, the unload, the end of the story and
     // every other write of the player's files come after it).
     void WaitForSaveJob();

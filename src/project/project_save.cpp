@@ -168,6 +168,11 @@ void CProject::WriteSave(bool)
     m_save->Write();
 }
 
+IProgressSave& CProject::GetProgressSave()
+{
+    return *m_save;
+}
+
 void CProject::WaitForSaveJob()
 {
     m_save->WaitForJob();

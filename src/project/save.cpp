@@ -10,6 +10,8 @@
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/profile_services.h"
+#include "project/progress_merge.h"
+#include "project/save_keeper.h"
 #include "project/save_players.h"
 
 #include <algorithm>
@@ -74,7 +76,7 @@ namespace {
 // differ by it alone.
 std::string WithoutSaveStamp(const std::string& bytes)
 {
-    const std::string mark = std::string(CProject_Achievements::kSaveStampAttribute) + "=\"";
+    const std::string mark = std::string(kProgressSaveStampAttribute) + "=\"";
     const size_t at = bytes.find(mark);
     const size_t end = at == std::string::npos ? at : bytes.find('"', at + mark.size());
     if (end == std::string::npos)
@@ -100,7 +102,8 @@ CSave* g_gateOwner = nullptr;
 
 } // namespace
 
-CSave::CSave(ISaveHost& host) : m_host(host), m_keeper(*this)
+CSave::CSave(ISaveHost& host)
+    : m_host(host), m_keeper(std::make_unique<CSaveKeeper>(static_cast<ISaveKeeperListener&>(*this)))
 {
     // A write of the player files outside a save (a dialog's) waits for the job still writing them.
     // A write of the player files asked of the profile manager is this save's, on its job.
@@ -193,8 +196,29 @@ bool CSave::WritePlayerFiles()
         manager->CollectFiles(unit->profiles);
     }
     // A job still writing is not waited for: the files are written after what it writes.
-    m_keeper.Hand(unit, nullptr);
+    m_keeper->Hand(unit, nullptr);
     return true;
+}
+
+bool CSave::IsOnGameThread() const
+{
+    return m_keeper->IsOnGameThread();
+}
+
+bool CSave::IsJobRunning() const
+{
+    return m_keeper->IsJobRunning();
+}
+
+bool CSave::HasKeptSave() const
+{
+    return m_keeper->HasKept();
+}
+
+IPlayerFilesKeeper::EHeld CSave::FindHeldPack(const std::string& pack,
+                                              std::vector<CProject_GameContent::SSaveEntry>& entries)
+{
+    return m_keeper->FindHeldPack(pack, entries);
 }
 
 void CSave::RequestStoryEnd(std::vector<std::string> packs)
@@ -213,7 +237,7 @@ void CSave::ForgetPlayer(const IProfile& player)
         return pack.compare(0, folder.size(), folder) == 0 &&
                GetSavePlayers().IsSlotOfPlayer(player, pack.substr(folder.size()));
     });
-    m_keeper.ForgetPlayer(player);
+    m_keeper->ForgetPlayer(player);
 }
 
 // ---- once a frame
@@ -222,12 +246,12 @@ void CSave::ForgetPlayer(const IProfile& player)
 void CSave::Update(float seconds)
 {
     m_inFrame = true;
-    m_keeper.TakeEndedJob();
+    m_keeper->TakeEndedJob();
     m_inFrame = false;
     if (m_tellDue) {
         m_tellDue = false;
         // (Unless a later unit carries the failed one since: its own result tells.)
-        if (HasFailed() && m_keeper.HasKept())
+        if (HasFailed() && m_keeper->HasKept())
             TellFailure();
     }
     // The player files another thread asked for.
@@ -249,7 +273,7 @@ void CSave::Update(float seconds)
         WriteWinInPlace();
     } else if (m_progressDue) {
         WriteProgressInPlace(seconds);
-    } else if (m_keeper.HasKept()) {
+    } else if (m_keeper->HasKept()) {
         RetryKeptSave(seconds);
     }
 }
@@ -356,7 +380,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     TakeQueuedAchievements();
     // A job still writing is not waited for: this unit is handed to it below, to be written after the one it
     // writes. One that has ended is taken now.
-    m_keeper.TakeEndedJob();
+    m_keeper->TakeEndedJob();
     auto unit = std::make_shared<SSaveUnit>();
     // A dialog open over the place is no part of the save: the place and the player's files are taken as
     // they stand under it (the options' volumes before their OK).
@@ -381,7 +405,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
         achievements->CollectProgressFile(unit->progress, !unit->packs.empty()))
         unit->hasProgress = true;
     // (Only against a last unit written whole and no later one asked: one still on the job may differ.)
-    if (unlessUnchanged && !m_keeper.HasJob() && m_lastWritten && !m_storyEndDue && !m_keeper.HasKept()) {
+    if (unlessUnchanged && !m_keeper->HasJob() && m_lastWritten && !m_storyEndDue && !m_keeper->HasKept()) {
         // The player files are compared as they stand, before this save stores its played time in them: as
         // the last save wrote them when nothing else changed since.
         std::vector<SDurableFile> profiles;
@@ -410,7 +434,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
         m_storyEndPacks.clear();
         m_storyEndDue = false;
     }
-    m_keeper.Hand(unit, std::move(kept));
+    m_keeper->Hand(unit, std::move(kept));
 }
 
 // ---- a failed save
@@ -418,7 +442,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
 
 void CSave::WaitForJob()
 {
-    m_keeper.WaitForJob();
+    m_keeper->WaitForJob();
 }
 
 void CSave::OnUnitResult(const SSaveOutcome& outcome)
@@ -462,7 +486,7 @@ void CSave::RetryKeptSave(float seconds)
         Write();
         return;
     }
-    m_keeper.WriteKeptAgain();
+    m_keeper->WriteKeptAgain();
 }
 
 std::string CSave::GetFailureBoxTextKey(ESaveFailure failure, bool noneKept)
@@ -488,7 +512,7 @@ std::string CSave::GetFailureTextKey()
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
     bool saved = HasPlayerASave();
-    for (const SSavePack* pack : m_keeper.GetKeptPacks())
+    for (const SSavePack* pack : m_keeper->GetKeptPacks())
         saved = saved ||
                 ((!manager || (player && GetSavePlayers().IsSlotOfPlayer(*player, pack->slot.saveName))) &&
                  IsPlayerSaveKept(pack->slot.folder + pack->slot.saveName));
@@ -550,7 +574,7 @@ void CSave::KeepFailureBoxShown()
 
 void CSave::WriteKeptNow()
 {
-    if (m_keeper.HasKept())
+    if (m_keeper->HasKept())
         WritePlayerFiles();
 }
 
@@ -567,10 +591,10 @@ void CSave::FinishAtQuit()
     const bool playerFilesAsked = m_playerFilesAsked.exchange(false);
     if (m_storyEndDue)
         Write();
-    else if ((!m_keeper.HasJob() && m_keeper.HasKept()) || playerFilesAsked)
+    else if ((!m_keeper->HasJob() && m_keeper->HasKept()) || playerFilesAsked)
         WritePlayerFiles();
     WaitForJob();
-    m_keeper.TakeEndedJob();
+    m_keeper->TakeEndedJob();
     // No window is left to show the failure in: a system box asks whether to try again (the player makes
     // room first) or to quit without it, as often as the save fails. An end asked of the game (a logout)
     // is answered at once by one last try.
@@ -583,9 +607,9 @@ void CSave::FinishAtQuit()
             TOVIK_LOG(nullptr, LOG_ERROR, "CSave", "the game quits without its last save");
             return;
         }
-        m_keeper.WriteKeptAgain();
+        m_keeper->WriteKeptAgain();
         WaitForJob();
-        m_keeper.TakeEndedJob();
+        m_keeper->TakeEndedJob();
         if (answer == ISaveHost::EQuitAnswer::kEnded) {
             TOVIK_LOG(nullptr, HasFailed() ? LOG_ERROR : LOG_WARNING, "CSave",
                       "the game is asked to end: its last try of the save %s",

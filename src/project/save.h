@@ -11,20 +11,22 @@
 #pragma once
 
 #include "profiles/profile.h"
+#include "project/progress_save.h"
 #include "project/project_nodes.h"
 #include "project/save_host.h"
-#include "project/save_keeper.h"
+#include "project/save_outcome.h"
 
 #include <atomic>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Tovik {
 
 class CHierarchy;
+class CSaveKeeper;
+struct SSaveUnit;
 
 // Why a save could not be written, as the player is told.
 enum class ESaveFailure {
@@ -46,7 +48,7 @@ const char* GetSaveFailureTextKey(ESaveFailure failure);
 inline constexpr ESaveFailure kToldSaveFailures[] = {ESaveFailure::kOther, ESaveFailure::kDiskFull,
                                                      ESaveFailure::kReadOnly};
 
-class CSave final : private ISaveKeeperListener {
+class CSave final : public IProgressSave, private ISaveKeeperListener {
 public:
     explicit CSave(ISaveHost& host);
     ~CSave();
@@ -98,18 +100,18 @@ public:
     // Asked on another thread than the game's (a dialog's post-load on the loader's), they are taken and
     // written from the game's thread in its next frame: nothing but the game's thread reads the save's or
     // the achievements' state, and every write of the player's folder goes through the one job.
-    bool WritePlayerFiles();
+    bool WritePlayerFiles() override;
     // Whether the caller runs on the game's thread, the one that takes the units.
-    bool IsOnGameThread() const { return m_keeper.IsOnGameThread(); }
+    bool IsOnGameThread() const override;
     // The story is finished: its save packs (engine paths without ".zul") are removed by the next save, once
     // the achievements and the player files of the end are in place, so that a crash on the way keeps the
     // slot rather than an end without its achievement. Written in the next frame, after the list that
     // finished the story has run whole.
-    void RequestStoryEnd(std::vector<std::string> packs);
+    void RequestStoryEnd(std::vector<std::string> packs) override;
     // The player is deleted: nothing of hers the failed saves kept (her slots' packs, her progress file) is
     // written after (her finished story's removals stay, removing what her deletion removes too); her files
     // go with her deletion's unit, which the profiles hand to the job after the one still writing (no wait).
-    void ForgetPlayer(const IProfile& player);
+    void ForgetPlayer(const IProfile& player) override;
 
     // ---- once a frame ----
     // Takes the result of a finished job (a failure is told once and the save tried again later), then
@@ -133,7 +135,7 @@ public:
     // disk or failed (its result is taken by the caller, or in the next frame).
     void WaitForJob();
     // A job writes, or a unit waits to be written.
-    bool IsJobRunning() const { return m_keeper.IsJobRunning(); }
+    bool IsJobRunning() const;
     // A part is about to read its save slot: a failed save still kept is handed to the job now (the player
     // files with it), after what it writes, and not waited for: the part reads the slot from what the save
     // holds meanwhile. Nothing when none is kept.
@@ -149,13 +151,10 @@ public:
     // The player has been told of the failure (once until a save is written again).
     bool IsFailureTold() const { return m_failureTold; }
     // A failed save's unit is kept to be written.
-    bool HasKeptSave() const { return m_keeper.HasKept(); }
+    bool HasKeptSave() const;
     // The keeper's answer for a story pack (CSaveKeeper::FindHeldPack).
     IPlayerFilesKeeper::EHeld FindHeldPack(const std::string& pack,
-                                           std::vector<CProject_GameContent::SSaveEntry>& entries)
-    {
-        return m_keeper.FindHeldPack(pack, entries);
-    }
+                                           std::vector<CProject_GameContent::SSaveEntry>& entries) override;
 
 private:
     // The keeper took a job's result: a failure is tried again later and told (in the frame, or in the next
@@ -222,7 +221,7 @@ private:
     std::vector<std::string> m_storyEndPacks;
     bool m_storyEndDue = false;
     // The keeper of the player's files, which writes the units (last: its job is waited for first).
-    CSaveKeeper m_keeper;
+    std::unique_ptr<CSaveKeeper> m_keeper;
 };
 
 } // namespace Tovik

@@ -7,7 +7,7 @@
 #include "hierarchy/io_manager.h"
 #include "platform/durable_file.h"
 #include "platform/thread.h"
-#include "project/achievements.h"
+#include "project/progress_merge.h"
 #include "project/save_players.h"
 
 #include <algorithm>
@@ -211,7 +211,7 @@ void CSaveKeeper::CarryInto(SSaveUnit& unit, SSaveUnit& earlier)
                 sameOwner = other.owner == file.owner;
             }
         if (same && sameOwner)
-            same->bytes = CProject_Achievements::UniteProgress(file.file.bytes, same->bytes);
+            same->bytes = UniteProgress(file.file.bytes, same->bytes);
         else if (!same)
             unit.keptProgress.push_back(std::move(file));
     }

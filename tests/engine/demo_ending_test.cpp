@@ -233,13 +233,7 @@ TEST_F(DemoEndingTest, TheEndWaitsNotForAStepsSaveStillOnItsJob)
     {
         FileEvents::CLayerInUse inUse(held);
         held.HoldTheJob();
-        // The frames go on while the save's job is held, as the game's do.
-        WaitForBackgroundWork(false);
-        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
-        for (int frames = 0; Project()->IsStorySaveDue() && frames < 600; ++frames)
-            Play(1.0 / 60);
-        ASSERT_FALSE(Project()->IsStorySaveDue()) << "the candle's save is taken";
-        ASSERT_TRUE(Project()->IsSaveJobRunning());
+        ASSERT_NO_FATAL_FAILURE(PutTheCandleInWhileTheJobIsHeld());
         ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
         Play(6.5);
         EXPECT_TRUE(Earned("LanternLit")) << "the end is played";

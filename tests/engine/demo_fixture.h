@@ -132,6 +132,17 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             Play(0.5);
         }
     }
+    // The candle put in while the disk holds the save's job (the frames go on meanwhile, as the game's do),
+    // and its step's save taken: it waits on the held job.
+    void PutTheCandleInWhileTheJobIsHeld()
+    {
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+        for (int frames = 0; Project()->IsStorySaveDue() && frames < 600; ++frames)
+            Play(1.0 / 60);
+        ASSERT_FALSE(Project()->IsStorySaveDue()) << "the candle's save is taken";
+        ASSERT_TRUE(Project()->IsSaveJobRunning());
+    }
     // The candle put in and the lantern lit on the failing disk: their saves fail, the end's too, and are
     // kept; then the plate's "Main menu".
     void EndTheStoryOn(FileEvents::CFailingDisk& failing)

@@ -659,4 +659,33 @@ TEST_F(DemoStepSaveTest, APlayerChosenWhileTheSaveWritesWaitsNotForIt)
     EXPECT_EQ(Key()->GetObjectState(), CItem::kStateUsedUp);
 }
 
+// The candle put in while the disk holds the save's job and its step's save taken and held, then the forced
+// way to the menu (the developer's key, the dashboard's menu): the game arrives at the menu without a wait
+// for the held job nor a write on the game's thread (the switch's unit goes behind the step's). Let go, the
+// step lands: after a restart the candle is in the lantern.
+TEST_F(DemoStepSaveTest, TheForcedWayToTheMenuWaitsNotForAStepsSaveStillOnItsJob)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    // (No story pack ends the holding: the held disk's pack is none of the folder's.)
+    CHeldDisk held(GetDurableFileLayer(), userData.Path(), "none", false);
+    {
+        FileEvents::CLayerInUse inUse(held);
+        SLetTheJobGo letGo{*this, held};
+        held.HoldTheJob();
+        ASSERT_NO_FATAL_FAILURE(PutTheCandleInWhileTheJobIsHeld());
+        Project()->ForceMainMenu();
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        EXPECT_TRUE(Project()->IsSaveJobRunning()) << "the candle's save is still held";
+        EXPECT_TRUE(held.IsJobWaiting());
+        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
+        EXPECT_EQ(held.onGameThread, 0) << "the game's thread wrote a file";
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInScene)
+        << "the candle in its holder, after a restart";
+}
+
 } // namespace DemoStepSaves
