@@ -81,6 +81,19 @@ public:
     // way (a flight, a fade) still changes where its end leaves them, and answers whether it did; with
     // landed clear, puts back what that call changed. Plain members only: nothing is announced or redrawn.
     virtual bool PutLandingInSave(bool /*landed*/) { return false; }
+    // Whether the object word holds that bit of an end a save found owed (a movement written landed whose
+    // end's events a load fires once).
+    bool IsEndOwed(uint32_t bit) const { return (GetObjectWord() & bit) != 0; }
+    // The end owed, fired once: the bit cleared, then fire run with the object held (the end's events may
+    // delete it). Nothing where no end is owed.
+    template <class Fire> void FireOwedEnd(uint32_t bit, Fire&& fire)
+    {
+        if (!IsEndOwed(bit))
+            return;
+        std::shared_ptr<CRttiClass> self = GetSelf();
+        SetObjectWord(GetObjectWord() & ~bit);
+        fire();
+    }
     virtual HierarchyObjectPtr CreateChild(const std::string& name, const std::string& className);
     virtual bool Reparent(const HierarchyObjectPtr& newParent, bool keepWorldPosition);
     virtual void RemoveChildAt(unsigned index);

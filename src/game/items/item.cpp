@@ -240,18 +240,13 @@ bool CItem::PutLandingInSave(bool landed)
 
 bool CItem::IsAtRest() const
 {
-    return (GetObjectWord() & kFlightEndOwed) == 0 && CGameObject::IsAtRest();
+    return !IsEndOwed(kFlightEndOwed) && CGameObject::IsAtRest();
 }
 
 void CItem::Update(float dt)
 {
     CGameObject::Update(dt);
-    if ((GetObjectWord() & kFlightEndOwed) == 0)
-        return;
-    // Held: the list's actions may delete the item.
-    std::shared_ptr<CRttiClass> self = GetSelf();
-    SetObjectWord(GetObjectWord() & ~kFlightEndOwed);
-    FireEvent("OnFlightEnd");
+    FireOwedEnd(kFlightEndOwed, [this] { FireEvent("OnFlightEnd"); });
 }
 
 void CItem::OnFlightStart()

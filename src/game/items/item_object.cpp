@@ -171,18 +171,13 @@ bool CItemObject::PutLandingInSave(bool landed)
 
 bool CItemObject::IsAtRest() const
 {
-    return (GetObjectWord() & kFadeEndOwed) == 0 && CGameObject::IsAtRest();
+    return !IsEndOwed(kFadeEndOwed) && CGameObject::IsAtRest();
 }
 
 void CItemObject::Update(float dt)
 {
     CGameObject::Update(dt);
-    if ((GetObjectWord() & kFadeEndOwed) == 0)
-        return;
-    // Held: the end's events may delete the object.
-    std::shared_ptr<CRttiClass> self = GetSelf();
-    SetObjectWord(GetObjectWord() & ~kFadeEndOwed);
-    FireFadeEnd(false);
+    FireOwedEnd(kFadeEndOwed, [this] { FireFadeEnd(false); });
 }
 
 void CItemObject::ItemFlightEnd()

@@ -117,18 +117,13 @@ bool CActionLogic::PutLandingInSave(bool landed)
 
 bool CActionLogic::IsAtRest() const
 {
-    return (GetObjectWord() & kEndOwed) == 0 && CHierarchyObject::IsAtRest();
+    return !IsEndOwed(kEndOwed) && CHierarchyObject::IsAtRest();
 }
 
 void CActionLogic::Update(float dt)
 {
     CHierarchyObject::Update(dt);
-    if ((GetObjectWord() & kEndOwed) == 0)
-        return;
-    // Held: the end's events may delete the action.
-    std::shared_ptr<CRttiClass> self = GetSelf();
-    SetObjectWord(GetObjectWord() & ~kEndOwed);
-    FireMovementEnd();
+    FireOwedEnd(kEndOwed, [this] { FireMovementEnd(); });
 }
 
 std::shared_ptr<CWidget> CActionLogic::FindOwner() const
