@@ -111,8 +111,13 @@ struct DemoPlayersTest : DemoTest::DemoFixture {
     // machine), a few seconds at most.
     void UntilTheJobWaits(FileEvents::CHeldDisk& held)
     {
-        for (int frames = 0; !held.IsJobWaiting() && frames < 300; ++frames)
+        // A frame at a time, so that the game hands the job its unit, each waiting a while on the job's
+        // thread.
+        for (int frames = 0; frames < 300; ++frames) {
+            if (held.AwaitJobWaiting(std::chrono::milliseconds(100)))
+                return;
             Play(1.0 / 60);
+        }
     }
     // The game started again on the folder as a kill left it, to the menu, and its start's writes landed.
     void RestartOn(const FileEvents::FolderState& state)

@@ -676,7 +676,7 @@ TEST_F(DemoStepSaveTest, TheForcedWayToTheMenuWaitsNotForAStepsSaveStillOnItsJob
         Project()->ForceMainMenu();
         ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
         EXPECT_TRUE(Project()->IsSaveJobRunning()) << "the candle's save is still held";
-        EXPECT_TRUE(held.IsJobWaiting());
+        EXPECT_TRUE(held.AwaitJobWaiting(std::chrono::seconds(10)));
         EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
         EXPECT_EQ(held.onGameThread, 0) << "the game's thread wrote a file";
     }

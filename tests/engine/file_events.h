@@ -208,6 +208,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_waiting > 0;
     }
+    // Waits, as long as the bound at most, for a call of the job to be held: the job's thread gets there in
+    // its own time, however many frames the game has drawn meanwhile.
+    bool AwaitJobWaiting(std::chrono::milliseconds bound)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_waitingSeen.wait_for(lock, bound, [this] { return m_waiting > 0; });
+    }
     std::atomic<int> onGameThread{0};
     std::atomic<bool> boundReached{false};
     std::atomic<bool> full{false};
@@ -224,6 +231,7 @@ private:
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             ++m_waiting;
+            m_waitingSeen.notify_all();
             if (!m_free.wait_for(lock, std::chrono::seconds(20), [this] { return !m_held; })) {
                 boundReached = true;
                 m_held = false;
@@ -243,6 +251,7 @@ private:
     std::atomic<int> m_packs{0};
     std::mutex m_mutex;
     std::condition_variable m_free;
+    std::condition_variable m_waitingSeen;
     bool m_held = false;
     int m_waiting = 0;
 };
