@@ -218,7 +218,7 @@ bool CSave::HasKeptSave() const
 IPlayerFilesKeeper::EHeld CSave::FindHeldPack(const std::string& pack,
                                               std::vector<CProject_GameContent::SSaveEntry>& entries)
 {
-    return m_keeper->FindHeldPack(pack, entries);
+    return m_keeper->FindHeldPack(pack, &entries);
 }
 
 void CSave::RequestStoryEnd(std::vector<std::string> packs)
@@ -503,7 +503,7 @@ std::vector<std::string> CSave::GetFailureBoxTextKeys()
     return keys;
 }
 
-std::string CSave::GetFailureTextKey()
+std::string CSave::GetFailureTextKey() const
 {
     // "Your last save is kept" only when the player told has one: any save of hers on disk (her story's
     // slot, when a game of the extras part fails), or a pack of hers the failed save was to replace. The

@@ -172,7 +172,7 @@ private:
     static int CurrentPlayer();
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
-    std::string GetFailureTextKey();
+    std::string GetFailureTextKey() const;
     // The key of the failure's words in the box that tells it: the reason's, with kNoneKeptEnding when
     // nothing was saved before.
     static std::string GetFailureBoxTextKey(ESaveFailure failure, bool noneKept);

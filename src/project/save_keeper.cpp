@@ -132,6 +132,21 @@ std::vector<const SSavePack*> CSaveKeeper::GetKeptPacks() const
     return packs;
 }
 
+namespace {
+
+// The packs and progress files of the unit whose owner the test picks, dropped.
+template <class PickOwner> void DropFilesOwnedBy(SSaveUnit& unit, PickOwner picked)
+{
+    std::erase_if(unit.packs, [&](const SSavePack& pack) { return picked(pack.owner); });
+    std::erase_if(unit.keptProgress, [&](const SSaveProgress& file) { return picked(file.owner); });
+    if (unit.hasProgress && picked(unit.progressOwner)) {
+        unit.hasProgress = false;
+        unit.progress = SDurableFile();
+    }
+}
+
+} // namespace
+
 void CSaveKeeper::ForgetPlayer(const IProfile& player)
 {
     // (She is still listed while she is told of: her files are dropped by who she is. The unit the job
@@ -142,12 +157,7 @@ void CSaveKeeper::ForgetPlayer(const IProfile& player)
     if (her < 0)
         return;
     auto dropHers = [&](SSaveUnit& unit) {
-        std::erase_if(unit.packs, [&](const SSavePack& pack) { return pack.owner == her; });
-        std::erase_if(unit.keptProgress, [&](const SSaveProgress& file) { return file.owner == her; });
-        if (unit.hasProgress && unit.progressOwner == her) {
-            unit.hasProgress = false;
-            unit.progress = SDurableFile();
-        }
+        DropFilesOwnedBy(unit, [her](int owner) { return owner == her; });
     };
     if (m_kept)
         dropHers(*m_kept);
@@ -228,13 +238,7 @@ void CSaveKeeper::CarryInto(SSaveUnit& unit, SSaveUnit& earlier)
 void CSaveKeeper::DropUnlisted(SSaveUnit& unit)
 {
     ISavePlayers& players = GetSavePlayers();
-    std::erase_if(unit.packs, [&](const SSavePack& pack) { return !players.IsListed(pack.owner); });
-    std::erase_if(unit.keptProgress,
-                  [&](const SSaveProgress& file) { return !players.IsListed(file.owner); });
-    if (unit.hasProgress && !players.IsListed(unit.progressOwner)) {
-        unit.hasProgress = false;
-        unit.progress = SDurableFile();
-    }
+    DropFilesOwnedBy(unit, [&](int owner) { return !players.IsListed(owner); });
     // A deletion still to be carried out leaves what a listed player holds now (the progress file of a new
     // player of her name).
     for (SProfileDeletion& deletion : unit.deletions)
@@ -418,7 +422,7 @@ IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldFile(const std::string& path, std
 }
 
 IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldPack(const std::string& pack,
-                                                    std::vector<CProject_GameContent::SSaveEntry>& entries)
+                                                    std::vector<CProject_GameContent::SSaveEntry>* entries)
 {
     if (!IsOnGameThread() || pack.empty())
         return EHeld::kNotHeld;
@@ -429,7 +433,8 @@ IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldPack(const std::string& pack,
             return EHeld::kRemoved;
         for (auto it = unit.packs.rbegin(); it != unit.packs.rend(); ++it)
             if (IsPackOfSlot(pack, it->slot) && players.IsListed(it->owner)) {
-                entries = it->entries;
+                if (entries)
+                    *entries = it->entries;
                 return EHeld::kHeld;
             }
         return IsRemovedByDeletion(unit, GetPackFileName(pack)) ? EHeld::kRemoved : EHeld::kNotHeld;
@@ -438,8 +443,7 @@ IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldPack(const std::string& pack,
 
 IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldSave(const std::string& pack)
 {
-    std::vector<CProject_GameContent::SSaveEntry> entries;
-    return FindHeldPack(pack, entries);
+    return FindHeldPack(pack, nullptr);
 }
 
 } // namespace Tovik

@@ -95,7 +95,8 @@ public:
     // The same for a story pack (an engine path without ".zul": a slot or its backup): the maps of the
     // latest unit that writes the slot for a listed player, or kRemoved when the latest unit that holds it
     // removes it (a finished story's, or a deleted player's).
-    EHeld FindHeldPack(const std::string& pack, std::vector<CProject_GameContent::SSaveEntry>& entries);
+    // The held pack's entries are copied into entries where it is given.
+    EHeld FindHeldPack(const std::string& pack, std::vector<CProject_GameContent::SSaveEntry>* entries);
     EHeld FindHeldSave(const std::string& pack) override;
     bool Keep(SDurableFile file) override;
 

@@ -124,12 +124,7 @@ void CItemFlight::Update(float dt)
             EndLeg();
         return;
     }
-    if (!LiveFlownObject()) {
-        m_running = false;
-        DeleteSelf();
-        return;
-    }
-    if (m_legs.empty()) {
+    if (!LiveFlownObject() || m_legs.empty()) {
         m_running = false;
         DeleteSelf();
         return;

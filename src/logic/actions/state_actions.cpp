@@ -205,9 +205,9 @@ TOVIK_IMPLEMENT_CLASS(CDeactivateAction, 0)
 
 // ---- CShowAction, CHideAction --------------------------------------------------------------------------
 
-void CVisibilityAction::StartFade(const std::shared_ptr<CWidget>& widget, bool fadeIn)
+void CVisibilityAction::StartFade(const std::shared_ptr<CWidget>& widget)
 {
-    if (fadeIn)
+    if (FadesIn())
         widget->FadeIn(m_FadeTime);
     else
         widget->FadeOut(m_FadeTime);
@@ -247,7 +247,7 @@ bool CShowAction::Execute()
             c.a = 0.0f;
             widget->SetColor(c);
         }
-        StartFade(widget, true);
+        StartFade(widget);
     }
     return true;
 }
@@ -272,7 +272,7 @@ bool CHideAction::Execute()
     m_faded.clear();
     for (const auto& widget : widgets) {
         if (DoesFade())
-            StartFade(widget, false);
+            StartFade(widget);
         else
             widget->Hide();
     }

@@ -72,8 +72,8 @@ public:
     float m_FadeTime = 1.0f;
 
 protected:
-    // Starts the fade of a widget to shown or hidden, as a step of the story.
-    void StartFade(const std::shared_ptr<CWidget>& widget, bool fadeIn);
+    // Starts the fade of a widget to shown or hidden, as the action fades, as a step of the story.
+    void StartFade(const std::shared_ptr<CWidget>& widget);
     bool IsMovementUnderWay() const override;
     // The events of the fades' end on the targets, as the show or hide would pick them now.
     void FireMovementEnd() override;

@@ -22,7 +22,6 @@ std::shared_ptr<CProfile> CurrentProfile()
     return manager ? manager->GetCurrentCProfile() : nullptr;
 }
 
-// Whether the save pack of that base name exists with an intact check trailer.
 // Whether the pack is there and intact as the keeper of the player's files leaves it: one a unit it holds
 // writes is there (the game goes on from it), one it removes is not, and any other is asked of the disk.
 bool IsIntactPack(IFileSystem& files, const std::string& baseName)
