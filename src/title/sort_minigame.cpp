@@ -105,19 +105,14 @@ void CSortMinigameOthers::Update(float dt)
             }
             sort::StepTowards(*panel, m_target, step);
         } else {
-            panel->SetPosition(m_target);
-            m_pushing = false;
-            m_returning = true;
-            owner->EndPush();
+            ArrivePushed(panel.get(), owner.get());
         }
     }
     if (m_returning) {
         if (sort::DistanceTo(*panel, m_CorrectLocation) > step) {
             sort::StepTowards(*panel, m_CorrectLocation, step);
         } else {
-            panel->SetPosition(m_CorrectLocation);
-            m_returning = false;
-            SetVisible(true);
+            ArriveHome(panel.get());
         }
     }
 }
@@ -144,20 +139,28 @@ void CSortMinigameOthers::FinishFlight()
     CTitlePanel::FinishFlight();
     std::shared_ptr<CSortMinigame> owner = Owner<CSortMinigame>();
     std::shared_ptr<CPanel> panel = m_pusherPanel.Lock();
-    if (m_pushing) {
-        m_pushing = false;
-        m_returning = true;
-        if (panel)
-            panel->SetPosition(m_target);
-        if (owner)
-            owner->EndPush();
-    }
-    if (m_returning) {
-        m_returning = false;
-        if (panel)
-            panel->SetPosition(m_CorrectLocation);
-        SetVisible(true);
-    }
+    if (m_pushing)
+        ArrivePushed(panel.get(), owner.get());
+    if (m_returning)
+        ArriveHome(panel.get());
+}
+
+void CSortMinigameOthers::ArrivePushed(CPanel* panel, CSortMinigame* owner)
+{
+    if (panel)
+        panel->SetPosition(m_target);
+    m_pushing = false;
+    m_returning = true;
+    if (owner)
+        owner->EndPush();
+}
+
+void CSortMinigameOthers::ArriveHome(CPanel* panel)
+{
+    if (panel)
+        panel->SetPosition(m_CorrectLocation);
+    m_returning = false;
+    SetVisible(true);
 }
 
 // ---- CSortMinigame ------------------------------------------------------------------------------------

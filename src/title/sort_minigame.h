@@ -72,6 +72,10 @@ public:
     reference_ptr<CPanel> m_pusherPanel;
 
 private:
+    // The pusher's bar at its target, on its way back, the chips ended on their cells.
+    void ArrivePushed(CPanel* panel, CSortMinigame* owner);
+    // The bar home and the pusher shown again.
+    void ArriveHome(CPanel* panel);
     vec2 m_target{0.0f, 0.0f};
     bool m_pushing = false;
     bool m_returning = false;

@@ -141,10 +141,10 @@ void CStoryPartGAS::FinishFlight()
 void CStoryPartGAS::Update(float dt)
 {
     CWidget::Update(dt);
-    const int32_t c = m_StartTextureNumber;
-    const int32_t n = GearsAndStoryMinigame::NextPicture(c);
     if (!Rolls())
         return;
+    const int32_t c = m_StartTextureNumber;
+    const int32_t n = GearsAndStoryMinigame::NextPicture(c);
     m_progress -= std::min(dt, m_progress);
     SetRollImageTexture(*this, m_currentImage, TextureOf(c), m_AlphaBlendMode, m_ImageColor);
     SetRollImageTexture(*this, m_nextImage, TextureOf(n), m_AlphaBlendMode, m_ImageColor);
@@ -178,12 +178,17 @@ void CGearGAS::PostLoad()
     SetActiveState(m_ActiveState);
 }
 
+float CGearGAS::TurnSpeed() const
+{
+    return m_RotationAngle * GearsAndStoryMinigame::kPi / 180.0f;
+}
+
 void CGearGAS::Update(float dt)
 {
     CPanel::Update(dt);
-    if (!(m_remainingTurn > 0.0f))
+    if (!IsTurning())
         return;
-    const float step = std::min(m_RotationAngle * GearsAndStoryMinigame::kPi / 180.0f * dt, m_remainingTurn);
+    const float step = std::min(TurnSpeed() * dt, m_remainingTurn);
     m_remainingTurn -= step;
     Rotate(step);
 }
@@ -192,7 +197,7 @@ bool CGearGAS::IsInFlight(float& remaining) const
 {
     if (!IsTurning())
         return CPanel::IsInFlight(remaining);
-    const float speed = m_RotationAngle * GearsAndStoryMinigame::kPi / 180.0f;
+    const float speed = TurnSpeed();
     remaining = speed > 0.0f ? m_remainingTurn / speed : 0.0f;
     return true;
 }
@@ -256,7 +261,7 @@ void CGearGAS::TurnOnce(std::set<const CGearGAS*>& reached)
     // less) still ends.
     if (!reached.insert(this).second || !m_ActiveState || m_remainingTurn > 0.0f)
         return;
-    m_remainingTurn = m_RotationAngle * GearsAndStoryMinigame::kPi / 180.0f;
+    m_remainingTurn = TurnSpeed();
     if (std::shared_ptr<CStoryPartGAS> part = m_ConnectedStoryPart.Lock())
         part->StartRoll();
     for (reference_ptr<CGearGAS>& entry : m_ConnectedGears)

@@ -95,6 +95,8 @@ public:
     // Turns the gear and every active gear connected to it, each at most once.
     void Turn();
     bool IsTurning() const { return m_remainingTurn > 0.0f; }
+    // The turn in radians a second, which is also one turn's angle: a turn takes a second.
+    float TurnSpeed() const;
     // "Active State" and the picture that shows it.
     void SetActiveState(bool active);
 
