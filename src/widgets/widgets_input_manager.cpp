@@ -117,6 +117,22 @@ bool CWidgetsInputManager::PutBackCarryLetGoOnTheWayOut(int sequenceId, const SG
     return true;
 }
 
+bool CWidgetsInputManager::IsCarriedByAnother(int sequenceId, const std::shared_ptr<CWidget>& widget) const
+{
+    if (!widget)
+        return false;
+    const auto carries = [&widget](const std::shared_ptr<CInputEventsProxy>& record) {
+        return record && record->PeekTarget() == widget &&
+               (record->IsGestureActive(GESTURE_DRAG) || record->IsGestureActive(GESTURE_GRAB));
+    };
+    if (sequenceId != m_MouseSequenceId && carries(m_MouseRecord))
+        return true;
+    for (const auto& [id, record] : m_TouchRecords)
+        if (id != sequenceId && carries(record))
+            return true;
+    return false;
+}
+
 std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::FindRecord(int sequenceId) const
 {
     if (sequenceId == m_MouseSequenceId)
@@ -445,7 +461,7 @@ void CWidgetsInputManager::OnTap(int sequenceId, const vec2& position)
     std::shared_ptr<CWidget> target;
     if (record) {
         target = record->LockTarget();
-        if (record->Expects(GESTURE_TAP))
+        if (record->Expects(GESTURE_TAP) && !IsCarriedByAnother(sequenceId, target))
             record->SendTouchClick(position);
     }
     ForEachObserver(LiveObservers(SequenceObservers(sequenceId)),
@@ -532,7 +548,9 @@ void CWidgetsInputManager::RouteGesture(int sequenceId, SGestureEventInfo* recor
     }
     std::shared_ptr<CWidget> widget;
     std::shared_ptr<CInputEventsProxy> target = FindRecord(sequenceId);
-    if (target && (target->Expects(record->gestureId) || target->IsGestureActive(record->gestureId))) {
+    if (target && (target->Expects(record->gestureId) || target->IsGestureActive(record->gestureId)) &&
+        !(record->phase == GESTURE_BEGAN && IsCarry(record->gestureId) &&
+          IsCarriedByAnother(sequenceId, target->PeekTarget()))) {
         widget = target->LockTarget();
         target->DispatchGesture(record);
     }
@@ -598,6 +616,16 @@ bool TakesTwoFingers(const std::set<int>& gestures)
 
 bool CWidgetsInputManager::JoinsTheFirstFinger(const vec2& at)
 {
+    // A finger on the way out (the HUD's skip, its menu, the way back) is its own pointer whatever the
+    // first finger turns or pinches, so that its tap is never taken into the first one's gesture.
+    if (m_Filter.IsKeptOpen(Pick(at)))
+        return false;
+    // Nor does a finger on the widget the first one carries (which the picking passes over while it is
+    // carried) join it: joined, it would end the carry half-way; on its own it takes nothing of it.
+    if (std::shared_ptr<CInputEventsProxy> first = FindRecord(kTouchSequenceId);
+        first && (first->IsGestureActive(GESTURE_DRAG) || first->IsGestureActive(GESTURE_GRAB)))
+        if (std::shared_ptr<CWidget> carried = first->LockTarget(); carried && carried->HitTest(at.x, at.y))
+            return false;
     // The first finger's widget takes a pinch or a turn: the new finger is its second finger.
     std::set<int> own;
     if (std::shared_ptr<CInputEventsProxy> record = FindRecord(kTouchSequenceId)) {

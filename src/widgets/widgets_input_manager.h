@@ -26,8 +26,9 @@ class IInput;
 // Sequence ids: the mouse has its own; the first finger down starts the touch sequence, which a finger
 // that comes down while it runs joins where the first finger's widget takes a gesture of two fingers (a
 // pinch, a turn), or where only an observer takes one (a scene's pinch) and the finger comes down on no
-// widget that takes a gesture; elsewhere that finger is a pointer of its own, with a sequence of the next
-// ids.
+// widget that takes a gesture; elsewhere, and on a widget kept open (the way out of a minigame) whatever the
+// first finger does, that finger is a pointer of its own, with a sequence of the next ids. A widget carried
+// by one pointer takes no carry nor tap of another.
 inline constexpr int kTouchSequenceId = 123;
 inline constexpr int kMouseSequenceId = 999;
 // Render layer of a widget while it is dragged or grabbed, unless its start handler chooses another.
@@ -113,6 +114,11 @@ private:
     // gesture's end was such a let-go and the carry has been put back where it began.
     bool PutBackCarryLetGoOnTheWayOut(int sequenceId, const SGestureEventInfo& record);
     std::shared_ptr<CInputEventsProxy> FindRecord(int sequenceId) const;
+    // A drag or a grab of the widget runs in a sequence other than this one (the mouse's or another
+    // finger's): a widget carries for one pointer at a time, so that a second finger takes neither the
+    // first one's piece nor the selection of a board that keeps one.
+    bool IsCarriedByAnother(int sequenceId, const std::shared_ptr<CWidget>& widget) const;
+    static bool IsCarry(int gestureId) { return gestureId == GESTURE_DRAG || gestureId == GESTURE_GRAB; }
     // The live observers of the list (dead entries pruned), in order.
     std::vector<std::shared_ptr<CHierarchyObject>> LiveObservers(ObserverList& list);
     ObserverList& SequenceObservers(int sequenceId);

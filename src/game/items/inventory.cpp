@@ -341,6 +341,7 @@ void CInventory::SelectItem(const std::shared_ptr<CItem>& item)
     item->SetObjectState(CItem::kStateInHand);
     m_handItem = item;
     m_handSlot = slot;
+    m_handTaker.reset();
     ApplyHandInputFilter();
     if (slot) {
         slot->RefreshDisplay();
@@ -362,6 +363,7 @@ bool CInventory::HoldStaticItem(const std::shared_ptr<CItem>& item)
         return false;
     m_handItem = item;
     m_handSlot.reset();
+    m_handTaker.reset();
     item->SetObjectState(CItem::kStateInHand);
     RefreshHand();
     ApplyHandInputFilter();
@@ -583,6 +585,7 @@ void CInventory::OnHandDragStart(SDragGestureEventInfo* info, const std::shared_
     m_handState = info->source == GESTURE_SOURCE_MOUSE ? kHandMouseDrag : kHandTouchDrag;
     if (!InvUseTarget(widget))
         return;
+    RememberHandTaker(widget);
     if (std::shared_ptr<CItem> inHand = GetSelectedItem(); inHand && InvTouchInput())
         ShowHudCursorContext(inHand->GetDisplayName(), kInvContextWhite, std::string());
 }
@@ -603,11 +606,26 @@ void CInventory::OnHandGrabStart(SGrabGestureEventInfo* info, const std::shared_
     m_grabWidget = widget;
     if (!InvUseTarget(widget))
         return;
+    RememberHandTaker(widget);
     std::shared_ptr<CItem> inHand = GetSelectedItem();
     if (inHand && info->source == GESTURE_SOURCE_TOUCH) {
         GameHud().SetCursorContextObject(GetGrabbedItemIconObject());
         ShowHudCursorContext(inHand->GetDisplayName(), kInvContextWhite, std::string());
     }
+}
+
+void CInventory::RememberHandTaker(const std::shared_ptr<CWidget>& widget)
+{
+    std::shared_ptr<CItem> inHand = GetSelectedItem();
+    m_handTaker = inHand ? widget : nullptr;
+    m_handTakerItem = inHand;
+}
+
+bool CInventory::AnswersHandGestureOf(const std::shared_ptr<CWidget>& target)
+{
+    std::shared_ptr<CWidget> taker = m_handTaker.lock();
+    std::shared_ptr<CItem> inHand = GetSelectedItem();
+    return !taker || !inHand || m_handTakerItem.lock() != inHand || target == taker;
 }
 
 bool CInventory::UseOnPointerObject(const std::shared_ptr<CHierarchyObject>& object, bool clickWithoutUse,

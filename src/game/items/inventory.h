@@ -143,6 +143,7 @@ public:
     void OnHandGrabUpdate(SGrabGestureEventInfo* info) override;
     void OnHandGrabEnd(SGrabGestureEventInfo* info) override;
     void OnHandGrabCancel(SGrabGestureEventInfo* info) override;
+    bool AnswersHandGestureOf(const std::shared_ptr<CWidget>& target) override;
     // A drag or grab start a derived inventory takes over; this one takes none.
     virtual bool InterceptDragStart(SDragGestureEventInfo* info, const std::shared_ptr<CWidget>& widget,
                                     const std::shared_ptr<CItem>& item);
@@ -150,6 +151,8 @@ public:
                                     const std::shared_ptr<CItem>& item);
     // The widget the current grab started on.
     std::shared_ptr<CWidget> GetGrabWidget() const { return m_grabWidget.lock(); }
+    // The gesture's target becomes the one the item in hand answers (none when the hand stayed empty).
+    void RememberHandTaker(const std::shared_ptr<CWidget>& widget);
 
     // ---- The slots and the items of the bar ----------------------------------------------------------
 
@@ -233,6 +236,10 @@ protected:
     std::weak_ptr<CInventorySlot> m_handSlot;
     int m_handState = kHandNoGesture;
     std::weak_ptr<CWidget> m_grabWidget;
+    // The target of the drag or grab that took the item in hand, with that item: the hand answers only
+    // that target's gestures while it holds the item (empty when the item came by other means).
+    std::weak_ptr<CWidget> m_handTaker;
+    std::weak_ptr<CItem> m_handTakerItem;
     std::weak_ptr<CPanel> m_dragPanel;
     bool m_handRefusedOverBar = false;
 

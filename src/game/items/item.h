@@ -96,6 +96,10 @@ public:
     virtual void OnHandGrabUpdate(SGrabGestureEventInfo* info) = 0;
     virtual void OnHandGrabEnd(SGrabGestureEventInfo* info) = 0;
     virtual void OnHandGrabCancel(SGrabGestureEventInfo* info) = 0;
+    // Whether the further gestures of the target (update, end, cancel) reach the item in hand: an item
+    // taken by a drag or a grab answers only that gesture's target, so a second finger's gesture on
+    // another target neither lets it go nor uses it.
+    virtual bool AnswersHandGestureOf(const std::shared_ptr<CWidget>& /*target*/) { return true; }
 };
 
 // Installs the current inventory (an empty pointer withdraws it). Only a weak pointer is kept.
@@ -124,19 +128,28 @@ std::shared_ptr<IItemInventory> GetItemInventory();
             inventory->Call;                                                                                 \
     }
 
+// The further gestures of a carry reach the inventory only while the item in hand answers the target.
+#define TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, Hook, Info, Call)                                            \
+    void Class::Hook(Info* info)                                                                             \
+    {                                                                                                        \
+        std::shared_ptr<IItemInventory> inventory = GetItemInventory();                                      \
+        if (inventory && inventory->AnswersHandGestureOf(std::static_pointer_cast<CWidget>(GetSelfObject())))  \
+            inventory->Call;                                                                                 \
+    }
+
 #define TOVIK_ITEM_TARGET_GESTURES_DEFINE(Class, itemOf)                                                     \
     TOVIK_ITEM_TARGET_GESTURE_FORWARD(                                                                       \
         Class, DragStart, SDragGestureEventInfo,                                                             \
         OnHandDragStart(info, std::static_pointer_cast<CWidget>(GetSelfObject()), itemOf))                   \
-    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, DragUpdate, SDragGestureEventInfo, OnHandDragUpdate(info))      \
-    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, DragEnd, SDragGestureEventInfo, OnHandDragEnd(info))            \
-    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, DragCancel, SDragGestureEventInfo, OnHandDragCancel(info))      \
+    TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, DragUpdate, SDragGestureEventInfo, OnHandDragUpdate(info))       \
+    TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, DragEnd, SDragGestureEventInfo, OnHandDragEnd(info))             \
+    TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, DragCancel, SDragGestureEventInfo, OnHandDragCancel(info))       \
     TOVIK_ITEM_TARGET_GESTURE_FORWARD(                                                                       \
         Class, GrabStart, SGrabGestureEventInfo,                                                             \
         OnHandGrabStart(info, std::static_pointer_cast<CWidget>(GetSelfObject()), itemOf))                   \
-    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, GrabUpdate, SGrabGestureEventInfo, OnHandGrabUpdate(info))      \
-    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, GrabEnd, SGrabGestureEventInfo, OnHandGrabEnd(info))            \
-    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, GrabCancel, SGrabGestureEventInfo, OnHandGrabCancel(info))
+    TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, GrabUpdate, SGrabGestureEventInfo, OnHandGrabUpdate(info))       \
+    TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, GrabEnd, SGrabGestureEventInfo, OnHandGrabEnd(info))             \
+    TOVIK_ITEM_TARGET_GESTURE_FOLLOW(Class, GrabCancel, SGrabGestureEventInfo, OnHandGrabCancel(info))
 
 class CItem : public CGameObject {
     TOVIK_CLASS(CItem, CGameObject)

@@ -347,12 +347,15 @@ void CBaseMinigame::SkipGame()
     // A piece carried at the skip is put down first, where it was taken (and what the hand holds let go),
     // and the move its let-go starts lands, so that the solve puts it on its place with the others and no
     // carry or return undoes that.
+    // A skip put off to the frame after another pointer's press has had its carries put back at the end
+    // of that dispatch: the move their let-go started lands now as well.
+    const bool putBackAtDispatch = m_skipAfterDispatch;
     m_skipAfterDispatch = false;
     m_endingCarries = true;
     const bool ended = EndCarriesOfTheBoard(true);
     ReleaseGrabbedObject();
     m_endingCarries = false;
-    if (ended)
+    if (ended || putBackAtDispatch)
         BringBoardToRest();
     SolveOnSkip();
 }
