@@ -311,19 +311,20 @@ void CBaseMinigame::RequestSkip()
     std::shared_ptr<CHUD> hud = GetHUD();
     if (hud && hud->GetOwner() != GetOwner())
         return;
-    std::shared_ptr<CInventory> inventory = GetInventory();
-    if (inventory && inventory->GetSelectedItem())
-        return;
     // Pressed while a gesture's handlers run (another pointer's press on the skip) with a piece of the board
     // carried: the carry is undone at the end of that dispatch, and the skip runs on the next frame, so
     // that its solve finds every piece put down. The carry's grab cursor (a view dragged by a finger shows
-    // one) goes with the carry, and so does not turn the skip down.
+    // one) goes with the carry, and so does not turn the skip down; nor does an item of the board that
+    // carry holds in the hand, which its undoing puts back.
     CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
     if (manager && manager->IsDispatching() && manager->IsCarryingUnder(*this)) {
         manager->RequestReset(true);
         m_skipAfterDispatch = true;
         return;
     }
+    std::shared_ptr<CInventory> inventory = GetInventory();
+    if (inventory && inventory->GetSelectedItem())
+        return;
     if (m_grabCursor)
         return;
     SkipGame();
@@ -347,15 +348,12 @@ void CBaseMinigame::SkipGame()
     // A piece carried at the skip is put down first, where it was taken (and what the hand holds let go),
     // and the move its let-go starts lands, so that the solve puts it on its place with the others and no
     // carry or return undoes that.
-    // A skip put off to the frame after another pointer's press has had its carries put back at the end
-    // of that dispatch: the move their let-go started lands now as well.
-    const bool putBackAtDispatch = m_skipAfterDispatch;
     m_skipAfterDispatch = false;
     m_endingCarries = true;
     const bool ended = EndCarriesOfTheBoard(true);
     ReleaseGrabbedObject();
     m_endingCarries = false;
-    if (ended || putBackAtDispatch)
+    if (ended)
         BringBoardToRest();
     SolveOnSkip();
 }
@@ -786,6 +784,11 @@ void CBaseMinigame::FinishFlight()
 void CBaseMinigame::Update(float dt)
 {
     CGameObject::Update(dt);
+    // A skip put off from the last dispatch runs first, as one pressed between frames does: the moves it
+    // starts and the game's own timers take this frame alike.
+    if (m_skipAfterDispatch && m_Active && !m_Finished)
+        SkipGame();
+    m_skipAfterDispatch = false;
 
     // Each forwarder of the frame's start exactly once, over a copy: an update may run actions that add
     // forwarders (they wait for the next frame) or finish the flight.
@@ -811,9 +814,6 @@ void CBaseMinigame::Update(float dt)
         }
     }
     FinishStrandedSkip(dt);
-    if (m_skipAfterDispatch && m_Active && !m_Finished)
-        SkipGame();
-    m_skipAfterDispatch = false;
 
     if (IsInEditorMap() || !m_Active || m_Finished || !IsShownByHUD())
         return;
