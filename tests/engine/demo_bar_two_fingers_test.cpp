@@ -87,7 +87,8 @@ TEST_F(DemoBarTwoFingersTest, ASecondFingerLiftedOverTheHolderDoesNotPutTheFirst
     MoveFingerFromTo(kSecondFinger, matches, vec2{float(kHolderX), float(kHolderY)});
     LiftFinger(kSecondFinger, kHolderX, kHolderY);
     Play(0.5);
-    EXPECT_FALSE(Holder()->GetInsertedItem()) << "the second finger put the first one's candle into the holder";
+    EXPECT_FALSE(Holder()->GetInsertedItem())
+        << "the second finger put the first one's candle into the holder";
     EXPECT_EQ(bar->GetSelectedItem(), candle) << "the candle stays with the first finger";
 
     // The first finger carries it on to the holder and lets go there: the holder takes it.

@@ -41,8 +41,8 @@ struct SBoard {
 
 struct OneCarryFixture : DemoPuzzlesFixture {
     explicit OneCarryFixture(const SBoard& board)
-        : DemoPuzzlesFixture(PuzzlesCollection{board.tab, board.collection,
-                                               std::string(board.collection) + "Puzzles", board.scene, {}}),
+        : DemoPuzzlesFixture(PuzzlesCollection{
+              board.tab, board.collection, std::string(board.collection) + "Puzzles", board.scene, {}}),
           played(board)
     {
     }
@@ -159,8 +159,13 @@ struct DemoReliefTwoFingersTest : OneCarryFixture {
     }
 };
 
-TEST_F(DemoReliefTwoFingersTest, ASecondFingersDragNeitherTakesTheFirstOnesSquareNorLeavesItOffTheGrid)
+// Whether the second finger comes down before the first one sets off (so it rests on the board while the
+// first one's carry starts) or while the first one carries.
+struct DemoReliefTwoDragsTest : DemoReliefTwoFingersTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(DemoReliefTwoDragsTest, ASecondFingersDragNeitherTakesTheFirstOnesSquareNorLeavesItOffTheGrid)
 {
+    const bool secondDownFirst = GetParam();
     ASSERT_NO_FATAL_FAILURE(EnterTheBoard());
     ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
     std::shared_ptr<CReliefMinigame> relief = Relief();
@@ -171,17 +176,33 @@ TEST_F(DemoReliefTwoFingersTest, ASecondFingersDragNeitherTakesTheFirstOnesSquar
     const std::shared_ptr<CHOReliefPiece> atTheDrop = relief->PieceAtCell(1, 0);
     ASSERT_TRUE(first && second && atTheDrop);
 
-    // The first finger carries the top left square half-way to its right neighbour's cell.
+    // The first finger carries the top left square half-way to its right neighbour's cell; the second
+    // finger drags another square to the cell beside it and lets go.
     std::vector<vec2> path{CellCentre(0, 0)};
     for (const vec2& point : Steps(CellCentre(0, 0), (CellCentre(0, 0) + CellCentre(1, 0)) * 0.5f, 4))
         path.push_back(point);
-    FingerThrough(kFirstFinger, path);
-    ASSERT_EQ(relief->GetSelectedPiece(), first);
-    // The second finger drags another square to the cell beside it and lets go.
     std::vector<vec2> other{CellCentre(1, 1)};
     for (const vec2& point : Steps(CellCentre(1, 1), CellCentre(0, 1), 4))
         other.push_back(point);
-    FingerThrough(kSecondFinger, other);
+    if (secondDownFirst) {
+        PutFingerDown(kFirstFinger, int(path.front().x), int(path.front().y));
+        Play(1.0 / 30);
+        PutFingerDown(kSecondFinger, int(other.front().x), int(other.front().y));
+        Play(1.0 / 30);
+        for (size_t i = 1; i < path.size(); ++i) {
+            MoveFinger(kFirstFinger, int(path[i].x), int(path[i].y));
+            Play(1.0 / 30);
+        }
+        ASSERT_EQ(relief->GetSelectedPiece(), first);
+        for (size_t i = 1; i < other.size(); ++i) {
+            MoveFinger(kSecondFinger, int(other[i].x), int(other[i].y));
+            Play(1.0 / 30);
+        }
+    } else {
+        FingerThrough(kFirstFinger, path);
+        ASSERT_EQ(relief->GetSelectedPiece(), first);
+        FingerThrough(kSecondFinger, other);
+    }
     EXPECT_EQ(relief->GetSelectedPiece(), first) << "the second finger took the first one's square";
     LiftFinger(kSecondFinger, int(other.back().x), int(other.back().y));
     Play(1.0 / 30);
@@ -199,6 +220,12 @@ TEST_F(DemoReliefTwoFingersTest, ASecondFingersDragNeitherTakesTheFirstOnesSquar
     EXPECT_EQ(relief->PieceAtCell(0, 0), atTheDrop);
     EXPECT_EQ(relief->PieceAtCell(1, 1), second) << "the second finger moved nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Relief, DemoReliefTwoDragsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SecondDownBeforeTheFirstSetsOff"
+                                                           : "SecondDownWhileTheFirstCarries");
+                         });
 
 TEST_F(DemoReliefTwoFingersTest, ASecondFingersTapWhileTheFirstCarriesSwapsNothing)
 {
@@ -261,7 +288,8 @@ TEST_P(DemoSkipBesideATurnTest, ASecondFingersTapOnTheSkipIsItsOwnWhileTheFirstT
     std::vector<vec2> path;
     if (turn.round) {
         for (int leg = 0; leg <= 4; ++leg)
-            path.push_back(at + vec2{110.0f * std::sin(0.15f * float(leg)), 110.0f * std::cos(0.15f * float(leg))});
+            path.push_back(
+                at + vec2{110.0f * std::sin(0.15f * float(leg)), 110.0f * std::cos(0.15f * float(leg))});
     } else {
         for (int step = 0; step <= 3; ++step)
             path.push_back(at + vec2{20.0f * float(step), -30.0f * float(step)});

@@ -133,7 +133,8 @@ std::shared_ptr<IItemInventory> GetItemInventory();
     void Class::Hook(Info* info)                                                                             \
     {                                                                                                        \
         std::shared_ptr<IItemInventory> inventory = GetItemInventory();                                      \
-        if (inventory && inventory->AnswersHandGestureOf(std::static_pointer_cast<CWidget>(GetSelfObject())))  \
+        if (inventory &&                                                                                     \
+            inventory->AnswersHandGestureOf(std::static_pointer_cast<CWidget>(GetSelfObject())))             \
             inventory->Call;                                                                                 \
     }
 
