@@ -433,7 +433,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CChapelMinigame",
         "CCheckSolutionMinigame",
         "CCircuitMinigame",
-        "CClockMinigame",
+
         "CCollectMoneyMinigame",
         "CCrossedWiresMinigame",
         "CDiceMinigame",
@@ -453,7 +453,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CInvitationMinigame",
         "CJigsawMinigame",
         "CJumpingBlocksMinigame",
-        "CLabirinthMinigame",
+
         "CLadderMinigame",
         "CLampsMinigame",
         "CLanternMinigame",
@@ -470,7 +470,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CMemoGateMinigame",
         "CMemoMinigame",
         "CMeterMinigame",
-        "CMineSliderMinigame",
+
         "CMixColorsMinigame",
         "CMoveMirrorsMinigame",
         "CMoveTokensMinigame",
