@@ -495,7 +495,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CSliderMinigame",
         "CSnowdomeMinigame",
         "CSortMinigame",
-        "CSpellMinigame",
+
         "CStarfishMinigame",
         "CStatueMinigame",
         "CSwapNeighboursMinigame",
