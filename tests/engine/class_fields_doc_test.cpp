@@ -460,7 +460,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CLettersMinigame",
         "CLinkedSlidersMinigame",
         "CMagicSquareMinigame",
-        "CMagnetsMinigame",
+
         "CMahjongMinigame",
         "CMapMinigame",
         "CMatchManyMinigame",
