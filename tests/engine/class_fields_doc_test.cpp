@@ -474,7 +474,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CMixColorsMinigame",
         "CMoveMirrorsMinigame",
         "CMoveTokensMinigame",
-        "CNodesMinigame",
+
         "CPadlockMinigame",
         "CPicklockMinigame",
         "CPicrossMinigame",
