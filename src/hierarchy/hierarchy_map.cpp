@@ -381,6 +381,19 @@ std::string ListNames(const CClassTypeInfo* cls)
     return names.empty() ? "none" : names;
 }
 
+// What a folder named after an event of its owner's class is, for a message: an event is no list, and
+// what it runs is connected in the owner's TRIGGERS; empty for any other name.
+std::string EventFolderNote(const CHierarchyObject& folder, const CHierarchyObject* owner)
+{
+    const CClassTypeInfo* cls = owner ? owner->GetClass().get() : nullptr;
+    if (!cls || !cls->FindTriggerDef(folder.GetName()))
+        return std::string();
+    return "; \"" + folder.GetName() + "\" is an event of " + cls->GetName() +
+           ", not a list: connect what it is to call in the TRIGGERS of the SCHEMA of '" + owner->GetName() +
+           "', a function of an object for each connection (see \"Events that call functions\" in "
+           "making-a-game.md)";
+}
+
 } // namespace
 
 void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& all)
@@ -421,10 +434,11 @@ void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& a
         TOVIK_LOG(
             this, LOG_WARNING, "CHierarchy::PostLoadPass",
             "%s: object '%s' (%s) belongs to no list of '%s' (%s) and never runs; a member of a list is "
-            "named after it, as \"<list>_%s\", and the lists of %s are: %s",
+            "named after it, as \"<list>_%s\", and the lists of %s are: %s%s",
             LoadSourceName(), object->GetName().c_str(), object->GetClassName().c_str(),
             parent->GetName().c_str(), parent->GetClassName().c_str(), object->GetName().c_str(),
-            parent->GetClassName().c_str(), ListNames(parentClass).c_str());
+            parent->GetClassName().c_str(), ListNames(parentClass).c_str(),
+            EventFolderNote(*parent, owner.get()).c_str());
     }
     for (const CHierarchyObject* folder : folderOrder) {
         const std::vector<const CHierarchyObject*>& members = strayFolders[folder];
@@ -438,11 +452,11 @@ void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& a
         TOVIK_LOG(
             this, LOG_WARNING, "CHierarchy::PostLoadPass",
             "%s: object '%s' (%s) is named after no list of '%s' (%s), so %s in it never run%s; a folder "
-            "of a list is named as the list, and the lists of %s are: %s",
+            "of a list is named as the list, and the lists of %s are: %s%s",
             LoadSourceName(), folder->GetName().c_str(), folder->GetClassName().c_str(),
             owner->GetName().c_str(), owner->GetClassName().c_str(), list.c_str(),
             members.size() == 1 ? "s" : "", owner->GetClassName().c_str(),
-            ListNames(owner->GetClass().get()).c_str());
+            ListNames(owner->GetClass().get()).c_str(), EventFolderNote(*folder, owner.get()).c_str());
     }
 }
 

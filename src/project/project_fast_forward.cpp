@@ -104,7 +104,7 @@ std::string CProject::DescribeFastForwardOpeners(const IProjectHints& hints) con
             places.push_back(std::move(place));
     std::string out;
     for (const std::string& part : {hints.DescribeAnswerOpeners(places), hints.DescribeWaitingUses(places),
-                                    hints.DescribeUntakenCalls(places)})
+                                    hints.DescribeUntakenCalls(places), hints.DescribePassedBoards(places)})
         if (!part.empty())
             out += "; " + part;
     return out;

@@ -61,6 +61,15 @@ public:
     {
         return std::string();
     }
+    // The boards the run passed by, in the maps and the places their switchers lead to: each minigame that
+    // an object's list starts on the way in (a start action in a switcher's "OnMove", or in the minigame's
+    // own "OnEnter"), neither in play nor finished, with the object and its list, for a log line (for
+    // example "the run plays no board started on the way in: 'yard.Scene.Yard.TowerDoor' \"OnMove\" starts
+    // 'Chimes'"); empty when none is.
+    virtual std::string DescribePassedBoards(const std::vector<std::shared_ptr<CHierarchy>>&) const
+    {
+        return std::string();
+    }
 };
 
 // The reason code (a bit of it) of the finish-flights pass the fast-forward runs after its steps: it lands

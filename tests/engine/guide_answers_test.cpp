@@ -304,8 +304,8 @@ TEST_P(GuideAnswersTest, AChatLeftOpenClosesWithItsPlaceAndGoesOnWhereItWasLeft)
 
 // A run that meets the keeper's chat open plays on and takes the player out of the tower: the chat closes
 // there and covers nothing where the run stops, and its warning names the objects of the places it reached
-// that open a chat or a dialog, the steps it does not take, and the hatch that waits for the oil can the
-// chat gives.
+// that open a chat or a dialog, the steps it does not take, the hatch that waits for the oil can the chat
+// gives, and the yard's boards started on the way in, which it passed by.
 TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTheYardAsTheCheatPlayer());
@@ -327,7 +327,9 @@ TEST_P(GuideAnswersTest, ARunLeavesTheChatBehindAndNamesWhatOpensAChatOrADialog)
           "the run answers no dialog: 'yard.YardScene.Yard.NoticeBoard' opens 'Notice', "
           "'yard.YardScene.Yard.Pedlar' opens 'Offer'",
           "the run gives no item these uses wait for: 'tower.TowerScene.Tower.Hatch' waits for "
-          "'OilCan' (which 'tower.TowerScene.Tower.KeeperChat.Thanks' gives)"})
+          "'OilCan' (which 'tower.TowerScene.Tower.KeeperChat.Thanks' gives)",
+          "the run plays no board started on the way in: 'yard.YardScene.Yard.TowerDoor' \"OnMove\" starts "
+          "'Chimes', 'yard.YardScene.Yard.ShedDoor' \"OnMove\" starts 'Crates'"})
         EXPECT_NE(stop.find(part), std::string::npos) << part << "\n" << stop;
     EXPECT_EQ(stop.find("(kind "), std::string::npos) << stop;
 }

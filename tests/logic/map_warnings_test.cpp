@@ -103,6 +103,21 @@ TEST_F(MapWarnings, TableOfMalformedMaps)
          {"object 'OnClik' (CHierarchyObject) is named after no list of 'Owner' (CEventOwner), so 'Open' "
           "(CRecordingAction) and 'Close' (CRecordingAction) in it never run",
           "the lists of CEventOwner are: OnClick"}},
+        // A folder named after an event of its owner: the warning says it is an event, to be connected in
+        // the owner's TRIGGERS, whether the owner has lists of its own or none.
+        {"a folder of actions named after an event of an owner with lists",
+         Room(Obj("Cart", "CCutsceneInvoker", 2,
+                  Obj("OnFlightFinished", "CHierarchyObject", 3, Obj("Open", "CRecordingAction", 4)))),
+         {"object 'OnFlightFinished' (CHierarchyObject) is named after no list of 'Cart' (CCutsceneInvoker)",
+          "the lists of CCutsceneInvoker are: WidgetComponents, OnClick, Scenarios",
+          "; \"OnFlightFinished\" is an event of CCutsceneInvoker, not a list: connect what it is to call in "
+          "the TRIGGERS of the SCHEMA of 'Cart'"}},
+        {"an action in a folder named after an event of an owner without lists",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2,
+                  Obj("OnFlightFinished", "CHierarchyObject", 3, Obj("Open", "CRecordingAction", 4)))),
+         {"object 'Open' (CRecordingAction) belongs to no list of 'OnFlightFinished' (CHierarchyObject)",
+          "; \"OnFlightFinished\" is an event of CHierarchyObject2D, not a list: connect what it is to call "
+          "in the TRIGGERS of the SCHEMA of 'Sprite'"}},
         {"members named after their lists",
          Room(
              Obj("Owner", "CEventOwner", 2,

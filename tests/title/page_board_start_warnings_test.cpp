@@ -57,7 +57,16 @@ struct SStartWarning {
     const char* savedKind = nullptr;
     // The field it names then, where it differs.
     const char* savedField = nullptr;
+    // What the warning says of the field, between its name and the kind, where the row checks the words: the
+    // field the maker set and the objects that hold it.
+    const char* said = nullptr;
 };
+
+// The warning's text from the field's name on: the field, and the words when the row gives them.
+std::string NamedField(const char* field, const char* said)
+{
+    return std::string("\"") + field + "\"" + (said ? std::string(" ") + said : std::string());
+}
 
 const std::vector<SStartWarning>& Rows()
 {
@@ -93,16 +102,23 @@ const std::vector<SStartWarning>& Rows()
          "Rotation Speed",
          kStartsSolved,
          true},
+        // The adder names the plate's total, the circuit its connectors' turns: the fields the maker set.
         {"AdderAskingForTheTotalShown",
          "puzzles_dials.zullmap",
          "NumberAdderHolder",
          {{"Plate", "Solution number", "6"}},
-         "NumberAdder",
-         "Connectors",
+         "Plate",
+         "Solution number",
          kStartsSolved,
-         true},
+         true,
+         true,
+         nullptr,
+         nullptr,
+         "6 is the total its pieces show before any move"},
         {"CircuitOfWiresTurnedHome", "puzzles_mazes.zullmap", "CircuitHolder",
-         each("CCircuitConnector", {"rotation_state"}, "0"), "Circuit", "Target 1", kStartsSolved, true},
+         each("CCircuitConnector", {"rotation_state"}, "0"), "Wire1", "rotation_state", kStartsSolved, true,
+         true, nullptr, nullptr,
+         "of the connectors 'Wire1', 'Wire2', 'Wire3' powers the three targets of 'Circuit' before any turn"},
         {"MagnetsSlottingInFromAnywhere",
          "puzzles_title.zullmap",
          "MagnetsHolder",
@@ -121,16 +137,24 @@ const std::vector<SStartWarning>& Rows()
          "Board Width",
          kStartsSolved,
          true},
+        // The pieces' "Initial state" the maker set, which the padlock's start takes up.
         {"PadlockOfOpenShackles", "puzzles_locks.zullmap", "PadlockHolder",
-         each("CPadlockPiece", {"Initial state"}, "1"), "Shackle1", "Current state", kStartsSolved},
+         each("CPadlockPiece", {"Initial state"}, "1"), "Shackle1", "Initial state", kStartsSolved, false,
+         true, nullptr, nullptr, "is 1, open, on every piece of 'Padlock'"},
+        // The rows whose open cells let the balls fall, by name.
         {"BallDropOfOpenRows",
          "puzzles_boards.zullmap",
          "BallDropHolder",
          {{"CBDBlocksRow", "Blocks In Row", "0|0|0|0|0"}, {"CBDBall", "Proper Ball", "1"}},
-         "BallDrop",
-         "Board description",
+         "Row1",
+         "Blocks In Row",
          kStartsSolved,
-         true},
+         true,
+         true,
+         nullptr,
+         nullptr,
+         "of the rows 'Row1', 'Row2', 'Row3' of 'BallDrop' leave open the cells every proper ball falls "
+         "through onto the bottom row before any move"},
         // The beams board turned as a whole (the game, its room, the widget that holds it): the start's trace
         // of its beams lights every target, and so does the trace of a board resumed from a save.
         {"BeamsGameTurnedAsAWhole",
@@ -648,7 +672,8 @@ TEST_P(PageBoardStartWarningRowTest, SaysOnceThatItStartsSolvedOrTakesNoMoveNami
     const SStartWarning& row = Rows()[GetParam()];
     ErrorLogCounter log(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(Run(row, true));
-    const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
+    const std::string named =
+        "map '" + MapName(row) + "', '" + row.object + "': " + NamedField(row.field, row.said);
     EXPECT_EQ(log.count({named, row.kind}), 1) << FieldWarnings(log);
     EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}),
               row.kind == kStartsSolved || row.kind == kTakesNoMove ? 1 : 0)
@@ -671,6 +696,7 @@ const std::vector<SStartWarning>& ResumeRows()
         for (const SStartWarning& row : Rows())
             if (row.fromSave)
                 found.push_back(row);
+        // A save holds the pieces' "Current state", which the warning then names.
         found.push_back({"PadlockSavedWithItsShacklesOpen",
                          "puzzles_locks.zullmap",
                          "PadlockHolder",
@@ -678,7 +704,11 @@ const std::vector<SStartWarning>& ResumeRows()
                          "Shackle1",
                          "Current state",
                          kStartsSolved,
-                         true});
+                         true,
+                         true,
+                         nullptr,
+                         nullptr,
+                         "is 1, open, on every piece of 'Padlock'"});
         return found;
     }();
     return rows;
@@ -694,8 +724,9 @@ TEST_P(PageBoardResumeWarningRowTest, SaysTheSameOnceWhenResumedFromAnEditedSave
     ErrorLogCounter log(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(RunFromEditedSave(row));
     const char* kind = row.savedKind ? row.savedKind : row.kind;
-    const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" +
-                              (row.savedField ? row.savedField : row.field) + "\"";
+    const std::string named =
+        "map '" + MapName(row) + "', '" + row.object +
+        "': " + (row.savedField ? NamedField(row.savedField, nullptr) : NamedField(row.field, row.said));
     EXPECT_EQ(log.count({named, kind}), 1) << FieldWarnings(log);
     EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}),
               kind == kStartsSolved || kind == kTakesNoMove ? 1 : 0)
@@ -767,7 +798,8 @@ protected:
     static void ExpectWarnedOnce(const ErrorLogCounter& log, const SStartWarning& row, const char* when)
     {
         SCOPED_TRACE(when);
-        const std::string named = "map '" + MapName(row) + "', '" + row.object + "': \"" + row.field + "\"";
+        const std::string named =
+            "map '" + MapName(row) + "', '" + row.object + "': " + NamedField(row.field, row.said);
         EXPECT_EQ(log.count({named, row.kind}), 1) << FieldWarnings(log);
         EXPECT_EQ(log.count({kStartsSolved}) + log.count({kTakesNoMove}), 1) << FieldWarnings(log);
     }

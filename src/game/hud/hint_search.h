@@ -29,6 +29,13 @@ public:
     // The automatic play-through's step on a minigame in play: the minigame ends at once through its own
     // skip (its animations finished); false when the object is no minigame in play or it did not end.
     virtual bool SolveMinigame(const std::shared_ptr<CGameObject>& object) = 0;
+    // The minigame the action starts when it runs (a start action's), while that minigame is neither in play
+    // nor finished: a board a run passes by until the player goes there. Empty for any other action.
+    virtual std::shared_ptr<CGameObject> MinigameLeftToStart(const std::shared_ptr<CHierarchyObject>& action)
+    {
+        (void)action;
+        return nullptr;
+    }
 };
 // The minigame framework installs its query; without one no minigame is in play.
 void SetHintMinigameQuery(std::shared_ptr<IHintMinigameQuery> query);

@@ -25,7 +25,9 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/action_logic.h"
 #include "logic/actions/custom_actions.h"
+#include "reflection/class_field.h"
 #include "reflection/function_def.h"
+#include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
 
 #include <algorithm>
@@ -122,6 +124,50 @@ std::string DescribeOpeners(const std::vector<std::shared_ptr<CHierarchy>>& maps
         }
     }
     return out;
+}
+
+// The objects of the class in the map; empty for a map with no root.
+std::shared_ptr<CHierarchyObjectCollection> ObjectsOf(const std::shared_ptr<CHierarchy>& map,
+                                                      const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    return map && map->HasRoot() ? map->FindObjectsOfClass(cls) : nullptr;
+}
+
+// The places reached and those that their switchers open to the hint lead to, each once.
+std::vector<std::shared_ptr<CHierarchy>>
+PlacesAndTheirSwitchersTargets(const std::vector<std::shared_ptr<CHierarchy>>& maps)
+{
+    std::vector<std::shared_ptr<CHierarchy>> places = maps;
+    for (size_t at = 0; at < places.size(); ++at) {
+        std::shared_ptr<CHierarchyObjectCollection> switchers =
+            ObjectsOf(places[at], CHierarchySwitcher::GetStaticClass());
+        for (uint32_t i = 0; switchers && i < switchers->Count(); ++i) {
+            auto switcher = CastByClassDescriptor<CHierarchySwitcher>(switchers->GetObjectAt(i));
+            std::shared_ptr<CHierarchy> target =
+                switcher && IsHintInteractive(switcher) ? switcher->GetTargetHierarchy() : nullptr;
+            if (target && std::find(places.begin(), places.end(), target) == places.end())
+                places.push_back(std::move(target));
+        }
+    }
+    return places;
+}
+
+// The name of the owner's list that holds the action: the folder named as the list that holds it, or, for
+// a member named after its list ("OnMove_Start"), the list of the owner's class its name begins with.
+std::string ListNameOf(const HierarchyObjectPtr& action, const HierarchyObjectPtr& owner)
+{
+    HierarchyObjectPtr member = action;
+    while (member->GetParentObject() && member->GetParentObject() != owner)
+        member = member->GetParentObject();
+    const std::string& name = member->GetName();
+    const std::shared_ptr<CClassTypeInfo> cls = owner->GetClass();
+    for (unsigned i = 0; member == action && cls && i < cls->GetFieldCount(); ++i) {
+        const CClassField& field = *cls->GetField(i);
+        if ((field.GetFlags() & FIELD_EVENT_SLOT) && name.size() > field.GetName().size() &&
+            name.compare(0, field.GetName().size() + 1, field.GetName() + "_") == 0)
+            return field.GetName();
+    }
+    return name;
 }
 
 const char* KindName(int32_t kind)
@@ -273,26 +319,11 @@ CGameProjectHints::DescribeAnswerOpeners(const std::vector<std::shared_ptr<CHier
 std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
 {
     const char* const lead = "the run gives no item these uses wait for: ";
-    const auto objectsOf = [](const std::shared_ptr<CHierarchy>& map, const auto& cls) {
-        return map && map->HasRoot() ? map->FindObjectsOfClass(cls) : nullptr;
-    };
-    // The places reached and those that their switchers open to the hint lead to: a use the run waited
-    // for may stand where the run never went.
-    std::vector<std::shared_ptr<CHierarchy>> places = maps;
-    for (size_t at = 0; at < places.size(); ++at) {
-        std::shared_ptr<CHierarchyObjectCollection> switchers =
-            objectsOf(places[at], CHierarchySwitcher::GetStaticClass());
-        for (uint32_t i = 0; switchers && i < switchers->Count(); ++i) {
-            auto switcher = CastByClassDescriptor<CHierarchySwitcher>(switchers->GetObjectAt(i));
-            std::shared_ptr<CHierarchy> target =
-                switcher && IsHintInteractive(switcher) ? switcher->GetTargetHierarchy() : nullptr;
-            if (target && std::find(places.begin(), places.end(), target) == places.end())
-                places.push_back(std::move(target));
-        }
-    }
+    // A use the run waited for may stand where the run never went.
+    const std::vector<std::shared_ptr<CHierarchy>> places = PlacesAndTheirSwitchersTargets(maps);
     std::vector<std::pair<const CHierarchyObject*, HierarchyObjectPtr>> givers;
     for (const std::shared_ptr<CHierarchy>& map : places) {
-        std::shared_ptr<CHierarchyObjectCollection> gives = objectsOf(map, CAddItemAction::GetStaticClass());
+        std::shared_ptr<CHierarchyObjectCollection> gives = ObjectsOf(map, CAddItemAction::GetStaticClass());
         for (uint32_t i = 0; gives && i < gives->Count(); ++i) {
             auto give = CastByClassDescriptor<CAddItemAction>(gives->GetObjectAt(i));
             std::shared_ptr<CGameObject> item = give ? give->m_Target.Lock() : nullptr;
@@ -303,7 +334,7 @@ std::string CGameProjectHints::DescribeWaitingUses(const std::vector<std::shared
     std::string out;
     std::set<std::pair<const CHierarchyObject*, const CHierarchyObject*>> named;
     for (const std::shared_ptr<CHierarchy>& map : places) {
-        std::shared_ptr<CHierarchyObjectCollection> uses = objectsOf(map, CUseItemAction::GetStaticClass());
+        std::shared_ptr<CHierarchyObjectCollection> uses = ObjectsOf(map, CUseItemAction::GetStaticClass());
         for (uint32_t i = 0; uses && i < uses->Count(); ++i) {
             auto use = CastByClassDescriptor<CUseItemAction>(uses->GetObjectAt(i));
             std::shared_ptr<CItem> item = use ? use->GetTargetItem() : nullptr;
@@ -348,13 +379,34 @@ CGameProjectHints::DescribeUntakenCalls(const std::vector<std::shared_ptr<CHiera
             if (!CastByClassDescriptor<CWidget>(owner) || IsHiddenByItsOwnFlag(owner) ||
                 RanInAFirstEnterList(object, *call, owner))
                 continue;
-            // The list: the owner's child that holds the call.
-            HierarchyObjectPtr list = object;
-            while (list->GetParentObject() && list->GetParentObject() != owner)
-                list = list->GetParentObject();
             out += out.empty() ? "the run takes no step these calls make: " : ", ";
-            out += "'" + owner->GetFullName() + "' \"" + list->GetName() + "\" calls \"" + call->m_Function +
-                   "\" of '" + target->GetName() + "'";
+            out += "'" + owner->GetFullName() + "' \"" + ListNameOf(object, owner) + "\" calls \"" +
+                   call->m_Function + "\" of '" + target->GetName() + "'";
+        }
+    }
+    return out;
+}
+
+std::string
+CGameProjectHints::DescribePassedBoards(const std::vector<std::shared_ptr<CHierarchy>>& maps) const
+{
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    if (!query)
+        return std::string();
+    // A board started on the way in may stand in a place the run never went.
+    std::string out;
+    std::set<std::pair<const CHierarchyObject*, const CHierarchyObject*>> named;
+    for (const std::shared_ptr<CHierarchy>& map : PlacesAndTheirSwitchersTargets(maps)) {
+        std::shared_ptr<CHierarchyObjectCollection> actions = ObjectsOf(map, CActionLogic::GetStaticClass());
+        for (uint32_t i = 0; actions && i < actions->Count(); ++i) {
+            const HierarchyObjectPtr& object = actions->GetObjectAt(i);
+            std::shared_ptr<CGameObject> board = object ? query->MinigameLeftToStart(object) : nullptr;
+            HierarchyObjectPtr owner = board ? ListOwner(object) : nullptr;
+            if (!owner || IsHiddenByItsOwnFlag(owner) || !named.insert({owner.get(), board.get()}).second)
+                continue;
+            out += out.empty() ? "the run plays no board started on the way in: " : ", ";
+            out += "'" + owner->GetFullName() + "' \"" + ListNameOf(object, owner) + "\" starts '" +
+                   board->GetName() + "'";
         }
     }
     return out;

@@ -33,6 +33,9 @@ public:
     std::string DescribeWaitingUses(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override;
     // The objects of the maps whose lists call a story step that equals no action the hint reads.
     std::string DescribeUntakenCalls(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override;
+    // The objects of the maps, and of the places their switchers lead to, whose lists start a minigame that
+    // is neither in play nor finished, with the list and the minigame.
+    std::string DescribePassedBoards(const std::vector<std::shared_ptr<CHierarchy>>& maps) const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
     // nothing to act on (which then does nothing).

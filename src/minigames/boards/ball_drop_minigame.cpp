@@ -511,12 +511,29 @@ void CBallDropMinigame::CheckStartingBoard()
                                      m_MaxRowShift < 0 ? " by a drag" : ""));
         return;
     }
-    if (FallsSolvedUnmoved())
+    std::set<int> fallenThrough;
+    if (!FallsSolvedUnmoved(fallenThrough))
+        return;
+    // The rows' open cells are what lets the balls fall: the warning names the rows, on the first of them.
+    std::string names;
+    std::shared_ptr<CBDBlocksRow> first;
+    for (int number : fallenThrough)
+        if (std::shared_ptr<CBDBlocksRow> row = FindRow(number)) {
+            first = first ? first : row;
+            names += (names.empty() ? "'" : ", '") + row->GetName() + "'";
+        }
+    if (!first) {
         WarnStartsSolved(*this, "CBallDropMinigame::CheckStartingBoard", "Board description",
                          "lets every proper ball fall onto the bottom row before any move");
+        return;
+    }
+    WarnStartsSolved(*first, "CBallDropMinigame::CheckStartingBoard", "Blocks In Row",
+                     "of the rows " + names + " of '" + GetName() +
+                         "' leave open the cells every proper ball falls through onto the bottom row before "
+                         "any move");
 }
 
-bool CBallDropMinigame::FallsSolvedUnmoved() const
+bool CBallDropMinigame::FallsSolvedUnmoved(std::set<int>& fallenThrough) const
 {
     // The balls where they stand; a fall under way counts from where it began, as it lands where it was
     // aimed from there.
@@ -551,6 +568,8 @@ bool CBallDropMinigame::FallsSolvedUnmoved() const
             });
             targets.push_back(target > ball.row && FindRow(target) ? target : ball.row);
             fell = fell || targets.back() != ball.row;
+            for (int row = ball.row + 1; row <= targets.back(); ++row)
+                fallenThrough.insert(row);
         }
         if (!fell)
             return false;

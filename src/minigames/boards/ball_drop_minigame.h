@@ -164,8 +164,9 @@ public:
     bool m_AllowDragControll = true;
 
 private:
-    // The balls' falls from where they stand, with no row moved, end in a win.
-    bool FallsSolvedUnmoved() const;
+    // The balls' falls from where they stand, with no row moved, end in a win; the rows whose open cells
+    // the falls went through are put in fallenThrough (by row number, in order).
+    bool FallsSolvedUnmoved(std::set<int>& fallenThrough) const;
 
     std::vector<std::weak_ptr<CBDBlocksRow>> m_rows;
     std::vector<std::weak_ptr<CBDBall>> m_balls;

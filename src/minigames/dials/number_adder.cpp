@@ -10,6 +10,7 @@
 #include "reflection/class_binder.h"
 
 #include <numbers>
+#include <string>
 
 namespace Tovik {
 
@@ -103,6 +104,11 @@ bool CAdderConnector::IsInSolvedState() const
 {
     const std::optional<int32_t> total = ShownTotal();
     return total && *total == m_SolutionNumber;
+}
+
+CMinigameObject::SSolvedStateField CAdderConnector::SolvedStateField() const
+{
+    return {"Solution number", std::to_string(m_SolutionNumber) + " is the total its pieces show"};
 }
 
 bool CAdderConnector::CheckSolved()

@@ -71,6 +71,8 @@ public:
     // none turning, add up to "Solution number" (no event runs), and the pieces into their solution states.
     bool IsInSolvedState() const override;
     void SetSolvedState() override { ApplySolution(); }
+    // "Solution number", the total the listed pieces show.
+    SSolvedStateField SolvedStateField() const override;
 
     int32_t m_SolutionNumber = 0;
     std::vector<reference_ptr<CAdderElement>> m_ElementsList;

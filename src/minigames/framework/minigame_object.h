@@ -42,6 +42,13 @@ public:
     // The solved-state hooks of pieces that serve as connectors; false and nothing here.
     virtual bool IsInSolvedState() const { return false; }
     virtual void SetSolvedState() {}
+    // The field of the piece its solved state is judged by, and what its value is as the piece stands (for
+    // the warning of a board whose pieces stand solved before any move); no field where the piece names none.
+    struct SSolvedStateField {
+        const char* field = nullptr;
+        std::string said;
+    };
+    virtual SSolvedStateField SolvedStateField() const { return {}; }
     // Whether the piece stands as the solution needs it; false here. SetCorrectState puts it so (the skip).
     virtual bool IsInCorrectState() const { return false; }
     virtual void SetCorrectState() {}

@@ -45,6 +45,15 @@ public:
         minigame->FinishFlight();
         return minigame->IsFinished();
     }
+
+    std::shared_ptr<CGameObject> MinigameLeftToStart(const std::shared_ptr<CHierarchyObject>& action) override
+    {
+        std::shared_ptr<CStartMGAction> start = CastByClassDescriptor<CStartMGAction>(action);
+        std::shared_ptr<CBaseMinigame> minigame = start ? start->m_Minigame.Lock() : nullptr;
+        if (!minigame || minigame->IsFinished() || IsMinigameInPlay(minigame))
+            return nullptr;
+        return minigame;
+    }
 };
 
 } // namespace

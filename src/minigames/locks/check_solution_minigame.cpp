@@ -25,7 +25,22 @@ void CCheckSolutionMinigame::CheckStartingBoard()
 {
     if (!AllConnectorsSolved())
         return;
-    // An empty list finishes as well; the list names what does.
+    // The field of the first connector that judges its own state by one names what its maker set; an empty
+    // list finishes as well, and the list names what does.
+    for (reference_ptr<CMinigameObject>& entry : m_Connectors) {
+        std::shared_ptr<CMinigameObject> piece = entry.Lock();
+        if (!piece)
+            continue;
+        const CMinigameObject::SSolvedStateField named = piece->SolvedStateField();
+        if (!named.field)
+            continue;
+        const size_t others = m_Connectors.size() - 1;
+        WarnStartsSolved(
+            *piece, "CCheckSolutionMinigame::CheckStartingBoard", named.field,
+            named.said + " before any move" +
+                (others ? ", and the other connectors of '" + GetName() + "' stand solved" : std::string()));
+        return;
+    }
     WarnStartsSolved(*this, "CCheckSolutionMinigame::CheckStartingBoard", "Connectors",
                      m_Connectors.empty() ? std::string("is empty")
                                           : std::string("stand in their solved state before any move"));

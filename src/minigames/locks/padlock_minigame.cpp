@@ -66,7 +66,8 @@ void CPadlockPiece::ShowState()
 void CPadlockPiece::PostLoad()
 {
     CPanel::PostLoad();
-    if (m_InitialState >= 0) {
+    m_stateFromInitial = m_InitialState >= 0;
+    if (m_stateFromInitial) {
         m_CurrentState = m_InitialState;
         m_InitialState = -1;
     }
@@ -220,12 +221,15 @@ void CPadlockMinigame::CheckStartingBoard()
     std::shared_ptr<CPadlockObject> padlock = m_Padlock.Lock();
     if (!padlock || !padlock->AllPiecesOpen())
         return;
-    if (padlock->GetPieces().empty())
+    if (padlock->GetPieces().empty()) {
         WarnStartsSolved(*padlock, "CPadlockMinigame::CheckStartingBoard", "Pieces count",
                          std::to_string(padlock->m_PiecesCount) + ": the map holds no piece to open");
-    else
-        WarnStartsSolved(*padlock->GetPieces().front(), "CPadlockMinigame::CheckStartingBoard",
-                         "Current state", "of every piece is 1, open");
+    } else {
+        // A map's start names the field its maker set on the pieces, a save the one it holds for them.
+        const CPadlockPiece& first = *padlock->GetPieces().front();
+        WarnStartsSolved(first, "CPadlockMinigame::CheckStartingBoard", first.StateField(),
+                         "is 1, open, on every piece of '" + padlock->GetName() + "'");
+    }
 }
 
 void CPadlockMinigame::PadlockButtonPressed(const SEventCallInfo& info)

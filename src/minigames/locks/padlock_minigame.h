@@ -33,12 +33,18 @@ public:
     // "Texture - state 0" for state 0, "Texture - state 1" for any other.
     void ShowState();
     bool IsOpen() const { return m_CurrentState == 1; }
+    // Whether this load took the state from "Initial state" (a map's start), not from a save's "Current
+    // state": the field a warning of the piece's state names.
+    const char* StateField() const { return m_stateFromInitial ? "Initial state" : "Current state"; }
 
     int32_t m_PieceNumber = 0;
     std::string m_TextureState0;
     std::string m_TextureState1;
     int32_t m_InitialState = 0;
     int32_t m_CurrentState = 0;
+
+private:
+    bool m_stateFromInitial = false;
 };
 
 // The order the padlock sorts its pieces by: true when both are set and a's "Piece number" is below b's.

@@ -12,6 +12,7 @@
 #include "reflection/function_bind.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Tovik {
 
@@ -266,9 +267,20 @@ void CCircuitMinigame::CheckStartingBoard()
 {
     if (!StartRanSinceLoad())
         RecomputePower();
-    if (m_solvedWait)
+    if (!m_solvedWait)
+        return;
+    // The connectors' turns are what a maker sets: the warning names them, on the first one.
+    if (m_connectors.empty()) {
         WarnStartsSolved(*this, "CCircuitMinigame::CheckStartingBoard", "Target 1",
-                         "and the other targets are powered before any turn");
+                         "and the other targets are powered with no connector to turn");
+        return;
+    }
+    std::string names;
+    for (const std::shared_ptr<CCircuitConnector>& connector : m_connectors)
+        names += (names.empty() ? "'" : ", '") + connector->GetName() + "'";
+    WarnStartsSolved(*m_connectors.front(), "CCircuitMinigame::CheckStartingBoard", "rotation_state",
+                     "of the connectors " + names + " powers the three targets of '" + GetName() +
+                         "' before any turn");
 }
 
 void CCircuitMinigame::DetachAll()

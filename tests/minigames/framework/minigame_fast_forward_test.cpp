@@ -46,6 +46,9 @@ struct SStartCase {
     EStart start;
     // The run goes into the minigame and on to the lever.
     bool played;
+    // What the run's warning says of the board it passed by: the object and the list that start it on the
+    // way in; empty when the run played it.
+    const char* passedBy;
 };
 
 std::string Square(int x, int y)
@@ -138,12 +141,22 @@ TEST_P(MinigameFastForwardTest, TheRunPlaysAMinigameInPlayAndPassesByOneStartedO
         << "the lever moves once the puzzle is solved";
     EXPECT_TRUE(warnings.Has({"fast-forward stopped", "11 steps in a row found nothing to do"}))
         << (warnings.lines().empty() ? "no warning" : warnings.lines().back());
+    const std::string passedBy = GetParam().passedBy;
+    if (passedBy.empty()) {
+        EXPECT_FALSE(warnings.Has({"started on the way in"}));
+    } else {
+        EXPECT_TRUE(warnings.Has({"11 steps in a row found nothing to do",
+                                  "; the run plays no board started on the way in: " + passedBy}))
+            << (warnings.lines().empty() ? "no warning" : warnings.lines().back());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStart, MinigameFastForwardTest,
-                         ::testing::Values(SStartCase{"SwitcherOnMove", EStart::SwitcherOnMove, false},
-                                           SStartCase{"MinigameOnEnter", EStart::MinigameOnEnter, false},
-                                           SStartCase{"ActiveInItsMap", EStart::ActiveInItsMap, true}),
+                         ::testing::Values(SStartCase{"SwitcherOnMove", EStart::SwitcherOnMove, false,
+                                                      "'room.Scene.PuzzleDoor' \"OnMove\" starts 'Game'"},
+                                           SStartCase{"MinigameOnEnter", EStart::MinigameOnEnter, false,
+                                                      "'Board.Scene.Game' \"OnEnter\" starts 'Game'"},
+                                           SStartCase{"ActiveInItsMap", EStart::ActiveInItsMap, true, ""}),
                          [](const ::testing::TestParamInfo<SStartCase>& info) { return info.param.name; });
 
 } // namespace MinigameFastForward
