@@ -33,13 +33,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace Tovik;
 using namespace Tovik::Win32;
@@ -537,20 +534,10 @@ INSTANTIATE_TEST_SUITE_P(
                         CFolderLock::ERefusedForTests::kCreatingWithoutRoom, true}),
     [](const testing::TestParamInfo<SUnwritableLock>& info) { return std::string(info.param.what); });
 
-// Whether the lock file is held by some copy's exclusive flock.
-bool IsLockFileLocked(const std::string& lock)
-{
-    const int handle = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool locked = flock(handle, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(handle);
-    return locked;
-}
-
 // The very first start on a full disk: neither the game's folder nor its lock file can be made, and the game
-// runs. Room is made: a second copy started then, which could make them, is still refused before it reads or
-// writes any of the player's files; the first takes its lock file within a few seconds of play.
+// runs; a copy of another game beside it runs too. Room is made: a second copy started then, which could make
+// them, is still refused before it reads or writes any of the player's files; the first takes its lock file
+// within a few seconds of play.
 TEST_F(ShellTest, AFirstStartOnAFullDiskKeepsASecondCopyOutOnceRoomIsMade)
 {
     TovikTest::TempDir data, scratch;
@@ -576,6 +563,13 @@ TEST_F(ShellTest, AFirstStartOnAFullDiskKeepsASecondCopyOutOnceRoomIsMade)
     ASSERT_EQ(folder.rfind(data.Path().string(), 0), 0u) << folder;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(lock).parent_path()))
         << "the game's folder was made on a full disk";
+    // A copy of another game of the same maker, started meanwhile, whose folder lies beside this one's, runs.
+    const std::filesystem::path makers = std::filesystem::path(lock).parent_path().parent_path();
+    CFolderLock anotherGame;
+    EXPECT_EQ(anotherGame.Take((makers / "Another Game" / "profile").string() + "/"),
+              CFolderLock::EResult::Taken)
+        << "refused for this game's copy";
+    anotherGame.Release();
 
     // Room is made; the first copy tries its writes again only after a while of play.
     CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing);
@@ -586,11 +580,12 @@ TEST_F(ShellTest, AFirstStartOnAFullDiskKeepsASecondCopyOutOnceRoomIsMade)
     EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
     EXPECT_TRUE(TovikTest::ReadFolderFiles(folder).empty()) << "the refused copy wrote the player's files";
 
-    for (int frame = 0; frame < 200 && !IsLockFileLocked(lock); ++frame)
+    for (int frame = 0; frame < 200 && !TovikTest::IsFileLockedExclusively(lock); ++frame)
         ASSERT_NO_FATAL_FAILURE(Frame(16));
-    EXPECT_TRUE(IsLockFileLocked(lock)) << "the first copy took its lock file once it could";
+    EXPECT_TRUE(TovikTest::IsFileLockedExclusively(lock))
+        << "the first copy took its lock file once it could";
     app.reset();
-    EXPECT_FALSE(IsLockFileLocked(lock));
+    EXPECT_FALSE(TovikTest::IsFileLockedExclusively(lock));
     const auto [ran, said] = RunASecondCopy(data.Path().string(), scratch.File("started.txt"));
     EXPECT_EQ(ran, 0) << said;
     EXPECT_NE(said.find("second copy started"), std::string::npos) << said;

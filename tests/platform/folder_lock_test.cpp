@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,17 +28,6 @@ struct SLockPlace {
     // game's folder is made beside the lock file), nor the one above it.
     bool lockFilesFolderMissing = false;
 };
-
-// Whether a lock file is held by an exclusive flock of some holder.
-bool IsLockFileLocked(const std::string& lock)
-{
-    const int handle = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool locked = flock(handle, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(handle);
-    return locked;
-}
 
 class AFolderLock : public ::testing::TestWithParam<SLockPlace> {
 protected:
@@ -127,10 +114,10 @@ TEST_P(AFolderLock, TakesItsLockFileOnceItCan)
     const bool room = GetParam().second == CFolderLock::ERefusedForTests::kNothing;
     EXPECT_EQ(first.TakeLockFileOnceItCan(), room);
     EXPECT_EQ(std::filesystem::exists(lock), room);
-    EXPECT_EQ(IsLockFileLocked(lock), room);
+    EXPECT_EQ(TovikTest::IsFileLockedExclusively(lock), room);
     EXPECT_EQ(first.WantsItsLockFile(), !room);
     first.Release();
-    EXPECT_FALSE(IsLockFileLocked(lock));
+    EXPECT_FALSE(TovikTest::IsFileLockedExclusively(lock));
 }
 
 constexpr CFolderLock::ERefusedForTests kMade = CFolderLock::ERefusedForTests::kNothing;
