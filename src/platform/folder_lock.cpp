@@ -225,8 +225,19 @@ bool CFolderLock::TakeLockFileOnceItCan()
                   "the lock file '%s' of '%s' is held", LockFilePath(m_folder).c_str(), m_folder.c_str());
         return true;
     }
+    if (result == EResult::HeldElsewhere) {
+        // A copy the name did not reach (on another machine) took it meanwhile: this one is no copy refused
+        // there, and leaves no mark on it.
+        if (m_refusedHandle >= 0) {
+            close(m_refusedHandle);
+            m_refusedHandle = -1;
+        }
+        TOVIK_LOG(nullptr, LOG_WARNING, "CFolderLock::TakeLockFileOnceItCan",
+                  "the lock file '%s' of '%s' is held by a copy elsewhere", LockFilePath(m_folder).c_str(),
+                  m_folder.c_str());
+    }
     if (result != EResult::Failed)
-        // Held on another machine, or unusable: trying again changes nothing.
+        // Held elsewhere, or unusable: trying again changes nothing.
         m_lockFileGivenUp = true;
     return false;
 }

@@ -67,11 +67,10 @@ public:
     enum class ERefusedForTests { kNothing, kWriting, kWritingAndReading, kCreating, kCreatingWithoutRoom };
     static void SetRefusedForTests(ERefusedForTests refused);
 
+private:
     // The folder's name as a copy takes it (an abstract socket's name without its leading zero byte): the
     // folder's full path with its links resolved, as far as it is there.
     static std::string NameOf(const std::string& folder);
-
-private:
     // The lock file: makes (when it may), opens and locks it; the result of Take for it. What keeps it from
     // being made, opened or locked is logged when `tellWhy`.
     EResult TakeLockFile(bool tellWhy);
@@ -83,7 +82,8 @@ private:
     int m_name = -1;
     // Connections of copies refused by the name, accepted, while they may still be open.
     mutable std::vector<int> m_refusedCopies;
-    // The lock file is held by a copy elsewhere (on another machine): this holder stops trying to take it.
+    // The lock file is held by a copy elsewhere (on another machine), or no copy can hold it: this holder
+    // stops trying to take it.
     bool m_lockFileGivenUp = false;
     // Refused: the lock object, marked for the holder until this lock is let go or taken again (the
     // lock file with a record lock, or a connection to the holder's name).
