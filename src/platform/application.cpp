@@ -293,6 +293,12 @@ void Application::Tick()
     try {
         const bool fastForward = IsFastForwarding();
         m_game.SampleTimer(m_runningTime, m_absoluteTime, m_frameDelta);
+        // The player's files locked by their folder's name alone (no room for the lock file at the start):
+        // the lock file is taken once it can be made, for copies that the name does not reach.
+        if (m_playerFilesLock.WantsItsLockFile() && m_absoluteTime >= m_nextLockFileTry) {
+            m_nextLockFileTry = m_absoluteTime + kLockFileRetrySeconds;
+            m_playerFilesLock.TakeLockFileOnceItCan();
+        }
         if (m_frameDelta > 0.0 || m_redrawRequested || fastForward)
             Update(m_frameDelta);
         if (m_renderSuspendCounter <= 0 || m_redrawRequested || fastForward) {

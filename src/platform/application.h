@@ -161,6 +161,9 @@ private:
     Win32::HNamedMutex m_instanceMutex = nullptr;
     // The one-copy lock of the player's files, held while the game runs.
     CFolderLock m_playerFilesLock;
+    // When the lock, held by the folder's name alone, next tries to take its lock file (absolute time).
+    double m_nextLockFileTry = 0;
+    static constexpr double kLockFileRetrySeconds = 2.0;
     std::uint32_t m_windowedStyle = Win32::STYLE_WINDOWED_GAME;
     std::uint32_t m_fullScreenStyle = Win32::STYLE_FULLSCREEN_GAME;
     bool m_pendingModeSwitch = false;

@@ -238,6 +238,19 @@ int IDurableFileLayer::Hold(const std::string&)
 
 void IDurableFileLayer::Release(const std::vector<int>&) {}
 
+bool IDurableFileLayer::MakeFolder(const std::string& osFolder)
+{
+    return CreateDirectoryRecursive(osFolder);
+}
+
+bool MakeFolderForDurableWrites(const std::string& folder, std::string* error)
+{
+    if (GetDurableFileLayer().MakeFolder(ToOsPath(MapProgramDataPath(folder))))
+        return true;
+    return ReportFailure(nullptr, LOG_ERROR, "MakeFolderForDurableWrites", folder,
+                         "the folder cannot be made", error);
+}
+
 IDurableFileLayer& GetDurableFileLayer()
 {
     return *g_layer;

@@ -31,6 +31,9 @@ public:
     virtual void Release(const std::vector<int>& handles);
     virtual bool Remove(const std::string& osPath) = 0;
     virtual bool SyncFolder(const std::string& osFolder) = 0;
+    // Makes the folder and any missing folders above it (one there already is made); false with errno set
+    // when it cannot be (a full disk: ENOSPC). This default makes them.
+    virtual bool MakeFolder(const std::string& osFolder);
 };
 
 // The layer in use; SetDurableFileLayer(nullptr) puts the POSIX one back.
@@ -49,6 +52,11 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string* 
 // Removes the file (an engine path; one that is not there is no failure) and syncs its folder, so that the
 // removal lasts.
 bool RemoveFileDurably(const std::string& path, std::string* error = nullptr);
+
+// Makes the folder (an engine path) that a durable write of a file in it needs, through the layer in use. On
+// failure the reason is logged, stored in `error` when given, and kept as the last durable write error: a
+// folder that cannot be made for want of room is a full disk, not a folder missing.
+bool MakeFolderForDurableWrites(const std::string& folder, std::string* error = nullptr);
 
 // The name of the temporary file a durable write of `path` uses: the path, this process's number and
 // ".tmp", so that two processes writing the same file never write, rename or remove each other's.

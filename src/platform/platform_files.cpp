@@ -536,25 +536,39 @@ std::string GetDocumentsFolder()
 // ---------------------------------------------------------------------------------------------------------
 // Folders and files
 
-void CreateDirectoryRecursive(const std::string& path)
+bool CreateDirectoryRecursive(const std::string& path)
 {
     const std::string osPath = ToOsPath(path);
-    if (osPath.empty() || ::mkdir(osPath.c_str(), 0777) == 0 || errno != ENOENT)
-        return;
+    if (osPath.empty())
+        return false;
+    // Made now, or there already as a folder; errno is kept from the making that failed.
+    auto made = [&osPath] {
+        if (::mkdir(osPath.c_str(), 0777) == 0)
+            return true;
+        const int refused = errno;
+        struct stat there {};
+        if (refused == EEXIST && ::stat(osPath.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+            return true;
+        errno = refused == EEXIST ? ENOTDIR : refused;
+        return false;
+    };
+    if (made())
+        return true;
+    if (errno != ENOENT)
+        return false;
     // A parent is missing: make it, then try once more.
     std::string parent = path;
     while (!parent.empty() && IsSeparator(parent.back()))
         parent.pop_back();
     const std::size_t separator = LastSeparator(parent);
     if (separator == std::string::npos)
-        return;
+        return false;
     parent.resize(separator);
     while (!parent.empty() && IsSeparator(parent.back()))
         parent.pop_back();
     if (parent.empty())
-        return;
-    CreateDirectoryRecursive(parent);
-    ::mkdir(osPath.c_str(), 0777);
+        return false;
+    return CreateDirectoryRecursive(parent) && made();
 }
 
 void DeleteDirectoryTree(const std::string& path, bool removeFolder)

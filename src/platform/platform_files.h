@@ -150,8 +150,9 @@ std::string GetAppDataFolder();
 std::string GetDesktopFolder();
 std::string GetDocumentsFolder();
 
-// Creates a folder and any missing parents; an existing folder is not an error.
-void CreateDirectoryRecursive(const std::string& path);
+// Creates a folder and any missing parents; an existing folder is not an error. False when the folder is not
+// there after it, errno then holding why the first folder that could not be made was not (ENOSPC: no room).
+bool CreateDirectoryRecursive(const std::string& path);
 // Deletes the files and folders inside a folder, leaving folders whose names begin with '.'; then removes
 // the folder itself when asked (which fails quietly when something was left in it). Symbolic links are
 // removed as links, never followed.

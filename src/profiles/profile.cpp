@@ -277,11 +277,12 @@ std::string XmlFileBytes(const std::shared_ptr<IXMLNode>& tree)
 bool WriteDurableFile(const SDurableFile& file)
 {
     const size_t cut = file.path.find_last_of("/\\");
-    if (cut != std::string::npos)
-        CreateDirectoryRecursive(MapProgramDataPath(file.path.substr(0, cut + 1)));
     std::string error;
+    // A folder that cannot be made keeps its reason (no room, no right) for the failure told.
+    bool written =
+        cut == std::string::npos || MakeFolderForDurableWrites(file.path.substr(0, cut + 1), &error);
     CDurableFileWriter writer(file.path);
-    bool written = writer.Open(&error);
+    written = written && writer.Open(&error);
     if (written && !file.copyPath.empty() && !writer.AddCopy(file.copyPath))
         TOVIK_LOG(nullptr, LOG_WARNING, "WriteXmlFileDurably", "the backup '%s' of '%s' could not be started",
                   file.copyPath.c_str(), file.path.c_str());

@@ -4,6 +4,8 @@
 // frames, a second instance refused, closing, and an exit while the game runs.
 #include "engine/game_services.h"
 
+#include "file_events.h"
+
 #include "audio/music_manager.h"
 #include "audio/song.h"
 #include "audio/sound.h"
@@ -531,6 +533,63 @@ INSTANTIATE_TEST_SUITE_P(
         SUnwritableLock{"AFullDiskWithRoomMadeSince", true,
                         CFolderLock::ERefusedForTests::kCreatingWithoutRoom, true}),
     [](const testing::TestParamInfo<SUnwritableLock>& info) { return std::string(info.param.what); });
+
+// The very first start on a full disk: neither the game's folder nor its lock file can be made, and the game
+// runs; a copy of another game beside it runs too. Room is made: a second copy started then, which could make
+// them, is still refused before it reads or writes any of the player's files; the first takes its lock file
+// within a few seconds of play.
+TEST_F(ShellTest, AFirstStartOnAFullDiskKeepsASecondCopyOutOnceRoomIsMade)
+{
+    TovikTest::TempDir data, scratch;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", data.Path().string()};
+    CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kCreatingWithoutRoom);
+    struct SBack {
+        ~SBack() { CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing); }
+    } back;
+    FileEvents::CFailingDisk full(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse layerInUse(full);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The start-up's first write is refused (the players' list, loaded in the background, writes the global
+    // profile): bounded by the wall clock, as other threads may be kept waiting on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (full.refused == 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_NO_FATAL_FAILURE(Frame(16));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(full.refused, 0);
+    game.GetProject()->WaitForSaveJob();
+    const std::string folder = game.ProjectPlayerDataFolder();
+    const std::string lock = CFolderLock::LockFilePath(folder);
+    ASSERT_EQ(folder.rfind(data.Path().string(), 0), 0u) << folder;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(lock).parent_path()))
+        << "the game's folder was made on a full disk";
+    // A copy of another game of the same maker, started meanwhile, whose folder lies beside this one's, runs.
+    const std::filesystem::path makers = std::filesystem::path(lock).parent_path().parent_path();
+    CFolderLock anotherGame;
+    EXPECT_EQ(anotherGame.Take((makers / "Another Game" / "profile").string() + "/"),
+              CFolderLock::EResult::Taken)
+        << "refused for this game's copy";
+    anotherGame.Release();
+
+    // Room is made; the first copy tries its writes again only after a while of play.
+    CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing);
+    full.failing = false;
+    const auto [refused, told] = RunASecondCopy(data.Path().string(), scratch.File("refused.txt"));
+    EXPECT_EQ(refused, 0) << told;
+    EXPECT_NE(told.find("second copy refused"), std::string::npos) << told;
+    EXPECT_NE(told.find("The Lantern Keeper is already running."), std::string::npos) << told;
+    EXPECT_TRUE(TovikTest::ReadFolderFiles(folder).empty()) << "the refused copy wrote the player's files";
+
+    for (int frame = 0; frame < 200 && !TovikTest::IsFileLockedExclusively(lock); ++frame)
+        ASSERT_NO_FATAL_FAILURE(Frame(16));
+    EXPECT_TRUE(TovikTest::IsFileLockedExclusively(lock))
+        << "the first copy took its lock file once it could";
+    app.reset();
+    EXPECT_FALSE(TovikTest::IsFileLockedExclusively(lock));
+    const auto [ran, said] = RunASecondCopy(data.Path().string(), scratch.File("started.txt"));
+    EXPECT_EQ(ran, 0) << said;
+    EXPECT_NE(said.find("second copy started"), std::string::npos) << said;
+}
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
 {

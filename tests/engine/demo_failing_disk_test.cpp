@@ -19,6 +19,7 @@
 #include "filesystem/locale_editor.h"
 #include "filesystem/locale_system.h"
 #include "game/diary/achievement.h"
+#include "platform/folder_lock.h"
 #include "platform/win32/win32_system.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
@@ -450,22 +451,51 @@ TEST_F(DemoStartUpTest, ANewPlayerBesideAPlayerWithASaveIsToldNothingWasSaved)
     EXPECT_TRUE(FailureBoxFontHoldsItsText(*Project()));
 }
 
-// A first start on a player's folder that cannot be written: the start-up's player files fail before any
-// player exists, and the box over the name screen says that nothing was saved before.
-TEST_F(DemoStartUpTest, AFirstStartOnAFolderThatCannotBeWrittenIsToldNothingWasSaved)
+// A first start where the player's folder cannot be made, and what stops it: the box the start-up's player
+// files fail with.
+struct SFirstStartRefused {
+    const char* what;
+    // The disk's refusal, and its stand-in for the lock file beside the game's folder.
+    int error;
+    CFolderLock::ERefusedForTests lock;
+    const char* told;
+};
+
+class AFirstStartWithoutThePlayersFolder : public DemoFixture,
+                                           public ::testing::WithParamInterface<SFirstStartRefused> {};
+
+// A first start where the player's folder cannot be made (a data folder that cannot be written, or a full
+// disk): the start-up's player files fail before any player exists, and the box over the name screen says why
+// (a full disk as a full disk, not as a folder missing) and that nothing was saved before.
+TEST_P(AFirstStartWithoutThePlayersFolder, IsToldWhyAndThatNothingWasSaved)
 {
     Close();
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(userData.Path()))
         std::filesystem::remove_all(entry.path());
-    FileEvents::CFailingDisk failing(GetDurableFileLayer(), EROFS);
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), GetParam().error);
     FileEvents::CLayerInUse layerInUse(failing);
+    CFolderLock::SetRefusedForTests(GetParam().lock);
+    struct SBack {
+        ~SBack() { CFolderLock::SetRefusedForTests(CFolderLock::ERefusedForTests::kNothing); }
+    } back;
     Make();
     ASSERT_NO_FATAL_FAILURE(Launch());
     Play(2.0);
     EXPECT_GT(failing.refused, 0) << "the start-up writes the player files";
+    EXPECT_TRUE(FileEvents::ReadTree(userData.Path()).empty()) << "no file can be made";
     ASSERT_EQ(TopDialog(), "SaveFailed");
-    EXPECT_EQ(FailureBoxText(*Project()), "SAVE_FAILED_READ_ONLY_NONE_KEPT") << "nothing was ever saved";
+    EXPECT_EQ(FailureBoxText(*Project()), GetParam().told) << "nothing was ever saved";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, AFirstStartWithoutThePlayersFolder,
+    ::testing::Values(SFirstStartRefused{"AFolderThatCannotBeWritten", EROFS,
+                                         CFolderLock::ERefusedForTests::kCreating,
+                                         "SAVE_FAILED_READ_ONLY_NONE_KEPT"},
+                      SFirstStartRefused{"AFullDisk", ENOSPC,
+                                         CFolderLock::ERefusedForTests::kCreatingWithoutRoom,
+                                         "SAVE_FAILED_DISK_FULL_NONE_KEPT"}),
+    [](const testing::TestParamInfo<SFirstStartRefused>& info) { return std::string(info.param.what); });
 
 // The save of the shed's door opened, killed at each of its file events; at the next start a game is won on
 // the Puzzles page before Start, whose save writes the progress file as a save of its own pack. A kill after

@@ -76,12 +76,17 @@ public:
     {
         return Before(kOther) && m_real.SyncFolder(folder);
     }
+    // A folder there already asks nothing of the disk.
+    bool MakeFolder(const std::string& folder) override
+    {
+        return fs::is_directory(folder) || (Before(kMakeFolder) && m_real.MakeFolder(folder));
+    }
 
     // The files put in place, by name, with the times each was.
     std::map<std::string, int> renames;
 
 protected:
-    enum ECall { kCreate, kWrite, kOther };
+    enum ECall { kCreate, kWrite, kMakeFolder, kOther };
     // Called before each call is passed on; false fails the call (errno set by the test's layer).
     virtual bool Before(ECall call) = 0;
 
@@ -134,7 +139,7 @@ private:
 };
 
 // A disk that refuses the player's files while `failing`: a full disk fails each write with ENOSPC, a
-// read-only folder each file's creation with EROFS.
+// read-only folder each file's creation with EROFS; either refuses a folder to be made.
 class CFailingDisk final : public CForwardingLayer {
 public:
     CFailingDisk(IDurableFileLayer& real, int error) : CForwardingLayer(real), m_error(error) {}
@@ -144,7 +149,7 @@ public:
 private:
     bool Before(ECall call) override
     {
-        if (!failing || call != (m_error == ENOSPC ? kWrite : kCreate))
+        if (!failing || (call != kMakeFolder && call != (m_error == ENOSPC ? kWrite : kCreate)))
             return true;
         ++refused;
         errno = m_error;

@@ -1,7 +1,8 @@
-// The one-copy lock of the player's folder, in both of its objects: the lock file beside the folder, and the
-// folder that would hold it where no lock file can be made (a read-only place, a full disk). A second holder
-// is refused by either, and the holder learns that a copy it refused is telling its player, until that copy
-// ends.
+// The one-copy lock of the player's folder, in both of its objects: the folder's name and the lock file
+// beside the folder, where one can be made (not in a read-only place, nor on a full disk, nor where the
+// folder to hold it cannot be made). A second holder is refused, a holder of another folder beside it never
+// is, a holder by the name alone takes its lock file once it can, and the holder learns that a copy it
+// refused is telling its player, until that copy ends.
 #include "platform/folder_lock.h"
 
 #include "support/test_support.h"
@@ -23,6 +24,9 @@ struct SLockPlace {
     // read-only folder, a full disk): nothing, or the tests' stand-in for it.
     CFolderLock::ERefusedForTests first;
     CFolderLock::ERefusedForTests second;
+    // The folder that holds the lock file is not there yet at the first holder's start (a first start: the
+    // game's folder is made beside the lock file), nor the one above it.
+    bool lockFilesFolderMissing = false;
 };
 
 class AFolderLock : public ::testing::TestWithParam<SLockPlace> {
@@ -39,7 +43,11 @@ protected:
         CFolderLock::SetRefusedForTests(GetParam().second);
     }
     TovikTest::TempDir data;
-    const std::string folder = data.File("player");
+    // The player's folder of a game, and of another game of the same maker beside it.
+    const std::string folder =
+        GetParam().lockFilesFolderMissing ? data.File("maker/game/player") : data.File("player");
+    const std::string otherGames =
+        GetParam().lockFilesFolderMissing ? data.File("maker/other/player") : data.File("other");
 };
 
 TEST_P(AFolderLock, RefusesASecondHolderUntilTheFirstLetsGo)
@@ -84,6 +92,34 @@ TEST_P(AFolderLock, TellsTheHolderWhileACopyItRefusedLives)
     EXPECT_FALSE(held.IsACopyRefused()) << "the refused copy has ended";
 }
 
+// A copy of another game, whose folder lies beside this one's (under the same maker's folder, or the same
+// data folder), is no second copy: it is let run, in the same place, while the first holds its own.
+TEST_P(AFolderLock, LetsAnotherFolderBesideItBeTaken)
+{
+    CFolderLock first, otherGame;
+    ASSERT_NO_FATAL_FAILURE(TakeFirst(first));
+    EXPECT_EQ(otherGame.Take(otherGames), CFolderLock::EResult::Taken);
+    EXPECT_TRUE(first.IsHeld());
+    CFolderLock second;
+    EXPECT_EQ(second.Take(folder), CFolderLock::EResult::HeldElsewhere) << "nor does it let the first go";
+}
+
+// A holder whose lock file could not be made takes it once it can: a copy that its name does not reach (on
+// another machine) meets it there.
+TEST_P(AFolderLock, TakesItsLockFileOnceItCan)
+{
+    CFolderLock first;
+    ASSERT_NO_FATAL_FAILURE(TakeFirst(first));
+    const std::string lock = CFolderLock::LockFilePath(folder);
+    const bool room = GetParam().second == CFolderLock::ERefusedForTests::kNothing;
+    EXPECT_EQ(first.TakeLockFileOnceItCan(), room);
+    EXPECT_EQ(std::filesystem::exists(lock), room);
+    EXPECT_EQ(TovikTest::IsFileLockedExclusively(lock), room);
+    EXPECT_EQ(first.WantsItsLockFile(), !room);
+    first.Release();
+    EXPECT_FALSE(TovikTest::IsFileLockedExclusively(lock));
+}
+
 constexpr CFolderLock::ERefusedForTests kMade = CFolderLock::ERefusedForTests::kNothing;
 constexpr CFolderLock::ERefusedForTests kReadOnly = CFolderLock::ERefusedForTests::kCreating;
 constexpr CFolderLock::ERefusedForTests kFull = CFolderLock::ERefusedForTests::kCreatingWithoutRoom;
@@ -95,7 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SLockPlace{"AFullDiskWithoutALockFile", kFull, kFull},
                       // Room is made after the first holder has locked the folder:
                       // the second makes the lock file, and still meets the first.
-                      SLockPlace{"AFullDiskWithRoomMadeSince", kFull, kMade}),
+                      SLockPlace{"AFullDiskWithRoomMadeSince", kFull, kMade},
+                      // A first start: the folder to hold the lock file cannot be made either.
+                      SLockPlace{"AReadOnlyPlaceWithoutTheLockFilesFolder", kReadOnly, kReadOnly, true},
+                      SLockPlace{"AFullDiskWithoutTheLockFilesFolder", kFull, kFull, true},
+                      // Room is made since: the second makes the folder and the lock file, and still meets
+                      // the first.
+                      SLockPlace{"AFullDiskWithTheLockFilesFolderMadeSince", kFull, kMade, true}),
     [](const testing::TestParamInfo<SLockPlace>& info) { return std::string(info.param.what); });
 
 } // namespace

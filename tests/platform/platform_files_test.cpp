@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -310,11 +311,25 @@ TEST(Folders, CreateWithParentsAndTrailingSeparator)
 {
     TovikTest::TempDir dir;
     fs::create_directory(dir.Path() / "a");
-    CreateDirectoryRecursive(dir.File("a") + "\\b/c\\");
+    EXPECT_TRUE(CreateDirectoryRecursive(dir.File("a") + "\\b/c\\"));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "a" / "b" / "c"));
-    CreateDirectoryRecursive(dir.File("a/b/c")); // already there: nothing happens
+    EXPECT_TRUE(CreateDirectoryRecursive(dir.File("a/b/c"))); // already there: nothing happens
     EXPECT_TRUE(fs::is_directory(dir.Path() / "a" / "b" / "c"));
-    CreateDirectoryRecursive("");
+    EXPECT_FALSE(CreateDirectoryRecursive(""));
+}
+
+// A folder that cannot be made answers false with the reason of the first making that failed: a plain file
+// where it, or a folder above it, should be.
+TEST(Folders, CreateTellsWhyAFolderCannotBeMade)
+{
+    TovikTest::TempDir dir;
+    TovikTest::WriteFile(dir.File("file"), "f");
+    for (const char* folder : {"file", "file/below", "file/below/further"}) {
+        SCOPED_TRACE(folder);
+        errno = 0;
+        EXPECT_FALSE(CreateDirectoryRecursive(dir.File(folder)));
+        EXPECT_EQ(errno, ENOTDIR);
+    }
 }
 
 TEST(Folders, DeleteTreeLeavesDotFoldersAndDoesNotFollowLinks)

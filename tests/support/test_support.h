@@ -49,6 +49,8 @@ struct ScopedDataHome : ScopedEnvironmentVariable {
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// Whether the file is there and held by an exclusive flock (of any process, this one's too).
+bool IsFileLockedExclusively(const std::string& path);
 
 // The folder of committed test data (tests/data), from the TOVIK_TEST_DATA environment variable.
 std::string DataPath(const std::string& name);
