@@ -522,10 +522,14 @@ TEST(ClassFieldsDocTest, EveryBoardKindOfThePuzzlesPageHasItsSectionInTheGuide)
     ASSERT_TRUE(InitializeReflection());
     std::set<std::string> placed, puzzles;
     AddClassNamesOf(SourceRoot() / "demo" / "Game", placed, &puzzles);
-    std::ifstream in(SourceRoot() / "docs" / "making-a-game.md");
-    std::stringstream guide;
-    guide << in.rdbuf();
-    const std::set<std::string> sections = ClassesWithASection(guide.str());
+    // A board kind's section is in the guide or on the page of the boards it has no section for.
+    std::set<std::string> sections;
+    for (const char* page : {"making-a-game.md", "boards.md"}) {
+        std::ifstream in(SourceRoot() / "docs" / page);
+        std::stringstream text;
+        text << in.rdbuf();
+        sections.merge(ClassesWithASection(text.str()));
+    }
     const std::shared_ptr<CClassTypeInfo> minigame = FindClassByName("CBaseMinigame");
     ASSERT_TRUE(minigame);
     std::set<std::string> boards;
@@ -537,7 +541,7 @@ TEST(ClassFieldsDocTest, EveryBoardKindOfThePuzzlesPageHasItsSectionInTheGuide)
     for (const std::string& board : boards) {
         const bool hasSection = sections.count(board) != 0;
         const bool listed = BoardsWithoutASection().count(board) != 0;
-        EXPECT_TRUE(hasSection || listed) << board << " has no section in making-a-game.md";
+        EXPECT_TRUE(hasSection || listed) << board << " has no section in making-a-game.md or boards.md";
         EXPECT_FALSE(hasSection && listed) << board << " has its section now: take it off the list";
     }
     for (const std::string& board : BoardsWithoutASection())
