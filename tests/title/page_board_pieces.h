@@ -83,6 +83,31 @@ inline void CollectPlaces(const Tovik::HierarchyObjectPtr& root, PiecePlaces& pl
         CollectPlaces(root->GetChildObject(i), places);
 }
 
+// The places unlike those of the other run, one a line; a widget shown in one run and not in the other
+// counts too.
+inline std::string UnlikePlaces(const PiecePlaces& places, const PiecePlaces& expected)
+{
+    std::string unlike;
+    for (const auto& [path, place] : expected) {
+        auto now = places.find(path);
+        if (now == places.end()) {
+            unlike += "\n" + path + " not shown";
+            continue;
+        }
+        const SPiecePlace& p = now->second;
+        if (std::hypot(p.at.x - place.at.x, p.at.y - place.at.y) > 1.5f ||
+            std::fabs(p.rotation - place.rotation) > 0.02f)
+            unlike += "\n" + path + " at " + std::to_string(p.at.x) + ":" + std::to_string(p.at.y) +
+                      " turned " + std::to_string(p.rotation) + "; expected at " +
+                      std::to_string(place.at.x) + ":" + std::to_string(place.at.y) + " turned " +
+                      std::to_string(place.rotation);
+    }
+    for (const auto& [path, place] : places)
+        if (!expected.count(path))
+            unlike += "\n" + path + " shown";
+    return unlike;
+}
+
 class PageBoardPiecesTest : public TitleBoardTest {
 protected:
     static constexpr float kPieceStep = 1.0f / 30.0f;
@@ -153,29 +178,9 @@ protected:
         CollectPlaces(map->GetRoot(), places);
         return places;
     }
-    // The places unlike those of the other run, one a line; a widget shown in one run and not in the other
-    // counts too.
     static std::string Unlike(const PiecePlaces& places, const PiecePlaces& expected)
     {
-        std::string unlike;
-        for (const auto& [path, place] : expected) {
-            auto now = places.find(path);
-            if (now == places.end()) {
-                unlike += "\n" + path + " not shown";
-                continue;
-            }
-            const SPiecePlace& p = now->second;
-            if (std::hypot(p.at.x - place.at.x, p.at.y - place.at.y) > 1.5f ||
-                std::fabs(p.rotation - place.rotation) > 0.02f)
-                unlike += "\n" + path + " at " + std::to_string(p.at.x) + ":" + std::to_string(p.at.y) +
-                          " turned " + std::to_string(p.rotation) + "; expected at " +
-                          std::to_string(place.at.x) + ":" + std::to_string(place.at.y) + " turned " +
-                          std::to_string(place.rotation);
-        }
-        for (const auto& [path, place] : places)
-            if (!expected.count(path))
-                unlike += "\n" + path + " shown";
-        return unlike;
+        return UnlikePlaces(places, expected);
     }
 };
 
