@@ -78,15 +78,12 @@ const std::set<std::string> kBoardsMendedElsewhere = {
     "puzzles_boards_MemoGateHolder",
     "puzzles_gears_BallPathHolder",
     "puzzles_gears_ClockworkHolder",
-    "puzzles_gears_LanternHolder",
     "puzzles_gears_MusicBoxHolder",
-    "puzzles_match_beads",
     "puzzles_mazes_MazeHolder",
     "puzzles_mazes_SlidingBlocksHolder",
     "puzzles_mazes_SokobanHolder",
-    "puzzles_tiles_SeparateHolder",
-    "story_crates",
     "puzzles_rotating_GearsLabyrinthHolder",
+    "story_crates",
 };
 
 // The gestures that move a board before its state is saved: several, so that the save holds what the player
