@@ -14,7 +14,7 @@ set(tovik_long_cases
     "^MatchManyBoard/WrittenGemRestWalkTest\\." 8
     "^(Restarts/DemoRestartCaseTest\\.|DemoTilesPuzzlesTest\\.EveryGameSolvedThroughRealInput)" 7
     "^EveryPageBoard/PageBoard(Extremes|RestWalk)Test\\..*/puzzles_(title_LabyrinthHolder|match_beads|rotating_Rotat)" 5
-    "^(Wins|Leaves|Crashes)/Demo" 4
+    "^(Wins|Leaves|Crashes|Boards)/Demo" 4
     "^(BothMapForms/GuideGameTest\\.PlaysByClicks|ProfileEngineTest\\.DamagedProfileFiles|PlayerFiles/)" 4
     # The demo's other cases, which play it from a saved stage of the story: 2.4 s each on average.
     "^Demo" 3)

@@ -1,15 +1,16 @@
 // Every board of the demo's "Puzzles" page brought to its finish, by its own skip or by its own finish (the
-// call a solve by play ends in), then put through every gesture of the pass: the pointer hovered over,
-// pressed and released on, and dragged from each widget of the board shown, by touch and by mouse (where a
-// press picks a piece up), a grid of points of the screen pressed and dragged, and every key pressed and
-// typed. A finished game takes no input, whatever the widget's class: after each gesture the board's saved
-// form is the one it had at the finish, and no sound was played (the lantern's pieces, which still turn on a
-// click after the finish, excepted). Its animations have come to rest: the clockwork's and the music box's
-// motors turn no gear after the finish. The presses also reach the game past its hit test: the door's
-// handle, a plain panel wired to the game, the picklock's tray button, the bells counted by a sequence
-// object. A carry of a piece under way when the board is finished, by its skip or by its own finish from a
-// frame (as a timer finishes it), by touch and by mouse, ends with every piece where the same finish puts
-// it with nothing carried, also after a save and load, and the rest of the carry moves nothing.
+// call a solve by play ends in), or by its skip and then a restart (saved, read back and entered), then put
+// through every gesture of the pass: the pointer hovered over, pressed and released on, and dragged from each
+// widget of the board shown, by touch and by mouse (where a press picks a piece up), a grid of points of the
+// screen pressed and dragged, and every key pressed and typed. A finished game takes no input, whatever the
+// widget's class: after each gesture the board's saved form is the one it had at the finish, and no sound was
+// played (the lantern's pieces, which still turn on a click after the finish, excepted). Its animations have
+// come to rest: the clockwork's and the music box's motors turn no gear after the finish. The presses also
+// reach the game past its hit test: the door's handle, a plain panel wired to the game, the picklock's tray
+// button, the bells counted by a sequence object. A carry of a piece under way when the board is finished, by
+// its skip or by its own finish from a frame (as a timer finishes it), by touch and by mouse, ends with every
+// piece where the same finish puts it with nothing carried, also after a save and load, and the rest of the
+// carry moves nothing.
 #include "page_board_pieces.h"
 #include "page_boards.h"
 #include "title_board.h"
@@ -50,8 +51,9 @@ const std::vector<SPageBoard>& Boards()
     return *boards;
 }
 
-// How the board is brought to its finish.
-enum class FinishBy { TheSkip, ItsOwnFinish };
+// How the board is brought to its finish: by its skip, by its own finish, or by its skip with the game then
+// ended and started again (the board saved, read back and entered, as a restart finds it).
+enum class FinishBy { TheSkip, ItsOwnFinish, TheSkipThenARestart };
 
 // The sounds played while it lives: the mechanics cues and the sounds played by name, passed on to the
 // answers installed before.
@@ -171,10 +173,10 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
         GTEST_SKIP() << "no minigame on the board";
     for (const std::shared_ptr<CBaseMinigame>& game : games)
         if (game->IsActive() && !game->GetDontTouchHUD() && !game->IsHOMinigame()) {
-            if (How() == FinishBy::TheSkip)
-                game->SkipGame();
-            else
+            if (How() == FinishBy::ItsOwnFinish)
                 game->FinishGame();
+            else
+                game->SkipGame();
         }
     for (int frame = 0; frame < kSkipFrames && !AllFinished(); ++frame)
         Frame(kStep);
@@ -195,6 +197,12 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
     // The page's own wiring of the finish (a moment, then the arrow back) runs its course first.
     for (int frame = 0; frame < 150; ++frame)
         Frame(kStep);
+    if (How() == FinishBy::TheSkipThenARestart) {
+        ASSERT_NO_FATAL_FAILURE(Load(Save(MinigameTest::SaveForm::Binary), MinigameTest::SaveForm::Binary));
+        map->Activate();
+        for (int frame = 0; frame < 150; ++frame)
+            Frame(kStep);
+    }
     finished = Save(MinigameTest::SaveForm::Xml);
     sounds = std::make_unique<SoundRecorder>();
     for (int frame = 0; frame < 30; ++frame)
@@ -225,11 +233,14 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
 
 INSTANTIATE_TEST_SUITE_P(DemoBoards, PageBoardFinishedInputTest,
                          ::testing::Combine(::testing::Range(size_t(0), Boards().size()),
-                                            ::testing::Values(FinishBy::TheSkip, FinishBy::ItsOwnFinish)),
+                                            ::testing::Values(FinishBy::TheSkip, FinishBy::ItsOwnFinish,
+                                                              FinishBy::TheSkipThenARestart)),
                          [](const ::testing::TestParamInfo<std::tuple<size_t, FinishBy>>& info) {
+                             const FinishBy how = std::get<1>(info.param);
                              return PageBoardCaseName(Boards()[std::get<0>(info.param)].name) +
-                                    (std::get<1>(info.param) == FinishBy::TheSkip ? "_bySkip"
-                                                                                  : "_byOwnFinish");
+                                    (how == FinishBy::TheSkip        ? "_bySkip"
+                                     : how == FinishBy::ItsOwnFinish ? "_byOwnFinish"
+                                                                     : "_bySkipThenARestart");
                          });
 
 // How a piece is carried: by touch (a press and a move), or by the mouse (a press and a move, or, for a

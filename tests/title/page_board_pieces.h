@@ -6,6 +6,8 @@
 #include "page_boards.h"
 #include "title_board.h"
 
+#include "support/piece_places.h"
+
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/base_minigame.h"
 #include "widgets/widget.h"
@@ -49,39 +51,11 @@ inline const std::vector<SPageBoard>& PieceBoards()
     return *boards;
 }
 
-// Where a shown widget stands and how it is turned.
-struct SPiecePlace {
-    Tovik::vec2 at;
-    float rotation;
-};
-// The places by each widget's place in the map.
-using PiecePlaces = std::map<std::string, SPiecePlace>;
-
-// The object's place in the map: the names from the root down, each with its count among the earlier children
-// of its name (a move or a carry may bring a piece to the front, which changes its child index).
-inline std::string PathOf(const Tovik::HierarchyObjectPtr& object)
-{
-    std::string path;
-    for (Tovik::HierarchyObjectPtr at = object; at; at = at->GetParentObject()) {
-        Tovik::HierarchyObjectPtr parent = at->GetParentObject();
-        unsigned same = 0;
-        for (unsigned i = 0; parent && i < parent->GetChildCount() && parent->GetChildObject(i) != at; ++i)
-            if (parent->GetChildObject(i) && parent->GetChildObject(i)->GetName() == at->GetName())
-                ++same;
-        path = at->GetName() + "#" + std::to_string(same) + "/" + path;
-    }
-    return path;
-}
-// The shown widgets of the subtree (the root included), with their places.
-inline void CollectPlaces(const Tovik::HierarchyObjectPtr& root, PiecePlaces& places)
-{
-    if (!root)
-        return;
-    if (auto widget = Tovik::CastByClassDescriptor<Tovik::CWidget>(root); widget && widget->IsVisibleInTree())
-        places[PathOf(root)] = SPiecePlace{widget->GetWorldPosition(), widget->GetRotation()};
-    for (unsigned i = 0; i < root->GetChildCount(); ++i)
-        CollectPlaces(root->GetChildObject(i), places);
-}
+using TovikTest::CollectPlaces;
+using TovikTest::PathOf;
+using TovikTest::PiecePlaces;
+using TovikTest::SPiecePlace;
+using TovikTest::UnlikePlaces;
 
 class PageBoardPiecesTest : public TitleBoardTest {
 protected:
@@ -153,29 +127,9 @@ protected:
         CollectPlaces(map->GetRoot(), places);
         return places;
     }
-    // The places unlike those of the other run, one a line; a widget shown in one run and not in the other
-    // counts too.
     static std::string Unlike(const PiecePlaces& places, const PiecePlaces& expected)
     {
-        std::string unlike;
-        for (const auto& [path, place] : expected) {
-            auto now = places.find(path);
-            if (now == places.end()) {
-                unlike += "\n" + path + " not shown";
-                continue;
-            }
-            const SPiecePlace& p = now->second;
-            if (std::hypot(p.at.x - place.at.x, p.at.y - place.at.y) > 1.5f ||
-                std::fabs(p.rotation - place.rotation) > 0.02f)
-                unlike += "\n" + path + " at " + std::to_string(p.at.x) + ":" + std::to_string(p.at.y) +
-                          " turned " + std::to_string(p.rotation) + "; expected at " +
-                          std::to_string(place.at.x) + ":" + std::to_string(place.at.y) + " turned " +
-                          std::to_string(place.rotation);
-        }
-        for (const auto& [path, place] : places)
-            if (!expected.count(path))
-                unlike += "\n" + path + " shown";
-        return unlike;
+        return UnlikePlaces(places, expected);
     }
 };
 

@@ -137,11 +137,13 @@ void CHUD::PostLoad()
         return;
     if (std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock())
         label->SetVisible(false);
+    // A HUD read back from a save holds the connections it was saved with: each is made once, so that a
+    // click calls the HUD once whatever run the map was saved in.
     std::shared_ptr<CRttiClass> self = GetSelf();
     if (std::shared_ptr<CWidget> skip = m_MGSkipButton.Lock())
-        skip->ConnectTrigger("OnClick", self, "PlayerPushedSkipButton");
+        skip->ConnectTriggerOnce("OnClick", self, "PlayerPushedSkipButton");
     if (std::shared_ptr<CWidget> guidelines = m_MGGuidelinesButton.Lock())
-        guidelines->ConnectTrigger("OnClick", self, "PlayerPushedMgGuidelines");
+        guidelines->ConnectTriggerOnce("OnClick", self, "PlayerPushedMgGuidelines");
     // The inventory mode is current since construction, so this changes nothing.
     SetMode(cHudModeManager::kInventoryMode, true);
 }

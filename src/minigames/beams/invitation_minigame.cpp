@@ -178,7 +178,7 @@ void CInvitationPin::Update(float dt)
     std::shared_ptr<CItem> gear = GetInsertedItem();
     if (!(m_spinElapsed < m_spinDuration) || !game || !gear)
         return;
-    // No gear was found in the slots at the start: nothing to measure the spin by, so no spin.
+    // No gear was found in the slots: nothing to measure the spin by, so no spin.
     const float reference = game->GetReferenceGearWidth();
     if (!(reference > 0.0f))
         return;
@@ -227,6 +227,14 @@ void CInvitationMinigame::InitGame()
     m_rightPins = InvitationMinigame::PinsUnder(m_RightPinGroup);
     for (const std::shared_ptr<CInvitationPin>& pin : Pins())
         pin->LinkTo(self);
+    // The spin is measured by the widest gear the slots hold as their own (their first child), measured at
+    // every set-up, so that a board resumed by a restart turns as the one started from the page.
+    m_referenceWidth = 0.0f;
+    for (reference_ptr<CHierarchyObject>* container : {&m_LeftContainer, &m_RightContainer})
+        for (const std::shared_ptr<CInvitationPin>& slot : InvitationMinigame::PinsUnder(*container))
+            if (std::shared_ptr<CItem> gear = InvitationMinigame::FirstChildItem(slot))
+                if (gear->GetWidth() > m_referenceWidth)
+                    m_referenceWidth = gear->GetWidth();
 }
 
 void CInvitationMinigame::OnGameStarted()
@@ -237,9 +245,6 @@ void CInvitationMinigame::OnGameStarted()
             if (std::shared_ptr<CItem> gear = InvitationMinigame::FirstChildItem(slot))
                 if (slot->GetInsertedItem() != gear && !slot->FindOtherBoxHolding(gear))
                     slot->InsertItem(gear);
-            if (std::shared_ptr<CItem> gear = InvitationMinigame::FirstChildItem(slot))
-                if (gear->GetWidth() > m_referenceWidth)
-                    m_referenceWidth = gear->GetWidth();
         }
 }
 
