@@ -370,6 +370,18 @@ void CSokobanBoard::UpdateMovement(float dt)
     }
 }
 
+void CSokobanBoard::TakeSavedFacing()
+{
+    if (!m_FacingSaved)
+        return;
+    const SSokobanPos saved{m_SavedFacingX, m_SavedFacingY};
+    // Only a step of one cell is a direction; anything else in a save keeps the start's facing.
+    if (std::abs(saved.column) + std::abs(saved.row) != 1)
+        return;
+    m_lastDirection = saved;
+    m_facingAngle = SokobanMoves::AngleOf(m_lastDirection);
+}
+
 void CSokobanBoard::FinishMove()
 {
     if (!m_moving)
