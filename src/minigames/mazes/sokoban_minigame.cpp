@@ -1068,6 +1068,22 @@ bool CSokobanMinigame::IsBusy() const
     return m_board && m_board->IsMoving();
 }
 
+bool CSokobanMinigame::IsInFlight(float& remaining) const
+{
+    if (m_board && m_board->IsMoving()) {
+        remaining = 1000.0f;
+        return true;
+    }
+    return CBaseMinigame::IsInFlight(remaining);
+}
+
+void CSokobanMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (m_board)
+        m_board->LandMove();
+}
+
 void CSokobanMinigame::InitGame()
 {
     m_board.reset();

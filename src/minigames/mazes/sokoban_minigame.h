@@ -275,6 +275,8 @@ public:
     // The point and the tangent of the smoothed path at the step index and the progress in it.
     void GetPathPoint(int index, float t, vec2& point, vec2& tangent) const;
     void FinishMove();
+    // The walk under way played to its end at once: the player on its last cell, a push landed.
+    void LandMove();
 
     // ---- what the minigame and the pieces ask -----------------------------------------------------------
     int GetRowCount() const { return m_rows; }
@@ -366,6 +368,9 @@ public:
     void DetachAll() override;
     // A move of the player plays.
     bool IsBusy() const override;
+    // The player's walk (and the push it makes) is in flight while it plays, and lands on its last cell.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
 
     const std::shared_ptr<CSokobanBoard>& GetBoard() const { return m_board; }
 

@@ -382,6 +382,15 @@ void CSokobanBoard::TakeSavedFacing()
     m_facingAngle = SokobanMoves::AngleOf(m_lastDirection);
 }
 
+void CSokobanBoard::LandMove()
+{
+    // A second a round: a turn ends within one, and a walk takes as many cells as its speed; a path is no
+    // longer than the board has cells, and each step back adds one.
+    for (int round = 0; round < int(2 * SSokobanBoardLayout::kMaxSide) && m_moving; ++round)
+        UpdateMovement(1.0f);
+    FinishMove();
+}
+
 void CSokobanBoard::FinishMove()
 {
     if (!m_moving)
