@@ -4,7 +4,8 @@
 // bead tray a row of beads beside a pouch is clicked away (the pouch finds a thing and the blue beads fill
 // the lamp), and the full lamp carried by the mouse onto the other pouch bursts it. Either ends its
 // hidden-object game and with it the page's entry (its tick shows); the fast-forward's solve finishes both.
-// The tray's shuffle button turns a third of its beads into one colour. The tray's own map has its arrow back
+// The tray's shuffle button turns a third of its beads into one colour, and is shown on the tray again after
+// a restart that leads back into it. The tray's own map has its arrow back
 // to the page, in play and finished, also where the menu's Puzzles button leads into it.
 #include "demo_puzzles.h"
 
@@ -411,6 +412,39 @@ TEST_F(DemoMatchPuzzlesTest, TheFinishedTileBoxAndBeadTrayDrawAfterARestartWhatT
         if (message.rfind("map '", 0) == 0)
             warned += message + "\n";
     EXPECT_EQ(warned, "") << "the finished boards' loads warn";
+}
+
+TEST_F(DemoMatchPuzzlesTest, TheBeadTraysShuffleButtonIsShownAgainAfterARestartAndShufflesTheTray)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
+    ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+    Play(0.5);
+    ASSERT_TRUE(Beads()->IsBoardActive());
+    ASSERT_TRUE(InGame<CWidget>("BeadTray", "Shuffle")->IsVisibleInTree()) << "shown in the first run";
+
+    ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::TheWindowClosed));
+    ASSERT_NO_FATAL_FAILURE(BackIntoTheGameLeft("BeadTray"));
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+    ASSERT_TRUE(Beads()->IsBoardActive()) << "the tray resumed in play";
+    std::shared_ptr<CWidget> shuffle = InGame<CWidget>("BeadTray", "Shuffle");
+    ASSERT_TRUE(shuffle);
+    EXPECT_TRUE(shuffle->IsVisibleInTree()) << "shown after the restart";
+    // The button takes its click: beads turn into one colour.
+    const auto pictures = [this] {
+        std::vector<std::string> all;
+        for (const auto& row : Beads()->GetGrid().GetRows())
+            for (const auto& tile : row)
+                all.push_back(tile && tile->GetCurrentGem() ? tile->GetCurrentGem()->GetTextureName() : "");
+        return all;
+    };
+    const std::vector<std::string> before = pictures();
+    ClickOn(shuffle);
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return Falling(); }));
+    EXPECT_NE(pictures(), before) << "the shuffle turned beads";
 }
 
 TEST_F(DemoMatchPuzzlesTest, TheFastForwardsSolveFinishesTheEntry)

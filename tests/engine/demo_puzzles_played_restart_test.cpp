@@ -1,15 +1,11 @@
 // Boards of the demo's "Puzzles" page played a while by real clicks and drags, then the game ended (its
 // window closed, or quit from the menu) and started again: the Puzzles button (or the page) leads back into
 // the board as the player left it, every piece on its cell and turned as it was, and the rest of the
-// moves that win the board from there wins it by play, ticked on the page. The bead tray's shuffle button,
-// shown while its board is played, is shown on it again after the restart and shuffles it.
+// moves that win the board from there wins it by play, ticked on the page.
 #include "demo_puzzles.h"
 
 #include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/framework/board_helpers.h"
-#include "minigames/match_many/match_many_minigame.h"
-#include "minigames/match_many/mm_object.h"
-#include "minigames/match_many/mm_tile.h"
 #include "minigames/mazes/slider_minigame.h"
 #include "minigames/mazes/sokoban_minigame.h"
 
@@ -294,60 +290,5 @@ INSTANTIATE_TEST_SUITE_P(PlayedBoards, DemoPlayedRestartTest, ::testing::ValuesI
                              return std::string(PlayedBoards()[info.param.board].name) +
                                     (info.param.end == End::TheWindowClosed ? "_WindowClosed" : "_Quit");
                          });
-
-// ---- the keeper's bead tray ---------------------------------------------------------------------------
-
-struct DemoBeadTrayRestartTest : DemoPuzzlesFixture {
-    DemoBeadTrayRestartTest()
-        : DemoPuzzlesFixture(
-              {11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong", "BeadTray"}, {"", "BeadsPuzzles"}})
-    {
-    }
-    std::shared_ptr<CMatchManyMinigame> Beads() const
-    {
-        return InGame<CMatchManyMinigame>("BeadTray", "Node.Frame.Beads");
-    }
-    // The board's own map read into the collection's, then the launch button, which opens the board.
-    void LaunchTheTray()
-    {
-        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
-        std::shared_ptr<CHierarchy> map = Game("BeadTray")->GetOwner();
-        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return map->IsBackgroundJobRunning(); }));
-        MovePointer(948, 572);
-        Play(0.3);
-        if (!Beads()->IsBoardActive())
-            ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
-        Play(0.5);
-        ASSERT_TRUE(Beads()->IsBoardActive()) << "the launch button opened the board";
-    }
-};
-
-TEST_F(DemoBeadTrayRestartTest, TheShuffleButtonIsShownOnTheTrayAgainAfterARestart)
-{
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
-    ASSERT_NO_FATAL_FAILURE(LaunchTheTray());
-    ASSERT_TRUE(InGame<CWidget>("BeadTray", "Shuffle")->IsVisibleInTree()) << "shown in the first run";
-
-    ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::TheWindowClosed));
-    ASSERT_NO_FATAL_FAILURE(BackIntoTheGameLeft("BeadTray"));
-    ASSERT_NO_FATAL_FAILURE(LaunchTheTray());
-    std::shared_ptr<CWidget> shuffle = InGame<CWidget>("BeadTray", "Shuffle");
-    ASSERT_TRUE(shuffle);
-    EXPECT_TRUE(shuffle->IsVisibleInTree()) << "shown after the restart";
-    // The button takes its click: a third of the beads turn into one colour.
-    const auto pictures = [this] {
-        std::vector<std::string> all;
-        for (const auto& row : Beads()->GetGrid().GetRows())
-            for (const auto& tile : row)
-                all.push_back(tile && tile->GetCurrentGem() ? tile->GetCurrentGem()->GetTextureName() : "");
-        return all;
-    };
-    const std::vector<std::string> before = pictures();
-    ClickOn(shuffle);
-    Play(1.0);
-    EXPECT_NE(pictures(), before) << "the shuffle turned beads";
-}
 
 } // namespace DemoPlayedRestart
