@@ -700,6 +700,9 @@ void CSliderBlock::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     } else if (name == "Initial grid position (X)" || name == "Initial grid position (Y)" ||
                name == "Target grid position (X)" || name == "Target grid position (Y)" ||
                name == "Block Type") {
+        // A new initial cell is where the block stands now, whatever cell a save held.
+        if (name == "Initial grid position (X)" || name == "Initial grid position (Y)")
+            m_CellSaved = false;
         ReplaceOnBoard();
     }
 }

@@ -233,8 +233,11 @@ void CSokobanObject::OnPropertyChanged(const std::shared_ptr<CClassField>& field
         ReloadObjectLayout();
     else if (name == "Is Initially Active")
         m_active = m_IsInitiallyActive;
-    else if (name == "Initial coordinate (X)" || name == "Initial coordinate (Y)")
+    else if (name == "Initial coordinate (X)" || name == "Initial coordinate (Y)") {
+        // A new initial cell is where the piece stands now, whatever cell a save held.
+        m_CellSaved = false;
         ResetBoard();
+    }
 }
 
 std::shared_ptr<CSokobanBoard> CSokobanObject::GetBoard() const

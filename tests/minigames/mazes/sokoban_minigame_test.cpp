@@ -330,6 +330,20 @@ TEST_F(SokobanTest, ASaveInTheMiddleLoadsIntoTheBoardAsLeftWithItsCellsOnceAndPl
     EXPECT_EQ(Board(), start);
 }
 
+// A piece given another initial cell (as the editor gives it) stands there, whatever cell the board's play
+// kept for its save.
+TEST_F(SokobanTest, ANewInitialCellPutsThePieceThereAfterPlay)
+{
+    Open(SokobanMap());
+    DragCells({1, 2}, {2, 2});
+    ASSERT_EQ(CellOf("PotA"), (SSokobanPos{2, 2}));
+    Frame();
+    const std::shared_ptr<CSokobanObject> pot = PieceNamed("PotA");
+    pot->m_InitialY = 3;
+    pot->OnPropertyChanged(CSokobanObject::GetStaticClass()->FindField("Initial coordinate (Y)"));
+    EXPECT_EQ(CellOf("PotA"), (SSokobanPos{pot->m_InitialX, 3}));
+}
+
 TEST_F(SokobanTest, AStepIntoAWatchedCellGoesStraightBackAndTheNestAttacksNothing)
 {
     SBoardOptions options;
