@@ -4,7 +4,8 @@
 // bead tray a row of beads beside a pouch is clicked away (the pouch finds a thing and the blue beads fill
 // the lamp), and the full lamp carried by the mouse onto the other pouch bursts it. Either ends its
 // hidden-object game and with it the page's entry (its tick shows); the fast-forward's solve finishes both.
-// The tray's shuffle button turns a third of its beads into one colour. The tray's own map has its arrow back
+// The tray's shuffle button turns a third of its beads into one colour, and is shown on the tray again after
+// a restart that leads back into it. The tray's own map has its arrow back
 // to the page, in play and finished, also where the menu's Puzzles button leads into it.
 #include "demo_puzzles.h"
 
@@ -116,6 +117,27 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
     std::shared_ptr<CMatchManyMinigame> Beads() const
     {
         return InGame<CMatchManyMinigame>("BeadTray", "Node.Frame.Beads");
+    }
+    // The page's way into the bead tray, and its launch button, which opens the board.
+    void EnterAndLaunchTheTray()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
+        ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+        Play(0.5);
+        ASSERT_TRUE(Beads()->IsBoardActive());
+    }
+    // The picture of every bead of the tray, row by row.
+    std::vector<std::string> BeadPictures() const
+    {
+        std::vector<std::string> all;
+        for (const auto& row : Beads()->GetGrid().GetRows())
+            for (const auto& tile : row)
+                all.push_back(tile && tile->GetCurrentGem() ? tile->GetCurrentGem()->GetTextureName() : "");
+        return all;
     }
     std::shared_ptr<CMMObject> BeadAt(int row, int column) const
     {
@@ -314,31 +336,16 @@ TEST_F(DemoMatchPuzzlesTest, AFinishedBeadTrayEnteredAgainLeadsBackToThePageAndT
 
 TEST_F(DemoMatchPuzzlesTest, TheBeadTraysShuffleButtonTurnsAThirdOfTheBeadsIntoOneColourAndEmptiesThePouchBar)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
-    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
-    ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
-    ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
-    Play(0.5);
-    ASSERT_TRUE(Beads()->IsBoardActive());
+    ASSERT_NO_FATAL_FAILURE(EnterAndLaunchTheTray());
     auto pouches = InGame<CMMHOItemGenerator>("BeadTray", "Node.Frame.Beads.Pouches");
     ASSERT_TRUE(pouches);
     const float filled = pouches->GetFill();
     ASSERT_GT(filled, 0.0f);
-    // The picture of every bead, row by row.
-    auto pictures = [this] {
-        std::vector<std::string> all;
-        for (const auto& row : Beads()->GetGrid().GetRows())
-            for (const auto& tile : row)
-                all.push_back(tile && tile->GetCurrentGem() ? tile->GetCurrentGem()->GetTextureName() : "");
-        return all;
-    };
-    const std::vector<std::string> before = pictures();
+    const std::vector<std::string> before = BeadPictures();
     ClickOn(InGame<CWidget>("BeadTray", "Shuffle"));
     EXPECT_LT(pouches->GetFill(), filled) << "the pouch bar starts again";
     ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return Falling(); }));
-    const std::vector<std::string> after = pictures();
+    const std::vector<std::string> after = BeadPictures();
     ASSERT_EQ(after.size(), before.size());
     std::set<std::string> newColours;
     int changed = 0;
@@ -411,6 +418,25 @@ TEST_F(DemoMatchPuzzlesTest, TheFinishedTileBoxAndBeadTrayDrawAfterARestartWhatT
         if (message.rfind("map '", 0) == 0)
             warned += message + "\n";
     EXPECT_EQ(warned, "") << "the finished boards' loads warn";
+}
+
+TEST_F(DemoMatchPuzzlesTest, TheBeadTraysShuffleButtonIsShownAgainAfterARestartAndShufflesTheTray)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterAndLaunchTheTray());
+    ASSERT_TRUE(InGame<CWidget>("BeadTray", "Shuffle")->IsVisibleInTree()) << "shown in the first run";
+
+    ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::TheWindowClosed));
+    ASSERT_NO_FATAL_FAILURE(BackIntoTheGameLeft("BeadTray"));
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+    ASSERT_TRUE(Beads()->IsBoardActive()) << "the tray resumed in play";
+    std::shared_ptr<CWidget> shuffle = InGame<CWidget>("BeadTray", "Shuffle");
+    ASSERT_TRUE(shuffle);
+    EXPECT_TRUE(shuffle->IsVisibleInTree()) << "shown after the restart";
+    // The button takes its click: beads turn into one colour.
+    const std::vector<std::string> before = BeadPictures();
+    ClickOn(shuffle);
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return Falling(); }));
+    EXPECT_NE(BeadPictures(), before) << "the shuffle turned beads";
 }
 
 TEST_F(DemoMatchPuzzlesTest, TheFastForwardsSolveFinishesTheEntry)

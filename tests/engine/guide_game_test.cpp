@@ -176,6 +176,43 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     EXPECT_TRUE(warnings.lines().empty()) << warnings.lines().front();
 }
 
+// The crates left in play, a push made, with the window closed: the next start's Start leads back into them
+// with the porter and the crate where the push left them, and the one push more that the board lacks puts
+// the crate on its mark and ends it.
+TEST_P(GuideGameTest, TheCratesLeftInPlayComeBackAsPushedAfterARestart)
+{
+    ClickAndWait(512, 380); // Start
+    ClickAndWait(820, 460); // the shed door
+    ASSERT_EQ(CurrentNode(), "Crates");
+    const auto pieces = [this] {
+        std::string said;
+        for (const char* name : {"Porter", "Crate"}) {
+            auto piece =
+                InPlace<CHierarchyObject2D>("Crates", std::string("CratesScene.Crates.Floor.Pieces.") + name);
+            if (!piece)
+                return std::string(name) + " missing";
+            const vec2 at = piece->GetWorldPosition();
+            said += std::string(name) + " at " + std::to_string(int(at.x)) + ":" + std::to_string(int(at.y)) +
+                    " turned " + std::to_string(int(piece->GetRotation() * 100.0f)) + "\n";
+        }
+        return said;
+    };
+    const std::string atTheStart = pieces();
+    ClickAndWait(432, 464); // the crate beside the porter, pushed a cell to the right
+    ASSERT_EQ(CurrentNode(), "Crates");
+    const std::string pushed = pieces();
+    ASSERT_NE(pushed, atTheStart);
+
+    ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Crates");
+    EXPECT_EQ(pieces(), pushed) << "the crates come back as pushed";
+    ClickAndWait(512, 464, 3.0); // once more, onto its mark
+    EXPECT_EQ(CurrentNode(), "Yard");
+    EXPECT_TRUE(InYard<CActiveElement>("Lantern")->IsVisible());
+}
+
 // A minigame's skip button takes clicks once the HUD's skip bar has filled over the minigame's time: the
 // crates skipped so light the lantern as solved ones do.
 TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)

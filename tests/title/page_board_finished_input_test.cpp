@@ -4,13 +4,12 @@
 // widget of the board shown, by touch and by mouse (where a press picks a piece up), a grid of points of the
 // screen pressed and dragged, and every key pressed and typed. A finished game takes no input, whatever the
 // widget's class: after each gesture the board's saved form is the one it had at the finish, and no sound was
-// played (the lantern's pieces, which still turn on a click after the finish, excepted). Its animations have
-// come to rest: the clockwork's and the music box's motors turn no gear after the finish. The presses also
-// reach the game past its hit test: the door's handle, a plain panel wired to the game, the picklock's tray
-// button, the bells counted by a sequence object. A carry of a piece under way when the board is finished, by
-// its skip or by its own finish from a frame (as a timer finishes it), by touch and by mouse, ends with every
-// piece where the same finish puts it with nothing carried, also after a save and load, and the rest of the
-// carry moves nothing.
+// played. Its animations have come to rest: the clockwork's and the music box's motors turn no gear after the
+// finish. The presses also reach the game past its hit test: the door's handle, a plain panel wired to the
+// game, the picklock's tray button, the bells counted by a sequence object. A carry of a piece under way when
+// the board is finished, by its skip or by its own finish from a frame (as a timer finishes it), by touch and
+// by mouse, ends with every piece where the same finish puts it with nothing carried, also after a save and
+// load, and the rest of the carry moves nothing.
 #include "page_board_pieces.h"
 #include "page_boards.h"
 #include "title_board.h"
@@ -190,10 +189,6 @@ TEST_P(PageBoardFinishedInputTest, AFinishedBoardTakesNoPressDragOrHover)
                              : !game->IsActive()       ? "a game that never started"
                                                        : "its skip ran out")
                          << ")";
-    for (const std::shared_ptr<CBaseMinigame>& game : games)
-        if (game->TakesInputWhenFinished())
-            GTEST_SKIP() << game->GetName() << " takes input after its finish: its pieces still turn when "
-                         << "clicked after a solve by play or by skip, and the game stays finished";
     // The page's own wiring of the finish (a moment, then the arrow back) runs its course first.
     for (int frame = 0; frame < 150; ++frame)
         Frame(kStep);

@@ -75,15 +75,11 @@ const std::vector<SStateBoard>& Boards()
 // Boards whose state another change reads back from their saves (or whose handle let go between steps it
 // brings to a step); their rows fail until it lands. Empty this list when it does.
 const std::set<std::string> kBoardsMendedElsewhere = {
-    "puzzles_boards_MemoGateHolder",
     "puzzles_gears_BallPathHolder",
     "puzzles_gears_ClockworkHolder",
     "puzzles_gears_MusicBoxHolder",
     "puzzles_mazes_MazeHolder",
-    "puzzles_mazes_SlidingBlocksHolder",
-    "puzzles_mazes_SokobanHolder",
     "puzzles_rotating_GearsLabyrinthHolder",
-    "story_crates",
 };
 
 // The gestures that move a board before its state is saved: several, so that the save holds what the player

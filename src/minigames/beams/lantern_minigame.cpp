@@ -247,7 +247,8 @@ void CLanternMinigame::FinishWhenSolved()
 {
     // Not before the scramble: the pieces of a game not yet set up all stand in state 0.
     if (m_IsLoaded && IsSolved() && !m_parts.empty()) {
-        // Emptied first, so that the finish happens once and the pieces keep their input.
+        // Emptied first, so that the finish happens once. The finished game's hit test then keeps every
+        // click off its pieces, so that a board ticked as solved, also after a restart, stays as solved.
         m_parts.clear();
         FinishGame();
     }

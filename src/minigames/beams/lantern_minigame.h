@@ -58,9 +58,6 @@ public:
     ~CLanternMinigame() override;
 
     bool IsInFlight(float& remaining) const override;
-    // After the puzzle is solved, by play or by skip, its pieces still turn when clicked (the game stays
-    // finished).
-    bool TakesInputWhenFinished() const override { return true; }
     // Ends every running turn at once; a board then solved finishes the game at once.
     void FinishFlight() override;
     void Update(float dt) override;

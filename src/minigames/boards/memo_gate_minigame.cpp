@@ -115,9 +115,21 @@ void CMemoGem::AddVelocity(float x, float y)
     m_settled = false;
 }
 
+void CMemoGem::TakeUpSaved(const std::shared_ptr<CWidget>& home, const std::shared_ptr<CWidget>& inserted)
+{
+    m_homeSlot = home;
+    m_insertedSlot = inserted;
+    m_free = !inserted;
+    m_inOwnSlot = inserted && inserted == home;
+    m_held = false;
+    m_velocity = m_pointerVelocity = vec2();
+    m_settled = true;
+}
+
 void CMemoGem::PlaceInto(const std::shared_ptr<CWidget>& slot)
 {
     m_homeSlot = slot;
+    m_insertedSlot.reset();
     m_free = true;
     m_inOwnSlot = false;
     m_firstHitPending = true;
@@ -270,6 +282,7 @@ void CMemoGem::BeginHold()
     m_held = true;
     m_free = false;
     m_inOwnSlot = false;
+    m_insertedSlot.reset();
     m_previous = GetWorldPosition();
     m_velocity = m_pointerVelocity = vec2();
     m_UseSimplePhysics = true;
@@ -292,6 +305,7 @@ void CMemoGem::EndHold(const std::shared_ptr<CHierarchyObject>& dropTarget, bool
         return;
     SetPosition(slot->GetPosition());
     m_free = false;
+    m_insertedSlot = slot;
     m_inOwnSlot = slot == m_homeSlot.lock();
     game->OnGemInserted(CastByClassDescriptor<CMemoGem>(GetSelfObject()), slot);
     if (!m_InsertSound.empty())
@@ -455,22 +469,13 @@ bool CMemoGateMinigame::CreateGems()
     std::shared_ptr<CHierarchy> map = GetOwner();
     if (!root || m_Textures.empty() || !map)
         return false;
-    m_slots.clear();
     // The gems live under "Objects Root" beside the slots: a game saved while running brings its gems
     // back there, and they are taken up again rather than counted as slots or made twice.
     std::vector<std::shared_ptr<CWidget>> slots;
     std::vector<std::shared_ptr<CMemoGem>> saved;
+    CollectRoot(slots, saved);
+    m_slots.assign(slots.begin(), slots.end());
     const std::shared_ptr<CMemoGem> reference = m_ReferenceGem.Lock();
-    for (unsigned i = 0; i < root->GetChildCount(); ++i) {
-        const HierarchyObjectPtr& child = root->GetChildObject(i);
-        if (std::shared_ptr<CMemoGem> gem = CastByClassDescriptor<CMemoGem>(child)) {
-            if (gem != reference)
-                saved.push_back(gem);
-        } else if (std::shared_ptr<CWidget> slot = CastByClassDescriptor<CWidget>(child)) {
-            m_slots.push_back(slot);
-            slots.push_back(slot);
-        }
-    }
     // No gem or no slot: the board's check says so.
     const size_t count = std::min(size_t(uint32_t(m_NumOfGems)), slots.size());
     MemoGate::Permute(slots);
@@ -501,6 +506,66 @@ bool CMemoGateMinigame::CreateGems()
         gem->SetBoundary(m_GemBoundryWidget.Lock());
     }
     return true;
+}
+
+void CMemoGateMinigame::CollectRoot(std::vector<std::shared_ptr<CWidget>>& slots,
+                                    std::vector<std::shared_ptr<CMemoGem>>& gems)
+{
+    std::shared_ptr<CHierarchyObject> root = m_ObjectsRoot.Lock();
+    const std::shared_ptr<CMemoGem> reference = m_ReferenceGem.Lock();
+    for (unsigned i = 0; root && i < root->GetChildCount(); ++i) {
+        const HierarchyObjectPtr& child = root->GetChildObject(i);
+        if (std::shared_ptr<CMemoGem> gem = CastByClassDescriptor<CMemoGem>(child)) {
+            if (gem != reference)
+                gems.push_back(gem);
+        } else if (std::shared_ptr<CWidget> slot = CastByClassDescriptor<CWidget>(child)) {
+            slots.push_back(slot);
+        }
+    }
+}
+
+bool CMemoGateMinigame::TakeUpSavedDeal()
+{
+    if (!m_gems.empty() || !m_ObjectsRoot.Lock() || !GetOwner())
+        return false;
+    std::vector<std::shared_ptr<CWidget>> slots;
+    std::vector<std::shared_ptr<CMemoGem>> saved;
+    CollectRoot(slots, saved);
+    const auto slotAt = [&slots](int32_t index) {
+        return index >= 0 && size_t(index) < slots.size() ? slots[size_t(index)] : nullptr;
+    };
+    const size_t count = std::min(size_t(uint32_t(m_NumOfGems)), slots.size());
+    // A deal is whole: as many gems as the game deals, each with a slot of its own.
+    std::set<std::shared_ptr<CWidget>> homes;
+    for (const std::shared_ptr<CMemoGem>& gem : saved)
+        if (std::shared_ptr<CWidget> home = slotAt(gem->m_SavedHomeSlot))
+            homes.insert(home);
+    if (count == 0 || saved.size() < count || homes.size() < count)
+        return false;
+    m_slots.assign(slots.begin(), slots.end());
+    const std::shared_ptr<CMemoGateMinigame> self = CastByClassDescriptor<CMemoGateMinigame>(GetSelfObject());
+    for (size_t t = 0; t < count; ++t) {
+        const std::shared_ptr<CMemoGem>& gem = saved[t];
+        m_gems.push_back(gem);
+        gem->TakeUpSaved(slotAt(gem->m_SavedHomeSlot), slotAt(gem->m_SavedInSlot));
+        gem->SetMinigame(self);
+        gem->SetBoundary(m_GemBoundryWidget.Lock());
+    }
+    return true;
+}
+
+void CMemoGateMinigame::KeepDealInSave()
+{
+    const auto indexOf = [this](const std::shared_ptr<CWidget>& slot) {
+        for (size_t i = 0; slot && i < m_slots.size(); ++i)
+            if (m_slots[i].lock() == slot)
+                return int32_t(i);
+        return int32_t(-1);
+    };
+    for (const std::shared_ptr<CMemoGem>& gem : GetGems()) {
+        gem->m_SavedHomeSlot = indexOf(gem->GetHomeSlot());
+        gem->m_SavedInSlot = indexOf(gem->GetInsertedSlot());
+    }
 }
 
 void CMemoGateMinigame::DealGems()
@@ -662,7 +727,9 @@ void CMemoGateMinigame::PostLoad()
     m_AppearEffectTime = KeepAnimationTime(*this, "CMemoGateMinigame::PostLoad", "Appear Effect Time",
                                            m_AppearEffectTime, kDefaultAppearEffectTime);
     if (IsActive() && !IsMarkedRunningButNeverStarted()) {
-        OnGameStarted();
+        // The deal the save holds is the one the player was to remember; a save without one deals anew.
+        if (!TakeUpSavedDeal())
+            OnGameStarted();
         m_startedByPostLoad = true;
     }
 }
@@ -671,6 +738,7 @@ void CMemoGateMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
     UpdateSequence(dt);
+    KeepDealInSave();
 }
 
 void CMemoGateMinigame::SolveOnSkip()
@@ -760,6 +828,8 @@ TOVIK_IMPLEMENT_CLASS(CMemoGem, 0)
     bind.Field("Insert Sound", &CMemoGem::m_InsertSound, FIELD_FILE_NAME).FileFilter(BoardsFilters::kSound);
     bind.Field("Grab FX", &CMemoGem::m_GrabFX)
         .Description("Provide a looped or infinite effect to be played, while the Gem is grabbed.");
+    bind.Field("Home slot saved", &CMemoGem::m_SavedHomeSlot, FIELD_EDITOR_1);
+    bind.Field("Inserted slot saved", &CMemoGem::m_SavedInSlot, FIELD_EDITOR_1);
 }
 
 TOVIK_IMPLEMENT_CLASS(CMemoGateMinigame, 0)

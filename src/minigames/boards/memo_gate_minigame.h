@@ -62,6 +62,10 @@ public:
     bool IsFree() const { return m_free; }
     bool IsInOwnSlot() const { return m_inOwnSlot; }
     const vec2& GetVelocity() const { return m_velocity; }
+    // The slot the player put the gem into; none while it lies free or is held.
+    std::shared_ptr<CWidget> GetInsertedSlot() const { return m_insertedSlot.lock(); }
+    // The gem as a save left it: its own slot, and the slot it was put into (none: it lies free), at rest.
+    void TakeUpSaved(const std::shared_ptr<CWidget>& home, const std::shared_ptr<CWidget>& inserted);
 
     bool m_UseSimplePhysics = false;
     bool m_AddMouseSpeed = true;
@@ -72,6 +76,11 @@ public:
     std::string m_PickSound;
     std::string m_InsertSound;
     reference_ptr<CParticleEffect2D> m_GrabFX;
+    // The deal as the game plays it, kept in the save and read back by the game's load: the gem's own slot
+    // and the slot it was put into, each counted among the slots of the game's "Objects Root" (-1: none, as
+    // in a save of an older game).
+    int32_t m_SavedHomeSlot = -1;
+    int32_t m_SavedInSlot = -1;
 
 private:
     void BeginHold();
@@ -88,6 +97,7 @@ private:
     vec2 m_previous;
     float m_sinceHitSound = 0.0f;
     std::weak_ptr<CWidget> m_homeSlot;
+    std::weak_ptr<CWidget> m_insertedSlot;
     std::weak_ptr<CMemoGateMinigame> m_minigame;
 };
 
@@ -155,6 +165,14 @@ private:
         float delay = 0.0f;
     };
     void RunStep(const std::string& name);
+    // The gems and the slots of "Objects Root" (the gems but the reference one), in its order.
+    void CollectRoot(std::vector<std::shared_ptr<CWidget>>& slots,
+                     std::vector<std::shared_ptr<CMemoGem>>& gems);
+    // A running game's load: the gems a save dealt taken up as it left them (their slots, where they lie);
+    // false, nothing taken, when the save holds no deal (made before any start, or by an older game).
+    bool TakeUpSavedDeal();
+    // The deal as it stands written to the gems' saved fields.
+    void KeepDealInSave();
     void PlayNamedSound(const std::string& name);
     void QueueSuccess();
     // The gems' fade and the wait before it: the "Appear Effect Time", shortened during a skip's show.

@@ -9,6 +9,7 @@
 #include "project/project_parts.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
+#include "reflection/class_field.h"
 
 #include <vector>
 
@@ -37,6 +38,10 @@ std::shared_ptr<CMatchManyMinigame> CMMShuffleButton::FindMatchManyMinigame()
 void CMMShuffleButton::Enter()
 {
     CButton::Enter();
+    if (m_HiddenByLeave) {
+        m_HiddenByLeave = false;
+        SetVisible(true);
+    }
     std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     m_enabled = project && project->IsCurrentNodeHOGame();
     m_instance.reset();
@@ -51,8 +56,10 @@ void CMMShuffleButton::Leave()
     m_enabled = false;
     m_instance.reset();
     m_target.reset();
-    if (IsVisible())
+    if (IsVisible()) {
         SetVisible(false);
+        m_HiddenByLeave = true;
+    }
 }
 
 void CMMShuffleButton::Update(float dt)
@@ -80,6 +87,9 @@ void CMMShuffleButton::HandleMouseClick(int32_t kind, const vec2* position)
         game->PerformTransformation();
 }
 
-TOVIK_IMPLEMENT_CLASS(CMMShuffleButton, 0) {}
+TOVIK_IMPLEMENT_CLASS(CMMShuffleButton, 0)
+{
+    bind.Field("Hidden by leave", &CMMShuffleButton::m_HiddenByLeave, FIELD_EDITOR_1);
+}
 
 } // namespace Tovik

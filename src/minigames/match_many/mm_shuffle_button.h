@@ -21,13 +21,18 @@ public:
     ~CMMShuffleButton() override;
 
     void Update(float dt) override;
-    // Entering its location: enabled in a hidden-object game's map; leaving: disabled and hidden.
+    // Entering its location: enabled in a hidden-object game's map, and shown again when its leave hid it;
+    // leaving: disabled and hidden.
     void Enter() override;
     void Leave() override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     // The one match-many game of the button's map, else empty.
     std::shared_ptr<CMatchManyMinigame> FindMatchManyMinigame();
     bool IsEnabledInHOGame() const { return m_enabled; }
+
+    // The button was shown when its location was left, which hid it: kept in the save, so that the next
+    // entry, also after a restart, shows it again.
+    bool m_HiddenByLeave = false;
 
 private:
     bool m_enabled = false;

@@ -356,14 +356,24 @@ void CSliderBoard::ResetBlocks()
     for (const std::shared_ptr<Cell>& cell : m_cells)
         cell->occupant.reset();
     for (const std::shared_ptr<CSliderBlock>& block : LiveBlocks()) {
-        block->m_gridPosition = {block->m_InitialX, block->m_InitialY};
-        PlaceBlock(*block, CentreOf(block->m_InitialX, block->m_InitialY));
+        block->m_gridPosition = block->m_CellSaved ? std::make_pair(block->m_SavedX, block->m_SavedY)
+                                                   : std::make_pair(block->m_InitialX, block->m_InitialY);
+        const auto [x, y] = block->m_gridPosition;
+        PlaceBlock(*block, CentreOf(x, y));
         for (const auto& [dx, dy] : block->GetPieces())
-            if (std::shared_ptr<Cell> cell = GetCell(block->m_InitialX + dx, block->m_InitialY + dy))
+            if (std::shared_ptr<Cell> cell = GetCell(x + dx, y + dy))
                 cell->occupant = block;
     }
     LayoutBlocks();
     m_solved = false;
+}
+
+bool CSliderBoard::HoldsSavedCells() const
+{
+    for (const std::shared_ptr<CSliderBlock>& block : LiveBlocks())
+        if (block->m_CellSaved)
+            return true;
+    return false;
 }
 
 void CSliderBoard::AddBlock(const std::shared_ptr<CSliderBlock>& block)
@@ -445,6 +455,8 @@ void CSliderBoard::Skip()
 void CSliderBoard::Reset()
 {
     m_locked = m_solved = false;
+    for (const std::shared_ptr<CSliderBlock>& block : LiveBlocks())
+        block->m_CellSaved = false;
     ResetBlocks();
     FireNamed(SliderMinigame::kOnReset);
 }
@@ -610,6 +622,10 @@ void CSliderBoard::DragEnd(SDragGestureEventInfo*)
     if (!cell)
         return; // the pivot stands on no cell: nothing to snap to, no events
     PlaceBlock(*block, cell->centre);
+    block->m_gridPosition = {cell->column, cell->row};
+    block->m_CellSaved = true;
+    block->m_SavedX = cell->column;
+    block->m_SavedY = cell->row;
     m_slideBegun = false;
     block->FireTrigger(SliderMinigame::kOnSlideEnd);
     block->FireEvent(SliderMinigame::kOnSlideEnd);
@@ -633,6 +649,10 @@ void CSliderBlock::ReadPattern()
 void CSliderBlock::PostLoad()
 {
     CGameObject::PostLoad();
+    constexpr int64_t side = int64_t(SSliderBoardLayout::kMaxSide);
+    KeepSavedStateInRange(*this, "CSliderBlock::PostLoad",
+                          {{"Saved grid position (X)", &m_SavedX, -side, side},
+                           {"Saved grid position (Y)", &m_SavedY, -side, side}});
     m_loaded = true;
     ReadPattern();
     RegisterWithBoard();
@@ -680,6 +700,9 @@ void CSliderBlock::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     } else if (name == "Initial grid position (X)" || name == "Initial grid position (Y)" ||
                name == "Target grid position (X)" || name == "Target grid position (Y)" ||
                name == "Block Type") {
+        // A new initial cell is where the block stands now, whatever cell a save held.
+        if (name == "Initial grid position (X)" || name == "Initial grid position (Y)")
+            m_CellSaved = false;
         ReplaceOnBoard();
     }
 }
@@ -734,7 +757,9 @@ void CSliderMinigame::InitGame()
     m_board = boards.front().lock();
     if (GetFirstTimeInitialized() && m_CreateHidden)
         Hide();
-    if (IsActive())
+    // A game saved while it ran after a slide comes back as the player left it (its board's build put the
+    // blocks on their saved cells); one saved before any slide starts its board again.
+    if (IsActive() && !m_board->HoldsSavedCells())
         RestartBoard();
 }
 
@@ -814,6 +839,9 @@ TOVIK_IMPLEMENT_CLASS(CSliderBlock, 0)
     bind.Field("Target grid position (Y)", &CSliderBlock::m_TargetY)
         .Description("Target Y position on the grid. Leave -1 if block does not have target position.");
     bind.Field("Block Type", &CSliderBlock::m_BlockType).Description("Type of the block.");
+    bind.Field("Grid position saved", &CSliderBlock::m_CellSaved, FIELD_EDITOR_1);
+    bind.Field("Saved grid position (X)", &CSliderBlock::m_SavedX, FIELD_EDITOR_1);
+    bind.Field("Saved grid position (Y)", &CSliderBlock::m_SavedY, FIELD_EDITOR_1);
     bind.Group("Events");
     for (const char* name : {SliderMinigame::kOnSlideBegin, SliderMinigame::kOnSlideEnd})
         ActionList(bind, name);

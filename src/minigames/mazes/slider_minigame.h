@@ -73,7 +73,10 @@ public:
     void RebuildBoard();
     void RecomputeLayout();
     void LayoutBlocks();
+    // Every block on the cell the board starts it on: the one its save holds, or its initial cell.
     void ResetBlocks();
+    // Whether a block holds a cell of the save (the board was played before the save).
+    bool HoldsSavedCells() const;
     void AddBlock(const std::shared_ptr<CSliderBlock>& block);
     void RemoveBlock(const std::shared_ptr<CSliderBlock>& block);
     std::shared_ptr<Cell> GetCell(int column, int row) const;
@@ -151,6 +154,13 @@ public:
     int32_t m_TargetX = -1;
     int32_t m_TargetY = -1;
     int32_t m_BlockType = 3;
+
+    // The cell the player last let the block go on, kept in the save and taken back by the board's build
+    // at a load; none before the block's first slide since the board's start (the block then starts on its
+    // initial cell, as in a map written by an older game).
+    bool m_CellSaved = false;
+    int32_t m_SavedX = 0;
+    int32_t m_SavedY = 0;
 
     // Kept by the board.
     vec2 m_cachedPosition{0.0f, 0.0f};

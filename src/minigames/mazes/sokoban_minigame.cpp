@@ -194,6 +194,9 @@ void CSokobanObject::PostLoad()
                                          m_InitialX, -side, side));
     m_InitialY = int32_t(KeepFieldWithin(*this, "CSokobanObject::PostLoad", "Initial coordinate (Y)",
                                          m_InitialY, -side, side));
+    KeepSavedStateInRange(
+        *this, "CSokobanObject::PostLoad",
+        {{"Saved cell (X)", &m_SavedX, -side, side}, {"Saved cell (Y)", &m_SavedY, -side, side}});
     Initialize();
 }
 
@@ -230,8 +233,11 @@ void CSokobanObject::OnPropertyChanged(const std::shared_ptr<CClassField>& field
         ReloadObjectLayout();
     else if (name == "Is Initially Active")
         m_active = m_IsInitiallyActive;
-    else if (name == "Initial coordinate (X)" || name == "Initial coordinate (Y)")
+    else if (name == "Initial coordinate (X)" || name == "Initial coordinate (Y)") {
+        // A new initial cell is where the piece stands now, whatever cell a save held.
+        m_CellSaved = false;
         ResetBoard();
+    }
 }
 
 std::shared_ptr<CSokobanBoard> CSokobanObject::GetBoard() const
@@ -540,6 +546,31 @@ void CSokobanBoard::Update(float dt)
     }
     CGameObject::Update(dt);
     UpdateMovement(dt);
+    KeepStateInSave();
+}
+
+void CSokobanBoard::KeepStateInSave()
+{
+    if (m_building || m_layoutDirty)
+        return;
+    for (const std::shared_ptr<CSokobanObject>& piece : LivePieces()) {
+        if (piece->GetObjectType() == CSokobanObject::kCell)
+            continue;
+        piece->m_CellSaved = true;
+        piece->m_SavedX = piece->m_position.column;
+        piece->m_SavedY = piece->m_position.row;
+        piece->m_SavedActive = piece->m_active;
+    }
+    m_FacingSaved = true;
+    m_SavedFacingX = m_lastDirection.column;
+    m_SavedFacingY = m_lastDirection.row;
+}
+
+void CSokobanBoard::ForgetSavedState()
+{
+    for (const std::shared_ptr<CSokobanObject>& piece : LivePieces())
+        piece->m_CellSaved = false;
+    m_FacingSaved = false;
 }
 
 void CSokobanBoard::PostLoad()
@@ -886,14 +917,17 @@ void CSokobanBoard::ResetObjects()
         return;
     m_facingAngle = 0.0f;
     m_lastDirection = {0, -1};
+    TakeSavedFacing();
     const std::vector<std::shared_ptr<CSokobanCell>> cells = LiveCells();
     for (const std::shared_ptr<CSokobanCell>& cell : cells)
         cell->SetOccupant(nullptr);
     for (const std::shared_ptr<CSokobanObject>& piece : LivePieces()) {
-        piece->m_position = {piece->m_InitialX, piece->m_InitialY};
+        const bool saved = piece->m_CellSaved && piece->GetObjectType() != CSokobanObject::kCell;
+        piece->m_position = saved ? SSokobanPos{piece->m_SavedX, piece->m_SavedY}
+                                  : SSokobanPos{piece->m_InitialX, piece->m_InitialY};
         piece->m_centre = CellCentre(piece->m_position);
         SokobanGame::Place(*piece, piece->m_centre, piece->m_angle);
-        piece->m_active = piece->m_IsInitiallyActive;
+        piece->m_active = saved ? piece->m_SavedActive : piece->m_IsInitiallyActive;
         if (piece->m_active && piece->m_ShowWhileActivating) {
             piece->StopFade();
             piece->FadeIn(0.0f);
@@ -966,6 +1000,7 @@ void CSokobanBoard::Skip()
 void CSokobanBoard::Reset()
 {
     m_locked = m_solved = false;
+    ForgetSavedState();
     ResetObjects();
     FireNamed(SokobanGame::kOnReset);
 }
@@ -1014,8 +1049,10 @@ void CSokobanBoard::DragEnd(SDragGestureEventInfo* info)
     if (!start->m_IsProtected && !end->m_IsProtected && RequestMove(start, end))
         StartNextStep();
     // A drag from one wall cell to another puts every piece back.
-    if (start != end && !start->m_walkable && !end->m_walkable)
+    if (start != end && !start->m_walkable && !end->m_walkable) {
+        ForgetSavedState();
         ResetObjects();
+    }
 }
 
 // ---- CSokobanMinigame ---------------------------------------------------------------------------------
@@ -1032,6 +1069,22 @@ void CSokobanMinigame::DetachAll()
 bool CSokobanMinigame::IsBusy() const
 {
     return m_board && m_board->IsMoving();
+}
+
+bool CSokobanMinigame::IsInFlight(float& remaining) const
+{
+    if (m_board && m_board->IsMoving()) {
+        remaining = 1000.0f;
+        return true;
+    }
+    return CBaseMinigame::IsInFlight(remaining);
+}
+
+void CSokobanMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (m_board)
+        m_board->LandMove();
 }
 
 void CSokobanMinigame::InitGame()
@@ -1073,6 +1126,7 @@ void CSokobanMinigame::RestartBoard()
     if (!m_board)
         return;
     m_board->ClearFlags();
+    m_board->ForgetSavedState();
     m_board->ResetObjects();
     m_board->FireNamed(SokobanGame::kOnReset);
 }
@@ -1139,6 +1193,9 @@ TOVIK_IMPLEMENT_CLASS(CSokobanBoard, 0)
     bind.Field("Rotation Speed", &CSokobanBoard::m_RotationSpeed)
         .Description("Speed of rotating (full rotations per second).");
     SokobanGame::Events(bind, {SokobanGame::kOnReset, SokobanGame::kOnSolved});
+    bind.Field("Facing saved", &CSokobanBoard::m_FacingSaved, FIELD_EDITOR_1);
+    bind.Field("Saved facing (X)", &CSokobanBoard::m_SavedFacingX, FIELD_EDITOR_1);
+    bind.Field("Saved facing (Y)", &CSokobanBoard::m_SavedFacingY, FIELD_EDITOR_1);
     bind.Function(MakeFunctionDef("Skip", &CSokobanBoard::Skip));
     bind.Function(MakeFunctionDef("Reset", &CSokobanBoard::Reset));
 }
@@ -1165,6 +1222,10 @@ TOVIK_IMPLEMENT_CLASS(CSokobanObject, 4)
         .Description("If checked, object will be hidden while deactivating.");
     bind.Field("Hide Duration", &CSokobanObject::m_HideDuration)
         .Description("Time duration for hide action.");
+    bind.Field("Cell saved", &CSokobanObject::m_CellSaved, FIELD_EDITOR_1);
+    bind.Field("Saved cell (X)", &CSokobanObject::m_SavedX, FIELD_EDITOR_1);
+    bind.Field("Saved cell (Y)", &CSokobanObject::m_SavedY, FIELD_EDITOR_1);
+    bind.Field("Saved active", &CSokobanObject::m_SavedActive, FIELD_EDITOR_1);
     bind.Function(MakeFunctionDef("Activate", &CSokobanObject::Activate));
     bind.Function(MakeFunctionDef("Deactivate", &CSokobanObject::Deactivate));
     SokobanGame::Events(bind, {"OnPushBegin", "OnPushEnd", SokobanGame::kOnActivate,

@@ -101,6 +101,14 @@ public:
     float m_angle = 0.0f;
     bool m_active = true;
 
+    // The cell and the activity the board last gave the piece, kept in the save as the board plays and
+    // taken back by the board's first build after a load; none before the board's first build (a map
+    // written before the board was played, or by an older game, starts the piece on its initial cell).
+    bool m_CellSaved = false;
+    int32_t m_SavedX = 0;
+    int32_t m_SavedY = 0;
+    bool m_SavedActive = true;
+
 protected:
     // Reads "Object Layout" into the body; false (logged, the body untouched) when it is refused.
     bool ReadBody();
@@ -246,7 +254,11 @@ public:
     void MoveObjectToGridPos(const std::shared_ptr<CSokobanObject>& piece, const SSokobanPos& position,
                              bool skipTrapCheck);
     void UpdateObjectCell(const std::shared_ptr<CSokobanObject>& piece);
+    // Every piece on its cell as the board starts it: the one its save holds, or its initial cell.
     void ResetObjects();
+    // The board started over: what the save held of the pieces and the player's facing is dropped, so
+    // that the next ResetObjects puts every piece on its initial cell.
+    void ForgetSavedState();
     void CheckTraps(const std::shared_ptr<CSokobanCell>& cell);
     bool IsSolved() const;
     // The script functions.
@@ -263,6 +275,8 @@ public:
     // The point and the tangent of the smoothed path at the step index and the progress in it.
     void GetPathPoint(int index, float t, vec2& point, vec2& tangent) const;
     void FinishMove();
+    // The walk under way played to its end at once: the player on its last cell, a push landed.
+    void LandMove();
 
     // ---- what the minigame and the pieces ask -----------------------------------------------------------
     int GetRowCount() const { return m_rows; }
@@ -283,7 +297,18 @@ public:
     float m_WalkSpeed = 10.0f;
     float m_RotationSpeed = 10.0f;
 
+    // The direction of the player's last step, kept in the save as the board plays: the facing it shows
+    // and whether the next step turns first.
+    bool m_FacingSaved = false;
+    int32_t m_SavedFacingX = 0;
+    int32_t m_SavedFacingY = -1;
+
 private:
+    // What the board plays is written to its saved fields (the pieces' cells, the player's facing), once
+    // the board is built.
+    void KeepStateInSave();
+    // The player's facing taken from the saved fields, where they hold one.
+    void TakeSavedFacing();
     using CellList = std::vector<std::shared_ptr<CSokobanCell>>;
 
     std::vector<std::shared_ptr<CSokobanObject>> LivePieces() const;
@@ -343,6 +368,9 @@ public:
     void DetachAll() override;
     // A move of the player plays.
     bool IsBusy() const override;
+    // The player's walk (and the push it makes) is in flight while it plays, and lands on its last cell.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
 
     const std::shared_ptr<CSokobanBoard>& GetBoard() const { return m_board; }
 

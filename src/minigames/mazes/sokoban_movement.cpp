@@ -370,6 +370,27 @@ void CSokobanBoard::UpdateMovement(float dt)
     }
 }
 
+void CSokobanBoard::TakeSavedFacing()
+{
+    if (!m_FacingSaved)
+        return;
+    const SSokobanPos saved{m_SavedFacingX, m_SavedFacingY};
+    // Only a step of one cell is a direction; anything else in a save keeps the start's facing.
+    if (std::abs(saved.column) + std::abs(saved.row) != 1)
+        return;
+    m_lastDirection = saved;
+    m_facingAngle = SokobanMoves::AngleOf(m_lastDirection);
+}
+
+void CSokobanBoard::LandMove()
+{
+    // A second a round: a turn ends within one, and a walk takes as many cells as its speed; a path is no
+    // longer than the board has cells, and each step back adds one.
+    for (int round = 0; round < int(2 * SSokobanBoardLayout::kMaxSide) && m_moving; ++round)
+        UpdateMovement(1.0f);
+    FinishMove();
+}
+
 void CSokobanBoard::FinishMove()
 {
     if (!m_moving)

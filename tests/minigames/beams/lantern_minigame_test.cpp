@@ -126,9 +126,10 @@ TEST_F(LanternTest, TheScrambleAvoidsStateZeroAndTapsTurnEveryPieceHome)
     for (const auto& part : {top, middle, bottom})
         EXPECT_NEAR(LanternFolded(part->GetRotation() + 1e-3f), 1e-3f, 2e-3f) << part->GetName();
 
-    // After the finish a piece still turns on a click, but the game stays finished.
+    // After the finish a click turns no piece, and the game stays finished.
     TapAndSettle(top);
-    EXPECT_EQ(top->m_CurrentPosition, 1);
+    EXPECT_FALSE(top->IsTurning());
+    EXPECT_EQ(top->m_CurrentPosition, 0);
     Frame();
     EXPECT_EQ(Raised("OnFinished"), 1);
 }

@@ -244,11 +244,27 @@ TEST_F(MemoGateTest, ASaveInTheMiddleLoadsIntoTheSameGameWithItsGems)
     EXPECT_TRUE(game->IsFinished());
 }
 
-// Saved while it runs and loaded (in both forms), the memo gate deals its gems once and is ready once,
-// though both its post-load and its map's entry start it; entered again later it deals anew.
-TEST_F(MemoGateTest, ASaveWhileItRunsDealsOnceOnItsLoadAndAnEntryLaterDealsAnew)
+// Saved while it runs and loaded (in both forms), the memo gate takes up the deal the save holds: every gem
+// with its own slot, where it lay or was put, none dealt or made again and no second "GemsReady", though
+// both its post-load and its map's entry see it running; the rest of the gems carried home finish it.
+// Entered again later it deals anew.
+TEST_F(MemoGateTest, ASaveWhileItRunsKeepsItsDealOverItsLoadAndAnEntryLaterDealsAnew)
 {
     Release();
+    ASSERT_EQ(Gems().size(), 3u);
+    DragHome(Gems().back());
+    ASSERT_EQ(Home(), 1);
+    const auto deal = [this] {
+        std::vector<std::string> said;
+        for (const auto& gem : Gems())
+            said.push_back(gem->GetName() + " " + gem->GetTextureName() + " of " +
+                           (gem->GetHomeSlot() ? gem->GetHomeSlot()->GetName() : "none") +
+                           (gem->IsInOwnSlot() ? " home " : " out ") +
+                           std::to_string(int(gem->GetWorldPosition().x)) + ":" +
+                           std::to_string(int(gem->GetWorldPosition().y)));
+        return said;
+    };
+    const std::vector<std::string> played = deal();
     for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
         SCOPED_TRACE(SaveFormName(form));
         const std::string saved = Save(form);
@@ -258,14 +274,33 @@ TEST_F(MemoGateTest, ASaveWhileItRunsDealsOnceOnItsLoadAndAnEntryLaterDealsAnew)
         ASSERT_TRUE(game && game->IsActive());
         Start(game);
         UntilIdle([this] { return game->QueuedSteps() == 0; });
-        EXPECT_EQ(Raised("GemsReady"), 1);
-        EXPECT_EQ(Gems().size(), 3u);
+        EXPECT_EQ(Raised("GemsReady"), 0) << "nothing dealt again";
+        EXPECT_EQ(deal(), played);
     }
+    for (const auto& gem : Gems())
+        if (!gem->IsInOwnSlot())
+            DragHome(gem);
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(MemoGateTest, AnEntryAfterALoadThatKeptTheDealDealsAnew)
+{
+    Release();
+    Load(Save(SaveForm::Binary), SaveForm::Binary);
+    game = Find<CMemoGateMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    Start(game);
+    UntilIdle([this] { return game->QueuedSteps() == 0; });
+    EventLog().clear();
     map->Deactivate();
     map->Activate();
     UntilIdle([this] { return game->QueuedSteps() == 0; });
-    EXPECT_EQ(Raised("GemsReady"), 2);
-    EXPECT_EQ(Gems().size(), 3u);
+    EXPECT_EQ(Raised("GemsReady"), 1);
+    ASSERT_EQ(Gems().size(), 3u);
+    for (const auto& gem : Gems())
+        EXPECT_EQ(gem->GetWorldPosition(), gem->GetHomeSlot()->GetWorldPosition());
 }
 
 // Marked as running in its map, the memo gate deals its gems once, when its map is entered, not also when

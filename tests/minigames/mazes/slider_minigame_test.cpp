@@ -358,23 +358,38 @@ TEST_F(SliderTest, ASkipLocksTheBoardAsItIsAndFinishes)
     EXPECT_EQ(CellOf("B"), std::make_pair(4, 0));
 }
 
-TEST_F(SliderTest, ASaveInTheMiddleLoadsIntoTheBoardAtItsStartAndPlaysOn)
+TEST_F(SliderTest, ASaveInTheMiddleLoadsIntoTheBoardAsLeftAndPlaysOn)
 {
     Open(SliderMap(TwoBlocks()));
     const std::string start = Board();
     Slide(2, 0, 4, 0);
-    ASSERT_EQ(CellOf("B"), std::make_pair(4, 0));
+    Slide(4, 0, 4, 2);
+    ASSERT_EQ(CellOf("B"), std::make_pair(4, 2));
+    const std::string played = Board();
+    ASSERT_NE(played, start);
     for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
         SCOPED_TRACE(SaveFormName(form));
         const std::string saved = Save(form);
         Open(saved, form);
-        EXPECT_EQ(Board(), start); // every start of the game puts the blocks back at their initial cells
+        EXPECT_EQ(Board(), played); // the blocks stand where the player let them go
     }
-    Slide(2, 0, 4, 0);
-    Slide(4, 0, 4, 2);
     Slide(0, 0, 4, 0);
     Slide(4, 0, 4, 1);
     EXPECT_TRUE(game->IsFinished());
+}
+
+TEST_F(SliderTest, AResetAfterALoadPutsTheBlocksBackAtTheirInitialCells)
+{
+    Open(SliderMap(TwoBlocks()));
+    const std::string start = Board();
+    Slide(2, 0, 4, 0);
+    Open(Save(SaveForm::Xml), SaveForm::Xml);
+    ASSERT_NE(Board(), start);
+    game->Reset();
+    EXPECT_EQ(Board(), start);
+    // And so they stay over the next save and load.
+    Open(Save(SaveForm::Binary), SaveForm::Binary);
+    EXPECT_EQ(Board(), start);
 }
 
 TEST_F(SliderTest, ABlockWhosePivotIsOffTheBoardStaysAndTheDragEndsWithoutEvents)

@@ -306,23 +306,42 @@ TEST_F(SokobanTest, ASkipLocksTheBoardAsItIsAndFinishes)
     EXPECT_EQ(CellOf("Gardener"), (SSokobanPos{3, 3}));
 }
 
-TEST_F(SokobanTest, ASaveInTheMiddleLoadsIntoTheBoardAtItsStartWithItsCellsOnceAndPlaysOn)
+TEST_F(SokobanTest, ASaveInTheMiddleLoadsIntoTheBoardAsLeftWithItsCellsOnceAndPlaysOn)
 {
     Open(SokobanMap());
     const std::string start = Board();
     DragCells({1, 2}, {2, 2});
     ASSERT_EQ(CellOf("PotA"), (SSokobanPos{2, 2}));
+    const std::string played = Board();
+    ASSERT_NE(played, start);
     for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
         SCOPED_TRACE(SaveFormName(form));
         const std::string saved = Save(form);
         Open(saved, form);
-        EXPECT_EQ(Board(), start);   // every start of the game puts the pieces back at their initial cells
+        EXPECT_EQ(Board(), played);  // every piece on the cell the player left it on
         EXPECT_EQ(CellCount(), 35u); // the saved cells are used again, none made twice
     }
-    DragCells({1, 2}, {2, 2});
-    EXPECT_EQ(CellOf("PotA"), (SSokobanPos{2, 2}));
     TapCell({2, 2}); // from (1, 2): pushes the pot on to (3, 2)
     EXPECT_EQ(CellOf("PotA"), (SSokobanPos{3, 2}));
+    // A reset puts every piece back on its initial cell, and a save then holds the start.
+    game->Reset();
+    EXPECT_EQ(Board(), start);
+    Open(Save(SaveForm::Binary), SaveForm::Binary);
+    EXPECT_EQ(Board(), start);
+}
+
+// A piece given another initial cell (as the editor gives it) stands there, whatever cell the board's play
+// kept for its save.
+TEST_F(SokobanTest, ANewInitialCellPutsThePieceThereAfterPlay)
+{
+    Open(SokobanMap());
+    DragCells({1, 2}, {2, 2});
+    ASSERT_EQ(CellOf("PotA"), (SSokobanPos{2, 2}));
+    Frame();
+    const std::shared_ptr<CSokobanObject> pot = PieceNamed("PotA");
+    pot->m_InitialY = 3;
+    pot->OnPropertyChanged(CSokobanObject::GetStaticClass()->FindField("Initial coordinate (Y)"));
+    EXPECT_EQ(CellOf("PotA"), (SSokobanPos{pot->m_InitialX, 3}));
 }
 
 TEST_F(SokobanTest, AStepIntoAWatchedCellGoesStraightBackAndTheNestAttacksNothing)
