@@ -82,6 +82,20 @@ void WidgetAlphaFade::Step(float dt)
         Finish(widget);
 }
 
+void WidgetAlphaFade::Halt()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    std::shared_ptr<CWidget> widget = m_widget.lock();
+    if (!widget)
+        return;
+    if (m_restoreBlendMode)
+        if (auto mode = FindPanelBlendMode(*widget))
+            mode->SetInt(m_blendMode);
+    widget->SetEnabled(m_wasEnabled);
+}
+
 void WidgetAlphaFade::Finish(const std::shared_ptr<CWidget>& widget)
 {
     m_running = false;

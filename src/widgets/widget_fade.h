@@ -24,6 +24,8 @@ public:
     void Step(float dt);
     // Completes the fade at once, with its finishing steps.
     void Stop() { Step(10000.0f); }
+    // Ends the fade where it stands, with none of its finishing steps but the input and blend mode it took.
+    void Halt();
 
     bool IsRunning() const { return m_running; }
     bool IsFadeIn() const { return m_fadeIn; }
