@@ -87,13 +87,16 @@ void WidgetAlphaFade::Halt()
     if (!m_running)
         return;
     m_running = false;
-    std::shared_ptr<CWidget> widget = m_widget.lock();
-    if (!widget)
-        return;
+    if (std::shared_ptr<CWidget> widget = m_widget.lock())
+        GiveBack(*widget);
+}
+
+void WidgetAlphaFade::GiveBack(CWidget& widget) const
+{
     if (m_restoreBlendMode)
-        if (auto mode = FindPanelBlendMode(*widget))
+        if (auto mode = FindPanelBlendMode(widget))
             mode->SetInt(m_blendMode);
-    widget->SetEnabled(m_wasEnabled);
+    widget.SetEnabled(m_wasEnabled);
 }
 
 void WidgetAlphaFade::Finish(const std::shared_ptr<CWidget>& widget)
@@ -101,10 +104,7 @@ void WidgetAlphaFade::Finish(const std::shared_ptr<CWidget>& widget)
     m_running = false;
     if (!m_fadeIn)
         widget->Hide();
-    if (m_restoreBlendMode)
-        if (auto mode = FindPanelBlendMode(*widget))
-            mode->SetInt(m_blendMode);
-    widget->SetEnabled(m_wasEnabled);
+    GiveBack(*widget);
     if (m_fadeIn)
         widget->NotifyFadeInFinished();
     else

@@ -52,6 +52,8 @@ public:
 
 private:
     void Finish(const std::shared_ptr<CWidget>& widget);
+    // The widget's blend mode (when the fade changed it) and input as they were before the fade.
+    void GiveBack(CWidget& widget) const;
 
     // Held weakly: the widget owns its fade, and a fade must not keep a deleted widget alive.
     std::weak_ptr<CWidget> m_widget;
