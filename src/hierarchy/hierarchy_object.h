@@ -77,6 +77,9 @@ public:
     virtual bool MoveDown();
     virtual bool IsInFlight(float& remaining) const;
     virtual void FinishFlight() {}
+    // The story the object plays in has ended: whatever of it would still play later (a countdown, a delay,
+    // a scenario, a movement of the story) stops where it is, and nothing of it runs its lists any more.
+    virtual void EndWithStory() {}
     // While a save writes the map as played: with landed set, puts the fields a movement of the story under
     // way (a flight, a fade) still changes where its end leaves them, and answers whether it did; with
     // landed clear, puts back what that call changed. Plain members only: nothing is announced or redrawn.

@@ -894,6 +894,13 @@ void CHierarchyObject2D::FinishFlight()
         m_Flight.reset();
 }
 
+void CHierarchyObject2D::EndWithStory()
+{
+    CVisibleObject::EndWithStory();
+    if (HasActiveFlight() && m_Flight->KeepsEndInSaves())
+        m_Flight.reset();
+}
+
 float CHierarchyObject2D::GetFlightDuration() const
 {
     return m_Flight ? m_Flight->GetDuration() : 0.0f;

@@ -39,6 +39,8 @@ public:
     bool IsInFlight(float& remaining) const override;
     // Ends a running flight at once: the object lands on the end point and "OnFlightFinished" fires.
     void FinishFlight() override;
+    // A flight of the story stops where it stands, raising no "OnFlightFinished".
+    void EndWithStory() override;
     // A flight of the story puts its end point in a save's "Position".
     bool PutLandingInSave(bool landed) override;
     bool ContainsPoint(const vec2& point) const override;

@@ -195,10 +195,35 @@ void CProject::RequestSaveOfWin()
     m_save->RequestWin();
 }
 
+namespace {
+
+// Every object of the subtree told that its story has ended, but the HUD's, which goes on serving the
+// closing plate (the bar, the announcements). Gathered first: an object told may change the tree.
+void GatherStoryObjects(const HierarchyObjectPtr& object, const HierarchyObjectPtr& hud,
+                        std::vector<HierarchyObjectPtr>& out)
+{
+    if (!object || object == hud)
+        return;
+    out.push_back(object);
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        GatherStoryObjects(object->GetChildObject(i), hud, out);
+}
+
+} // namespace
+
 void CProject::MarkCurrentContentFinished()
 {
-    if (m_currentContent)
-        m_currentContent->MarkFinished();
+    if (!m_currentContent)
+        return;
+    m_currentContent->MarkFinished();
+    // The finished story plays nothing more: the place it ended in stops its timers, delays, scenarios
+    // and movements before the rest of the ending's list (the closing plate) runs.
+    if (!m_activeMap || !m_activeMap->HasRoot())
+        return;
+    std::vector<HierarchyObjectPtr> objects;
+    GatherStoryObjects(m_activeMap->GetRoot(), m_currentContent->GetHudScene(), objects);
+    for (const HierarchyObjectPtr& object : objects)
+        object->EndWithStory();
 }
 
 } // namespace Tovik

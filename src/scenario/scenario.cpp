@@ -362,6 +362,14 @@ void CScenario::FinishFlight()
         EndAtOnce();
 }
 
+void CScenario::EndWithStory()
+{
+    CHierarchyObject::EndWithStory();
+    m_endOnUpdate = false;
+    if (IsPlaying())
+        Stop();
+}
+
 void CScenario::EndAtOnce()
 {
     std::shared_ptr<CRttiClass> self = GetSelf();

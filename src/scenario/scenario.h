@@ -31,6 +31,8 @@ public:
     // Hierarchy hooks.
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // Stops where it stands, raising no end and firing no more of its tracks' actions.
+    void EndWithStory() override;
     void RemoveChildAt(unsigned index) override;
     void Update(float dt) override;
     std::shared_ptr<CClassField> FindLegacyProperty(const std::string& name, const std::string& group,

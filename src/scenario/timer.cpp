@@ -65,6 +65,7 @@ bool CTimer::Start(bool reset)
     }
     m_Active = true;
     m_TimerPaused = false;
+    m_endedWithStory = false;
     m_RepeatLeft = m_RepeatCount;
     m_TimeLeft = DrawCountdown();
     if (!InEditorMode())
@@ -115,12 +116,22 @@ void CTimer::FinishFlight()
     if (!(m_Active && !m_TimerPaused && !m_Looped && m_UseFastForward))
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
+    m_endedWithStory = false;
     RaiseTimeUp();
     m_Active = false;
+    if (m_endedWithStory)
+        return;
     if (m_RepeatCount != 0 && m_RepeatLeft != 0) {
         m_RepeatLeft = 0;
         m_Active = true;
     }
+}
+
+void CTimer::EndWithStory()
+{
+    m_Active = false;
+    m_TimerPaused = false;
+    m_endedWithStory = true;
 }
 
 void CTimer::Update(float dt)
@@ -132,8 +143,11 @@ void CTimer::Update(float dt)
     if (m_TimeLeft > 0.0f)
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
+    m_endedWithStory = false;
     RaiseTimeUp();
     m_Active = false;
+    if (m_endedWithStory)
+        return;
     if (m_Looped) {
         if (m_RepeatCount == 0) {
             m_Active = true;

@@ -16,6 +16,8 @@ public:
 
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // Stops the countdown with neither "OnTimer" nor "OnStop", also when the story ends in its own list.
+    void EndWithStory() override;
     void Update(float dt) override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     // Start with a reset.
@@ -53,6 +55,9 @@ private:
     void Raise(const char* event);
     // "OnTimer", as a list of the story's own.
     void RaiseTimeUp();
+
+    // Set when the story ends while "OnTimer" runs, so that the countdown does not start over after it.
+    bool m_endedWithStory = false;
 };
 
 } // namespace Tovik

@@ -86,6 +86,13 @@ bool CWidget::PutLandingInSave(bool landed)
     return true;
 }
 
+void CWidget::EndWithStory()
+{
+    CHierarchyObject2D::EndWithStory();
+    if (IsFading() && m_Fade->KeepsEndInSaves())
+        HaltFade();
+}
+
 void CWidget::Update(float dt)
 {
     CHierarchyObject2D::Update(dt);
@@ -246,6 +253,13 @@ void CWidget::StopFade()
         return;
     auto keep = GetSelf();
     fade->Stop();
+}
+
+void CWidget::HaltFade()
+{
+    std::unique_ptr<WidgetAlphaFade> fade = std::move(m_Fade);
+    if (fade)
+        fade->Halt();
 }
 
 bool CWidget::IsAtRest() const

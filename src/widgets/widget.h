@@ -50,6 +50,8 @@ public:
     void FinishFlight() override;
     // A fade of the story puts its end in a save's "Color", "Visible" and "Enabled".
     bool PutLandingInSave(bool landed) override;
+    // A fade of the story stops where it stands, with no end's events (the flight as its base's).
+    void EndWithStory() override;
     // True when the owning hierarchy is not in editor mode and "No Input" is set; otherwise HitTest.
     bool ContainsPoint(const vec2& point) const override;
     void Update(float dt) override;
@@ -159,6 +161,9 @@ public:
     void KeepFadeEndInSaves(bool owedByWidget = false);
     // Completes a running fade at once (with its finishing steps and events) and frees it.
     void StopFade();
+    // Ends a running fade where it stands, with none of its finishing steps or events but the input and the
+    // blend mode it took given back, and frees it.
+    void HaltFade();
     // Steps the running fade; frees it once it no longer runs.
     void UpdateFade(float dt);
     bool IsFading() const;

@@ -82,15 +82,29 @@ void WidgetAlphaFade::Step(float dt)
         Finish(widget);
 }
 
+void WidgetAlphaFade::Halt()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (std::shared_ptr<CWidget> widget = m_widget.lock())
+        GiveBack(*widget);
+}
+
+void WidgetAlphaFade::GiveBack(CWidget& widget) const
+{
+    if (m_restoreBlendMode)
+        if (auto mode = FindPanelBlendMode(widget))
+            mode->SetInt(m_blendMode);
+    widget.SetEnabled(m_wasEnabled);
+}
+
 void WidgetAlphaFade::Finish(const std::shared_ptr<CWidget>& widget)
 {
     m_running = false;
     if (!m_fadeIn)
         widget->Hide();
-    if (m_restoreBlendMode)
-        if (auto mode = FindPanelBlendMode(*widget))
-            mode->SetInt(m_blendMode);
-    widget->SetEnabled(m_wasEnabled);
+    GiveBack(*widget);
     if (m_fadeIn)
         widget->NotifyFadeInFinished();
     else

@@ -24,6 +24,8 @@ public:
     void Step(float dt);
     // Completes the fade at once, with its finishing steps.
     void Stop() { Step(10000.0f); }
+    // Ends the fade where it stands, with none of its finishing steps but the input and blend mode it took.
+    void Halt();
 
     bool IsRunning() const { return m_running; }
     bool IsFadeIn() const { return m_fadeIn; }
@@ -50,6 +52,8 @@ public:
 
 private:
     void Finish(const std::shared_ptr<CWidget>& widget);
+    // The widget's blend mode (when the fade changed it) and input as they were before the fade.
+    void GiveBack(CWidget& widget) const;
 
     // Held weakly: the widget owns its fade, and a fade must not keep a deleted widget alive.
     std::weak_ptr<CWidget> m_widget;

@@ -224,4 +224,51 @@ TEST_F(DemoTutorialTest, UsableObjectsGlimmerNowAndThenInCasualPlayAndNeverAtThe
     EXPECT_TRUE(GlintShows(7.0, again)) << "back in casual play";
 }
 
+// The game ended 0.2 s after the rusty key is clicked in the grass, its object fading out of the grass and
+// the found window on its way up, by a window close or a SIGTERM: the save on the way out lands the key in
+// the bar, and after the restart the tutorial that the key's first time in the bar brings comes up, as it
+// does in play, for the player never saw it.
+struct SKeyQuit {
+    const char* name;
+    bool bySignal;
+};
+
+struct DemoKeyQuitTest : DemoTutorialTest, ::testing::WithParamInterface<SKeyQuit> {};
+
+TEST_P(DemoKeyQuitTest, DuringItsFadeBringsTheHintTutorialAfterTheRestart)
+{
+    const SKeyQuit& quit = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    std::shared_ptr<CItem> key = Item("RustyKey");
+    ASSERT_TRUE(key && HintTutorial());
+    Click(250, 690); // the key in the grass
+    Play(0.2);
+    ASSERT_NE(key->GetObjectState(), CItem::kStateInInventory) << "the key is not in the bar yet";
+    ASSERT_FALSE(HintTutorial()->IsShown());
+    if (quit.bySignal) {
+        ASSERT_NO_FATAL_FAILURE(EndBySignal());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    }
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(1.0);
+    key = Item("RustyKey");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateInInventory) << "the key is in the bar";
+    std::shared_ptr<CTutorialObject> tutorial = HintTutorial();
+    ASSERT_TRUE(tutorial);
+    EXPECT_TRUE(tutorial->IsShown()) << "the key's first time in the bar brings the tutorial";
+    EXPECT_EQ(CTutorialObject::GetInstance(), tutorial);
+    Click(904, 48); // the hint button ends it
+    Play(0.5);
+    EXPECT_FALSE(tutorial->IsShown());
+    EXPECT_TRUE(tutorial->IsFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(TheKeysFadeOutOfTheGrass, DemoKeyQuitTest,
+                         ::testing::Values(SKeyQuit{"WindowClosed", false}, SKeyQuit{"Signal", true}),
+                         [](const ::testing::TestParamInfo<SKeyQuit>& info) { return info.param.name; });
+
 } // namespace

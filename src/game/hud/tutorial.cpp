@@ -88,6 +88,11 @@ void CTutorialObject::Update(float dt)
     CWidget::Update(dt);
     if (InEditor() || m_TutorialFinished || IsVisibleInTree() || GetInstance())
         return;
+    // Not while the place's movements are landed at once (the settle of a save at a switch or a quit, a
+    // run's or a skip's pass): a step shown there would be written shown, which a load reads as seen and
+    // done, though the player never saw it. It comes in the next frame of play.
+    if (std::shared_ptr<CHierarchy> map = GetOwner(); map && map->IsFinishingFlights())
+        return;
     if (CheckConditions("Activate Conditions", m_AllConditionsMustBeTrue))
         Show();
 }

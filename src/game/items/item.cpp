@@ -213,15 +213,32 @@ void CItem::OnReturnedToMap()
     }
 }
 
+int32_t CItem::GetFlightEndsOwed() const
+{
+    if (!IsEndOwed(kFlightEndOwed))
+        return 0;
+    return 1 + int32_t((GetObjectWord() & kMoreFlightEndsOwed) >> kMoreFlightEndsOwedShift);
+}
+
+void CItem::SetFlightEndsOwed(int32_t count)
+{
+    uint32_t word = GetObjectWord() & ~(kFlightEndOwed | kMoreFlightEndsOwed);
+    if (count > kMostFlightEndsOwed)
+        count = kMostFlightEndsOwed;
+    if (count > 0)
+        word |= kFlightEndOwed | (uint32_t(count - 1) << kMoreFlightEndsOwedShift);
+    SetObjectWord(word);
+}
+
 bool CItem::PutLandingInSave(bool landed)
 {
     bool put = CGameObject::PutLandingInSave(landed);
+    const uint32_t owedBits = kFlightEndOwed | kMoreFlightEndsOwed;
     if (!landed) {
         if (m_pendingInstances > 0) {
             m_InstancesCollected = m_collectedAside;
             m_InstancesLeft = m_leftAside;
-            SetObjectWord(m_flightEndOwedAside ? GetObjectWord() | kFlightEndOwed
-                                               : GetObjectWord() & ~kFlightEndOwed);
+            SetObjectWord((GetObjectWord() & ~owedBits) | m_flightEndsOwedAside);
         }
         return put;
     }
@@ -229,12 +246,12 @@ bool CItem::PutLandingInSave(bool landed)
         return put;
     m_collectedAside = m_InstancesCollected;
     m_leftAside = m_InstancesLeft;
-    m_flightEndOwedAside = (GetObjectWord() & kFlightEndOwed) != 0;
+    m_flightEndsOwedAside = GetObjectWord() & owedBits;
     for (int32_t i = 0; i < m_pendingInstances; ++i) {
         CountUp(m_InstancesCollected);
         CountDown(m_InstancesLeft);
     }
-    SetObjectWord(GetObjectWord() | kFlightEndOwed);
+    SetFlightEndsOwed(GetFlightEndsOwed() + m_pendingInstances);
     return true;
 }
 
@@ -246,7 +263,12 @@ bool CItem::IsAtRest() const
 void CItem::Update(float dt)
 {
     CGameObject::Update(dt);
-    FireOwedEnd(kFlightEndOwed, [this] { FireEvent("OnFlightEnd"); });
+    const int32_t owed = GetFlightEndsOwed();
+    FireOwedEnd(kFlightEndOwed, [this, owed] {
+        SetObjectWord(GetObjectWord() & ~kMoreFlightEndsOwed);
+        for (int32_t i = 0; i < owed; ++i)
+            RunLandingCalls();
+    });
 }
 
 void CItem::OnFlightStart()
@@ -257,16 +279,22 @@ void CItem::OnFlightStart()
 
 void CItem::OnFlightEnd()
 {
-    std::shared_ptr<CItem> self = std::static_pointer_cast<CItem>(GetSelf());
     if (m_pendingInstances > 0) {
         CountUp(m_InstancesCollected);
         --m_InstancesLeft;
         --m_pendingInstances;
     }
+    RunLandingCalls();
+}
+
+void CItem::RunLandingCalls()
+{
+    std::shared_ptr<CItem> self = std::static_pointer_cast<CItem>(GetSelf());
     if (m_ObjectState > kStateInScene)
         SpawnDockParticle();
     RefreshOwnerSlot();
-    // An arrival without a started flight (an instant collect after a load) never counts below zero.
+    // An arrival without a started flight (an instant collect, an owed landing after a load) never counts
+    // below zero.
     if (m_flightsInProgress > 0)
         --m_flightsInProgress;
     FireEvent("OnFlightEnd");

@@ -179,9 +179,17 @@ public:
     // Links the item to its loaded scene object and repairs a "Group Icon Count" of -1.
     void PostLoad() override;
     // The landing of instances on their way into the bar is owed: a save as played writes them counted in,
-    // as their landing counts them, with this bit, and a load (which keeps no flight, so finds them in the
-    // bar) fires the item's "OnFlightEnd" list once, at the item's first update, as the landing would have.
+    // as their landing counts them, with this bit and, in kMoreFlightEndsOwed, how many landings beyond the
+    // first are owed; a load (which keeps no flight, so finds them in the bar) runs at the item's first
+    // update what each of those landings would have run, once a landing. A save that holds the bit alone
+    // owes one landing.
     static constexpr uint32_t kFlightEndOwed = 1u << 27;
+    static constexpr unsigned kMoreFlightEndsOwedShift = 28;
+    static constexpr uint32_t kMoreFlightEndsOwed = 7u << kMoreFlightEndsOwedShift;
+    // The most landings the word can owe; instances beyond them on their way at a save are counted in, but
+    // their landings' calls are not run after the load.
+    static constexpr int32_t kMostFlightEndsOwed = 8;
+    int32_t GetFlightEndsOwed() const;
     bool PutLandingInSave(bool landed) override;
     bool IsAtRest() const override;
     void Update(float dt) override;
@@ -265,13 +273,17 @@ public:
 private:
     // Refreshes the owner inventory slot when there is one.
     void RefreshOwnerSlot() const;
+    void SetFlightEndsOwed(int32_t count);
+    // What a landing in the bar runs once its instance is counted: the dock particle, the slot refreshed, the
+    // item's "OnFlightEnd" list and its holder's "ItemFlightEnd"; a live landing and an owed one alike.
+    void RunLandingCalls();
 
     int32_t m_flightsInProgress = 0;
     int32_t m_pendingInstances = 0;
     // The counts the item had before a save's write put its landing in their place.
     int32_t m_collectedAside = 0;
     int32_t m_leftAside = 0;
-    bool m_flightEndOwedAside = false;
+    uint32_t m_flightEndsOwedAside = 0;
 };
 
 // Calls the object's reflected function of that name without arguments, with the item as the sender;

@@ -126,6 +126,11 @@ void CActionLogic::Update(float dt)
     FireOwedEnd(kEndOwed, [this] { FireMovementEnd(); });
 }
 
+void CActionLogic::EndWithStory()
+{
+    SetObjectWord(GetObjectWord() & ~kEndOwed);
+}
+
 std::shared_ptr<CWidget> CActionLogic::FindOwner() const
 {
     for (HierarchyObjectPtr o = GetParentObject(); o; o = o->GetParentObject()) {

@@ -77,6 +77,8 @@ public:
     bool PutLandingInSave(bool landed) override;
     bool IsAtRest() const override;
     void Update(float dt) override;
+    // An end a load found owed is dropped: the finished story runs no more of it.
+    void EndWithStory() override;
 
 protected:
     // Whether a movement the action started still runs, its end to come.

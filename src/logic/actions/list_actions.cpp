@@ -140,6 +140,16 @@ void CDelayAction::OnDelayElapsed()
     SetCounting(true);
 }
 
+void CDelayAction::EndWithStory()
+{
+    CActionLogic::EndWithStory();
+    SetCounting(false);
+    m_ReplaysLeft = 0;
+    // Inside its own run: the run ends there, with no next cycle scheduled after it.
+    if (m_Elapsing)
+        m_Restarted = true;
+}
+
 void CDelayAction::FireDelayedActions()
 {
     std::shared_ptr<CRttiClass> self = GetSelf();

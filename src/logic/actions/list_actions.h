@@ -48,6 +48,8 @@ public:
     void Update(float dt) override;
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // Drops the pending run and every replay, also when the story ends in the delay's own actions.
+    void EndWithStory() override;
 
     // Runs the delayed actions and schedules the next replay of a looped delay.
     virtual void OnDelayElapsed();

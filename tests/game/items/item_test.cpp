@@ -371,6 +371,65 @@ TEST_F(ItemRoomTest, AnItemSavedWithInstancesOnTheirWayIsReadBackWithThemCounted
     }
 }
 
+// Instances of an item of several on their way into the bar when a map is saved as played: the load runs
+// what each landing would have run, once a landing, as the live landings do: the item's "OnFlightEnd" list
+// and its holder's "ItemFlightEnd". A save that kept only that an end was owed (one bit, as older saves
+// hold) owes one landing.
+TEST_F(ItemRoomTest, EveryLandingASaveFoundOwedRunsItsCallsOnceAfterTheLoad)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int flying;
+        bool oneEndOwedBefore;
+        int landings;
+    } cases[] = {
+        {"one instance of a multiple item", CItem::kTypeMultiple, 1, false, 1},
+        {"two instances of a multiple item", CItem::kTypeMultiple, 2, false, 2},
+        {"three instances of a multiple item", CItem::kTypeMultiple, 3, false, 3},
+        {"one part of a parts item", CItem::kTypeParts, 1, false, 1},
+        {"two parts of a parts item", CItem::kTypeParts, 2, false, 2},
+        {"three parts of a parts item", CItem::kTypeParts, 3, false, 3},
+        {"a save that kept one end owed", CItem::kTypeMultiple, 0, true, 1},
+        {"one end owed and two more on their way", CItem::kTypeMultiple, 2, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(LoggedItem("Gem", 2,
+                        Property("Type", std::to_string(c.type)) + Property("Parts Needed", "5") +
+                            Property("instances left", "5") + Property("Object state", "1") +
+                            Property("Owner Slot", Guid(70, 30))) +
+             Object("Slot", "CSceneItemHolder", Guid(70, 30), ""));
+        std::shared_ptr<CItem> gem = Find<CItem>("Gem");
+        ASSERT_TRUE(gem);
+        if (c.oneEndOwedBefore)
+            gem->SetObjectWord(gem->GetObjectWord() | CItem::kFlightEndOwed);
+        for (int i = 0; i < c.flying; ++i) {
+            gem->AddPendingInstance();
+            gem->OnFlightStart();
+        }
+        std::vector<unsigned char> played;
+        ASSERT_TRUE(SaveBinaryAsPlayed(*map, std::make_shared<CMemoryStreamWriter>(played)));
+        TakeLog();
+        SceneTest::CounterCalls() = 0;
+
+        auto copy = CHierarchy::Create(false);
+        copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(played, "map.zullbin"), true);
+        auto read = CastByClassDescriptor<CItem>(copy->FindObjectByPath("Gem"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetFlightEndsOwed(), c.landings);
+        copy->Update(0.0f);
+        copy->Update(0.0f);
+        EXPECT_EQ(TakeLog(), ItemLog(size_t(c.landings), "OnFlightEnd_log"))
+            << "the item's list, once a landing";
+        EXPECT_EQ(SceneTest::CounterCalls(), c.landings) << "the holder's call, once a landing";
+        EXPECT_EQ(read->GetFlightEndsOwed(), 0);
+        EXPECT_EQ(read->GetCollectedCount(), c.flying) << "counted once, by the save";
+        EXPECT_FALSE(read->IsFlying());
+        copy->Shutdown();
+    }
+}
+
 TEST_F(ItemRoomTest, ConsumingInstancesByTypeCountAndWaitingInstances)
 {
     struct Case {

@@ -58,6 +58,16 @@ TOVIK_IMPLEMENT_CLASS(CSceneCounter, 0)
     bind.Function(MakeFunctionDef("Count", &CSceneCounter::Count));
 }
 
+void CSceneItemHolder::ItemFlightEnd()
+{
+    ++CounterCalls();
+}
+
+TOVIK_IMPLEMENT_CLASS(CSceneItemHolder, 0)
+{
+    bind.Function(MakeFunctionDef("ItemFlightEnd", &CSceneItemHolder::ItemFlightEnd));
+}
+
 std::vector<std::string>& EventLog()
 {
     static std::vector<std::string> log;
@@ -70,6 +80,7 @@ bool SceneClassesReady()
         GameTest::RegisterClassesUpToGame();
         CSceneLogAction::GetStaticClass();
         CSceneCounter::GetStaticClass();
+        CSceneItemHolder::GetStaticClass();
         CSceneFixedCondition::GetStaticClass();
         CSceneRemarkAction::GetStaticClass();
         CSceneHudStandIn::GetStaticClass();

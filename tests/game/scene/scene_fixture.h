@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "logic/actions/action_logic.h"
 #include "logic/actions/custom_actions.h"
 #include "logic/conditions/condition.h"
@@ -55,6 +56,13 @@ public:
     void Count();
 };
 int& CounterCalls();
+
+// An item's holder whose published "ItemFlightEnd" counts the landings it is told of in CounterCalls().
+class CSceneItemHolder : public Tovik::CHierarchyObject2D {
+    TOVIK_CLASS(CSceneItemHolder, Tovik::CHierarchyObject2D)
+public:
+    void ItemFlightEnd();
+};
 
 // True once every class of the folders up to game (and the log action) is registered.
 bool SceneClassesReady();
