@@ -433,12 +433,10 @@ const std::set<std::string>& BoardsWithoutASection()
         "CCollectMoneyMinigame",
         "CFindPathMinigame",
         "CFishMinigame",
-        "CGatherMinigame",
         "CGears2Minigame",
         "CGears3Minigame",
         "CGearsLabyrinthMinigame",
         "CGearsMinigame",
-        "CGrogMinigame",
         "CHarborMinigame",
         "CInvitationMinigame",
         "CJigsawMinigame",
@@ -451,9 +449,7 @@ const std::set<std::string>& BoardsWithoutASection()
         "CLinkedSlidersMinigame",
         "CMagicSquareMinigame",
 
-        "CMahjongMinigame",
         "CMapMinigame",
-        "CMatchManyMinigame",
         "CMatchMinigame",
         "CMatchScrollablePartsMinigame",
         "CMazeMinigame",
@@ -480,7 +476,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CShootingRangeMinigame",
         "CSliderMinigame",
         "CSnowdomeMinigame",
-        "CSortMinigame",
 
         "CStarfishMinigame",
         "CStatueMinigame",
@@ -491,7 +486,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CTelescopeMinigame",
         "CToggleLinkedButtonsMinigame",
         "CUntangleMinigame",
-        "CVampireMinigame",
         "CVisitOnceMinigame",
     };
     return boards;
