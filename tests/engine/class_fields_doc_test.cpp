@@ -430,7 +430,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CCatchPreyMinigame",
         "CChapelMinigame",
         "CCheckSolutionMinigame",
-        "CCircuitMinigame",
 
         "CCollectMoneyMinigame",
         "CCrossedWiresMinigame",
@@ -450,7 +449,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CJigsawMinigame",
         "CJumpingBlocksMinigame",
 
-        "CLampsMinigame",
         "CLanternMinigame",
         "CLettersMinigame",
         "CLinkedSlidersMinigame",
@@ -460,7 +458,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CMatchManyMinigame",
         "CMatchMinigame",
         "CMatchScrollablePartsMinigame",
-        "CMazeMinigame",
         "CMemoMinigame",
         "CMeterMinigame",
 
@@ -470,7 +467,6 @@ const std::set<std::string>& BoardsWithoutASection()
 
         "CPadlockMinigame",
         "CPicklockMinigame",
-        "CPipesMinigame",
         "CPlaceAndToggleMinigame",
         "CPortalMinigame",
         "CPositionsMinigame",
@@ -483,8 +479,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CSequenceMinigame",
         "CShapesFitMinigame",
         "CShootingRangeMinigame",
-        "CSliderMinigame",
-        "CSnowdomeMinigame",
         "CSortMinigame",
 
         "CStarfishMinigame",
