@@ -430,7 +430,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CChapelMinigame",
         "CCheckSolutionMinigame",
 
-        "CCollectMoneyMinigame",
         "CCrossedWiresMinigame",
         "CDiceMinigame",
         "CDoorLockMinigame",
@@ -449,9 +448,7 @@ const std::set<std::string>& BoardsWithoutASection()
 
         "CMahjongMinigame",
         "CMatchManyMinigame",
-        "CMatchMinigame",
         "CMatchScrollablePartsMinigame",
-        "CMemoMinigame",
         "CMeterMinigame",
 
         "CMixColorsMinigame",
@@ -464,12 +461,10 @@ const std::set<std::string>& BoardsWithoutASection()
         "CPortalMinigame",
         "CPositionsMinigame",
         "CReliefMinigame",
-        "CRiddleMinigame",
         "CRotateTwoPartsMinigame",
         "CRotatingFieldsMinigame",
         "CRotatingIconsMinigame",
         "CSeparateMinigame",
-        "CSequenceMinigame",
         "CShapesFitMinigame",
         "CShootingRangeMinigame",
         "CSortMinigame",
@@ -479,7 +474,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CSwapSimilarMinigame",
         "CSwitchableMosaicMinigame",
         "CSymbolsMinigame",
-        "CTelescopeMinigame",
         "CToggleLinkedButtonsMinigame",
         "CTrapDoorMinigame",
         "CVampireMinigame",
