@@ -425,7 +425,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CBlocksMinigame",
         "CBookCaseMinigame",
         "CButtonsMinigame",
-        "CCablesMinigame",
         "CCatchPreyMinigame",
         "CChapelMinigame",
         "CCheckSolutionMinigame",
@@ -451,8 +450,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CMatchScrollablePartsMinigame",
         "CMeterMinigame",
 
-        "CMixColorsMinigame",
-        "CMoveMirrorsMinigame",
         "CMoveTokensMinigame",
 
         "CPadlockMinigame",
@@ -466,7 +463,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CRotatingIconsMinigame",
         "CSeparateMinigame",
         "CShapesFitMinigame",
-        "CShootingRangeMinigame",
         "CSortMinigame",
 
         "CStatueMinigame",
