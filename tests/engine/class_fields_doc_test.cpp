@@ -435,7 +435,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CDoorPuzzleMinigame",
         "CGatherMinigame",
         "CGearsAndStoryMinigame",
-        "CGearsLabyrinthMinigame",
         "CGrogMinigame",
         "CIntersectingCirclesMinigame",
         "CJigsawMinigame",
@@ -447,7 +446,6 @@ const std::set<std::string>& BoardsWithoutASection()
 
         "CMahjongMinigame",
         "CMatchManyMinigame",
-        "CMatchScrollablePartsMinigame",
         "CMeterMinigame",
 
         "CMoveTokensMinigame",
@@ -458,8 +456,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CPortalMinigame",
         "CPositionsMinigame",
         "CReliefMinigame",
-        "CRotateTwoPartsMinigame",
-        "CRotatingFieldsMinigame",
         "CRotatingIconsMinigame",
         "CSeparateMinigame",
         "CShapesFitMinigame",
@@ -470,7 +466,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CSwapSimilarMinigame",
         "CSwitchableMosaicMinigame",
         "CSymbolsMinigame",
-        "CToggleLinkedButtonsMinigame",
         "CTrapDoorMinigame",
         "CVampireMinigame",
         "CVendingMachineMinigame",
