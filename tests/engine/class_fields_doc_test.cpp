@@ -440,15 +440,11 @@ const std::set<std::string>& BoardsWithoutASection()
         "CJigsawMinigame",
         "CJumpingBlocksMinigame",
 
-        "CLettersMinigame",
-        "CLinkedSlidersMinigame",
-        "CMagicSquareMinigame",
 
         "CMahjongMinigame",
         "CMatchManyMinigame",
         "CMeterMinigame",
 
-        "CMoveTokensMinigame",
 
         "CPadlockMinigame",
         "CPicklockMinigame",
@@ -458,7 +454,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CReliefMinigame",
         "CRotatingIconsMinigame",
         "CSeparateMinigame",
-        "CShapesFitMinigame",
         "CSortMinigame",
 
         "CStatueMinigame",
@@ -469,7 +464,6 @@ const std::set<std::string>& BoardsWithoutASection()
         "CTrapDoorMinigame",
         "CVampireMinigame",
         "CVendingMachineMinigame",
-        "CVisitOnceMinigame",
     };
     return boards;
 }
