@@ -439,12 +439,10 @@ const std::set<std::string>& BoardsWithoutASection()
         "CIntersectingCirclesMinigame",
         "CJigsawMinigame",
         "CJumpingBlocksMinigame",
-
-
+        // One board a line, so that the board whose section is written leaves with its line.
         "CMahjongMinigame",
         "CMatchManyMinigame",
         "CMeterMinigame",
-
 
         "CPadlockMinigame",
         "CPicklockMinigame",
