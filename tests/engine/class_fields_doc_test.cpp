@@ -414,77 +414,14 @@ std::set<std::string> ClassesWithASection(const std::string& guide)
     return found;
 }
 
-// The board kinds of the Puzzles page that the guide has no section for yet. Each is to get one (its
-// pictures' names, its input, when it is solved), and then leaves this list; a board kind new to the page
-// gets its section with it.
-const std::set<std::string>& BoardsWithoutASection()
-{
-    static const std::set<std::string> boards = {
-        "CAutomatMinigame",
-        "CBallDropMinigame",
-        "CBeamsMinigame",
-        "CCablesMinigame",
-        "CCircuitMinigame",
-
-        "CCollectMoneyMinigame",
-        "CFindPathMinigame",
-        "CFishMinigame",
-        "CGears2Minigame",
-        "CGears3Minigame",
-        "CGearsLabyrinthMinigame",
-        "CGearsMinigame",
-        "CHarborMinigame",
-        "CInvitationMinigame",
-
-        "CLadderMinigame",
-        "CLampsMinigame",
-        "CLanternMinigame",
-        "CLettersMinigame",
-        "CLinkedSlidersMinigame",
-        "CMagicSquareMinigame",
-
-        "CMapMinigame",
-        "CMatchMinigame",
-        "CMatchScrollablePartsMinigame",
-        "CMazeMinigame",
-        "CMemoGateMinigame",
-        "CMemoMinigame",
-
-        "CMixColorsMinigame",
-        "CMoveMirrorsMinigame",
-        "CMoveTokensMinigame",
-
-        "CPicrossMinigame",
-        "CPipesMinigame",
-        "CRiddleMinigame",
-        "CRollingBallsMinigame",
-        "CRotateTwoPartsMinigame",
-        "CRotatingFieldsMinigame",
-        "CSequenceMinigame",
-        "CShapesFitMinigame",
-        "CShootingRangeMinigame",
-        "CSliderMinigame",
-        "CSnowdomeMinigame",
-
-        "CStarfishMinigame",
-        "CTableWareMinigame",
-        "CTelescopeMinigame",
-        "CToggleLinkedButtonsMinigame",
-        "CUntangleMinigame",
-        "CVisitOnceMinigame",
-    };
-    return boards;
-}
-
-// Every board kind of the Puzzles page (a minigame class its maps place) has its section in the guide, or is
-// listed among those still without one.
+// Every board kind of the Puzzles page (a minigame class its maps place) has its section in the guide or on
+// the page of the boards: its pictures' names, its input and when it is solved.
 TEST(ClassFieldsDocTest, EveryBoardKindOfThePuzzlesPageHasItsSectionInTheGuide)
 {
     RegisterEngineClasses();
     ASSERT_TRUE(InitializeReflection());
     std::set<std::string> placed, puzzles;
     AddClassNamesOf(SourceRoot() / "demo" / "Game", placed, &puzzles);
-    // A board kind's section is in the guide or on the page of the boards it has no section for.
     std::set<std::string> sections;
     for (const char* page : {"making-a-game.md", "boards.md"}) {
         std::ifstream in(SourceRoot() / "docs" / page);
@@ -500,14 +437,8 @@ TEST(ClassFieldsDocTest, EveryBoardKindOfThePuzzlesPageHasItsSectionInTheGuide)
             cls && cls->IsKindOfClass(minigame.get()))
             boards.insert(name);
     ASSERT_FALSE(boards.empty());
-    for (const std::string& board : boards) {
-        const bool hasSection = sections.count(board) != 0;
-        const bool listed = BoardsWithoutASection().count(board) != 0;
-        EXPECT_TRUE(hasSection || listed) << board << " has no section in making-a-game.md or boards.md";
-        EXPECT_FALSE(hasSection && listed) << board << " has its section now: take it off the list";
-    }
-    for (const std::string& board : BoardsWithoutASection())
-        EXPECT_TRUE(boards.count(board)) << board << " is no board kind of the Puzzles page";
+    for (const std::string& board : boards)
+        EXPECT_TRUE(sections.count(board)) << board << " has no section in making-a-game.md or boards.md";
 }
 
 // Every field of an action the guide's own game places, and of the classes the action derives from, has
