@@ -227,6 +227,13 @@ const std::map<std::string, std::map<std::string, std::string>>& FieldMeanings()
           {"Movie", "the `CPanel` whose movie the step plays (in place of \"Target\" for a movie)"},
           {"Treat as full screen element",
            "1: the movie covers the whole screen, so nothing behind it is drawn"}}},
+        {"CPlayerFinishedGameAction",
+         {{"Enable CE Content",
+           "1: the player's profile opens the collector's edition part (\"SaveCE_\" saves), "
+           "which the condition `CCEContentEnabledCondition` then finds open"},
+          {"Enable Extras",
+           "1: the player's profile opens the extras part (\"SaveExtras_\" saves), which the "
+           "condition `CExtrasEnabledCondition` then finds open"}}},
         {"CPlaySoundAction",
          {{"Sound", "the sound script played (below)"},
           {"Pan", "where it sounds, from -1 (left) to 1 (right); 0, the default, the middle"},
