@@ -19,6 +19,7 @@
 #include "profiles/profile_manager.h"
 #include "reflection/property.h"
 
+#include <atomic>
 #include <functional>
 #include <string_view>
 
@@ -180,25 +181,17 @@ bool SetDamagedFileAside(const std::string& path, const std::string& reason, con
     return true;
 }
 
-namespace {
-
-IPlayerFilesKeeper* g_keeper = nullptr;
-
-} // namespace
-
-void SetPlayerFilesKeeper(IPlayerFilesKeeper* keeper)
-{
-    g_keeper = keeper;
-}
-
 IPlayerFilesKeeper* GetPlayerFilesKeeper()
 {
-    return g_keeper;
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfileOwner> owner = manager ? manager->GetOwner() : nullptr;
+    return owner ? owner->GetPlayerFilesKeeper() : nullptr;
 }
 
 bool ReadPlayerFile(const std::string& path, std::string& bytes)
 {
-    switch (g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
+    IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper();
+    switch (keeper ? keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
     case IPlayerFilesKeeper::EHeld::kHeld:
         return true;
     case IPlayerFilesKeeper::EHeld::kRemoved:
@@ -231,7 +224,8 @@ template <class OnDisk> bool IsThereAsHeld(IPlayerFilesKeeper::EHeld held, OnDis
 bool IsPlayerFileThere(const std::string& path)
 {
     std::string bytes;
-    return IsThereAsHeld(g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld,
+    IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper();
+    return IsThereAsHeld(keeper ? keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld,
                          [&] { return IsFileListed(path); });
 }
 
@@ -242,7 +236,8 @@ bool IsPlayerSaveThere(const std::string& pack, const std::function<bool()>& onD
 
 IPlayerFilesKeeper::EHeld FindHeldPlayerSave(const std::string& pack)
 {
-    return g_keeper ? g_keeper->FindHeldSave(pack) : IPlayerFilesKeeper::EHeld::kNotHeld;
+    IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper();
+    return keeper ? keeper->FindHeldSave(pack) : IPlayerFilesKeeper::EHeld::kNotHeld;
 }
 
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
@@ -355,6 +350,17 @@ std::string MakeProgressFileName(const std::string& profileName, bool backup)
     }
     return name + (backup ? "_bak.ach" : ".ach");
 }
+
+namespace {
+
+// The identity the next profile made is given; never given twice in a run.
+std::atomic<int> g_nextIdentity{1};
+
+} // namespace
+
+CProfile::CProfile() : m_identity(g_nextIdentity++) {}
+
+CProfile::CProfile(std::string name) : m_name(std::move(name)), m_identity(g_nextIdentity++) {}
 
 std::string CProfile::GetSaveFileName(int part) const
 {

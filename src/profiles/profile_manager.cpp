@@ -568,6 +568,14 @@ void CProfileManager::TakeDeletions(std::vector<SProfileDeletion>& out)
     m_deletions.clear();
 }
 
+void CProfileManager::TakeFilesStartingEmpty(std::vector<std::string>& out)
+{
+    for (std::string& path : m_startingEmpty)
+        if (std::find(out.begin(), out.end(), path) == out.end())
+            out.push_back(std::move(path));
+    m_startingEmpty.clear();
+}
+
 void CProfileManager::SetWriteGate(std::function<void()> gate)
 {
     WriteGate() = std::move(gate);
@@ -601,8 +609,9 @@ bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
                       FormatInt(m_currentProfile ? m_currentProfile->GetFileNumber() - 1 : -1));
         AddProfileKey(*root, "Profiles_count", FormatInt(highest));
         // A new player chosen at her making: the global profile is written before her own file, and a load
-        // that finds no file of hers goes on with the player chosen before (a kill between the two writes).
-        if (std::shared_ptr<CProfile> before = m_chosenBeforeNew.lock())
+        // that finds no file of hers goes on with the player chosen before (a kill between the two writes,
+        // or a write of her file that failed and was not tried again), while that player is listed.
+        if (std::shared_ptr<CProfile> before = m_chosenBeforeNew.lock(); before && FindListed(before))
             AddProfileKey(*root, kChosenBeforeNewKey, FormatInt(before->GetFileNumber() - 1));
         out.push_back({folder + kGlobalProfile, std::string(), XmlFileBytes(root), std::string()});
     } else {
@@ -643,9 +652,19 @@ bool CProfileManager::Save()
     for (SProfileDeletion& deletion : m_deletions)
         written = deletion.CarryOut() && written;
     std::erase_if(m_deletions, [](const SProfileDeletion& deletion) { return deletion.done; });
-    written = CollectFiles(files) && written;
+    // A new player's files that start empty go before her profile file: until they are gone, none of the
+    // files is written (they are tried again with the next write).
+    bool cleared = true;
+    for (const std::string& path : m_startingEmpty)
+        cleared = cleared && RemoveFileDurably(path);
+    if (cleared)
+        m_startingEmpty.clear();
+    // The files are one unit with the choice the global profile holds: they stop at the first that fails.
+    const bool collected = cleared && CollectFiles(files);
+    bool filesWritten = cleared;
     for (const SDurableFile& file : files)
-        written = WriteDurableFile(file) && written;
+        filesWritten = filesWritten && WriteDurableFile(file);
+    written = collected && filesWritten && written;
     NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
     return written;
 }
@@ -758,6 +777,13 @@ std::shared_ptr<IProfile> CProfileManager::Create(const std::string& name, bool 
                   kMaxProfileFiles);
         return nullptr;
     }
+    // The files named after her name that a deletion not carried out still takes are none of hers: they
+    // are removed before her own files are written.
+    for (bool backup : {false, true})
+        if (const std::string progress = MakeProgressFileName(name, backup);
+            std::any_of(m_pendingDeletions.begin(), m_pendingDeletions.end(),
+                        [&](const SPendingDeletion& pending) { return pending.names.count(progress) != 0; }))
+            m_startingEmpty.push_back(GetProfileFolder() + progress);
     auto profile = std::make_shared<CProfile>(name);
     profile->SetFileNumber(number);
     profile->SetSaveIndex(FindFreeSaveIndex(present));
@@ -786,8 +812,11 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
 
 void CProfileManager::Choose(const std::shared_ptr<CProfile>& profile, bool write)
 {
+    // A new player chosen again (the list selects her as it closes) is still the one whose own file a load
+    // may not find yet: every global profile written while she plays names the player chosen before her.
+    if (profile != m_currentProfile)
+        m_chosenBeforeNew.reset();
     m_currentProfile = profile;
-    m_chosenBeforeNew.reset();
     if (auto music = CMusicManager::GetInstance())
         music->SetVolume(profile->GetMusicVolume());
     if (auto sound = CSoundManager::GetInstance()) {

@@ -79,6 +79,9 @@ public:
     virtual bool IsFullScreenChosen() const = 0;
     virtual bool IsAspectCorrectionOn() const = 0;
     virtual int GetDefaultCredentials() const = 0;
+    // The keeper of the players' files the owner writes them through, which every read of them asks first;
+    // null when it has none.
+    virtual IPlayerFilesKeeper* GetPlayerFilesKeeper() { return nullptr; }
 };
 
 // The settings a selected profile hands to the HUD room above this folder (the voice-over switch of the
@@ -216,6 +219,12 @@ public:
     // left by a deletion cut short), handed to the writer with the player files that list the players
     // without them.
     void TakeDeletions(std::vector<SProfileDeletion>& out);
+    // The files of new players that start empty, taken since the last call: a player made under the name
+    // of one whose deletion is not carried out whole takes none of the files named after her name (her
+    // progress file and its backup). The writer removes them after the deletions and before it writes
+    // anything else of the unit, so that her profile file is never on disk beside an older file of her
+    // name.
+    void TakeFilesStartingEmpty(std::vector<std::string>& out);
     // Whether the name is one of the hidden cheat profile names (letters A to Z in any case).
     bool IsCheatProfileName(const std::string& name) const;
     // Whether the current profile is the one for which the developer hotkeys are switched off.
@@ -228,7 +237,9 @@ private:
     // Makes the profile current and applies its settings; `write`: the choice is written at once.
     void Choose(const std::shared_ptr<CProfile>& profile, bool write);
     // The deletion of a player: her profile file number, save index and name; files of hers that a
-    // listed player holds (her name, her save index) are not removed.
+    // listed player holds (her name, her save index) are not removed. (A player listed under her name at a
+    // load was made after her deletion, and her files of that name were removed before her profile file
+    // was written: what is there is hers.)
     SProfileDeletion MakeDeletion(int number, int saveIndex, const std::string& name) const;
     // A load found deletion marks: what is left of those players is not listed and is removed by the next
     // write of the player files.
@@ -248,6 +259,8 @@ private:
     std::vector<SUnreadableProfile> m_unreadable;
     // Deletions asked and not yet handed to the writer.
     std::vector<SProfileDeletion> m_deletions;
+    // The files of new players that start empty, not yet handed to the writer (or removed by Save).
+    std::vector<std::string> m_startingEmpty;
     // The names of the files of each deletion asked and not yet carried out whole: no new player takes them
     // (her profile number, her save index), so that nothing still held for the deleted player reaches one
     // made after her.

@@ -85,6 +85,11 @@ std::shared_ptr<CProject> CProject::GetProjectInstance()
 CProject::CProject() : m_save(std::make_unique<CSave>(*this)) {}
 CProject::~CProject() = default;
 
+IPlayerFilesKeeper* CProject::GetPlayerFilesKeeper()
+{
+    return &m_save->GetFilesKeeper();
+}
+
 std::shared_ptr<CProject_Hierarchy> CProject::GetStartupNode() const
 {
     return const_cast<reference_ptr<CProject_Hierarchy>&>(m_startupHierarchy).Lock();

@@ -122,6 +122,8 @@ public:
     bool IsCE() const override { return m_isCE; }
     const std::string& GetVersion() const { return m_version; }
     int GetDefaultCredentials() const override { return m_defaultCredentials; }
+    // The keeper of its save, which every read of the player's files asks first.
+    IPlayerFilesKeeper* GetPlayerFilesKeeper() override;
     bool IsSceneDeformationOverridden() const override { return m_overrideSceneDeformation; }
     bool IsGamePaused() const override { return m_paused; }
     bool IsSwitching() const { return m_switching; }
