@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -755,14 +756,7 @@ TEST_P(ARefusedNewPlayer, IsListedOnlyChosen)
     Play(0.5);
     Project()->WaitForSaveJob();
     CRefusingDisk refusing(GetDurableFileLayer(), SRefusal{SRefusal::kAWrite, c.refused});
-    SetDurableFileLayer(&refusing);
-    struct SBack {
-        ~SBack()
-        {
-            SetDurableFileLayer(nullptr);
-            Win32::SetMessageBoxAnswererForTests(nullptr);
-        }
-    } back;
+    std::optional<FileEvents::CLayerInUse> inUse(std::in_place, refusing);
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Bo"));
     Play(1.0);
     EXPECT_GT(refusing.refused, 0);
@@ -770,21 +764,19 @@ TEST_P(ARefusedNewPlayer, IsListedOnlyChosen)
     ASSERT_EQ(TopDialog(), "SaveFailed") << "Bo is told";
     ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
     if (c.quit) {
+        // The quit's last try fails too, and its system box is answered "Quit without saving".
         Win32::SetMessageBoxAnswererForTests(
             [](const std::string&, const std::string&, const std::vector<std::string>&) { return 1; });
-        const FileEvents::FolderState left = [&] {
-            Close();
-            return FileEvents::ReadTree(userData.Path());
-        }();
-        SetDurableFileLayer(nullptr);
+        Close();
         Win32::SetMessageBoxAnswererForTests(nullptr);
+        const FileEvents::FolderState left = FileEvents::ReadTree(userData.Path());
+        inUse.reset();
         FileEvents::WriteTree(userData.Path(), left);
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     } else {
         TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
-        SetDurableFileLayer(nullptr);
-        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+        inUse.reset();
     }
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     EXPECT_GE(SlotOf("Mira"), 0);
     EXPECT_GE(SlotOf("Ada"), 0);
     EXPECT_EQ(CurrentPlayer(), SlotOf("Bo") >= 0 ? "Bo" : "Ada") << "Bo listed: " << (SlotOf("Bo") >= 0);
