@@ -261,27 +261,11 @@ bool CProfileManager::AreDeveloperHotkeysBlocked() const
 
 // ---- load and save ----------------------------------------------------------------------------------------
 
-namespace {
-
-std::function<void()>& WriteGate()
-{
-    static std::function<void()> gate;
-    return gate;
-}
-
-std::function<bool()>& Writer()
-{
-    static std::function<bool()> writer;
-    return writer;
-}
-
-} // namespace
-
 bool CProfileManager::Load()
 {
     // A write of the player files still under way lands first: the load reads what was last written.
-    if (const std::function<void()>& gate = WriteGate())
-        gate();
+    if (std::shared_ptr<IProfileOwner> owner = m_owner.lock())
+        owner->WaitForPlayerFilesWrites();
     const std::string folder = GetProfileFolder();
     std::set<std::string> present = ListFolderFileNames(folder);
     RemoveStrayTemporaryFiles(folder, present);
@@ -576,16 +560,6 @@ void CProfileManager::TakeFilesStartingEmpty(std::vector<std::string>& out)
     m_startingEmpty.clear();
 }
 
-void CProfileManager::SetWriteGate(std::function<void()> gate)
-{
-    WriteGate() = std::move(gate);
-}
-
-void CProfileManager::SetWriter(std::function<bool()> writer)
-{
-    Writer() = std::move(writer);
-}
-
 bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
 {
     std::shared_ptr<IProfileOwner> owner = m_owner.lock();
@@ -639,13 +613,12 @@ bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
 bool CProfileManager::Save()
 {
     std::vector<SDurableFile> files;
-    if (!m_owner.lock())
+    std::shared_ptr<IProfileOwner> owner = m_owner.lock();
+    if (!owner)
         return false;
-    if (const std::function<bool()>& writer = Writer())
-        if (writer())
-            return true;
-    if (const std::function<void()>& gate = WriteGate())
-        gate();
+    if (owner->TakePlayerFilesWrite())
+        return true;
+    owner->WaitForPlayerFilesWrites();
     // The deletions first: the list written after them lists none of those players. One that fails stays
     // due.
     bool written = true;
@@ -918,8 +891,8 @@ bool CProfileManager::DeleteSave(const std::shared_ptr<IProfile>& profile, int p
     if (!profile)
         return false;
     // A save of the game still writing the slot lands first, so that the deletion is the last word.
-    if (const std::function<void()>& gate = WriteGate())
-        gate();
+    if (std::shared_ptr<IProfileOwner> owner = m_owner.lock())
+        owner->WaitForPlayerFilesWrites();
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnSaveSlotDeleted(profile, part); });
     auto files = EngineFiles();
     if (!files)

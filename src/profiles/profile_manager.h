@@ -82,6 +82,15 @@ public:
     // The keeper of the players' files the owner writes them through, which every read of them asks first;
     // null when it has none.
     virtual IPlayerFilesKeeper* GetPlayerFilesKeeper() { return nullptr; }
+    // Save hands the player files to the owner's writer (the game's save, which writes them and the progress
+    // file on its job, keeps them when a write fails and tries again): when it takes them (true), Save
+    // answers true and tells the monitors nothing, since the writer writes what they would. False (no
+    // writer): Save writes them itself, now.
+    virtual bool TakePlayerFilesWrite() { return false; }
+    // Called before Save writes anything itself, before Load reads and before DeleteSave removes a slot: a
+    // save of the game still writing the player's files on its job is waited for, so that the newer files
+    // (or the deletion) land last, and a load reads them.
+    virtual void WaitForPlayerFilesWrites() {}
 };
 
 // The settings a selected profile hands to the HUD room above this folder (the voice-over switch of the
@@ -155,15 +164,6 @@ public:
     // its background job, after its story pack); false when the global profile's tree cannot be made.
     // It tells the monitors nothing: the caller's save writes what they would.
     bool CollectFiles(std::vector<SDurableFile>& files);
-    // Called before Save writes anything, before Load reads and before DeleteSave removes a slot: a save of
-    // the game still writing the player's files on its job is waited for, so that the newer files (or the
-    // deletion) land last, and a load reads them. Empty: none.
-    static void SetWriteGate(std::function<void()> gate);
-    // The writer Save hands the player files to when one is installed (the game's save, which writes them
-    // and the progress file on its job, keeps them when a write fails and tries again): when it takes them
-    // (answers true), Save answers true and tells the monitors nothing, since the writer writes what they
-    // would. Empty, or not taken (another thread's Save): Save writes them itself, now.
-    static void SetWriter(std::function<bool()> writer);
     std::shared_ptr<IProfile> CreateProfile(const std::string& name) override;
     // A new player made and chosen in one write: a kill at any moment leaves the list as it was, or with her
     // listed and chosen. Empty as CreateProfile.

@@ -90,6 +90,16 @@ IPlayerFilesKeeper* CProject::GetPlayerFilesKeeper()
     return &m_save->GetFilesKeeper();
 }
 
+bool CProject::TakePlayerFilesWrite()
+{
+    return m_save->WritePlayerFiles();
+}
+
+void CProject::WaitForPlayerFilesWrites()
+{
+    m_save->WaitForPlayerFilesWrites();
+}
+
 std::shared_ptr<CProject_Hierarchy> CProject::GetStartupNode() const
 {
     return const_cast<reference_ptr<CProject_Hierarchy>&>(m_startupHierarchy).Lock();

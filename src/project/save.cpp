@@ -97,35 +97,25 @@ struct SSaveKept {
 
 namespace {
 
-// The save whose job a write of the player files outside a save waits for: the last project made.
-CSave* g_gateOwner = nullptr;
-
 } // namespace
 
 CSave::CSave(ISaveHost& host)
     : m_host(host), m_players(std::make_unique<CProfileManagerPlayers>()),
       m_keeper(std::make_unique<CSaveKeeper>(static_cast<ISaveKeeperListener&>(*this), *m_players))
 {
-    // A write of the player files outside a save (a dialog's) waits for the job still writing them.
-    // A write of the player files asked of the profile manager is this save's, on its job.
-    g_gateOwner = this;
-    // (Another thread reads the files as the last write put them in place whole, and never waits on the
-    // save's state.)
-    CProfileManager::SetWriteGate([this] {
-        if (IsOnGameThread())
-            WaitForJob();
-    });
-    CProfileManager::SetWriter([this] { return WritePlayerFiles(); });
 }
 
 CSave::~CSave()
 {
-    if (g_gateOwner == this) {
-        CProfileManager::SetWriteGate(nullptr);
-        CProfileManager::SetWriter(nullptr);
-        g_gateOwner = nullptr;
-    }
     WaitForJob();
+}
+
+void CSave::WaitForPlayerFilesWrites()
+{
+    // (Another thread reads the files as the last write put them in place whole, and never waits on the
+    // save's state.)
+    if (IsOnGameThread())
+        WaitForJob();
 }
 
 // ---- what asks a save

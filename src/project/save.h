@@ -102,6 +102,9 @@ public:
     // written from the game's thread in its next frame: nothing but the game's thread reads the save's or
     // the achievements' state, and every write of the player's folder goes through the one job.
     bool WritePlayerFiles() override;
+    // A write of the player files outside a save (the profile manager's own, a load, a slot's deletion)
+    // waits on the game's thread for the job still writing them; another thread does not wait.
+    void WaitForPlayerFilesWrites();
     // Whether the caller runs on the game's thread, the one that takes the units.
     bool IsOnGameThread() const override;
     // The story is finished: its save packs (engine paths without ".zul") are removed by the next save, once

@@ -786,4 +786,40 @@ INSTANTIATE_TEST_SUITE_P(Refusals, ARefusedNewPlayer, ::testing::ValuesIn(kRefus
                          [](const testing::TestParamInfo<SRefusedNewPlayerCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A second project made and dropped in the game's process (as a tool's reading of a project is) while the
+// save's job holds Mira's choice: the profile manager's writes and reads stay with the game's own save and
+// keeper. Mira, deleted and made again at once, reads her files from what the game's keeper holds (her
+// deletion), and nothing is written on the game's thread.
+TEST_F(DemoPlayersTest, AProjectMadeAndDroppedBesideTheGameTakesNoneOfItsPlayersFiles)
+{
+    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+    {
+        FileEvents::CHeldDisk held(GetDurableFileLayer(), userData.Path(), "none", false);
+        FileEvents::CLayerInUse inUse(held);
+        held.HoldTheJob();
+        WaitForBackgroundWork(false);
+        ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        UntilTheJobWaits(held);
+        ASSERT_TRUE(held.IsJobWaiting()) << "her choice is held on the save's job";
+        std::make_shared<CProject>().reset();
+        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
+        Play(0.5);
+        EXPECT_FALSE(Earned("DoorOpened")) << "read past the game's keeper";
+        EXPECT_EQ(held.onGameThread, 0) << "the player files written on the game's thread";
+        held.LetTheJobGo();
+        WaitForBackgroundWork();
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
+    }
+    Play(0.5);
+    EXPECT_FALSE(Project()->GetSave().HasFailed());
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+    EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
+}
 } // namespace DemoPlayers
