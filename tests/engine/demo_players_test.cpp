@@ -168,12 +168,30 @@ TEST_F(DemoPlayersTest, APlayerChosenIsKeptByAKillAtTheMenu)
     EXPECT_EQ(CurrentPlayer(), "Mira") << "the whole choice";
 }
 
+// What else the save's job holds before Mira's deletion, and what the game's process does meanwhile.
+struct SHeldDeletionCase {
+    const char* name;
+    // Her choice is held on the job before her deletion.
+    bool choiceFirst;
+    // A second project is made and dropped in the process (as a tool's reading of a project is): the
+    // profile manager's writes and reads stay with the game's own save and keeper.
+    bool projectMadeAndDropped;
+};
+
+const SHeldDeletionCase kHeldDeletionCases[] = {
+    {"HerDeletionAlone", false, false},
+    {"AfterHerChoiceWithAProjectMadeAndDropped", true, true},
+};
+
+class AHeldDeletion : public DemoPlayersTest, public ::testing::WithParamInterface<SHeldDeletionCase> {};
+
 // Mira, with "DoorOpened" earned, deleted beside Ada while the save's job still holds her deletion, and a new
 // player made at once under her name: the new Mira reads her files from what the save holds (her deletion),
 // not from the old files still on disk, and starts afresh, also once the deletion and her files are written
-// and after a restart.
-TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWrittenStartsAfresh)
+// and after a restart; nothing is written on the game's thread.
+TEST_P(AHeldDeletion, APlayerMadeUnderHerNameStartsAfresh)
 {
+    const SHeldDeletionCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(0.5);
@@ -186,12 +204,18 @@ TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWritten
         held.HoldTheJob();
         // The frames go on while the save's job is held, as the game's do.
         WaitForBackgroundWork(false);
+        if (c.choiceFirst) {
+            ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        }
+        if (c.projectMadeAndDropped)
+            std::make_shared<CProject>().reset();
         ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
         UntilTheJobWaits(held);
         ASSERT_TRUE(held.IsJobWaiting()) << "her deletion is held on the save's job";
         ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
         Play(0.5);
         EXPECT_FALSE(Earned("DoorOpened")) << "the deleted player's achievement, read from her old file";
+        EXPECT_EQ(held.onGameThread, 0) << "a write on the game's thread";
         held.LetTheJobGo();
         WaitForBackgroundWork();
         Project()->WaitForSaveJob();
@@ -206,6 +230,11 @@ TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWritten
     ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
     EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
 }
+
+INSTANTIATE_TEST_SUITE_P(WhatIsHeld, AHeldDeletion, ::testing::ValuesIn(kHeldDeletionCases),
+                         [](const testing::TestParamInfo<SHeldDeletionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Who plays when Mira is deleted: Ada, or Mira herself (Ada then plays on).
 class ADeletedPlayer : public DemoPlayersTest, public ::testing::WithParamInterface<bool> {};
@@ -786,40 +815,4 @@ INSTANTIATE_TEST_SUITE_P(Refusals, ARefusedNewPlayer, ::testing::ValuesIn(kRefus
                          [](const testing::TestParamInfo<SRefusedNewPlayerCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// A second project made and dropped in the game's process (as a tool's reading of a project is) while the
-// save's job holds Mira's choice: the profile manager's writes and reads stay with the game's own save and
-// keeper. Mira, deleted and made again at once, reads her files from what the game's keeper holds (her
-// deletion), and nothing is written on the game's thread.
-TEST_F(DemoPlayersTest, AProjectMadeAndDroppedBesideTheGameTakesNoneOfItsPlayersFiles)
-{
-    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
-    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
-    Play(0.5);
-    Project()->WaitForSaveJob();
-    {
-        FileEvents::CHeldDisk held(GetDurableFileLayer(), userData.Path(), "none", false);
-        FileEvents::CLayerInUse inUse(held);
-        held.HoldTheJob();
-        WaitForBackgroundWork(false);
-        ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
-        UntilTheJobWaits(held);
-        ASSERT_TRUE(held.IsJobWaiting()) << "her choice is held on the save's job";
-        std::make_shared<CProject>().reset();
-        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
-        ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
-        Play(0.5);
-        EXPECT_FALSE(Earned("DoorOpened")) << "read past the game's keeper";
-        EXPECT_EQ(held.onGameThread, 0) << "the player files written on the game's thread";
-        held.LetTheJobGo();
-        WaitForBackgroundWork();
-        Project()->WaitForSaveJob();
-        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
-    }
-    Play(0.5);
-    EXPECT_FALSE(Project()->GetSave().HasFailed());
-    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
-    ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
-    EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
-}
 } // namespace DemoPlayers
