@@ -181,11 +181,22 @@ bool SetDamagedFileAside(const std::string& path, const std::string& reason, con
     return true;
 }
 
+namespace {
+
+// The keeper of the profile manager's owner: read from any thread, so it is a plain atomic pointer rather
+// than the manager itself, which only the game's thread sets and drops.
+std::atomic<IPlayerFilesKeeper*> g_ownersKeeper{nullptr};
+
+} // namespace
+
 IPlayerFilesKeeper* GetPlayerFilesKeeper()
 {
-    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    std::shared_ptr<IProfileOwner> owner = manager ? manager->GetOwner() : nullptr;
-    return owner ? owner->GetPlayerFilesKeeper() : nullptr;
+    return g_ownersKeeper.load();
+}
+
+void SetOwnersPlayerFilesKeeper(IPlayerFilesKeeper* keeper)
+{
+    g_ownersKeeper.store(keeper);
 }
 
 bool ReadPlayerFile(const std::string& path, std::string& bytes)

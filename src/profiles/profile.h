@@ -211,8 +211,10 @@ protected:
     ~IPlayerFilesKeeper() = default;
 };
 // The keeper of the player's files of the profile manager's owner (the game whose players they are); null
-// without one.
+// without one. Any thread may ask (a keeper answers only its game's thread); the manager sets it when it
+// is given its owner (CProfileManager::SetOwner), and the owner takes it back as it goes.
 IPlayerFilesKeeper* GetPlayerFilesKeeper();
+void SetOwnersPlayerFilesKeeper(IPlayerFilesKeeper* keeper);
 // Reads a player's file as the keeper will leave it: the bytes it holds, else the disk's (ReadWholeFile).
 bool ReadPlayerFile(const std::string& path, std::string& bytes);
 // Whether a player's file is there as the keeper will leave it: held, or listed in its folder and not to

@@ -222,6 +222,18 @@ std::shared_ptr<CProfileManager> CProfileManager::GetInstance()
     return g_instance;
 }
 
+void CProfileManager::SetOwner(const std::shared_ptr<IProfileOwner>& owner)
+{
+    m_owner = owner;
+    SetOwnersPlayerFilesKeeper(owner ? owner->GetPlayerFilesKeeper() : nullptr);
+}
+
+void CProfileManager::ForgetOwnersKeeper(const IPlayerFilesKeeper* keeper)
+{
+    if (keeper && GetPlayerFilesKeeper() == keeper)
+        SetOwnersPlayerFilesKeeper(nullptr);
+}
+
 // ---- folders and names ------------------------------------------------------------------------------------
 
 std::string CProfileManager::GetProfileFolder() const

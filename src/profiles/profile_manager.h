@@ -180,7 +180,10 @@ public:
     bool IsFullscreen() const override { return m_fullScreen; }
     bool IsAspectCorrection() const override { return m_aspectCorrection; }
     std::string GetProfileFolder() const override;
-    void SetOwner(const std::shared_ptr<IProfileOwner>& owner) override { m_owner = owner; }
+    // The owner's keeper of the players' files is the one every read of them asks from then on.
+    void SetOwner(const std::shared_ptr<IProfileOwner>& owner) override;
+    // The owner is going: its keeper, when it is the one reads ask, is asked no more.
+    static void ForgetOwnersKeeper(const IPlayerFilesKeeper* keeper);
     std::shared_ptr<IProfileOwner> GetOwner() const override { return m_owner.lock(); }
     bool IsFirstRun() const override { return m_firstRun; }
     void RequestPlatformCredentials() override;
