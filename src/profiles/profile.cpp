@@ -19,6 +19,7 @@
 #include "profiles/profile_manager.h"
 #include "reflection/property.h"
 
+#include <atomic>
 #include <functional>
 #include <string_view>
 
@@ -182,23 +183,26 @@ bool SetDamagedFileAside(const std::string& path, const std::string& reason, con
 
 namespace {
 
-IPlayerFilesKeeper* g_keeper = nullptr;
+// The keeper of the profile manager's owner: read from any thread, so it is a plain atomic pointer rather
+// than the manager itself, which only the game's thread sets and drops.
+std::atomic<IPlayerFilesKeeper*> g_ownersKeeper{nullptr};
 
 } // namespace
 
-void SetPlayerFilesKeeper(IPlayerFilesKeeper* keeper)
-{
-    g_keeper = keeper;
-}
-
 IPlayerFilesKeeper* GetPlayerFilesKeeper()
 {
-    return g_keeper;
+    return g_ownersKeeper.load();
+}
+
+void SetOwnersPlayerFilesKeeper(IPlayerFilesKeeper* keeper)
+{
+    g_ownersKeeper.store(keeper);
 }
 
 bool ReadPlayerFile(const std::string& path, std::string& bytes)
 {
-    switch (g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
+    IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper();
+    switch (keeper ? keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld) {
     case IPlayerFilesKeeper::EHeld::kHeld:
         return true;
     case IPlayerFilesKeeper::EHeld::kRemoved:
@@ -231,7 +235,8 @@ template <class OnDisk> bool IsThereAsHeld(IPlayerFilesKeeper::EHeld held, OnDis
 bool IsPlayerFileThere(const std::string& path)
 {
     std::string bytes;
-    return IsThereAsHeld(g_keeper ? g_keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld,
+    IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper();
+    return IsThereAsHeld(keeper ? keeper->FindHeldFile(path, bytes) : IPlayerFilesKeeper::EHeld::kNotHeld,
                          [&] { return IsFileListed(path); });
 }
 
@@ -242,7 +247,8 @@ bool IsPlayerSaveThere(const std::string& pack, const std::function<bool()>& onD
 
 IPlayerFilesKeeper::EHeld FindHeldPlayerSave(const std::string& pack)
 {
-    return g_keeper ? g_keeper->FindHeldSave(pack) : IPlayerFilesKeeper::EHeld::kNotHeld;
+    IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper();
+    return keeper ? keeper->FindHeldSave(pack) : IPlayerFilesKeeper::EHeld::kNotHeld;
 }
 
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
@@ -356,6 +362,17 @@ std::string MakeProgressFileName(const std::string& profileName, bool backup)
     }
     return name + (backup ? "_bak.ach" : ".ach");
 }
+
+namespace {
+
+// The identity the next profile made is given; never given twice in a run.
+std::atomic<int> g_nextIdentity{1};
+
+} // namespace
+
+CProfile::CProfile() : m_identity(g_nextIdentity++) {}
+
+CProfile::CProfile(std::string name) : m_name(std::move(name)), m_identity(g_nextIdentity++) {}
 
 std::string CProfile::GetSaveFileName(int part) const
 {

@@ -67,8 +67,8 @@ public:
     // The text key of the name a player whose file has lost hers is shown by.
     static constexpr const char* kDamagedNameKey = "CORRUPTED_DATA";
 
-    CProfile() = default;
-    explicit CProfile(std::string name) : m_name(std::move(name)) {}
+    CProfile();
+    explicit CProfile(std::string name);
 
     std::string GetName() const override { return m_name; }
     float GetSoundVolume() const override { return m_soundVolume; }
@@ -110,6 +110,10 @@ public:
 
     void SetName(const std::string& name) { m_name = name; }
     int GetSaveIndex() const { return m_saveIndex; }
+    // Who she is in this run: a number given to no other profile the process makes, so that nothing held
+    // for a deleted player (a unit of her files, a failure she was told of) answers for a later one, who
+    // may take her name, her profile number and her save index once her files are gone.
+    int GetIdentity() const { return m_identity; }
     void SetSaveIndex(int index) { m_saveIndex = index; }
     const std::vector<std::string>& GetLastObjectives() const { return m_lastObjectives; }
 
@@ -165,6 +169,7 @@ private:
     std::string m_corruptionReason;
     bool m_slotDamaged = false;
     int m_fileNumber = 0;
+    int m_identity = 0;
 };
 
 // Appends a child element named key with the text to a profile file's root.
@@ -205,9 +210,11 @@ public:
 protected:
     ~IPlayerFilesKeeper() = default;
 };
-// Installs the keeper (empty uninstalls it), and the one installed.
-void SetPlayerFilesKeeper(IPlayerFilesKeeper* keeper);
+// The keeper of the player's files of the profile manager's owner (the game whose players they are); null
+// without one. Any thread may ask (a keeper answers only its game's thread); the manager sets it when it
+// is given its owner (CProfileManager::SetOwner), and the owner takes it back as it goes.
 IPlayerFilesKeeper* GetPlayerFilesKeeper();
+void SetOwnersPlayerFilesKeeper(IPlayerFilesKeeper* keeper);
 // Reads a player's file as the keeper will leave it: the bytes it holds, else the disk's (ReadWholeFile).
 bool ReadPlayerFile(const std::string& path, std::string& bytes);
 // Whether a player's file is there as the keeper will leave it: held, or listed in its folder and not to

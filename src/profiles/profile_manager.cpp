@@ -222,6 +222,18 @@ std::shared_ptr<CProfileManager> CProfileManager::GetInstance()
     return g_instance;
 }
 
+void CProfileManager::SetOwner(const std::shared_ptr<IProfileOwner>& owner)
+{
+    m_owner = owner;
+    SetOwnersPlayerFilesKeeper(owner ? owner->GetPlayerFilesKeeper() : nullptr);
+}
+
+void CProfileManager::ForgetOwnersKeeper(const IPlayerFilesKeeper* keeper)
+{
+    if (keeper && GetPlayerFilesKeeper() == keeper)
+        SetOwnersPlayerFilesKeeper(nullptr);
+}
+
 // ---- folders and names ------------------------------------------------------------------------------------
 
 std::string CProfileManager::GetProfileFolder() const
@@ -261,27 +273,11 @@ bool CProfileManager::AreDeveloperHotkeysBlocked() const
 
 // ---- load and save ----------------------------------------------------------------------------------------
 
-namespace {
-
-std::function<void()>& WriteGate()
-{
-    static std::function<void()> gate;
-    return gate;
-}
-
-std::function<bool()>& Writer()
-{
-    static std::function<bool()> writer;
-    return writer;
-}
-
-} // namespace
-
 bool CProfileManager::Load()
 {
     // A write of the player files still under way lands first: the load reads what was last written.
-    if (const std::function<void()>& gate = WriteGate())
-        gate();
+    if (std::shared_ptr<IProfileOwner> owner = m_owner.lock())
+        owner->WaitForPlayerFilesWrites();
     const std::string folder = GetProfileFolder();
     std::set<std::string> present = ListFolderFileNames(folder);
     RemoveStrayTemporaryFiles(folder, present);
@@ -568,14 +564,12 @@ void CProfileManager::TakeDeletions(std::vector<SProfileDeletion>& out)
     m_deletions.clear();
 }
 
-void CProfileManager::SetWriteGate(std::function<void()> gate)
+void CProfileManager::TakeFilesStartingEmpty(std::vector<std::string>& out)
 {
-    WriteGate() = std::move(gate);
-}
-
-void CProfileManager::SetWriter(std::function<bool()> writer)
-{
-    Writer() = std::move(writer);
+    for (std::string& path : m_startingEmpty)
+        if (std::find(out.begin(), out.end(), path) == out.end())
+            out.push_back(std::move(path));
+    m_startingEmpty.clear();
 }
 
 bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
@@ -601,8 +595,9 @@ bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
                       FormatInt(m_currentProfile ? m_currentProfile->GetFileNumber() - 1 : -1));
         AddProfileKey(*root, "Profiles_count", FormatInt(highest));
         // A new player chosen at her making: the global profile is written before her own file, and a load
-        // that finds no file of hers goes on with the player chosen before (a kill between the two writes).
-        if (std::shared_ptr<CProfile> before = m_chosenBeforeNew.lock())
+        // that finds no file of hers goes on with the player chosen before (a kill between the two writes,
+        // or a write of her file that failed and was not tried again), while that player is listed.
+        if (std::shared_ptr<CProfile> before = m_chosenBeforeNew.lock(); before && FindListed(before))
             AddProfileKey(*root, kChosenBeforeNewKey, FormatInt(before->GetFileNumber() - 1));
         out.push_back({folder + kGlobalProfile, std::string(), XmlFileBytes(root), std::string()});
     } else {
@@ -630,22 +625,31 @@ bool CProfileManager::CollectFiles(std::vector<SDurableFile>& out)
 bool CProfileManager::Save()
 {
     std::vector<SDurableFile> files;
-    if (!m_owner.lock())
+    std::shared_ptr<IProfileOwner> owner = m_owner.lock();
+    if (!owner)
         return false;
-    if (const std::function<bool()>& writer = Writer())
-        if (writer())
-            return true;
-    if (const std::function<void()>& gate = WriteGate())
-        gate();
+    if (owner->TakePlayerFilesWrite())
+        return true;
+    owner->WaitForPlayerFilesWrites();
     // The deletions first: the list written after them lists none of those players. One that fails stays
     // due.
     bool written = true;
     for (SProfileDeletion& deletion : m_deletions)
         written = deletion.CarryOut() && written;
     std::erase_if(m_deletions, [](const SProfileDeletion& deletion) { return deletion.done; });
-    written = CollectFiles(files) && written;
+    // A new player's files that start empty go before her profile file: until they are gone, none of the
+    // files is written (they are tried again with the next write).
+    bool cleared = true;
+    for (const std::string& path : m_startingEmpty)
+        cleared = cleared && RemoveFileDurably(path);
+    if (cleared)
+        m_startingEmpty.clear();
+    // The files are one unit with the choice the global profile holds: they stop at the first that fails.
+    const bool collected = cleared && CollectFiles(files);
+    bool filesWritten = cleared;
     for (const SDurableFile& file : files)
-        written = WriteDurableFile(file) && written;
+        filesWritten = filesWritten && WriteDurableFile(file);
+    written = collected && filesWritten && written;
     NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
     return written;
 }
@@ -758,6 +762,13 @@ std::shared_ptr<IProfile> CProfileManager::Create(const std::string& name, bool 
                   kMaxProfileFiles);
         return nullptr;
     }
+    // The files named after her name that a deletion not carried out still takes are none of hers: they
+    // are removed before her own files are written.
+    for (bool backup : {false, true})
+        if (const std::string progress = MakeProgressFileName(name, backup);
+            std::any_of(m_pendingDeletions.begin(), m_pendingDeletions.end(),
+                        [&](const SPendingDeletion& pending) { return pending.names.count(progress) != 0; }))
+            m_startingEmpty.push_back(GetProfileFolder() + progress);
     auto profile = std::make_shared<CProfile>(name);
     profile->SetFileNumber(number);
     profile->SetSaveIndex(FindFreeSaveIndex(present));
@@ -786,8 +797,11 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
 
 void CProfileManager::Choose(const std::shared_ptr<CProfile>& profile, bool write)
 {
+    // A new player chosen again (the list selects her as it closes) is still the one whose own file a load
+    // may not find yet: every global profile written while she plays names the player chosen before her.
+    if (profile != m_currentProfile)
+        m_chosenBeforeNew.reset();
     m_currentProfile = profile;
-    m_chosenBeforeNew.reset();
     if (auto music = CMusicManager::GetInstance())
         music->SetVolume(profile->GetMusicVolume());
     if (auto sound = CSoundManager::GetInstance()) {
@@ -889,8 +903,8 @@ bool CProfileManager::DeleteSave(const std::shared_ptr<IProfile>& profile, int p
     if (!profile)
         return false;
     // A save of the game still writing the slot lands first, so that the deletion is the last word.
-    if (const std::function<void()>& gate = WriteGate())
-        gate();
+    if (std::shared_ptr<IProfileOwner> owner = m_owner.lock())
+        owner->WaitForPlayerFilesWrites();
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnSaveSlotDeleted(profile, part); });
     auto files = EngineFiles();
     if (!files)

@@ -79,6 +79,18 @@ public:
     virtual bool IsFullScreenChosen() const = 0;
     virtual bool IsAspectCorrectionOn() const = 0;
     virtual int GetDefaultCredentials() const = 0;
+    // The keeper of the players' files the owner writes them through, which every read of them asks first;
+    // null when it has none.
+    virtual IPlayerFilesKeeper* GetPlayerFilesKeeper() { return nullptr; }
+    // Save hands the player files to the owner's writer (the game's save, which writes them and the progress
+    // file on its job, keeps them when a write fails and tries again): when it takes them (true), Save
+    // answers true and tells the monitors nothing, since the writer writes what they would. False (no
+    // writer): Save writes them itself, now.
+    virtual bool TakePlayerFilesWrite() { return false; }
+    // Called before Save writes anything itself, before Load reads and before DeleteSave removes a slot: a
+    // save of the game still writing the player's files on its job is waited for, so that the newer files
+    // (or the deletion) land last, and a load reads them.
+    virtual void WaitForPlayerFilesWrites() {}
 };
 
 // The settings a selected profile hands to the HUD room above this folder (the voice-over switch of the
@@ -152,15 +164,6 @@ public:
     // its background job, after its story pack); false when the global profile's tree cannot be made.
     // It tells the monitors nothing: the caller's save writes what they would.
     bool CollectFiles(std::vector<SDurableFile>& files);
-    // Called before Save writes anything, before Load reads and before DeleteSave removes a slot: a save of
-    // the game still writing the player's files on its job is waited for, so that the newer files (or the
-    // deletion) land last, and a load reads them. Empty: none.
-    static void SetWriteGate(std::function<void()> gate);
-    // The writer Save hands the player files to when one is installed (the game's save, which writes them
-    // and the progress file on its job, keeps them when a write fails and tries again): when it takes them
-    // (answers true), Save answers true and tells the monitors nothing, since the writer writes what they
-    // would. Empty, or not taken (another thread's Save): Save writes them itself, now.
-    static void SetWriter(std::function<bool()> writer);
     std::shared_ptr<IProfile> CreateProfile(const std::string& name) override;
     // A new player made and chosen in one write: a kill at any moment leaves the list as it was, or with her
     // listed and chosen. Empty as CreateProfile.
@@ -177,7 +180,10 @@ public:
     bool IsFullscreen() const override { return m_fullScreen; }
     bool IsAspectCorrection() const override { return m_aspectCorrection; }
     std::string GetProfileFolder() const override;
-    void SetOwner(const std::shared_ptr<IProfileOwner>& owner) override { m_owner = owner; }
+    // The owner's keeper of the players' files is the one every read of them asks from then on.
+    void SetOwner(const std::shared_ptr<IProfileOwner>& owner) override;
+    // The owner is going: its keeper, when it is the one reads ask, is asked no more.
+    static void ForgetOwnersKeeper(const IPlayerFilesKeeper* keeper);
     std::shared_ptr<IProfileOwner> GetOwner() const override { return m_owner.lock(); }
     bool IsFirstRun() const override { return m_firstRun; }
     void RequestPlatformCredentials() override;
@@ -216,6 +222,12 @@ public:
     // left by a deletion cut short), handed to the writer with the player files that list the players
     // without them.
     void TakeDeletions(std::vector<SProfileDeletion>& out);
+    // The files of new players that start empty, taken since the last call: a player made under the name
+    // of one whose deletion is not carried out whole takes none of the files named after her name (her
+    // progress file and its backup). The writer removes them after the deletions and before it writes
+    // anything else of the unit, so that her profile file is never on disk beside an older file of her
+    // name.
+    void TakeFilesStartingEmpty(std::vector<std::string>& out);
     // Whether the name is one of the hidden cheat profile names (letters A to Z in any case).
     bool IsCheatProfileName(const std::string& name) const;
     // Whether the current profile is the one for which the developer hotkeys are switched off.
@@ -228,7 +240,9 @@ private:
     // Makes the profile current and applies its settings; `write`: the choice is written at once.
     void Choose(const std::shared_ptr<CProfile>& profile, bool write);
     // The deletion of a player: her profile file number, save index and name; files of hers that a
-    // listed player holds (her name, her save index) are not removed.
+    // listed player holds (her name, her save index) are not removed. (A player listed under her name at a
+    // load was made after her deletion, and her files of that name were removed before her profile file
+    // was written: what is there is hers.)
     SProfileDeletion MakeDeletion(int number, int saveIndex, const std::string& name) const;
     // A load found deletion marks: what is left of those players is not listed and is removed by the next
     // write of the player files.
@@ -248,6 +262,8 @@ private:
     std::vector<SUnreadableProfile> m_unreadable;
     // Deletions asked and not yet handed to the writer.
     std::vector<SProfileDeletion> m_deletions;
+    // The files of new players that start empty, not yet handed to the writer (or removed by Save).
+    std::vector<std::string> m_startingEmpty;
     // The names of the files of each deletion asked and not yet carried out whole: no new player takes them
     // (her profile number, her save index), so that nothing still held for the deleted player reaches one
     // made after her.

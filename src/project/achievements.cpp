@@ -255,7 +255,8 @@ void CProject_Achievements::SaveProgress()
         return;
     // Handed to the keeper of the player's files: written after what it still writes, kept and tried
     // again when it fails, and read back from it until then.
-    if (IPlayerFilesKeeper* keeper = GetPlayerFilesKeeper(); keeper && keeper->Keep(file))
+    if (IPlayerFilesKeeper* keeper = project ? project->GetPlayerFilesKeeper() : nullptr;
+        keeper && keeper->Keep(file))
         return;
     WriteDurableFile(file);
 }

@@ -83,7 +83,26 @@ std::shared_ptr<CProject> CProject::GetProjectInstance()
 }
 
 CProject::CProject() : m_save(std::make_unique<CSave>(*this)) {}
-CProject::~CProject() = default;
+CProject::~CProject()
+{
+    // Its save's keeper is asked no more by the reads of the player's files once the project is gone.
+    CProfileManager::ForgetOwnersKeeper(&m_save->GetFilesKeeper());
+}
+
+IPlayerFilesKeeper* CProject::GetPlayerFilesKeeper()
+{
+    return &m_save->GetFilesKeeper();
+}
+
+bool CProject::TakePlayerFilesWrite()
+{
+    return m_save->WritePlayerFiles();
+}
+
+void CProject::WaitForPlayerFilesWrites()
+{
+    m_save->WaitForPlayerFilesWrites();
+}
 
 std::shared_ptr<CProject_Hierarchy> CProject::GetStartupNode() const
 {

@@ -122,6 +122,11 @@ public:
     bool IsCE() const override { return m_isCE; }
     const std::string& GetVersion() const { return m_version; }
     int GetDefaultCredentials() const override { return m_defaultCredentials; }
+    // The keeper of its save, which every read of the player's files asks first.
+    IPlayerFilesKeeper* GetPlayerFilesKeeper() override;
+    // The profile manager's writes of the player files are its save's, on its job.
+    bool TakePlayerFilesWrite() override;
+    void WaitForPlayerFilesWrites() override;
     bool IsSceneDeformationOverridden() const override { return m_overrideSceneDeformation; }
     bool IsGamePaused() const override { return m_paused; }
     bool IsSwitching() const { return m_switching; }

@@ -97,34 +97,25 @@ struct SSaveKept {
 
 namespace {
 
-// The save whose job a write of the player files outside a save waits for: the last project made.
-CSave* g_gateOwner = nullptr;
-
 } // namespace
 
 CSave::CSave(ISaveHost& host)
-    : m_host(host), m_keeper(std::make_unique<CSaveKeeper>(static_cast<ISaveKeeperListener&>(*this)))
+    : m_host(host), m_players(std::make_unique<CProfileManagerPlayers>()),
+      m_keeper(std::make_unique<CSaveKeeper>(static_cast<ISaveKeeperListener&>(*this), *m_players))
 {
-    // A write of the player files outside a save (a dialog's) waits for the job still writing them.
-    // A write of the player files asked of the profile manager is this save's, on its job.
-    g_gateOwner = this;
-    // (Another thread reads the files as the last write put them in place whole, and never waits on the
-    // save's state.)
-    CProfileManager::SetWriteGate([this] {
-        if (IsOnGameThread())
-            WaitForJob();
-    });
-    CProfileManager::SetWriter([this] { return WritePlayerFiles(); });
 }
 
 CSave::~CSave()
 {
-    if (g_gateOwner == this) {
-        CProfileManager::SetWriteGate(nullptr);
-        CProfileManager::SetWriter(nullptr);
-        g_gateOwner = nullptr;
-    }
     WaitForJob();
+}
+
+void CSave::WaitForPlayerFilesWrites()
+{
+    // (Another thread reads the files as the last write put them in place whole, and never waits on the
+    // save's state.)
+    if (IsOnGameThread())
+        WaitForJob();
 }
 
 // ---- what asks a save
@@ -191,13 +182,25 @@ bool CSave::WritePlayerFiles()
         if (achievements->GetLoadedProfileName() == achievements->GetCurrentProfileName())
             unit->hasProgress = achievements->CollectProgressFile(unit->progress, false);
     // The manager asked: its files are the ones written, after the deletions it asked.
-    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance()) {
-        manager->TakeDeletions(unit->deletions);
+    TakePlayersChanges(*unit);
+    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
         manager->CollectFiles(unit->profiles);
-    }
     // A job still writing is not waited for: the files are written after what it writes.
     m_keeper->Hand(unit, nullptr);
     return true;
+}
+
+void CSave::TakePlayersChanges(SSaveUnit& unit)
+{
+    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance()) {
+        manager->TakeDeletions(unit.deletions);
+        manager->TakeFilesStartingEmpty(unit.startingEmpty);
+    }
+}
+
+IPlayerFilesKeeper& CSave::GetFilesKeeper()
+{
+    return *m_keeper;
 }
 
 bool CSave::IsOnGameThread() const
@@ -232,10 +235,10 @@ void CSave::RequestStoryEnd(std::vector<std::string> packs)
 void CSave::ForgetPlayer(const IProfile& player)
 {
     // Her finished story's removals due go: her deletion removes her slots.
-    const std::string folder = GetSavePlayers().ProfileFolder();
+    const std::string folder = m_players->ProfileFolder();
     std::erase_if(m_storyEndPacks, [&](const std::string& pack) {
         return pack.compare(0, folder.size(), folder) == 0 &&
-               GetSavePlayers().IsSlotOfPlayer(player, pack.substr(folder.size()));
+               m_players->IsSlotOfPlayer(player, pack.substr(folder.size()));
     });
     m_keeper->ForgetPlayer(player);
 }
@@ -419,8 +422,7 @@ void CSave::WritePart(const std::shared_ptr<CProject_GameContent>& content, bool
     if (content)
         content->StorePlayedTime();
     GetProjectProfiles().CollectProfileFiles(unit->profiles);
-    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
-        manager->TakeDeletions(unit->deletions);
+    TakePlayersChanges(*unit);
     std::shared_ptr<SSaveKept> kept = KeptBy(*unit, unit->profiles);
     if (unit->hasProgress && !unit->packs.empty()) {
         SSavePack& written = unit->packs.back();
@@ -508,14 +510,14 @@ std::string CSave::GetFailureTextKey() const
     // "Your last save is kept" only when the player told has one: any save of hers on disk (her story's
     // slot, when a game of the extras part fails), or a pack of hers the failed save was to replace. The
     // players' list and the other players' files are not her save, and before any player exists there is
-    // none. (Without profiles, the packs the failed save was to replace.)
+    // none. (Without profiles, the packs the failed save was to replace.) A kept pack is hers by the owner
+    // the keeper noted when it took it, never by its slot's name, which a later player may take.
     std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
     std::shared_ptr<IProfile> player = manager ? manager->GetCurrentProfile() : nullptr;
     bool saved = HasPlayerASave();
     for (const SSavePack* pack : m_keeper->GetKeptPacks())
-        saved = saved ||
-                ((!manager || (player && GetSavePlayers().IsSlotOfPlayer(*player, pack->slot.saveName))) &&
-                 IsPlayerSaveKept(pack->slot.folder + pack->slot.saveName));
+        saved = saved || ((!manager || (player && pack->owner == m_players->IdentityOf(*player))) &&
+                          m_keeper->IsSaveKept(pack->slot.folder + pack->slot.saveName));
     std::string words;
     IZull* engine = GetEngine();
     const std::string noneKept = GetFailureBoxTextKey(m_failure, true);
@@ -526,14 +528,17 @@ std::string CSave::GetFailureTextKey() const
     return GetFailureBoxTextKey(m_failure, false);
 }
 
-bool CSave::HasPlayerASave()
+bool CSave::HasPlayerASave() const
 {
-    return GetSavePlayers().HasCurrentPlayerASave();
+    for (const std::string& pack : m_players->PacksOfCurrentPlayer())
+        if (m_keeper->IsSaveKept(pack))
+            return true;
+    return false;
 }
 
-int CSave::CurrentPlayer()
+int CSave::CurrentPlayer() const
 {
-    return GetSavePlayers().CurrentPlayer();
+    return m_players->CurrentPlayer();
 }
 
 void CSave::TellFailure()

@@ -26,6 +26,7 @@ namespace Tovik {
 
 class CHierarchy;
 class CSaveKeeper;
+class ISavePlayers;
 struct SSaveUnit;
 
 // Why a save could not be written, as the player is told.
@@ -101,6 +102,9 @@ public:
     // written from the game's thread in its next frame: nothing but the game's thread reads the save's or
     // the achievements' state, and every write of the player's folder goes through the one job.
     bool WritePlayerFiles() override;
+    // A write of the player files outside a save (the profile manager's own, a load, a slot's deletion)
+    // waits on the game's thread for the job still writing them; another thread does not wait.
+    void WaitForPlayerFilesWrites();
     // Whether the caller runs on the game's thread, the one that takes the units.
     bool IsOnGameThread() const override;
     // The story is finished: its save packs (engine paths without ".zul") are removed by the next save, once
@@ -152,6 +156,9 @@ public:
     bool IsFailureTold() const { return m_failureTold; }
     // A failed save's unit is kept to be written.
     bool HasKeptSave() const;
+    // The keeper of the player's files this save writes them through, handed to every reader of them (the
+    // project hands it to the profile manager as its owner's).
+    IPlayerFilesKeeper& GetFilesKeeper();
     // The keeper's answer for a story pack (CSaveKeeper::FindHeldPack).
     IPlayerFilesKeeper::EHeld FindHeldPack(const std::string& pack,
                                            std::vector<CProject_GameContent::SSaveEntry>& entries) override;
@@ -167,9 +174,11 @@ private:
     // Tells the player once that the game could not be saved, and why (each player once).
     void TellFailure();
     // Whether the current player has a save of any part, as the keeper leaves her folder.
-    static bool HasPlayerASave();
+    bool HasPlayerASave() const;
     // Who the current player is (ISavePlayers::IdentityOf), kNobody when none is chosen.
-    static int CurrentPlayer();
+    int CurrentPlayer() const;
+    // The deletions the profile manager asked and the files of new players starting empty, into the unit.
+    static void TakePlayersChanges(SSaveUnit& unit);
     // The text key of the failure told: the reason's, with kNoneKeptEnding when nothing the failed save was
     // to replace was saved before (and the game has that text).
     std::string GetFailureTextKey() const;
@@ -220,6 +229,8 @@ private:
     // The packs of a finished story, removed by the next save.
     std::vector<std::string> m_storyEndPacks;
     bool m_storyEndDue = false;
+    // The players' profiles, asked whose each file is (they outlive the keeper).
+    std::unique_ptr<ISavePlayers> m_players;
     // The keeper of the player's files, which writes the units (last: its job is waited for first).
     std::unique_ptr<CSaveKeeper> m_keeper;
 };

@@ -8,7 +8,6 @@
 #include "platform/durable_file.h"
 #include "platform/thread.h"
 #include "project/progress_merge.h"
-#include "project/save_players.h"
 
 #include <algorithm>
 #include <atomic>
@@ -51,17 +50,13 @@ bool IsPackOfSlot(const std::string& pack, const CProject_GameContent::SSaveSlot
 
 } // namespace
 
-CSaveKeeper::CSaveKeeper(ISaveKeeperListener& listener)
-    : m_listener(listener), m_thread(std::this_thread::get_id())
+CSaveKeeper::CSaveKeeper(ISaveKeeperListener& listener, const ISavePlayers& players)
+    : m_listener(listener), m_players(players), m_thread(std::this_thread::get_id())
 {
-    // Every read of the player's files asks this keeper first.
-    SetPlayerFilesKeeper(this);
 }
 
 CSaveKeeper::~CSaveKeeper()
 {
-    if (GetPlayerFilesKeeper() == this)
-        SetPlayerFilesKeeper(nullptr);
     WaitForJob();
 }
 
@@ -71,11 +66,10 @@ CSaveKeeper::~CSaveKeeper()
 void CSaveKeeper::Hand(const std::shared_ptr<SSaveUnit>& unit, std::shared_ptr<const SSaveKept> kept)
 {
     // Whose each file is, as the players stand now: a later player of the same number or name is not her.
-    ISavePlayers& players = GetSavePlayers();
     for (SSavePack& pack : unit->packs)
-        pack.owner = players.OwnerOfSlot(pack.slot.saveName);
+        pack.owner = m_players.OwnerOfSlot(pack.slot.saveName);
     if (unit->hasProgress)
-        unit->progressOwner = players.OwnerOfProgress(unit->progress.path);
+        unit->progressOwner = m_players.OwnerOfProgress(unit->progress.path);
     while (m_job) {
         {
             CScopedLock lock(m_job->section);
@@ -152,8 +146,7 @@ void CSaveKeeper::ForgetPlayer(const IProfile& player)
     // (She is still listed while she is told of: her files are dropped by who she is. The unit the job
     // writes now lands before her deletion's, which follows it there; if it fails, what of hers it holds is
     // dropped when its result is taken, since she is listed no more.)
-    const int her = GetSavePlayers().IdentityOf(player);
-    // (A player without a save index, a corrupted one, has no files the units hold.)
+    const int her = m_players.IdentityOf(player);
     if (her < 0)
         return;
     auto dropHers = [&](SSaveUnit& unit) {
@@ -177,7 +170,7 @@ void CSaveKeeper::CarryKeptInto(SSaveUnit& unit)
         CarryInto(unit, *kept);
 }
 
-void CSaveKeeper::CarryInto(SSaveUnit& unit, SSaveUnit& earlier)
+void CSaveKeeper::CarryInto(SSaveUnit& unit, SSaveUnit& earlier) const
 {
     DropUnlisted(earlier);
     // An earlier removal stays due, unless the new unit writes that slot again (a new game begun there).
@@ -225,6 +218,10 @@ void CSaveKeeper::CarryInto(SSaveUnit& unit, SSaveUnit& earlier)
         else if (!same)
             unit.keptProgress.push_back(std::move(file));
     }
+    // A new player's files that start empty are removed before the later unit writes any of hers.
+    for (std::string& path : earlier.startingEmpty)
+        if (std::find(unit.startingEmpty.begin(), unit.startingEmpty.end(), path) == unit.startingEmpty.end())
+            unit.startingEmpty.push_back(std::move(path));
     // The player files list every player: the new unit's are later.
     if (unit.profiles.empty())
         unit.profiles = std::move(earlier.profiles);
@@ -235,16 +232,9 @@ void CSaveKeeper::CarryInto(SSaveUnit& unit, SSaveUnit& earlier)
     unit.deletions = std::move(earlier.deletions);
 }
 
-void CSaveKeeper::DropUnlisted(SSaveUnit& unit)
+void CSaveKeeper::DropUnlisted(SSaveUnit& unit) const
 {
-    ISavePlayers& players = GetSavePlayers();
-    DropFilesOwnedBy(unit, [&](int owner) { return !players.IsListed(owner); });
-    // A deletion still to be carried out leaves what a listed player holds now (the progress file of a new
-    // player of her name).
-    for (SProfileDeletion& deletion : unit.deletions)
-        if (!deletion.done)
-            std::erase_if(deletion.files,
-                          [&](const std::string& path) { return players.IsFileOfAListedPlayer(path); });
+    DropFilesOwnedBy(unit, [&](int owner) { return !m_players.IsListed(owner); });
 }
 
 void CSaveKeeper::StartJob(const std::shared_ptr<SSaveUnit>& unit, std::shared_ptr<const SSaveKept> kept)
@@ -288,6 +278,8 @@ void CSaveKeeper::WriteUnit(SSaveUnit& unit, SJob& job)
         deleted = deletion.CarryOut() && deleted;
     const int deletionError = deleted ? 0 : GetLastDurableWriteError();
     bool written = true;
+    for (const std::string& path : unit.startingEmpty)
+        written = written && RemoveFileDurably(path);
     for (const SSavePack& pack : unit.packs)
         written = written && pack.content->WriteSaveEntries(pack.slot, pack.entries);
     // Only packs in place show the steps the achievements were earned by.
@@ -296,11 +288,10 @@ void CSaveKeeper::WriteUnit(SSaveUnit& unit, SJob& job)
     for (const SSaveProgress& file : unit.keptProgress)
         written = written && WriteDurableFile(file.file);
     for (const SDurableFile& file : unit.profiles)
-        written = WriteDurableFile(file) && written;
+        written = written && WriteDurableFile(file);
     // A finished story's packs go only once its end is whole on disk: a crash before keeps the slot.
-    if (written)
-        for (const std::string& pack : unit.removals)
-            written = RemovePackDurably(pack) && written;
+    for (const std::string& pack : unit.removals)
+        written = written && RemovePackDurably(pack);
     job.written = written && deleted;
     job.error = !written ? GetLastDurableWriteError() : deletionError;
     if (!job.written && job.error == 0)
@@ -393,18 +384,17 @@ bool CSaveKeeper::IsRemovedByDeletion(const SSaveUnit& unit, const std::string& 
         if (file == deletion.profileFile || file == deletion.backupFile ||
             std::find(deletion.files.begin(), deletion.files.end(), file) != deletion.files.end())
             return true;
-    return false;
+    return std::find(unit.startingEmpty.begin(), unit.startingEmpty.end(), file) != unit.startingEmpty.end();
 }
 
 IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldFile(const std::string& path, std::string& bytes)
 {
     if (!IsOnGameThread() || path.empty())
         return EHeld::kNotHeld;
-    ISavePlayers& players = GetSavePlayers();
     return AskUnitsLatestFirst([&](const SSaveUnit& unit) {
         auto take = [&](const SDurableFile& file, int owner) {
             // (A deleted player's file the job still writes is no later player's.)
-            if ((file.path != path && file.copyPath != path) || !players.IsListed(owner))
+            if ((file.path != path && file.copyPath != path) || !m_players.IsListed(owner))
                 return false;
             bytes = file.bytes;
             return true;
@@ -426,13 +416,12 @@ IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldPack(const std::string& pack,
 {
     if (!IsOnGameThread() || pack.empty())
         return EHeld::kNotHeld;
-    ISavePlayers& players = GetSavePlayers();
     return AskUnitsLatestFirst([&](const SSaveUnit& unit) {
         // A unit removes packs after it writes the others: a removal is its last word of the pack.
         if (std::find(unit.removals.begin(), unit.removals.end(), pack) != unit.removals.end())
             return EHeld::kRemoved;
         for (auto it = unit.packs.rbegin(); it != unit.packs.rend(); ++it)
-            if (IsPackOfSlot(pack, it->slot) && players.IsListed(it->owner)) {
+            if (IsPackOfSlot(pack, it->slot) && m_players.IsListed(it->owner)) {
                 if (entries)
                     *entries = it->entries;
                 return EHeld::kHeld;
@@ -444,6 +433,11 @@ IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldPack(const std::string& pack,
 IPlayerFilesKeeper::EHeld CSaveKeeper::FindHeldSave(const std::string& pack)
 {
     return FindHeldPack(pack, nullptr);
+}
+
+bool CSaveKeeper::IsSaveKept(const std::string& pack)
+{
+    return FindHeldPack(pack, nullptr) != EHeld::kRemoved && IsFileListed(GetPackFileName(pack));
 }
 
 } // namespace Tovik

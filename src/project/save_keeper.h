@@ -8,6 +8,7 @@
 #include "profiles/profile_manager.h"
 #include "project/project_nodes.h"
 #include "project/save_outcome.h"
+#include "project/save_players.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ struct SSaveUnit {
     // this player's when the unit holds none), each by its path, written with the unit's own.
     std::vector<SSaveProgress> keptProgress;
     std::vector<SDurableFile> profiles;
+    // The files of a new player that start empty (CProfileManager::TakeFilesStartingEmpty): removed after
+    // the deletions and before anything else is written, so that the older files of her name a deletion not
+    // carried out still holds are never read as hers, nor left beside her profile file.
+    std::vector<std::string> startingEmpty;
     // The packs of a finished story (engine paths without ".zul"), removed last.
     std::vector<std::string> removals;
     // Players deleted, carried out first, in the order asked: the player files written after them list none
@@ -54,7 +59,9 @@ struct SSaveUnit {
 
 class CSaveKeeper final : public IPlayerFilesKeeper {
 public:
-    explicit CSaveKeeper(ISaveKeeperListener& listener);
+    // The players are asked whose each file is; both outlive the keeper. Every read of the player's files
+    // asks it once its owner hands it to whoever reads them (the profile manager's owner).
+    CSaveKeeper(ISaveKeeperListener& listener, const ISavePlayers& players);
     ~CSaveKeeper();
     CSaveKeeper(const CSaveKeeper&) = delete;
     CSaveKeeper& operator=(const CSaveKeeper&) = delete;
@@ -99,6 +106,9 @@ public:
     EHeld FindHeldPack(const std::string& pack, std::vector<CProject_GameContent::SSaveEntry>* entries);
     EHeld FindHeldSave(const std::string& pack) override;
     bool Keep(SDurableFile file) override;
+    // Whether a story pack (an engine path without ".zul") is kept as the keeper leaves the folder: on disk,
+    // and removed by no unit it holds (a held deletion, a finished story's end).
+    bool IsSaveKept(const std::string& pack);
 
 private:
     struct SJob;
@@ -106,7 +116,8 @@ private:
     // The answer of the latest unit that holds something of a file (the one waiting for the job, the one it
     // writes, the kept one), or kNotHeld; a job that has ended is taken first.
     template <class Answer> EHeld AskUnitsLatestFirst(Answer&& answer);
-    // Whether a deletion of the unit removes the file (an engine path; a pack with its ".zul").
+    // Whether a deletion of the unit (or a new player's file starting empty) removes the file (an engine
+    // path; a pack with its ".zul").
     static bool IsRemovedByDeletion(const SSaveUnit& unit, const std::string& file);
     // The finished job's result: a failed unit is kept (without what belongs to no listed player), and a
     // unit waiting after it carries it and is started.
@@ -117,16 +128,18 @@ private:
     // the later unit has none; one of the same player is united with it), the removal of a finished story's
     // packs; an earlier pack of a slot the later unit removes goes, and so does an earlier removal of a slot
     // the later unit writes (a new game begun there).
-    static void CarryInto(SSaveUnit& unit, SSaveUnit& earlier);
+    void CarryInto(SSaveUnit& unit, SSaveUnit& earlier) const;
     // Drops from a unit what belongs to no listed player any more (a deleted player's packs and progress
-    // files), and from its deletions not carried out the files a listed player holds now (a new player of
-    // the deleted one's name keeps her progress file).
-    static void DropUnlisted(SSaveUnit& unit);
+    // files). Its deletions keep every file they were asked with: a new player of a deleted one's name
+    // writes hers after them, and removes them herself first (SSaveUnit::startingEmpty).
+    void DropUnlisted(SSaveUnit& unit) const;
     // Starts the job writing the unit (inline when no job can start).
     void StartJob(const std::shared_ptr<SSaveUnit>& unit, std::shared_ptr<const SSaveKept> kept = nullptr);
     // The job: her deletions, the packs, then the achievements once the packs are in place, then the player
     // files, then the removal of a finished story's packs once all of that is in place. A deletion that
-    // fails keeps the unit failed, to be tried again, but holds back none of its writes.
+    // fails keeps the unit failed, to be tried again, but holds back none of its writes; the first write
+    // that fails stops the unit, so that it is on disk whole or tried again whole (a new player's file is
+    // never in place without the global profile that chooses her).
     static void WriteUnit(SSaveUnit& unit, SJob& job);
     // The job's thread: its unit, then each one handed to it meanwhile, until one fails.
     static void RunJob(SJob& job);
@@ -134,6 +147,7 @@ private:
     bool HasWaitingUnit() const;
 
     ISaveKeeperListener& m_listener;
+    const ISavePlayers& m_players;
     std::shared_ptr<SJob> m_job;
     // The unit of the last save that failed, written by a later one.
     std::shared_ptr<SSaveUnit> m_kept;

@@ -24,7 +24,7 @@ namespace {
 
 // Screen points of the demo's buttons: the main menu's, and those of the dialogs shown over a map.
 constexpr int kMenuX = 682 + 150;
-constexpr int kPlayersY = 200 + 40, kOptionsY = 400 + 40, kAchievementsY = 500 + 40, kQuitY = 600 + 40;
+constexpr int kPlayersY = 200 + 40, kOptionsY = 400 + 40, kQuitY = 600 + 40;
 constexpr int kYesX = 292 + 100, kNoX = 532 + 100, kQuestionY = 390 + 40;
 constexpr int kLeftX = 292 + 100, kRightX = 532 + 100;
 
@@ -189,34 +189,6 @@ struct DemoDialogsTest : DemoFixture {
         std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
         return map ? CastByClassDescriptor<CAchievementContainer>(map->FindObjectByPathNoCase("Container"))
                    : nullptr;
-    }
-    // Opens the achievements screen from the menu and answers whether each entry shows as earned.
-    std::vector<bool> ListedAsEarned()
-    {
-        Click(kMenuX, kAchievementsY);
-        Play(0.5);
-        std::vector<bool> earned;
-        EXPECT_EQ(TopDialog(), "AchievementsScreen");
-        HierarchyObjectPtr screen = Project()->GetActiveMap()->GetTopDialog();
-        if (!screen)
-            return earned;
-        for (int i = 0; i < 2; ++i) {
-            const std::string entry = "Entry" + std::to_string(i);
-            HierarchyObjectPtr panel = screen->FindChild(entry);
-            auto unlocked =
-                CastByClassDescriptor<CHierarchyObject2D>(panel ? panel->FindChild("Unlocked") : nullptr);
-            auto locked =
-                CastByClassDescriptor<CHierarchyObject2D>(panel ? panel->FindChild("Locked") : nullptr);
-            EXPECT_TRUE(unlocked && locked) << entry;
-            if (!unlocked || !locked)
-                return earned;
-            EXPECT_NE(unlocked->IsVisible(), locked->IsVisible()) << entry;
-            earned.push_back(unlocked->IsVisible());
-        }
-        Click(392 + 120, 566 + 40);
-        Play(0.5);
-        EXPECT_EQ(TopDialog(), "");
-        return earned;
     }
     void OpenTheDoor()
     {
@@ -420,7 +392,7 @@ TEST_F(DemoDialogsTest, TheOpenShedIsPresentedListedKeptAfterARestartAndBelongsT
     std::shared_ptr<CAchievement> door = Achievement("DoorOpened");
     ASSERT_TRUE(door);
     EXPECT_FALSE(door->IsCompleted());
-    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(AchievementsListedAsEarned(), (std::vector<bool>{false, false}));
 
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     ASSERT_NO_FATAL_FAILURE(OpenTheDoor());
@@ -437,17 +409,18 @@ TEST_F(DemoDialogsTest, TheOpenShedIsPresentedListedKeptAfterARestartAndBelongsT
     Play(4.5);
     EXPECT_EQ(place->GetChildCount(), 0u) << "the announcement has ended";
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(AchievementsListedAsEarned(), (std::vector<bool>{true, false}));
 
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(CurrentPlayer(), "Mira");
-    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, false})) << "kept in the player's file";
+    EXPECT_EQ(AchievementsListedAsEarned(), (std::vector<bool>{true, false})) << "kept in the player's file";
 
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ann"));
-    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{false, false})) << "another player has not earned it";
+    EXPECT_EQ(AchievementsListedAsEarned(), (std::vector<bool>{false, false}))
+        << "another player has not earned it";
     ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
     EXPECT_EQ(CurrentPlayer(), "Mira");
-    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(AchievementsListedAsEarned(), (std::vector<bool>{true, false}));
     EXPECT_TRUE(Quit());
 }
 
@@ -473,7 +446,7 @@ TEST_P(DemoSharpEyesTest, TheGlowwormRoundEarnsSharpEyesOnlyWithoutAHint)
     EXPECT_EQ(sharpEyes->IsCompleted(), !hinted);
     Play(5.0);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, !hinted}));
+    EXPECT_EQ(AchievementsListedAsEarned(), (std::vector<bool>{true, !hinted}));
     EXPECT_TRUE(Quit());
 }
 

@@ -183,6 +183,35 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             map ? map->FindObjectByPathNoCase("Container." + name) : nullptr);
         return achievement && achievement->IsCompleted();
     }
+    // Opens the achievements screen from the menu's Achievements and answers whether each entry shows as
+    // earned.
+    std::vector<bool> AchievementsListedAsEarned()
+    {
+        Click(682 + 150, 500 + 40);
+        Play(0.5);
+        std::vector<bool> earned;
+        EXPECT_EQ(TopDialog(), "AchievementsScreen");
+        HierarchyObjectPtr screen = Project()->GetActiveMap()->GetTopDialog();
+        if (!screen)
+            return earned;
+        for (int i = 0; i < 2; ++i) {
+            const std::string entry = "Entry" + std::to_string(i);
+            HierarchyObjectPtr panel = screen->FindChild(entry);
+            auto unlocked =
+                CastByClassDescriptor<CHierarchyObject2D>(panel ? panel->FindChild("Unlocked") : nullptr);
+            auto locked =
+                CastByClassDescriptor<CHierarchyObject2D>(panel ? panel->FindChild("Locked") : nullptr);
+            EXPECT_TRUE(unlocked && locked) << entry;
+            if (!unlocked || !locked)
+                return earned;
+            EXPECT_NE(unlocked->IsVisible(), locked->IsVisible()) << entry;
+            earned.push_back(unlocked->IsVisible());
+        }
+        Click(392 + 120, 566 + 40);
+        Play(0.5);
+        EXPECT_EQ(TopDialog(), "");
+        return earned;
+    }
     // The name of the dialog on top of the active map's stack; empty when none is open.
     std::string TopDialog() const
     {

@@ -9,6 +9,7 @@
 #include "file_events.h"
 
 #include "logic/conditions/profile_conditions.h"
+#include "platform/win32/win32_system.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/save.h"
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -166,12 +168,30 @@ TEST_F(DemoPlayersTest, APlayerChosenIsKeptByAKillAtTheMenu)
     EXPECT_EQ(CurrentPlayer(), "Mira") << "the whole choice";
 }
 
+// What else the save's job holds before Mira's deletion, and what the game's process does meanwhile.
+struct SHeldDeletionCase {
+    const char* name;
+    // Her choice is held on the job before her deletion.
+    bool choiceFirst;
+    // A second project is made and dropped in the process (as a tool's reading of a project is): the
+    // profile manager's writes and reads stay with the game's own save and keeper.
+    bool projectMadeAndDropped;
+};
+
+const SHeldDeletionCase kHeldDeletionCases[] = {
+    {"HerDeletionAlone", false, false},
+    {"AfterHerChoiceWithAProjectMadeAndDropped", true, true},
+};
+
+class AHeldDeletion : public DemoPlayersTest, public ::testing::WithParamInterface<SHeldDeletionCase> {};
+
 // Mira, with "DoorOpened" earned, deleted beside Ada while the save's job still holds her deletion, and a new
 // player made at once under her name: the new Mira reads her files from what the save holds (her deletion),
 // not from the old files still on disk, and starts afresh, also once the deletion and her files are written
-// and after a restart.
-TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWrittenStartsAfresh)
+// and after a restart; nothing is written on the game's thread.
+TEST_P(AHeldDeletion, APlayerMadeUnderHerNameStartsAfresh)
 {
+    const SHeldDeletionCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
     ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
     Play(0.5);
@@ -184,12 +204,18 @@ TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWritten
         held.HoldTheJob();
         // The frames go on while the save's job is held, as the game's do.
         WaitForBackgroundWork(false);
+        if (c.choiceFirst) {
+            ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        }
+        if (c.projectMadeAndDropped)
+            std::make_shared<CProject>().reset();
         ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
         UntilTheJobWaits(held);
         ASSERT_TRUE(held.IsJobWaiting()) << "her deletion is held on the save's job";
         ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
         Play(0.5);
         EXPECT_FALSE(Earned("DoorOpened")) << "the deleted player's achievement, read from her old file";
+        EXPECT_EQ(held.onGameThread, 0) << "a write on the game's thread";
         held.LetTheJobGo();
         WaitForBackgroundWork();
         Project()->WaitForSaveJob();
@@ -204,6 +230,11 @@ TEST_F(DemoPlayersTest, APlayerMadeUnderTheNameOfOneWhoseDeletionIsNotYetWritten
     ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
     EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
 }
+
+INSTANTIATE_TEST_SUITE_P(WhatIsHeld, AHeldDeletion, ::testing::ValuesIn(kHeldDeletionCases),
+                         [](const testing::TestParamInfo<SHeldDeletionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Who plays when Mira is deleted: Ada, or Mira herself (Ada then plays on).
 class ADeletedPlayer : public DemoPlayersTest, public ::testing::WithParamInterface<bool> {};
@@ -412,51 +443,69 @@ INSTANTIATE_TEST_SUITE_P(WhoIsMade, AHeldStepOfADeletedPlayer, ::testing::Values
                                                                                   : "AnotherName");
                          });
 
-// A disk that refuses, while `refusing`, the rename of a profile file to its deletion mark, or the removal of
-// one file, as a folder whose rights changed refuses them.
-class CRefusingDeletion final : public FileEvents::CForwardingLayer {
+// What a disk refuses while `refusing`: the rename of a profile file to its deletion mark, the removal of
+// one file (as a folder whose rights changed refuses them), the write of one file (the rename that puts it
+// in place, as a full disk refuses its last block), or everything a read-only folder refuses.
+struct SRefusal {
+    enum EWhat { kTheCommit, kARemoval, kAWrite, kEverything } what;
+    // The file whose removal or write is refused.
+    const char* file;
+};
+
+class CRefusingDisk final : public FileEvents::CForwardingLayer {
 public:
-    CRefusingDeletion(IDurableFileLayer& real, std::string refusedRemoval)
-        : CForwardingLayer(real), m_refusedRemoval(std::move(refusedRemoval))
-    {
-    }
+    CRefusingDisk(IDurableFileLayer& real, SRefusal refusal) : CForwardingLayer(real), m_refusal(refusal) {}
     std::atomic<bool> refusing{true};
     std::atomic<int> refused{0};
 
+    int Create(const std::string& path) override
+    {
+        if (refusing && m_refusal.what == SRefusal::kEverything) {
+            Refuse(EROFS);
+            return -1;
+        }
+        return CForwardingLayer::Create(path);
+    }
     bool Rename(const std::string& from, const std::string& to) override
     {
-        if (refusing && m_refusedRemoval.empty() && to.find("_deleted.prf") != std::string::npos)
-            return Refuse();
+        if (refusing && m_refusal.what == SRefusal::kTheCommit &&
+            to.find("_deleted.prf") != std::string::npos)
+            return Refuse(EACCES);
+        if (refusing && m_refusal.what == SRefusal::kAWrite && FileName(to) == m_refusal.file)
+            return Refuse(ENOSPC);
+        if (refusing && m_refusal.what == SRefusal::kEverything)
+            return Refuse(EROFS);
         return CForwardingLayer::Rename(from, to);
     }
     bool Remove(const std::string& path) override
     {
-        if (refusing && !m_refusedRemoval.empty() && FileName(path) == m_refusedRemoval)
-            return Refuse();
+        if (refusing && m_refusal.what == SRefusal::kARemoval && FileName(path) == m_refusal.file)
+            return Refuse(EACCES);
+        if (refusing && m_refusal.what == SRefusal::kEverything)
+            return Refuse(EROFS);
         return CForwardingLayer::Remove(path);
     }
 
 private:
     bool Before(ECall) override { return true; }
-    bool Refuse()
+    bool Refuse(int error)
     {
         ++refused;
-        errno = EACCES;
+        errno = error;
         return false;
     }
-    const std::string m_refusedRemoval;
+    const SRefusal m_refusal;
 };
 
 // A deletion refused on the way: the rename that commits it, or the removal of her slot after the commit.
 struct SRefusedDeletionCase {
     const char* name;
-    // The file whose removal is refused; empty: the rename to the mark is refused.
-    const char* refusedRemoval;
+    SRefusal refusal;
 };
 
 const SRefusedDeletionCase kRefusedDeletionCases[] = {
-    {"TheCommitRefused", ""},
-    {"ARemovalRefused", "Save_01.zul"},
+    {"TheCommitRefused", {SRefusal::kTheCommit, ""}},
+    {"ARemovalRefused", {SRefusal::kARemoval, "Save_01.zul"}},
 };
 
 class ARefusedDeletion : public DemoPlayersTest,
@@ -476,7 +525,7 @@ TEST_P(ARefusedDeletion, TakesNothingOfAPlayerMadeBeforeItsRetry)
     Project()->WaitForSaveJob();
 
     FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
-    CRefusingDeletion refusing(kills, c.refusedRemoval);
+    CRefusingDisk refusing(kills, c.refusal);
     {
         FileEvents::CLayerInUse inUse(refusing);
         ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
@@ -507,7 +556,7 @@ TEST_P(ARefusedDeletion, TakesNothingOfAPlayerMadeBeforeItsRetry)
     }
     kills.TakeNow();
     EXPECT_FALSE(Project()->GetSave().HasFailed()) << "the retry";
-    const bool committed = c.refusedRemoval[0] != '\0';
+    const bool committed = c.refusal.what != SRefusal::kTheCommit;
     ASSERT_GE(kills.states.size(), 2u) << "the retries' file events";
 
     for (size_t i = 0; i < kills.states.size(); ++i) {
@@ -571,4 +620,199 @@ TEST_F(DemoPlayersTest, ASaveExistsAsTheKeeperHoldsItOnAFullDisk)
     ASSERT_NO_FATAL_FAILURE(Choose("Ada", true));
     EXPECT_TRUE(exists->Evaluate()) << "Ada's save, still kept";
 }
+
+// The disk a deleted player's name is given again on, before it takes her deletion: a slow one (the save's
+// job still writes the unit before her deletion's), a full one, a read-only folder, or one that refuses the
+// removal of her progress file.
+struct SNameGivenAgainCase {
+    const char* name;
+    enum EDisk { kSlow, kFull, kReadOnly, kProgressRemovalRefused } disk;
+};
+
+const SNameGivenAgainCase kNameGivenAgainCases[] = {
+    {"OnASlowDisk", SNameGivenAgainCase::kSlow},
+    {"OnAFullDisk", SNameGivenAgainCase::kFull},
+    {"InAReadOnlyFolder", SNameGivenAgainCase::kReadOnly},
+    {"WithHerProgressFileNotRemoved", SNameGivenAgainCase::kProgressRemovalRefused},
+};
+
+class ANameGivenAgain : public DemoPlayersTest, public ::testing::WithParamInterface<SNameGivenAgainCase> {};
+
+// Mira, with "DoorOpened" earned and written, chosen beside Ada and deleted by herself in the players' list,
+// then made again under her name before the disk takes her deletion: the new Mira starts afresh. Her
+// achievements page shows nothing earned before the disk takes it, once it has, at every restart a kill at
+// one of its file events leaves (when she is listed), and after a restart.
+TEST_P(ANameGivenAgain, StartsAfresh)
+{
+    const SNameGivenAgainCase& c = GetParam();
+    const std::vector<bool> nothingEarned{false, false};
+    const std::string progress = CProject_Achievements::GetProgressFileName("Mira");
+    ASSERT_NO_FATAL_FAILURE(EarnDoorOpenedAndGoToTheMenu());
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+
+    FileEvents::CFolderAtEachFileEvent kills(GetDurableFileLayer(), userData.Path());
+    FileEvents::CHeldDisk held(kills, userData.Path(), "none", false);
+    FileEvents::CFailingDisk full(kills, ENOSPC);
+    CRefusingDisk refusing(kills, c.disk == SNameGivenAgainCase::kReadOnly
+                                      ? SRefusal{SRefusal::kEverything, ""}
+                                      : SRefusal{SRefusal::kARemoval, progress.c_str()});
+    IDurableFileLayer& disk = c.disk == SNameGivenAgainCase::kSlow   ? static_cast<IDurableFileLayer&>(held)
+                              : c.disk == SNameGivenAgainCase::kFull ? static_cast<IDurableFileLayer&>(full)
+                                                                     : refusing;
+    const bool slow = c.disk == SNameGivenAgainCase::kSlow;
+    {
+        FileEvents::CLayerInUse inUse(disk);
+        if (slow) {
+            held.HoldTheJob();
+            // The frames go on while the save's job is held, as the game's do.
+            WaitForBackgroundWork(false);
+        }
+        // Her choice is written before her deletion.
+        ASSERT_NO_FATAL_FAILURE(Choose("Mira", true));
+        if (slow) {
+            UntilTheJobWaits(held);
+            ASSERT_TRUE(held.IsJobWaiting()) << "her choice is held on the save's job";
+        }
+        ASSERT_NO_FATAL_FAILURE(Delete("Mira"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        ASSERT_NO_FATAL_FAILURE(MakePlayer("Mira"));
+        Play(0.5);
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        EXPECT_FALSE(Earned("DoorOpened")) << "the deleted player's achievement, before the disk takes it";
+        EXPECT_EQ(AchievementsListedAsEarned(), nothingEarned) << "before the disk takes her deletion";
+        kills.states.clear();
+        kills.TakeNow();
+        held.LetTheJobGo();
+        full.failing = false;
+        refusing.refusing = false;
+        WaitForBackgroundWork();
+        Play(CSave::kRetryDelay + 1.0);
+        Project()->WaitForSaveJob();
+        Play(0.5);
+        Project()->WaitForSaveJob();
+        EXPECT_FALSE(held.boundReached) << "the game's thread waited for the held job";
+    }
+    kills.TakeNow();
+    EXPECT_FALSE(Project()->GetSave().HasFailed()) << "the disk took it";
+    EXPECT_FALSE(Earned("DoorOpened")) << "once the disk took her deletion";
+    EXPECT_EQ(AchievementsListedAsEarned(), nothingEarned) << "once the disk took her deletion";
+    ASSERT_GE(kills.states.size(), 2u) << "the file events of her deletion and of the new Mira";
+
+    for (size_t i = 0; i < kills.states.size(); ++i) {
+        SCOPED_TRACE("the folder left by a kill, state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(RestartOn(kills.states[i]));
+        ASSERT_GE(SlotOf("Ada"), 0) << "the other player";
+        std::shared_ptr<IProfile> mira = CProfileManager::GetInstance()->FindProfileByName("Mira");
+        if (!mira)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+        // The deleted Mira, whole before her deletion's commit, has begun the story; the new one has not.
+        const bool deleted = mira->IsGameStarted(0);
+        EXPECT_EQ(Earned("DoorOpened"), deleted) << (deleted ? "the deleted Mira" : "the new Mira");
+    }
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(Choose("Mira"));
+    EXPECT_FALSE(Earned("DoorOpened")) << "after a restart";
+    EXPECT_EQ(AchievementsListedAsEarned(), nothingEarned) << "after a restart";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ANameGivenAgain, ::testing::ValuesIn(kNameGivenAgainCases),
+                         [](const testing::TestParamInfo<SNameGivenAgainCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// On a full disk Bea is made beside Mira and told, Mira is chosen again, and Bea deleted: nothing of Bea's
+// was ever on disk, so Cid, made next, takes her number and save index. Cid is a new player all the same,
+// told at her making that nothing of hers was saved, as Bea was.
+TEST_F(DemoPlayersTest, APlayerMadeAfterADeletionOnAFullDiskIsToldAsAnyNewPlayer)
+{
+    Project()->WaitForSaveJob();
+    FileEvents::CFailingDisk failing(GetDurableFileLayer(), ENOSPC);
+    FileEvents::CLayerInUse inUse(failing);
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Bea"));
+    Play(1.0);
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "Bea is told";
+    EXPECT_EQ(DemoTest::FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT");
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    const int beasSaveIndex =
+        std::static_pointer_cast<CProfile>(CProfileManager::GetInstance()->FindProfileByName("Bea"))
+            ->GetSaveIndex();
+    ASSERT_NO_FATAL_FAILURE(Choose("Mira", true));
+    ASSERT_NO_FATAL_FAILURE(Delete("Bea"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    Project()->WaitForSaveJob();
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Cid"));
+    Play(1.0);
+    std::shared_ptr<IProfile> cid = CProfileManager::GetInstance()->FindProfileByName("Cid");
+    ASSERT_TRUE(cid);
+    EXPECT_EQ(std::static_pointer_cast<CProfile>(cid)->GetSaveIndex(), beasSaveIndex)
+        << "nothing of Bea's was on disk: her save index is free";
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "Cid is told at her making";
+    EXPECT_EQ(DemoTest::FailureBoxText(*Project()), "SAVE_FAILED_DISK_FULL_NONE_KEPT");
+}
+
+// Which file of a new player's unit the disk refuses to put in place, and what ends the game before the
+// write is tried again.
+struct SRefusedNewPlayerCase {
+    const char* name;
+    const char* refused;
+    // A quit whose system box is answered "Quit without saving"; else a kill.
+    bool quit;
+};
+
+const SRefusedNewPlayerCase kRefusedNewPlayerCases[] = {
+    {"TheGlobalProfileThenAKill", "GlobalProfile.prf", false},
+    {"TheGlobalProfileThenAQuitWithoutSaving", "GlobalProfile.prf", true},
+    {"AnotherPlayersFileThenAKill", "Profile_01.prf", false},
+    {"HerOwnFileThenAKill", "Profile_03.prf", false},
+    {"HerOwnFileThenAQuitWithoutSaving", "Profile_03.prf", true},
+};
+
+class ARefusedNewPlayer : public DemoPlayersTest,
+                          public ::testing::WithParamInterface<SRefusedNewPlayerCase> {};
+
+// Bo made in the players' list beside Mira and Ada, Ada playing, on a disk that refuses to put one of the
+// unit's files in place: the game says it could not be saved; ended by a kill or by a quit without saving,
+// the next start has Bo listed and chosen, or not listed and Ada chosen; never Bo listed and another chosen.
+TEST_P(ARefusedNewPlayer, IsListedOnlyChosen)
+{
+    const SRefusedNewPlayerCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ada"));
+    Play(0.5);
+    Project()->WaitForSaveJob();
+    CRefusingDisk refusing(GetDurableFileLayer(), SRefusal{SRefusal::kAWrite, c.refused});
+    std::optional<FileEvents::CLayerInUse> inUse(std::in_place, refusing);
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Bo"));
+    Play(1.0);
+    EXPECT_GT(refusing.refused, 0);
+    EXPECT_TRUE(Project()->GetSave().HasFailed());
+    ASSERT_EQ(TopDialog(), "SaveFailed") << "Bo is told";
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    if (c.quit) {
+        // The quit's last try fails too, and its system box is answered "Quit without saving".
+        Win32::SetMessageBoxAnswererForTests(
+            [](const std::string&, const std::string&, const std::vector<std::string>&) { return 1; });
+        Close();
+        Win32::SetMessageBoxAnswererForTests(nullptr);
+        const FileEvents::FolderState left = FileEvents::ReadTree(userData.Path());
+        inUse.reset();
+        FileEvents::WriteTree(userData.Path(), left);
+    } else {
+        TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
+        inUse.reset();
+    }
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    EXPECT_GE(SlotOf("Mira"), 0);
+    EXPECT_GE(SlotOf("Ada"), 0);
+    EXPECT_EQ(CurrentPlayer(), SlotOf("Bo") >= 0 ? "Bo" : "Ada") << "Bo listed: " << (SlotOf("Bo") >= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ARefusedNewPlayer, ::testing::ValuesIn(kRefusedNewPlayerCases),
+                         [](const testing::TestParamInfo<SRefusedNewPlayerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 } // namespace DemoPlayers

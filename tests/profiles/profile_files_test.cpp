@@ -456,7 +456,7 @@ TEST_F(ProfileEngineTest, ADeletionTakesOnlyTheFilesThatNameHer)
     ASSERT_NO_FATAL_FAILURE(MakeAnnWithASlotAndBob(*manager, Folder()));
     TovikTest::WriteFile(Folder() + MakeProgressFileName("Ann"), "<root/>");
     // A writer that takes the player files and carries out nothing yet.
-    CProfileManager::SetWriter([] { return true; });
+    owner->writerTakes = true;
     ASSERT_TRUE(manager->DeleteProfile(manager->FindProfileByName("Ann")));
     std::vector<SProfileDeletion> deletions;
     manager->TakeDeletions(deletions);
@@ -465,7 +465,7 @@ TEST_F(ProfileEngineTest, ADeletionTakesOnlyTheFilesThatNameHer)
     ASSERT_TRUE(cid);
     EXPECT_EQ(cid->GetFileNumber(), 3) << "the number of a deletion not carried out";
     EXPECT_EQ(cid->GetSaveIndex(), 3) << "the save index of a deletion not carried out";
-    CProfileManager::SetWriter(nullptr);
+    owner->writerTakes = false;
 
     const std::string other = "<root><Player_name>Dee</Player_name></root>";
     for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})

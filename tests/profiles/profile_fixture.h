@@ -37,9 +37,12 @@ public:
     bool IsFullScreenChosen() const override { return fullScreen; }
     bool IsAspectCorrectionOn() const override { return aspectCorrection; }
     int GetDefaultCredentials() const override { return 0; }
+    // A writer that takes the player files and carries out nothing, while `writerTakes`.
+    bool TakePlayerFilesWrite() override { return writerTakes; }
 
     bool fullScreen = false;
     bool aspectCorrection = true;
+    bool writerTakes = false;
 };
 
 class ProfileEngineTest : public ::testing::Test {
