@@ -255,11 +255,8 @@ void CSaveKeeper::StartJob(const std::shared_ptr<SSaveUnit>& unit, std::shared_p
     // files alone or a kept unit written again by itself: the next save is then compared with nothing).
     job->kept = std::move(kept);
     m_job = job;
-    // The job's thread yields to the game's: on a machine whose cores are all busy, its writes (a pack's
-    // bytes copied and checked, the files written) never take a core from the frame that hands it a unit.
     if (!StartIOJob(job->task, [job] {
             NameThisThread("Save job");
-            LowerCurrentThreadPriority();
             RunJob(*job);
         }))
         RunJob(*job);
