@@ -38,6 +38,7 @@ int WorkingThread(void* argument, CThread*)
 {
     // A crash in this thread first writes its own stack dump; the process-wide handling follows.
     Win32::SetThreadCrashWriter(&WriteAudioCrashLogFromSignal);
+    NameThisThread("Audio thread");
     std::weak_ptr<cAudioSystem> weak;
     {
         auto* strong = static_cast<std::shared_ptr<cAudioSystem>*>(argument);

@@ -3,10 +3,13 @@
 #include "engine/game_services.h"
 #include "platform/application.h"
 #include "platform/durable_file.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/thread.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
+
+#include <string>
 
 int main(int, char**)
 {
@@ -20,6 +23,13 @@ int main(int, char**)
     // Nothing of the game may still run, or be ending, as the process exits: its threads are joined.
     Tovik::FinishDurableFileWork();
     Tovik::EndShellOpenWaits();
-    Tovik::JoinEngineThreads(2000);
+    const int running = Tovik::JoinEngineThreads(2000);
+    // Whatever else still runs (a library's thread as much as one of the game's) is named: the process's
+    // end would tear it down while it works.
+    std::string threads;
+    if (const int others = Tovik::ListOtherThreads(threads); others > 0 || running > 0)
+        TOVIK_LOG(nullptr, Tovik::LOG_WARNING, "main",
+                  "%d threads still run as the game exits (%d of the game's past their 2 s to end): %s",
+                  others, running, threads.c_str());
     return exitCode;
 }

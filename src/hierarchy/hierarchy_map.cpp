@@ -1109,6 +1109,80 @@ namespace {
 // The map this thread writes through SaveBinaryAsPlayed, if any.
 thread_local const CHierarchy* t_savingAsPlayed = nullptr;
 
+// The objects a movement of the story was started on, by address (each once): a save as played asks these
+// alone whether one is under way, not every object it writes. An object gone, or one that a save asked and
+// found with nothing under way, leaves the list. (Noted and read under the lock: a map's post-load may run
+// on the loader thread.)
+struct SMovementsNoted {
+    CCriticalSection lock;
+    std::unordered_map<const CHierarchyObject*, std::weak_ptr<CRttiClass>> objects;
+};
+
+SMovementsNoted& MovementsNoted()
+{
+    // Never destroyed: an object may be noted while static objects are destroyed.
+    static auto* noted = new SMovementsNoted();
+    return *noted;
+}
+
+// The noted objects that the save as played on this thread asks, sorted by address and held for the save,
+// and those of them that answered that nothing is under way.
+struct SLandingsAsked {
+    std::vector<std::shared_ptr<CRttiClass>> held;
+    std::vector<const CHierarchyObject*> asked;
+    std::vector<const CHierarchyObject*> idle;
+
+    // Whether a movement was noted on the object.
+    bool IsAsked(const CHierarchyObject& object) const
+    {
+        return !asked.empty() && std::binary_search(asked.begin(), asked.end(), &object);
+    }
+    // The noted objects still there, gathered; the gone ones leave the list.
+    void Gather()
+    {
+        SMovementsNoted& noted = MovementsNoted();
+        CScopedLock guard(noted.lock);
+        for (auto it = noted.objects.begin(); it != noted.objects.end();) {
+            std::shared_ptr<CRttiClass> object = it->second.lock();
+            if (!object) {
+                it = noted.objects.erase(it);
+                continue;
+            }
+            held.push_back(std::move(object));
+            asked.push_back(it->first);
+            ++it;
+        }
+        std::sort(asked.begin(), asked.end());
+    }
+    // The objects asked with nothing under way leave the list (unless another object was noted at the
+    // address since).
+    void DropIdle()
+    {
+        if (idle.empty())
+            return;
+        SMovementsNoted& noted = MovementsNoted();
+        CScopedLock guard(noted.lock);
+        for (const CHierarchyObject* object : idle)
+            if (auto it = noted.objects.find(object);
+                it != noted.objects.end() &&
+                it->second.lock().get() == static_cast<const CRttiClass*>(object))
+                noted.objects.erase(it);
+    }
+};
+
+thread_local SLandingsAsked* t_landingsAsked = nullptr;
+
+// Asks the object, when a movement was noted on it, to put its landing in the save; true when it did.
+bool PutLandingInSaveIfNoted(CHierarchyObject& object)
+{
+    if (!t_savingAsPlayed || !t_landingsAsked || !t_landingsAsked->IsAsked(object))
+        return false;
+    if (object.PutLandingInSave(true))
+        return true;
+    t_landingsAsked->idle.push_back(&object);
+    return false;
+}
+
 // The block of an object and, with its subtree, those of its children in turn; with a list, the 16 bytes of
 // each object's identifier appended to it as its block is written (depth first, as the blocks follow).
 // Written as played, an object in the middle of a movement of the story is written as the movement leaves
@@ -1122,7 +1196,7 @@ void WriteObjectBlocks(CBlockWriter& writer, CHierarchyObject& object, bool with
     }
     writer.BeginBlock(kTagObject, 1);
     writer.WriteObjectHead(object.GetClass(), object.GetName(), *object.GetGuid(), object.IsHidden() ? 1 : 0);
-    const bool landed = t_savingAsPlayed && object.PutLandingInSave(true);
+    const bool landed = PutLandingInSaveIfNoted(object);
     object.WriteBinaryBlocks(writer);
     if (landed)
         object.PutLandingInSave(false);
@@ -1177,13 +1251,43 @@ bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 namespace {
 // The map saved as played while it lives, reset on every way out (a nested save of another map included),
 // so that a later save packs as before.
+// The outermost one gathers the objects a movement was noted on, for every object the save writes.
 struct SAsPlayed {
     const CHierarchy* before;
-    explicit SAsPlayed(const CHierarchy* map) : before(t_savingAsPlayed) { t_savingAsPlayed = map; }
-    ~SAsPlayed() { t_savingAsPlayed = before; }
+    SLandingsAsked* landingsBefore;
+    SLandingsAsked landings;
+    explicit SAsPlayed(const CHierarchy* map) : before(t_savingAsPlayed), landingsBefore(t_landingsAsked)
+    {
+        t_savingAsPlayed = map;
+        if (!t_landingsAsked) {
+            landings.Gather();
+            t_landingsAsked = &landings;
+        }
+    }
+    ~SAsPlayed()
+    {
+        t_savingAsPlayed = before;
+        t_landingsAsked = landingsBefore;
+        landings.DropIdle();
+    }
+    SAsPlayed(const SAsPlayed&) = delete;
+    SAsPlayed& operator=(const SAsPlayed&) = delete;
 };
 
 } // namespace
+
+void CHierarchyObject::NoteMovementUnderWay()
+{
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    if (!self)
+        return;
+    SMovementsNoted& noted = MovementsNoted();
+    CScopedLock guard(noted.lock);
+    std::weak_ptr<CRttiClass>& entry = noted.objects[this];
+    // (An entry of an object gone at this address is this one's now.)
+    if (entry.lock() != self)
+        entry = self;
+}
 
 bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& stream)
 {

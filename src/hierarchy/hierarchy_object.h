@@ -84,6 +84,10 @@ public:
     // way (a flight, a fade) still changes where its end leaves them, and answers whether it did; with
     // landed clear, puts back what that call changed. Plain members only: nothing is announced or redrawn.
     virtual bool PutLandingInSave(bool /*landed*/) { return false; }
+    // A movement of the story whose end a save puts in (PutLandingInSave) has started on the object: a save
+    // as played asks only the objects noted so, and an object that answers that nothing of it is under way
+    // leaves them until it is noted again.
+    void NoteMovementUnderWay();
     // Whether the object word holds that bit of an end a save found owed (a movement written landed whose
     // end's events a load fires once).
     bool IsEndOwed(uint32_t bit) const { return (GetObjectWord() & bit) != 0; }

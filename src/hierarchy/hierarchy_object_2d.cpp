@@ -848,6 +848,8 @@ bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float val
     const bool started = flight->Start(self, from, to, value, world, mode);
     if (!started && m_Flight == flight)
         m_Flight.reset();
+    else if (started && flight->KeepsEndInSaves())
+        NoteMovementUnderWay();
     return started;
 }
 

@@ -17,8 +17,11 @@ namespace Tovik {
 namespace {
 std::weak_ptr<CIOManager> s_instance;
 
-// The label a worker thread gives itself; the naming hook has no effect on this platform.
-void NameThread(const char*) {}
+// The label a worker thread gives itself, as the system lists it.
+void NameThread(const char* name)
+{
+    NameThisThread(name);
+}
 } // namespace
 
 struct CIOManager::State {
@@ -309,7 +312,12 @@ bool StartIOJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
     task = io ? io->CreateTask() : nullptr;
     if (!task)
         return false;
-    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
+    task->SetWork(
+        [work = std::move(work)](const std::shared_ptr<IAsyncTask>&) {
+            NameThisThread("IO job");
+            work();
+        },
+        false);
     if (task->Start(0))
         return true;
     task.reset();

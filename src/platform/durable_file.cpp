@@ -19,6 +19,7 @@
 
 #include "platform/log.h"
 #include "platform/platform_files.h"
+#include "platform/thread.h"
 
 namespace Tovik {
 namespace {
@@ -78,6 +79,7 @@ private:
 
     void Run()
     {
+        NameThisThread("Durable files");
         for (;;) {
             std::function<void()> job;
             {

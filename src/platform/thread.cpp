@@ -9,12 +9,15 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <new>
 #include <vector>
 
+#include <dirent.h>
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
@@ -385,6 +388,43 @@ bool LowerCurrentThreadPriority()
     if (current == -1 && errno != 0)
         return false;
     return setpriority(PRIO_PROCESS, self, std::min(current + 10, 19)) == 0;
+}
+
+void NameThisThread(const char* name)
+{
+    if (!name)
+        return;
+    // The system keeps 15 bytes and the end.
+    char kept[16] = {};
+    std::strncpy(kept, name, sizeof kept - 1);
+    pthread_setname_np(pthread_self(), kept);
+}
+
+int ListOtherThreads(std::string& names)
+{
+    names.clear();
+    const long self = syscall(SYS_gettid);
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        const long id = std::strtol(entry->d_name, nullptr, 10);
+        if (id <= 0 || id == self)
+            continue;
+        char name[64] = {};
+        const std::string commPath = std::string("/proc/self/task/") + entry->d_name + "/comm";
+        if (std::FILE* comm = std::fopen(commPath.c_str(), "r")) {
+            if (!std::fgets(name, sizeof name, comm))
+                name[0] = '\0';
+            std::fclose(comm);
+        }
+        name[std::strcspn(name, "\n")] = '\0';
+        names += (count ? ", " : "") + std::string(name[0] ? name : "?") + " " + entry->d_name;
+        ++count;
+    }
+    closedir(tasks);
+    return count;
 }
 
 void SleepMs(unsigned milliseconds)

@@ -3,6 +3,8 @@
 // 4 x 4 matrices.
 #pragma once
 
+#include <string>
+
 namespace Tovik {
 
 class CThread {
@@ -33,6 +35,13 @@ private:
 // milliseconds only the ended ones are joined). A process that does not call it has the ended ones joined
 // as it exits.
 int JoinEngineThreads(unsigned milliseconds);
+
+// Names the calling thread as the system lists it (at most 15 bytes are kept), so that a thread still
+// running where none should is named.
+void NameThisThread(const char* name);
+// The process's threads other than the caller, as the system lists them: their count, and names with
+// each its name and number ("audio 1234, loader 1240"). 0 where the system lists none.
+int ListOtherThreads(std::string& names);
 
 // Wait results of CEvent::Wait.
 enum : int {

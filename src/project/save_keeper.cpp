@@ -245,7 +245,10 @@ void CSaveKeeper::StartJob(const std::shared_ptr<SSaveUnit>& unit, std::shared_p
     // files alone or a kept unit written again by itself: the next save is then compared with nothing).
     job->kept = std::move(kept);
     m_job = job;
-    if (!StartIOJob(job->task, [job] { RunJob(*job); }))
+    if (!StartIOJob(job->task, [job] {
+            NameThisThread("Save job");
+            RunJob(*job);
+        }))
         RunJob(*job);
 }
 

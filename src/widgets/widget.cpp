@@ -295,6 +295,8 @@ void CWidget::KeepFadeEndInSaves(bool owedByWidget)
         m_Fade->KeepEndOwedByWidget();
     else if (m_Fade)
         m_Fade->KeepEndInSaves();
+    if (m_Fade)
+        NoteMovementUnderWay();
 }
 
 void CWidget::NotifyFadeInFinished()

@@ -2,10 +2,12 @@
 // finishing at once, world and local placement under a moved and turned parent, and the sine path.
 #include "hierarchy/object_2d_flight.h"
 
+#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/register_hierarchy.h"
+#include "hierarchy/save_as_played.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/register_reflection.h"
@@ -28,11 +30,18 @@ public:
     vec2 m_landedAt;
     // Set: the hook starts this flight next.
     bool m_chain = false;
+    // The times a save as played asked it to put its landing in.
+    int m_landingAsks = 0;
 
     void Landed()
     {
         ++m_events;
         m_landedAt = GetPosition();
+    }
+    bool PutLandingInSave(bool landed) override
+    {
+        m_landingAsks += landed;
+        return CHierarchyObject2D::PutLandingInSave(landed);
     }
     void OnFlightFinished() override
     {
@@ -331,4 +340,56 @@ TEST_F(FlightTest, AFlightOfAGoneObjectDoesNothing)
     EXPECT_TRUE(flight.IsRunning());
     flight.Finish();
     EXPECT_FALSE(flight.IsRunning());
+}
+
+// A save as played asks only the objects a movement of the story was started on whether it is under way,
+// not every object it writes: a map of many objects, one of them flying with its end kept in saves, is
+// written with that one landed and the others never asked; once its flight has landed, the next save asks
+// it once more and finds nothing under way, and the saves after ask nobody until a movement starts again.
+TEST_F(FlightTest, ASaveAsPlayedAsksOnlyTheObjectsAMovementWasStartedOn)
+{
+    std::vector<std::shared_ptr<CFlightProbe>> others;
+    for (int i = 0; i < 200; ++i)
+        others.push_back(Make("other" + std::to_string(i), parent));
+    // A flight of its own, not of the story: a save asks nobody about it.
+    ASSERT_TRUE(others[3]->StartFlight({0, 0}, {50, 0}, 2.0f, false, 0));
+    auto kept = std::make_shared<CObject2DFlight>();
+    kept->KeepEndInSaves();
+    ASSERT_TRUE(probe->StartFlight({0, 0}, {100, 40}, 2.0f, false, 0, kept));
+    probe->Update(0.5f);
+    const auto save = [&] {
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(SaveBinaryAsPlayed(*h, std::make_shared<CMemoryStreamWriter>(bytes)));
+        return bytes;
+    };
+    const auto asks = [&] {
+        int count = parent->m_landingAsks;
+        for (const auto& other : others)
+            count += other->m_landingAsks;
+        return count;
+    };
+    const std::vector<unsigned char> bytes = save();
+    EXPECT_EQ(probe->m_landingAsks, 1);
+    EXPECT_EQ(asks(), 0) << "the objects no movement of the story was started on are not asked";
+    ExpectPoint(probe->GetPosition(), 25, 10, "the object in play stays where its flight has it");
+    auto copy = CHierarchy::Create(false);
+    copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+    auto read = CastByClassDescriptor<CFlightProbe>(copy->FindObjectByPath("parent.probe"));
+    ASSERT_TRUE(read);
+    ExpectPoint(read->GetPosition(), 100, 40, "the save has it landed");
+    copy->Shutdown();
+
+    probe->Update(5.0f);
+    ASSERT_FALSE(probe->HasActiveFlight());
+    save();
+    EXPECT_EQ(probe->m_landingAsks, 2) << "asked once more, it has nothing under way";
+    save();
+    EXPECT_EQ(probe->m_landingAsks, 2) << "then it is asked no more";
+    EXPECT_EQ(asks(), 0);
+
+    auto again = std::make_shared<CObject2DFlight>();
+    again->KeepEndInSaves();
+    ASSERT_TRUE(probe->StartFlight({100, 40}, {0, 0}, 2.0f, false, 0, again));
+    save();
+    EXPECT_EQ(probe->m_landingAsks, 3) << "a movement started again is asked about again";
 }

@@ -167,6 +167,40 @@ TEST(CThread, JoinEngineThreadsWaitsForThreadsStillEnding)
     done.told.Close();
 }
 
+// A thread still running is listed by the name it gave itself, and no more once it has ended and been
+// joined: what the game's exit names when something of it outlives the joins.
+TEST(CThread, AThreadStillRunningIsListedByItsName)
+{
+    struct SHeld {
+        CEvent named;
+        CEvent release;
+    } held;
+    ASSERT_TRUE(held.named.Create(true, false));
+    ASSERT_TRUE(held.release.Create(true, false));
+    CThread lingering;
+    ASSERT_TRUE(lingering.Start(
+        [](void* argument, CThread*) {
+            auto* h = static_cast<SHeld*>(argument);
+            NameThisThread("Lingering one, named too long to be kept whole");
+            h->named.Set();
+            h->release.Wait();
+            return 0;
+        },
+        0, &held));
+    lingering.Close();
+    ASSERT_EQ(held.named.Wait(5000), WAIT_RESULT_SIGNALLED);
+    std::string names;
+    EXPECT_GE(ListOtherThreads(names), 1);
+    EXPECT_NE(names.find("Lingering one, "), std::string::npos) << names;
+    EXPECT_EQ(names.find("Lingering one, n"), std::string::npos) << "15 bytes are kept: " << names;
+    held.release.Set();
+    EXPECT_EQ(JoinEngineThreads(5000), 0);
+    ListOtherThreads(names);
+    EXPECT_EQ(names.find("Lingering"), std::string::npos) << names;
+    held.named.Close();
+    held.release.Close();
+}
+
 TEST(CThread, CloseWithoutThread)
 {
     CThread thread;

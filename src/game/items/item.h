@@ -203,7 +203,11 @@ public:
 
     virtual void CheatCollect();
     virtual void DecrementCounter();
-    virtual void AddPendingInstance() { ++m_pendingInstances; }
+    virtual void AddPendingInstance()
+    {
+        ++m_pendingInstances;
+        NoteMovementUnderWay();
+    }
     virtual void PickUp(const SItemPickInfo& info);
     virtual void OnReturnedToMap();
     virtual void OnFlightStart();

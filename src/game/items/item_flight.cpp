@@ -329,6 +329,7 @@ void CItemFlight::BeginLeg()
     m_legProgress = 0.0f;
     m_startRotation = GetRotation();
     m_running = true;
+    NoteMovementUnderWay();
 }
 
 void CItemFlight::Arrive()

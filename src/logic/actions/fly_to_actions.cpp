@@ -23,6 +23,7 @@ bool CFlyToAction::Execute()
     // this action with the landing's events owed.
     flight->KeepEndInSaves();
     m_flight = flight;
+    NoteMovementUnderWay();
     target->StartFlight(target->GetWorldPosition(), end->GetWorldPosition(), m_TypeValue, true, m_Type,
                         flight);
     return true;

@@ -215,6 +215,7 @@ void CVisibilityAction::StartFade(const std::shared_ptr<CWidget>& widget)
     // and this action with the fade's end owed.
     widget->KeepFadeEndInSaves();
     m_faded.push_back(widget);
+    NoteMovementUnderWay();
 }
 
 bool CVisibilityAction::IsMovementUnderWay() const
