@@ -15,7 +15,8 @@
 using namespace Tovik;
 using namespace DemoTest;
 
-namespace {
+// In a namespace of its own because the engine tests' files share unity batches.
+namespace LabyrinthLetGo {
 
 // How far the handle is dragged from its start along the first segment (a step of 250 px), and how the
 // game goes on after the let-go: played on, or ended and started again.
@@ -119,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(OneDrag, DemoLabyrinthTest, ::testing::ValuesIn(kCases)
                              return std::string(info.param.name);
                          });
 
-} // namespace
+} // namespace LabyrinthLetGo
