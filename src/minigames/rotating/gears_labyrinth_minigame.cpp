@@ -389,6 +389,74 @@ void CGearsLabyrinthMinigame::PassPathpoint(int index)
     slot.segment = chosen;
 }
 
+void CGearsLabyrinthMinigame::LandHandle(int index)
+{
+    SHandleSlot& slot = Slot(index);
+    slot.releaseTimer = std::max(slot.releaseTimer, kCoastSeconds);
+    slot.speed = 0.0f;
+    const SegmentPtr segment = slot.segment.lock();
+    std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(index);
+    if (!segment || !handle)
+        return;
+    const std::shared_ptr<CGLPathpoint> first = segment->first.lock(), second = segment->second.lock();
+    if (!first || !second)
+        return;
+    const vec2 at = ScreenOf(handle);
+    const float toFirst = GearsLabyrinth::DistanceSquared(at, ScreenOf(first));
+    const float toSecond = GearsLabyrinth::DistanceSquared(at, ScreenOf(second));
+    // At an end already (a run off it, a pin to a special end, a handle never moved): nothing to land.
+    constexpr float kAtEnd = 1e-4f;
+    if (toFirst <= kAtEnd || toSecond <= kAtEnd)
+        return;
+    const std::shared_ptr<CGLPathpoint> end = toFirst <= toSecond ? first : second;
+    handle->SetWorldPosition(end->GetWorldPosition());
+    if (end != CurrentPathpoint(index).Lock())
+        PassPathpoint(index);
+}
+
+bool CGearsLabyrinthMinigame::IsCoasting(int index) const
+{
+    const SHandleSlot& slot = Slot(index);
+    if (slot.releaseTimer >= kCoastSeconds || !slot.segment.lock())
+        return false;
+    // The link finds its target (and keeps it found) without changing what the handle is.
+    auto& link = const_cast<reference_ptr<CGearsLabyrinthHandle>&>(index == 2 ? m_Handle2 : m_Handle1);
+    std::shared_ptr<CGearsLabyrinthHandle> handle = link.Lock();
+    return handle && !handle->IsDragging();
+}
+
+bool CGearsLabyrinthMinigame::IsInFlight(float& remaining) const
+{
+    bool coasting = false;
+    float left = 0.0f;
+    for (int index = 1; index <= 2 && !IsFinished(); ++index)
+        if (IsCoasting(index)) {
+            coasting = true;
+            left = std::max(left, kCoastSeconds - Slot(index).releaseTimer);
+        }
+    if (!coasting)
+        return CBaseMinigame::IsInFlight(remaining);
+    remaining = left;
+    return true;
+}
+
+void CGearsLabyrinthMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (IsFinished())
+        return;
+    // The rest of the coast is travelled in frames of the game's pace, so that the handle lands on the step
+    // its coast would have brought it to.
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kFramesMost = int(kCoastSeconds / kFrame) + 2;
+    for (int index = 1; index <= 2; ++index) {
+        for (int frame = 0; frame < kFramesMost && IsCoasting(index); ++frame)
+            StepHandle(index, std::min(kFrame, kCoastSeconds - Slot(index).releaseTimer + 1e-4f));
+        if (IsCoasting(index))
+            StepHandle(index, kCoastSeconds);
+    }
+}
+
 void CGearsLabyrinthMinigame::PinHandle(int index, const SSegment& segment)
 {
     const std::shared_ptr<CGLPathpoint> a = segment.first.lock(), b = segment.second.lock();
@@ -406,22 +474,29 @@ void CGearsLabyrinthMinigame::Update(float dt)
     CBaseMinigame::Update(dt);
     if (IsFinished())
         return;
-    for (int index = 1; index <= 2; ++index) {
-        SHandleSlot& slot = Slot(index);
-        SegmentPtr segment = slot.segment.lock();
-        std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(index);
-        if (!segment || !handle)
-            continue;
-        slot.releaseTimer += dt;
-        if (handle->IsDragging())
-            slot.releaseTimer = 0.0f;
-        if (handle->IsDragging() || slot.releaseTimer < kCoastSeconds) {
-            if (MoveHandle(*segment, dt, index) > 0.0f)
-                PassPathpoint(index);
-        }
-        if (SegmentPtr now = slot.segment.lock())
-            PinHandle(index, *now);
+    for (int index = 1; index <= 2; ++index)
+        StepHandle(index, dt);
+}
+
+void CGearsLabyrinthMinigame::StepHandle(int index, float dt)
+{
+    SHandleSlot& slot = Slot(index);
+    SegmentPtr segment = slot.segment.lock();
+    std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(index);
+    if (!segment || !handle)
+        return;
+    const bool coasted = slot.releaseTimer < kCoastSeconds;
+    slot.releaseTimer += dt;
+    if (handle->IsDragging())
+        slot.releaseTimer = 0.0f;
+    if (handle->IsDragging() || slot.releaseTimer < kCoastSeconds) {
+        if (MoveHandle(*segment, dt, index) > 0.0f)
+            PassPathpoint(index);
+    } else if (coasted) {
+        LandHandle(index);
     }
+    if (SegmentPtr now = slot.segment.lock())
+        PinHandle(index, *now);
 }
 
 void CGearsLabyrinthMinigame::PutHandleOn(int index, const std::shared_ptr<CGLPathpoint>& point)

@@ -135,6 +135,10 @@ public:
     void OnGameStarted() override {}
     // Both handles to their skip path points, the gears to their skip angles, then FinishGame.
     void SolveOnSkip() override;
+    // A released handle's coast is a move of the board that a save lands: the seconds of coast left.
+    bool IsInFlight(float& remaining) const override;
+    // Every coast ends at once: the rest of it travelled, its handle lands on a step as at its natural end.
+    void FinishFlight() override;
 
     void CollectPathpoints();
     void CollectGears();
@@ -158,6 +162,10 @@ public:
     float MoveHandle(const SSegment& segment, float dt, int index);
     // The arrival of handle index at an end of its segment.
     void PassPathpoint(int index);
+    // The end of handle index's coast: resting between the ends of its segment, it goes to the nearer end;
+    // the end other than its current path point is an arrival (PassPathpoint), its current one changes
+    // nothing else.
+    void LandHandle(int index);
 
     std::shared_ptr<CGearsLabyrinthHandle> GetHandle(int index);
     SegmentPtr GetCurrentSegment(int index) const { return Slot(index).segment.lock(); }
@@ -182,6 +190,8 @@ private:
     };
 
     SHandleSlot& Slot(int index) { return m_slots[index == 2 ? 1 : 0]; }
+    // Whether handle index coasts: released, on a segment, its release timer short of the coast time.
+    bool IsCoasting(int index) const;
     const SHandleSlot& Slot(int index) const { return m_slots[index == 2 ? 1 : 0]; }
     reference_ptr<CGLPathpoint>& StartPathpoint(int index)
     {
@@ -203,6 +213,9 @@ private:
     // Puts handle index on a path point (position and stored target).
     void PutHandleOn(int index, const std::shared_ptr<CGLPathpoint>& point);
     void PinHandle(int index, const SSegment& segment);
+    // One frame of handle index: its travel while dragged or coasting, the landing at its coast's end, the
+    // pin to a special end.
+    void StepHandle(int index, float dt);
 
     std::vector<std::weak_ptr<CGLPathpoint>> m_pathpoints;
     Segments m_segments;

@@ -1,10 +1,11 @@
 // The gears labyrinth played through the real input routing: the handle dragged from the start along the
 // segments of the path point graph, on at a fork along the segment nearest to the dragged point, turning
 // the gear whose points it passes, until it reaches the goal, whose "OnPathpointPassed" finishes the game
-// (as a board's content does). A skip puts the handle on its skip point and the gear at its skip angle; a
-// paused game keeps the board; a save in the middle loads into the same board. Path points linked twice
-// keep one set of links, and the travel copes with two path points at one place and with a neighbour that
-// has no segment.
+// (as a board's content does). A handle let go between two path points goes to the nearer one when its
+// coast ends, and a save lands a coast the same way. A skip puts the handle on its skip point and the gear at
+// its skip angle; a paused game keeps the board; a save in the middle loads into the same board. Path points
+// linked twice keep one set of links, and the travel copes with two path points at one place and with a
+// neighbour that has no segment.
 #include "rotating_board.h"
 
 #include "game/game_fixture.h"
@@ -58,7 +59,8 @@ std::string PointAt(const std::string& name, int id, int x, int y, const std::st
 std::string GearsLabyrinthMap()
 {
     const std::string points =
-        PointAt("A", 10, 200, 300) + PointAt("B", 11, 400, 300) +
+        PointAt("A", 10, 200, 300) +
+        PointAt("B", 11, 400, 300, EventLogs(kGearsLabyrinth, 40, {"OnPathpointPassed"}, 9100)) +
         PointAt("C", 12, 600, 300, Object("OnPathpointPassed_finish", "CGlFinishAction", GearsGuid(20), "")) +
         PointAt("D", 13, 400, 100);
     const std::string gear =
@@ -187,6 +189,66 @@ TEST_F(GearsLabyrinthTest, ASkipPutsTheHandleOnItsSkipPointAndTheGearAtItsSkipAn
         return std::fabs(handle->GetWorldPosition().x - kC.x) < 0.5f &&
                std::fabs(gear->GetRotation() - 3.1415927f) < 1e-5f && gear->m_GearCurrentSetting == 0;
     });
+}
+
+// A handle let go between two path points coasts on towards the dragged point; where its coast ends it goes
+// to the nearer end of its segment: back to its path point without a pass, or on to the next one as a run
+// off the segment's end arrives there, its "OnPathpointPassed" raised once and the gear told.
+TEST_F(GearsLabyrinthTest, AHandleLetGoBetweenTwoPathpointsGoesToTheNearerOneWhenItsCoastEnds)
+{
+    struct Case {
+        const char* name;
+        float draggedTo; // along A - B, a step of 200 px
+        const char* current;
+        const char* previous;
+        vec2 at;
+        int passes;
+        int gearSetting;
+    } cases[] = {
+        {"less than half a step", 260.0f, "A", "A", kA, 0, 0},
+        {"more than half a step", 340.0f, "B", "A", kB, 1, 90},
+    };
+    const std::string authored = Authored();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Open(authored);
+        const int before = Raised("OnPathpointPassed");
+        Pull({test.draggedTo, 300.0f}, 60);
+        // Let go, the handle still between the two.
+        EXPECT_GT(handle->GetWorldPosition().x, kA.x + 20.0f);
+        EXPECT_LT(handle->GetWorldPosition().x, kB.x - 20.0f);
+        Settle();
+        ExpectAt(handle, test.at);
+        EXPECT_EQ(game->m_CurrentPathpoint1.Lock(), Point(test.current));
+        EXPECT_EQ(game->m_PreviousPathpoint1.Lock(), Point(test.previous));
+        EXPECT_EQ(Raised("OnPathpointPassed") - before, test.passes);
+        EXPECT_EQ(gear->m_GearCurrentSetting, test.gearSetting);
+        // At rest on its step: more frames move it no more, and nothing of the board is in flight.
+        Frames(30);
+        ExpectAt(handle, test.at);
+        EXPECT_EQ(Raised("OnPathpointPassed") - before, test.passes);
+        float remaining = 0.0f;
+        EXPECT_FALSE(game->IsInFlight(remaining));
+    }
+}
+
+// A save lands a coast: the board asked mid-coast lands its handle on a step at once, as the coast's end
+// would, and a load of that save shows the handle on the same step.
+TEST_F(GearsLabyrinthTest, ACoastLandedByASaveLoadsOnTheSameStep)
+{
+    Pull({340.0f, 300.0f}, 60);
+    float remaining = 0.0f;
+    ASSERT_TRUE(game->IsInFlight(remaining));
+    EXPECT_GT(remaining, 0.0f);
+    EXPECT_LE(remaining, CGearsLabyrinthMinigame::kCoastSeconds);
+    map->FinishAllFlights(3);
+    EXPECT_FALSE(game->IsInFlight(remaining));
+    ExpectAt(handle, kB);
+    EXPECT_EQ(game->m_CurrentPathpoint1.Lock(), Point("B"));
+    EXPECT_EQ(Raised("OnPathpointPassed"), 1);
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    ExpectAt(handle, kB);
 }
 
 TEST_F(GearsLabyrinthTest, PauseAndResumeKeepTheBoard)
