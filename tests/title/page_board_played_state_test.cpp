@@ -79,7 +79,6 @@ const std::set<std::string> kBoardsMendedElsewhere = {
     "puzzles_gears_ClockworkHolder",
     "puzzles_gears_MusicBoxHolder",
     "puzzles_mazes_MazeHolder",
-    "puzzles_rotating_GearsLabyrinthHolder",
 };
 
 // The gestures that move a board before its state is saved: several, so that the save holds what the player
