@@ -23,20 +23,7 @@ constexpr int kSecondFinger = 2;
 constexpr int kHolderX = 480;
 constexpr int kHolderY = 495;
 
-struct DemoBarTwoFingersTest : DemoTest::DemoFixture {
-    void SetUp() override
-    {
-        // The game's input source takes touches where the system names a touch screen.
-        Win32::OverrideSystemMetric(Win32::METRIC_DIGITIZER,
-                                    Win32::DIGITIZER_READY | Win32::DIGITIZER_INTEGRATED_TOUCH);
-        DemoTest::DemoFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        DemoTest::DemoFixture::TearDown();
-        Win32::ClearSystemMetricOverrides();
-    }
-
+struct DemoBarTwoFingersTest : DemoTest::OnATouchScreen<DemoTest::DemoFixture> {
     // The finger moved from one point to another in even steps, a frame each.
     void MoveFingerFromTo(int finger, const vec2& from, const vec2& to, int steps = 8)
     {

@@ -36,6 +36,8 @@
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win32_types.h"
 #include "platform/win32/win32_window.h"
 #include "project/achievements.h"
 #include "project/project.h"
@@ -915,6 +917,22 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
         ASSERT_NO_FATAL_FAILURE(FindEverythingOnTheWorkbench());
         ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+    }
+};
+
+// A fixture of the demo on a touch screen: the game's input source takes touches where the system names one.
+template <class Fixture> struct OnATouchScreen : Fixture {
+    using Fixture::Fixture;
+    void SetUp() override
+    {
+        Win32::OverrideSystemMetric(Win32::METRIC_DIGITIZER,
+                                    Win32::DIGITIZER_READY | Win32::DIGITIZER_INTEGRATED_TOUCH);
+        Fixture::SetUp();
+    }
+    void TearDown() override
+    {
+        Fixture::TearDown();
+        Win32::ClearSystemMetricOverrides();
     }
 };
 

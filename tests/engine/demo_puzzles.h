@@ -234,6 +234,17 @@ struct DemoPuzzlesFixture : DemoFixture {
         Click(24 + 48, 680 + 32);
         ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
     }
+    // From the game in play: back to the page and the menu, the game quit and started again, and the same
+    // game entered from its line of the page.
+    void QuitAndEnterAgain(int index)
+    {
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    }
     void ClickAt(const vec2& at)
     {
         Click(int(at.x), int(at.y));

@@ -39,25 +39,12 @@ struct SBoard {
     const char* game;
 };
 
-struct OneCarryFixture : DemoPuzzlesFixture {
+struct OneCarryFixture : OnATouchScreen<DemoPuzzlesFixture> {
     explicit OneCarryFixture(const SBoard& board)
-        : DemoPuzzlesFixture(PuzzlesCollection{
+        : OnATouchScreen<DemoPuzzlesFixture>(PuzzlesCollection{
               board.tab, board.collection, std::string(board.collection) + "Puzzles", board.scene, {}}),
           played(board)
     {
-    }
-
-    void SetUp() override
-    {
-        // The game's input source takes touches where the system names a touch screen.
-        Win32::OverrideSystemMetric(Win32::METRIC_DIGITIZER,
-                                    Win32::DIGITIZER_READY | Win32::DIGITIZER_INTEGRATED_TOUCH);
-        DemoPuzzlesFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        DemoPuzzlesFixture::TearDown();
-        Win32::ClearSystemMetricOverrides();
     }
 
     // The board entered from its line of the page, held by the HUD and running.

@@ -265,12 +265,7 @@ TEST_P(DemoPlayedRestartTest, ABoardPlayedComesBackAsLeftAfterARestartAndIsWonFr
         ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::TheWindowClosed));
         ASSERT_NO_FATAL_FAILURE(BackIntoTheGameLeft(name));
     } else {
-        ASSERT_NO_FATAL_FAILURE(BackToThePage());
-        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
-        ASSERT_NO_FATAL_FAILURE(Restart());
-        ASSERT_NO_FATAL_FAILURE(OpenThePage());
-        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-        ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+        ASSERT_NO_FATAL_FAILURE(QuitAndEnterAgain(index));
     }
     Play(0.5);
     EXPECT_EQ(Board().pieces(*this), asLeft) << "the board comes back as the player left it";

@@ -76,12 +76,7 @@ TEST_P(DemoRestartedSkipTest, ABoardLeftThenSkippedAfterARestartEndsWithEveryPie
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
     Play(0.5);
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
-    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    ASSERT_NO_FATAL_FAILURE(QuitAndEnterAgain(index));
     ASSERT_NO_FATAL_FAILURE(SkipByTheHUD());
     const TovikTest::PiecePlaces restarted = BoardPlaces();
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));

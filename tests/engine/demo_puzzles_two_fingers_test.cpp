@@ -31,20 +31,10 @@ constexpr double kSkipCharge = 10.5;
 // widget takes no gesture of two fingers (a pinch or a turn, which the second finger would join).
 const int kFirstFingerAt[][2] = {{512, 384}, {400, 300}, {620, 470}, {300, 500}, {700, 260}};
 
-struct DemoTwoFingersTest : DemoPuzzlesFixture, ::testing::WithParamInterface<int> {
-    DemoTwoFingersTest() : DemoPuzzlesFixture(PuzzlesCollection{GetParam(), kTabs[GetParam()], "", "", {}}) {}
-
-    void SetUp() override
+struct DemoTwoFingersTest : OnATouchScreen<DemoPuzzlesFixture>, ::testing::WithParamInterface<int> {
+    DemoTwoFingersTest()
+        : OnATouchScreen<DemoPuzzlesFixture>(PuzzlesCollection{GetParam(), kTabs[GetParam()], "", "", {}})
     {
-        // The game's input source takes touches where the system names a touch screen.
-        Win32::OverrideSystemMetric(Win32::METRIC_DIGITIZER,
-                                    Win32::DIGITIZER_READY | Win32::DIGITIZER_INTEGRATED_TOUCH);
-        DemoPuzzlesFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        DemoPuzzlesFixture::TearDown();
-        Win32::ClearSystemMetricOverrides();
     }
 
     // The games of the chosen tab's list, in its order.
