@@ -75,9 +75,6 @@ const std::vector<SStateBoard>& Boards()
 // Boards whose state another change reads back from their saves (or whose handle let go between steps it
 // brings to a step); their rows fail until it lands. Empty this list when it does.
 const std::set<std::string> kBoardsMendedElsewhere = {
-    "puzzles_gears_BallPathHolder",
-    "puzzles_gears_ClockworkHolder",
-    "puzzles_gears_MusicBoxHolder",
     "puzzles_mazes_MazeHolder",
 };
 
@@ -203,9 +200,13 @@ TEST_P(BoardPlayedReadBackTest, ABoardPlayedThenReadBackStandsAndMovesAsTheBoard
     const SGesture& next = gestures[played % gestures.size()];
     SCOPED_TRACE(Board().name + ": " + std::to_string(played) + " gestures played, then " + next.name);
 
+    const std::string saved = Save(Form());
+    // The board never read back plays on for as long as the restart and its settling play the one read
+    // back, so that the two are compared at the same time of play (a motor's gear turns on the while).
+    Play(1);
+    Settle();
     const PiecePlaces left = BoardPlaces();
     const std::string finishedLeft = FinishedGames(BoardIndex());
-    const std::string saved = Save(Form());
     const vec2 pointerLeft = pointer;
     Seed(11);
     PlayAndSettle(next);
@@ -252,6 +253,9 @@ TEST_P(BoardRestartedSkipTest, ABoardReadBackThenSkippedEndsWithEveryPieceOnItsS
     ASSERT_NO_FATAL_FAILURE(EnterAfresh());
     if (GamesIn(Holder(BoardIndex())).empty())
         GTEST_SKIP() << Board().name << " holds no game";
+    // As long a play before the skip as the board read back has (a motor's gear turns on the while).
+    Play(1);
+    Rest(BoardIndex());
     ASSERT_NO_FATAL_FAILURE(SkipToTheEnd());
     const PiecePlaces solved = BoardPlaces();
 

@@ -157,21 +157,55 @@ void CGearsMinigame::CollectPathpoints()
     }
 }
 
-void CGearsMinigame::SetUp()
+void CGearsMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    m_BallSpeed = KeepFloatFieldWithin(*this, "CGearsMinigame::PostLoad", "Ball speed", m_BallSpeed,
+                                       -kSpeedCap, kSpeedCap);
+}
+
+void CGearsMinigame::SetUp(bool fromSave)
 {
     CollectPathpoints();
     BuildSegments();
-    std::shared_ptr<CPathpoint> start = m_start.lock();
-    m_current = FindSegmentOf(start);
     std::shared_ptr<CWidget> ball = m_Ball.Lock();
-    if (ball && start)
-        ball->SetWorldPosition(start->GetWorldPosition());
+    const std::shared_ptr<CPathpoint> first = m_BallSegmentFirst.Lock(), second = m_BallSegmentSecond.Lock();
+    SegmentPtr saved = fromSave && first && second ? FindSegmentBetween(first, second) : nullptr;
+    // The segment is read with its ends in the saved order: the parameter and the speed run along it.
+    if (saved && saved->first.lock() != first)
+        saved = nullptr;
+    if (saved) {
+        m_current = saved;
+        m_speed = m_BallSpeed;
+        if (ball)
+            PlaceBallOnSegment(*saved,
+                               std::clamp(ProjectOnSegment(ball->GetWorldPosition(), *saved), 0.0f, 1.0f));
+    } else {
+        std::shared_ptr<CPathpoint> start = m_start.lock();
+        m_current = FindSegmentOf(start);
+        if (ball && start)
+            ball->SetWorldPosition(start->GetWorldPosition());
+    }
     m_setUp = true;
+    KeepBallInSave();
+}
+
+void CGearsMinigame::KeepBallInSave()
+{
+    const SegmentPtr current = m_current.lock();
+    m_BallSegmentFirst = reference_ptr<CPathpoint>(current ? current->first.lock() : nullptr);
+    m_BallSegmentSecond = reference_ptr<CPathpoint>(current ? current->second.lock() : nullptr);
+    m_BallSpeed = m_speed;
 }
 
 void CGearsMinigame::OnGameStarted()
 {
-    SetUp();
+    SetUp(false);
+}
+
+void CGearsMinigame::OnGameResumed()
+{
+    SetUp(true);
 }
 
 float CGearsMinigame::ProjectOnSegment(const vec2& point, const SSegment& segment) const
@@ -274,8 +308,9 @@ void CGearsMinigame::Update(float dt)
     CBaseMinigame::Update(dt);
     if (m_Finished)
         return;
+    // A game active without a set-up was read back from a save while it ran.
     if (IsActive() && !m_setUp)
-        SetUp();
+        SetUp(true);
     const SegmentPtr current = m_current.lock();
     if (!current || !m_Ball.Lock())
         return;
@@ -290,6 +325,7 @@ void CGearsMinigame::Update(float dt)
         FinishGame();
     if (remaining > 0.0f)
         PassPathpoint(t);
+    KeepBallInSave();
 }
 
 void CGearsMinigame::SolveOnSkip()
@@ -325,6 +361,9 @@ TOVIK_IMPLEMENT_CLASS(CGear, 0)
 TOVIK_IMPLEMENT_CLASS(CGearsMinigame, 0)
 {
     bind.Field("Ball", &CGearsMinigame::m_Ball);
+    bind.Field("Ball segment first", &CGearsMinigame::m_BallSegmentFirst, FIELD_EDITOR_1);
+    bind.Field("Ball segment second", &CGearsMinigame::m_BallSegmentSecond, FIELD_EDITOR_1);
+    bind.Field("Ball speed", &CGearsMinigame::m_BallSpeed, FIELD_EDITOR_1);
 }
 
 } // namespace Tovik

@@ -83,10 +83,16 @@ public:
     CGearsMinigame();
     ~CGearsMinigame() override;
 
+    // The ball's speed read back from a save kept within the speed cap (warned of).
+    void PostLoad() override;
     void Update(float dt) override;
     // The set-up: the network collected, the ball on the start pathpoint (every start, also after a
     // pause; the ball keeps its speed).
     void OnGameStarted() override;
+    // A game saved while it ran: the network collected, the ball on the segment and at the speed its save
+    // holds (where it stands, kept on that segment); a save without them, or whose segment the network no
+    // longer has, sets the ball up as a start does.
+    void OnGameResumed() override;
     // Every gear of the game on its first solution, the ball on the end pathpoint, then FinishGame.
     void SolveOnSkip() override;
 
@@ -121,9 +127,17 @@ public:
     std::shared_ptr<CPathpoint> GetEndPathpoint() const { return m_end.lock(); }
 
     reference_ptr<CWidget> m_Ball;
+    // Where the ball runs, kept in the save as the ball moves and read back at a load: the pathpoints of
+    // its segment (none before the first set-up, or in a save of an older game) and its speed.
+    reference_ptr<CPathpoint> m_BallSegmentFirst;
+    reference_ptr<CPathpoint> m_BallSegmentSecond;
+    float m_BallSpeed = 0.0f;
 
 private:
-    void SetUp();
+    // The set-up, from the start pathpoint or (fromSave) from the ball's saved segment where there is one.
+    void SetUp(bool fromSave);
+    // The ball's segment and speed written to the saved fields.
+    void KeepBallInSave();
     vec2 PointerPosition() const;
 
     std::vector<std::weak_ptr<CPathpoint>> m_pathpoints;
