@@ -78,7 +78,6 @@ const std::set<std::string> kBoardsMendedElsewhere = {
     "puzzles_gears_BallPathHolder",
     "puzzles_gears_ClockworkHolder",
     "puzzles_gears_MusicBoxHolder",
-    "puzzles_mazes_MazeHolder",
     "puzzles_rotating_GearsLabyrinthHolder",
 };
 
