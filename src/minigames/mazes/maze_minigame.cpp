@@ -192,9 +192,14 @@ void CMazeMinigame::InitGame()
 
 void CMazeMinigame::Reset()
 {
+    PutPiecesAway();
+    m_ArrowsLaid.clear();
+}
+
+void CMazeMinigame::PutPiecesAway()
+{
     RemoveAllArrows();
     RemoveAllKeys();
-    m_ArrowsLaid.clear();
     m_runState = kIdle;
 }
 
@@ -208,7 +213,9 @@ void CMazeMinigame::Enter()
 
 void CMazeMinigame::Leave()
 {
-    Reset();
+    // The arrows are put away with the board, and laid again by the next entry's build (a save's settle
+    // leaves the board before it writes, and a return from the page finds them too).
+    PutPiecesAway();
     CBaseMinigame::Leave();
 }
 
@@ -262,7 +269,8 @@ void CMazeMinigame::BuildBoard()
     }
     // Without a start cell the current cell stays empty: a run then does not start.
     m_currentCell = CellAt(layout.startColumn, layout.startRow);
-    if (m_currentCell)
+    // A finished board keeps its character where the run or the save left it.
+    if (m_currentCell && !IsFinished())
         if (std::shared_ptr<CWidget> character = m_Character.Lock())
             character->SetPosition(CellAnchor(m_currentCell->column, m_currentCell->row));
 }
@@ -469,12 +477,14 @@ void CMazeMinigame::LayArrows(const std::vector<int32_t>& arrows)
         }
         const int32_t column = arrows[i], row = arrows[i + 1], direction = arrows[i + 2];
         std::shared_ptr<CMazeBlock> cell = CellAt(column, row);
-        if (!cell || cell->wall || cell->finish || direction < 0 || direction > 3 || cell->arrowWidget.lock()) {
+        if (!cell || cell->wall || cell->finish || direction < 0 || direction > 3 ||
+            cell->arrowWidget.lock()) {
             dropped.push_back(std::to_string(column) + ":" + std::to_string(row) + ":" +
                               std::to_string(direction));
             continue;
         }
-        std::shared_ptr<CWidget> arrow = pattern ? SpawnPieceAt(pattern, *cell, MazeMinigame::kArrowCopy) : nullptr;
+        std::shared_ptr<CWidget> arrow =
+            pattern ? SpawnPieceAt(pattern, *cell, MazeMinigame::kArrowCopy) : nullptr;
         if (!arrow)
             break; // no pattern to copy: no arrow can be laid, as a click lays none
         SetCellArrow(*cell, arrow);
@@ -592,6 +602,9 @@ void CMazeMinigame::GoButtonPressed()
                   "'%s': the \"Board\" has no start cell (\"c\"); the run does not start", GetName().c_str());
         return;
     }
+    // A run ends on the finish or turns back to a clean board: a save during the run comes back as the
+    // run turned back leaves it, and its finish notes the arrows it did not pick up.
+    m_ArrowsLaid.clear();
     m_runState = kRunning;
     m_runDirection = {1.0f, 0.0f};
     m_keysCollected = 0;
