@@ -522,6 +522,32 @@ TEST_F(MazeTest, LeavingRemovesEveryArrowAndKeyAndEnteringShowsTheKeysAgain)
     EXPECT_EQ(Arrows(), laid) << "the entry lays the player's arrows again";
 }
 
+// A maze won by its run keeps its character on the finish and the arrows the run did not pick up, left and
+// entered again, or saved and read back.
+TEST_F(MazeTest, AFinishedMazeShowsItsCharacterOnTheFinishAfterAnEntryOrALoad)
+{
+    TapCell(3, 2); // an arrow off the way, which the run does not pick up
+    SMazeBoardLayout layout;
+    std::string error;
+    ASSERT_TRUE(ReadMazeBoard(kBoard, layout, error));
+    for (const SArrow& arrow : SolveByArrows(layout))
+        LayArrow(arrow.column, arrow.row, arrow.direction);
+    RunToIdle();
+    ASSERT_TRUE(game->IsFinished());
+    const auto shown = [this] {
+        const vec2 at = hero->GetWorldPosition();
+        return std::to_string(int(std::lround(at.x))) + ":" + std::to_string(int(std::lround(at.y))) + " " +
+               Arrows();
+    };
+    const std::string finished = shown();
+    ASSERT_NE(finished.find("3:2 points"), std::string::npos) << finished;
+    game->Leave();
+    game->Enter();
+    EXPECT_EQ(shown(), finished);
+    ExpectBoardSurvivesSaveAndLoad(shown,
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+}
+
 // "Arrows laid" of a damaged save: an entry of no free cell, of a cell named twice or of no direction is
 // dropped with a warning naming the map and the board; the rest is laid.
 TEST_F(MazeTest, ArrowsLaidOfNoFreeCellOrNoDirectionAreDroppedWithAWarning)
