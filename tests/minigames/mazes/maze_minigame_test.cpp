@@ -234,6 +234,16 @@ protected:
         }
         FAIL() << "the arrow on " << column << "," << row << " never shows " << direction;
     }
+    // The arrows of the way through kBoard laid, and the run pressed and played until it rests.
+    void LayTheWayAndRun()
+    {
+        SMazeBoardLayout layout;
+        std::string error;
+        ASSERT_TRUE(ReadMazeBoard(kBoard, layout, error)) << error;
+        for (const SArrow& arrow : SolveByArrows(layout))
+            ASSERT_NO_FATAL_FAILURE(LayArrow(arrow.column, arrow.row, arrow.direction));
+        RunToIdle();
+    }
     int Copies(const std::string& name) const
     {
         int count = 0;
@@ -500,12 +510,7 @@ TEST_F(MazeTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithoutStaleCopies)
     // The arrows are laid again where they pointed; the copies the save held are gone, and one key shows.
     EXPECT_EQ(Copies("Maze arrow copy") + Copies("Maze arrow copy_1"), 2);
     EXPECT_EQ(Copies("Maze key copy"), 1);
-    SMazeBoardLayout layout;
-    std::string error;
-    ASSERT_TRUE(ReadMazeBoard(kBoard, layout, error));
-    for (const SArrow& arrow : SolveByArrows(layout))
-        LayArrow(arrow.column, arrow.row, arrow.direction);
-    RunToIdle();
+    ASSERT_NO_FATAL_FAILURE(LayTheWayAndRun());
     EXPECT_TRUE(game->IsFinished());
 }
 
@@ -527,12 +532,7 @@ TEST_F(MazeTest, LeavingRemovesEveryArrowAndKeyAndEnteringShowsTheKeysAgain)
 TEST_F(MazeTest, AFinishedMazeShowsItsCharacterOnTheFinishAfterAnEntryOrALoad)
 {
     TapCell(3, 2); // an arrow off the way, which the run does not pick up
-    SMazeBoardLayout layout;
-    std::string error;
-    ASSERT_TRUE(ReadMazeBoard(kBoard, layout, error));
-    for (const SArrow& arrow : SolveByArrows(layout))
-        LayArrow(arrow.column, arrow.row, arrow.direction);
-    RunToIdle();
+    ASSERT_NO_FATAL_FAILURE(LayTheWayAndRun());
     ASSERT_TRUE(game->IsFinished());
     const auto shown = [this] {
         const vec2 at = hero->GetWorldPosition();
