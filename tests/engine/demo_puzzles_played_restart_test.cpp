@@ -6,8 +6,10 @@
 
 #include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/framework/board_helpers.h"
+#include "minigames/mazes/maze_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
 #include "minigames/mazes/sokoban_minigame.h"
+#include "widgets/panel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,6 +69,7 @@ void PrintTo(const PlayedCase& c, std::ostream* os)
 // Where the boards stand (demo/art/puzzles_mazes.py).
 constexpr float kBedX = 312, kBedY = 264, kBedCell = 80;
 constexpr float kFlowerbedX = 232, kFlowerbedY = 184, kFlowerbedCell = 80;
+constexpr float kMazeX = 272, kMazeY = 104, kMazeCell = 80;
 
 struct DemoPlayedRestartTest : DemoPuzzlesFixture, ::testing::WithParamInterface<PlayedCase> {
     DemoPlayedRestartTest() : DemoPuzzlesFixture(Board().collection) {}
@@ -126,6 +129,57 @@ struct DemoPlayedRestartTest : DemoPuzzlesFixture, ::testing::WithParamInterface
                 said += PieceLine(piece->GetName() + " drawn", at.x, at.y, piece->GetRotation());
             }
         return said.empty() ? "no pieces\n" : said;
+    }
+
+    // ---- the gardener sent through the hedges (the maze) ----------------------------------------------
+
+    // The arrows of the board's solution, each a cell and the clicks that turn its arrow the way it points:
+    // from arrow first, count of them.
+    void LayTheArrows(size_t first, size_t count)
+    {
+        static const int arrows[][3] = {{2, 1, 1}, {2, 4, 3}, {4, 4, 3}, {4, 2, 1}, {4, 6, 2}, {2, 6, 3}};
+        for (size_t i = first; i < first + count && i < std::size(arrows); ++i)
+            for (int click = 0; click < arrows[i][2]; ++click) {
+                ASSERT_FALSE(Game("Maze")->IsFinished());
+                ClickAt(vec2{kMazeX + (float(arrows[i][0]) + 0.5f) * kMazeCell,
+                             kMazeY + (float(arrows[i][1]) + 0.5f) * kMazeCell});
+                Play(0.5); // two clicks on one spot within the double-click time are one double click
+            }
+    }
+    void LayTheRestAndGo()
+    {
+        ASSERT_NO_FATAL_FAILURE(LayTheArrows(3, 3));
+        ClickOn(InGame<CWidget>("Maze", "GO"));
+    }
+    std::string MazePieces()
+    {
+        auto game = std::dynamic_pointer_cast<CMazeMinigame>(Game("Maze"));
+        if (!game)
+            return "no maze\n";
+        std::string said;
+        for (size_t r = 0; r < game->GetRowCount(); ++r)
+            for (size_t c = 0; c < game->GetColumnCount(); ++c) {
+                std::shared_ptr<CMazeBlock> cell = game->CellAt(int(c), int(r));
+                if (std::shared_ptr<CWidget> arrow = cell ? cell->arrowWidget.lock() : nullptr) {
+                    said += PieceLine("arrow pointing " + std::to_string(cell->direction), float(c), float(r),
+                                      arrow->GetRotation());
+                    const vec2 at = arrow->GetWorldPosition();
+                    said += PieceLine("arrow drawn", at.x, at.y, arrow->GetRotation());
+                }
+            }
+        std::vector<std::weak_ptr<CPanel>> shown;
+        CollectInSubtreeOfClass(game, shown);
+        int arrowsShown = 0;
+        for (const std::weak_ptr<CPanel>& entry : shown)
+            if (std::shared_ptr<CPanel> widget = entry.lock();
+                widget && widget->IsVisibleInTree() && widget->GetTextureName() == "mz_arrow.png")
+                ++arrowsShown;
+        said += std::to_string(arrowsShown) + " arrows shown\n";
+        if (std::shared_ptr<CWidget> gardener = InGame<CWidget>("Maze", "Gardener")) {
+            const vec2 at = gardener->GetWorldPosition();
+            said += PieceLine("Gardener", at.x, at.y, gardener->GetRotation());
+        }
+        return said;
     }
 
     // ---- the pots on the flowerbed (the sliding blocks) ------------------------------------------------
@@ -225,6 +279,10 @@ const std::vector<PlayedBoard>& PlayedBoards()
          [](DemoPlayedRestartTest& t) { t.StepTheGardener(0, 5); },
          [](DemoPlayedRestartTest& t) { t.StepTheGardener(5, 12); },
          [](DemoPlayedRestartTest& t) { return t.SokobanPieces(); }},
+        {"TheGardenerThroughTheHedges", kMazes, "Maze",
+         [](DemoPlayedRestartTest& t) { t.LayTheArrows(0, 3); },
+         [](DemoPlayedRestartTest& t) { t.LayTheRestAndGo(); },
+         [](DemoPlayedRestartTest& t) { return t.MazePieces(); }},
         {"ThePotsOnTheFlowerbed", kMazes, "SlidingBlocks",
          [](DemoPlayedRestartTest& t) { t.SlideThePots(0, 2); },
          [](DemoPlayedRestartTest& t) { t.SlideThePots(2, 2); },

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace Tovik {
 
@@ -56,6 +59,24 @@ char CellKind(char c)
     default:
         return 0;
     }
+}
+
+// The copy named after its kind: the name itself, or with a number after it where a sibling holds it, so
+// that every copy a save kept is told from the content's widgets by its name.
+void NameCopy(CHierarchyObject& copy, const HierarchyObjectPtr& parent, const char* name)
+{
+    if (!copy.SetName(name))
+        copy.SetName(CHierarchy::MakeUniqueName(parent, name));
+}
+
+bool IsCopyName(const std::string& name)
+{
+    for (const char* kind : {kKeyCopy, kArrowCopy, kEffectCopy}) {
+        const size_t length = std::char_traits<char>::length(kind);
+        if (name.compare(0, length, kind) == 0 && (name.size() == length || name[length] == '_'))
+            return true;
+    }
+    return false;
 }
 
 void ReadEmptyBoard(SMazeBoardLayout& layout)
@@ -151,13 +172,18 @@ void CMazeMinigame::DetachAll()
 
 void CMazeMinigame::InitGame()
 {
+    // The arrows the save holds, taken before the reset of the grid built last empties them.
+    const std::vector<int32_t> arrows = m_ArrowsLaid;
     Reset();
     RemoveStaleCopies();
     BuildBoard();
     BuildTiles();
     SpawnKeys();
-    if (IsInEditorMap())
+    if (IsInEditorMap()) {
+        m_ArrowsLaid = arrows;
         return;
+    }
+    LayArrows(arrows);
     std::shared_ptr<CRttiClass> self = GetSelf();
     if (std::shared_ptr<CWidget> go = m_GOButton.Lock())
         go->ConnectTriggerOnce("OnClick", self, "GoButtonPressed");
@@ -165,6 +191,12 @@ void CMazeMinigame::InitGame()
 }
 
 void CMazeMinigame::Reset()
+{
+    PutPiecesAway();
+    m_ArrowsLaid.clear();
+}
+
+void CMazeMinigame::PutPiecesAway()
 {
     RemoveAllArrows();
     RemoveAllKeys();
@@ -181,7 +213,9 @@ void CMazeMinigame::Enter()
 
 void CMazeMinigame::Leave()
 {
-    Reset();
+    // The arrows are put away with the board, and laid again by the next entry's build (a save's settle
+    // leaves the board before it writes, and a return from the page finds them too).
+    PutPiecesAway();
     CBaseMinigame::Leave();
 }
 
@@ -235,7 +269,8 @@ void CMazeMinigame::BuildBoard()
     }
     // Without a start cell the current cell stays empty: a run then does not start.
     m_currentCell = CellAt(layout.startColumn, layout.startRow);
-    if (m_currentCell)
+    // A finished board keeps its character where the run or the save left it.
+    if (m_currentCell && !IsFinished())
         if (std::shared_ptr<CWidget> character = m_Character.Lock())
             character->SetPosition(CellAnchor(m_currentCell->column, m_currentCell->row));
 }
@@ -315,7 +350,7 @@ std::shared_ptr<CWidget> CMazeMinigame::SpawnPieceAt(const std::shared_ptr<CWidg
     std::shared_ptr<CWidget> copy = CastByClassDescriptor<CWidget>(map->Clone(pattern, GetSelfObject()));
     if (!copy)
         return nullptr;
-    copy->SetName(copyName);
+    MazeMinigame::NameCopy(*copy, GetSelfObject(), copyName);
     while (copy->MoveUp()) {
     }
     copy->SetPivotInCenter(true);
@@ -334,7 +369,7 @@ void CMazeMinigame::PlayParticleAt(reference_ptr<CParticleEffect2D>& effect, con
         CastByClassDescriptor<CParticleEffect2D>(map->Clone(source, GetSelfObject()));
     if (!copy)
         return;
-    copy->SetName(MazeMinigame::kEffectCopy);
+    MazeMinigame::NameCopy(*copy, GetSelfObject(), MazeMinigame::kEffectCopy);
     while (copy->MoveUp()) {
     }
     copy->SetPosition(CellAnchor(cell.column, cell.row));
@@ -354,9 +389,7 @@ void CMazeMinigame::RemoveStaleCopies()
     std::vector<HierarchyObjectPtr> stale;
     for (unsigned i = 0; i < GetChildCount(); ++i) {
         const HierarchyObjectPtr& child = GetChildObject(i);
-        const std::string& name = child->GetName();
-        if (name == MazeMinigame::kKeyCopy || name == MazeMinigame::kArrowCopy ||
-            name == MazeMinigame::kEffectCopy)
+        if (child && MazeMinigame::IsCopyName(child->GetName()))
             stale.push_back(child);
     }
     if (std::shared_ptr<CHierarchy> map = GetOwner())
@@ -428,6 +461,64 @@ void CMazeMinigame::PressCell(const std::shared_ptr<CMazeBlock>& cell)
         if (next && !next->wall)
             break;
     }
+    // Turned as its direction says, within one turn of the pattern's, as the arrow a load lays again.
+    arrow->SetRotation(pattern->GetRotation() + MazeMinigame::kQuarterTurn * float(cell->direction));
+    NoteArrows();
+}
+
+void CMazeMinigame::LayArrows(const std::vector<int32_t>& arrows)
+{
+    std::shared_ptr<CWidget> pattern = m_ArrowPatternObject.Lock();
+    std::vector<std::string> dropped;
+    for (size_t i = 0; i < arrows.size(); i += 3) {
+        if (i + 3 > arrows.size()) {
+            dropped.push_back("the last " + std::to_string(arrows.size() - i) + " number(s)");
+            break;
+        }
+        const int32_t column = arrows[i], row = arrows[i + 1], direction = arrows[i + 2];
+        std::shared_ptr<CMazeBlock> cell = CellAt(column, row);
+        if (!cell || cell->wall || cell->finish || direction < 0 || direction > 3 ||
+            cell->arrowWidget.lock()) {
+            dropped.push_back(std::to_string(column) + ":" + std::to_string(row) + ":" +
+                              std::to_string(direction));
+            continue;
+        }
+        std::shared_ptr<CWidget> arrow =
+            pattern ? SpawnPieceAt(pattern, *cell, MazeMinigame::kArrowCopy) : nullptr;
+        if (!arrow)
+            break; // no pattern to copy: no arrow can be laid, as a click lays none
+        SetCellArrow(*cell, arrow);
+        cell->direction = direction;
+        arrow->SetRotation(pattern->GetRotation() + MazeMinigame::kQuarterTurn * float(direction));
+    }
+    if (!dropped.empty()) {
+        std::string list;
+        for (const std::string& entry : dropped)
+            list += (list.empty() ? "" : ", ") + entry;
+        TOVIK_LOG(this, LOG_WARNING, "CMazeMinigame::InitGame",
+                  "%s: \"Arrows laid\" names no free cell of the \"Board\" or no direction (0 to 3) in %s; "
+                  "%s dropped",
+                  GetFullName().c_str(), list.c_str(), dropped.size() == 1 ? "it is" : "they are");
+    }
+    m_ArrowsLaid = arrows;
+    NoteArrows();
+}
+
+void CMazeMinigame::NoteArrows()
+{
+    // In the order the arrows were laid, so that a load lays them again in that order.
+    std::vector<int32_t> noted;
+    std::set<std::pair<int32_t, int32_t>> seen;
+    const auto note = [&](const std::shared_ptr<CMazeBlock>& cell) {
+        if (cell && cell->arrowWidget.lock() && seen.insert({cell->column, cell->row}).second)
+            noted.insert(noted.end(), {cell->column, cell->row, cell->direction});
+    };
+    for (size_t i = 0; i + 3 <= m_ArrowsLaid.size(); i += 3)
+        note(CellAt(m_ArrowsLaid[i], m_ArrowsLaid[i + 1]));
+    for (const auto& row : m_grid)
+        for (const std::shared_ptr<CMazeBlock>& cell : row)
+            note(cell);
+    m_ArrowsLaid = std::move(noted);
 }
 
 void CMazeMinigame::ApplyArrow(const CMazeBlock& cell, vec2& direction) const
@@ -511,6 +602,9 @@ void CMazeMinigame::GoButtonPressed()
                   "'%s': the \"Board\" has no start cell (\"c\"); the run does not start", GetName().c_str());
         return;
     }
+    // A run ends on the finish or turns back to a clean board: a save during the run comes back as the
+    // run turned back leaves it, and its finish notes the arrows it did not pick up.
+    m_ArrowsLaid.clear();
     m_runState = kRunning;
     m_runDirection = {1.0f, 0.0f};
     m_keysCollected = 0;
@@ -532,6 +626,7 @@ void CMazeMinigame::SolveOnSkip()
 {
     m_runState = kIdle;
     BringBoardToRest();
+    NoteArrows();
     FinishGame();
 }
 
@@ -591,6 +686,7 @@ void CMazeMinigame::ArriveAtFinish()
         return;
     }
     m_runState = kIdle;
+    NoteArrows();
     FinishGame();
 }
 
@@ -619,6 +715,7 @@ void CMazeMinigame::StepBack()
 void CMazeMinigame::EndReturn()
 {
     RemoveAllArrows();
+    NoteArrows();
     SpawnKeys();
     m_runState = kIdle;
     FireEvent("OnCharacterStop");
@@ -656,6 +753,7 @@ TOVIK_IMPLEMENT_CLASS(CMazeMinigame, 0)
     bind.Field("Arrow rotated sound", &CMazeMinigame::m_ArrowRotatedSound, FIELD_FILE_NAME);
     bind.Field("Bad move sound", &CMazeMinigame::m_BadMoveSound, FIELD_FILE_NAME);
     bind.Field("Key spawn sound", &CMazeMinigame::m_KeySpawnSound, FIELD_FILE_NAME);
+    bind.Field("Arrows laid", &CMazeMinigame::m_ArrowsLaid, FIELD_EDITOR_1);
     bind.Group("Events");
     for (const char* name :
          {"OnCharacterMoveRight", "OnCharacterMoveDown", "OnCharacterMoveLeft", "OnCharacterMoveUp",

@@ -113,8 +113,20 @@ public:
     std::string m_ArrowRotatedSound;
     std::string m_BadMoveSound;
     std::string m_KeySpawnSound;
+    // The arrows the player laid and turned since the board's last clean start, three numbers an arrow (its
+    // cell's column and row, its direction code), kept in the save and laid again by the board's build at
+    // an entry or a load; a run's start and a reset empty them (a save during a run comes back as the run
+    // turned back leaves the board), the run's finish keeps those it did not pick up.
+    std::vector<int32_t> m_ArrowsLaid;
 
 private:
+    // The arrows and keys removed and the run stopped; "Arrows laid" is kept for the next build.
+    void PutPiecesAway();
+    // The arrows of "Arrows laid" laid again on the grid just built; entries of no free cell, of a cell
+    // named twice or of no direction are dropped with a warning.
+    void LayArrows(const std::vector<int32_t>& arrows);
+    // "Arrows laid" as the grid holds them.
+    void NoteArrows();
     void BuildBoard();
     void BuildTiles();
     void RemoveTiles();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <set>
 #include <string>
@@ -62,7 +63,8 @@ std::string PatternWidget(const std::string& name, int id)
 }
 
 // An empty key pattern leaves "Key Pattern Object" out.
-std::string MazeMap(const std::string& board = kBoard, const std::string& keyPattern = MazeGuid(10))
+std::string MazeMap(const std::string& board = kBoard, const std::string& keyPattern = MazeGuid(10),
+                    const std::string& arrowsLaid = "")
 {
     const std::string game = MazeGuid(2);
     return Map(Object(
@@ -72,7 +74,8 @@ std::string MazeMap(const std::string& board = kBoard, const std::string& keyPat
                    Property("Board", board) +
                    (keyPattern.empty() ? "" : Property("Key Pattern Object", keyPattern)) +
                    Property("Arrow Pattern Object", MazeGuid(11)) + Property("Character", MazeGuid(12)) +
-                   Property("GO button", MazeGuid(13)) + Property("Character move time", "0.1"),
+                   Property("GO button", MazeGuid(13)) + Property("Character move time", "0.1") +
+                   (arrowsLaid.empty() ? "" : Property("Arrows laid", arrowsLaid)),
                PatternWidget("Key", 10) + PatternWidget("Arrow", 11) +
                    Object("Hero", "CWidget", MazeGuid(12), SquareAt(0, 0, 40) + Property("No Input", "1")) +
                    EventLogs(kMaze, 20,
@@ -231,6 +234,16 @@ protected:
         }
         FAIL() << "the arrow on " << column << "," << row << " never shows " << direction;
     }
+    // The arrows of the way through kBoard laid, and the run pressed and played until it rests.
+    void LayTheWayAndRun()
+    {
+        SMazeBoardLayout layout;
+        std::string error;
+        ASSERT_TRUE(ReadMazeBoard(kBoard, layout, error)) << error;
+        for (const SArrow& arrow : SolveByArrows(layout))
+            ASSERT_NO_FATAL_FAILURE(LayArrow(arrow.column, arrow.row, arrow.direction));
+        RunToIdle();
+    }
     int Copies(const std::string& name) const
     {
         int count = 0;
@@ -249,6 +262,22 @@ protected:
         return count;
     }
     // The board as the save check compares it: the grid, the character's cell and the keys shown.
+    // The arrows on the board, one a cell: its cell, its direction, where it stands and how it is turned.
+    std::string Arrows() const
+    {
+        std::string text;
+        for (size_t r = 0; r < game->GetRowCount(); ++r)
+            for (size_t c = 0; c < game->GetColumnCount(); ++c)
+                if (std::shared_ptr<CWidget> arrow = game->CellAt(int(c), int(r))->arrowWidget.lock()) {
+                    const vec2 at = arrow->GetWorldPosition();
+                    text += std::to_string(c) + ":" + std::to_string(r) + " points " +
+                            std::to_string(game->CellAt(int(c), int(r))->direction) + " at " +
+                            std::to_string(int(std::lround(at.x))) + ":" +
+                            std::to_string(int(std::lround(at.y))) + " turned " +
+                            std::to_string(int(std::lround(arrow->GetRotation() * 100.0f))) + "|";
+                }
+        return text;
+    }
     std::string Board() const
     {
         std::string text;
@@ -475,29 +504,84 @@ TEST_F(MazeTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithoutStaleCopies)
 {
     TapCell(2, 1);
     TapCell(2, 3);
-    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+    TapCell(2, 3);
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board() + Arrows(); },
                                    [this](const std::string& saved, SaveForm form) { Open(saved, form); });
-    // The arrows are not kept; the copies the save held are gone, and one key shows.
-    EXPECT_EQ(Copies("Maze arrow copy"), 0);
+    // The arrows are laid again where they pointed; the copies the save held are gone, and one key shows.
+    EXPECT_EQ(Copies("Maze arrow copy") + Copies("Maze arrow copy_1"), 2);
     EXPECT_EQ(Copies("Maze key copy"), 1);
-    SMazeBoardLayout layout;
-    std::string error;
-    ASSERT_TRUE(ReadMazeBoard(kBoard, layout, error));
-    for (const SArrow& arrow : SolveByArrows(layout))
-        LayArrow(arrow.column, arrow.row, arrow.direction);
-    RunToIdle();
+    ASSERT_NO_FATAL_FAILURE(LayTheWayAndRun());
     EXPECT_TRUE(game->IsFinished());
 }
 
 TEST_F(MazeTest, LeavingRemovesEveryArrowAndKeyAndEnteringShowsTheKeysAgain)
 {
     TapCell(2, 1);
+    const std::string laid = Arrows();
     game->Leave();
     EXPECT_EQ(Copies("Maze arrow copy"), 0);
     EXPECT_EQ(Copies("Maze key copy"), 0);
     game->Enter();
     EXPECT_EQ(Copies("Maze key copy"), 1);
     EXPECT_EQ(VisibleKeys(), 1);
+    EXPECT_EQ(Arrows(), laid) << "the entry lays the player's arrows again";
+}
+
+// A maze won by its run keeps its character on the finish and the arrows the run did not pick up, left and
+// entered again, or saved and read back.
+TEST_F(MazeTest, AFinishedMazeShowsItsCharacterOnTheFinishAfterAnEntryOrALoad)
+{
+    TapCell(3, 2); // an arrow off the way, which the run does not pick up
+    ASSERT_NO_FATAL_FAILURE(LayTheWayAndRun());
+    ASSERT_TRUE(game->IsFinished());
+    const auto shown = [this] {
+        const vec2 at = hero->GetWorldPosition();
+        return std::to_string(int(std::lround(at.x))) + ":" + std::to_string(int(std::lround(at.y))) + " " +
+               Arrows();
+    };
+    const std::string finished = shown();
+    ASSERT_NE(finished.find("3:2 points"), std::string::npos) << finished;
+    game->Leave();
+    game->Enter();
+    EXPECT_EQ(shown(), finished);
+    ExpectBoardSurvivesSaveAndLoad(shown,
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+}
+
+// "Arrows laid" of a damaged save: an entry of no free cell, of a cell named twice or of no direction is
+// dropped with a warning naming the map and the board; the rest is laid.
+TEST_F(MazeTest, ArrowsLaidOfNoFreeCellOrNoDirectionAreDroppedWithAWarning)
+{
+    struct Case {
+        const char* name;
+        const char* arrows;
+        const char* laid;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"a free cell", "1|1|1", "1:1 points 1", 0},
+        {"a wall", "0|2|1|1|1|1", "1:1 points 1", 1},
+        {"the finish", "0|3|0", "", 1},
+        {"off the grid", "9|9|0|-1|0|0", "", 1},
+        {"no direction", "1|1|4", "", 1},
+        {"a cell named twice", "1|1|1|1|1|3", "1:1 points 1", 1},
+        {"a number short", "1|1|1|2", "1:1 points 1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLogCounter log("CMazeMinigame::InitGame", LOG_WARNING);
+        Open(MazeMap(kBoard, MazeGuid(10), c.arrows));
+        std::string laid;
+        for (size_t r = 0; r < game->GetRowCount(); ++r)
+            for (size_t col = 0; col < game->GetColumnCount(); ++col)
+                if (std::shared_ptr<CMazeBlock> cell = game->CellAt(int(col), int(r));
+                    !cell->arrowWidget.expired())
+                    laid += std::to_string(col) + ":" + std::to_string(r) + " points " +
+                            std::to_string(cell->direction);
+        EXPECT_EQ(laid, c.laid);
+        EXPECT_EQ(log.count({"Board.Game", "\"Arrows laid\""}), c.warnings) << log.last();
+        EXPECT_EQ(log.errors(), c.warnings);
+    }
 }
 
 } // namespace MinigameTest
