@@ -74,8 +74,7 @@ const std::vector<SStateBoard>& Boards()
 
 // Boards whose state another change reads back from their saves (or whose handle let go between steps it
 // brings to a step); their rows fail until it lands. Empty this list when it does.
-const std::set<std::string> kBoardsMendedElsewhere = {
-};
+const std::set<std::string> kBoardsMendedElsewhere = {};
 
 // The gestures that move a board before its state is saved: several, so that the save holds what the player
 // did and not the board's start.
