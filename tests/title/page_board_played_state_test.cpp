@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,6 +79,46 @@ const std::set<std::string> kBoardsMendedElsewhere = {
     "puzzles_mazes_MazeHolder",
 };
 
+// A move of a board its own widgets and the grid's taps and drags do not make: a drag from a widget of the
+// board (its centre, or a point off it) onto another of its widgets, or by a way; as the board's own tests
+// play it.
+struct SBoardMove {
+    const char* board;
+    const char* from;
+    const char* onto;
+    vec2 by;
+    int steps;
+    vec2 off{};
+};
+constexpr SBoardMove kBoardMoves[] = {
+    // A crate slid a cell along its row, the lantern down a row.
+    {"puzzles_title_MineSliderHolder", "CrateE", "", {-120.0f, 0.0f}, 8},
+    {"puzzles_title_MineSliderHolder", "CrateD", "", {-120.0f, 0.0f}, 8},
+    {"puzzles_title_MineSliderHolder", "Lantern", "", {0.0f, 120.0f}, 8},
+    // Lanterns carried from their homes onto cells of the crypt.
+    {"puzzles_title_VampireHolder", "Lantern1", "Cell_0_0", {}, 8},
+    {"puzzles_title_VampireHolder", "Lantern2", "Cell_1_2", {}, 8},
+    {"puzzles_title_VampireHolder", "Lantern3", "Cell_2_1", {}, 8},
+    // Figures carried from niche to niche.
+    {"puzzles_tiles_StatueHolder", "Figure_lantern", "Niche3", {}, 8},
+    {"puzzles_tiles_StatueHolder", "Figure_owl", "Niche0", {}, 8},
+    {"puzzles_tiles_StatueHolder", "Figure_cat", "Niche1", {}, 8},
+    // The levers' grips swung down and up along their arcs.
+    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {-160.0f, 70.0f}, 12},
+    {"puzzles_locks_TrapDoorHolder", "Grip2", "", {-160.0f, -70.0f}, 12},
+    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {0.0f, 120.0f}, 12},
+    {"puzzles_locks_DoorLockHolder", "Grip1", "", {-160.0f, 70.0f}, 12},
+    {"puzzles_locks_DoorLockHolder", "Grip2", "", {-160.0f, -70.0f}, 12},
+    {"puzzles_locks_DoorLockHolder", "Grip3", "", {0.0f, 120.0f}, 12},
+    {"story_shed_trapdoor", "Grip1", "", {-160.0f, 70.0f}, 12},
+    {"story_shed_trapdoor", "Grip2", "", {-160.0f, -70.0f}, 12},
+    {"story_shed_trapdoor", "Grip1", "", {0.0f, 120.0f}, 12},
+    // The amber ring turned by its rim, a quarter round.
+    {"puzzles_locks_CirclesHolder", "Amber", "", {100.0f, 100.0f}, 12, {0.0f, -100.0f}},
+    {"puzzles_locks_CirclesHolder", "Blue", "", {-100.0f, 100.0f}, 12, {100.0f, 0.0f}},
+    {"puzzles_locks_CirclesHolder", "Amber", "", {-100.0f, -100.0f}, 12, {0.0f, 100.0f}},
+};
+
 // The gestures that move a board before its state is saved: several, so that the save holds what the player
 // did and not the board's start.
 constexpr int kMovesBeforeTheSave = 3;
@@ -133,6 +174,28 @@ protected:
         PlayTheGesture(BoardIndex(), gesture);
         Settle();
     }
+    // The board's own moves of kBoardMoves, on its widgets where they stand once it is entered.
+    std::vector<SGesture> BoardMoves() const
+    {
+        std::map<std::string, vec2> at;
+        for (const auto& [widget, place] :
+             ShownBoardWidgets(Holder(BoardIndex()),
+                               [this](const std::shared_ptr<CWidget>& w) { return ScreenPositionOf(w); }))
+            at.emplace(widget->GetName(), place);
+        std::vector<SGesture> moves;
+        for (const SBoardMove& move : kBoardMoves) {
+            if (Board().name != move.board)
+                continue;
+            EXPECT_TRUE(at.count(move.from) && (!*move.onto || at.count(move.onto)))
+                << Board().name << " shows no " << move.from << " or " << move.onto;
+            const vec2 from = at[move.from] + move.off;
+            const vec2 by = *move.onto ? at[move.onto] - from : move.by;
+            moves.push_back(
+                {std::string("a drag from ") + move.from + (*move.onto ? " onto " : " by a way ") + move.onto,
+                 from, true, by, move.steps});
+        }
+        return moves;
+    }
     bool AnyGameFinished() const
     {
         for (const std::shared_ptr<CBaseMinigame>& game : GamesIn(Holder(BoardIndex())))
@@ -167,6 +230,8 @@ TEST_P(BoardPlayedReadBackTest, ABoardPlayedThenReadBackStandsAndMovesAsTheBoard
         GTEST_SKIP() << Board().name
                      << " shows no widget on the screen once entered (its board opens later, in a zoom or a "
                         "hidden-object round of its map)";
+    const std::vector<SGesture> ownMoves = BoardMoves();
+    gestures.insert(gestures.begin(), ownMoves.begin(), ownMoves.end());
     for (const SGesture& gesture : GridGestures())
         gestures.push_back(gesture);
 
