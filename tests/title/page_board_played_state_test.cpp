@@ -80,8 +80,8 @@ const std::set<std::string> kBoardsMendedElsewhere = {
 };
 
 // A move of a board its own widgets and the grid's taps and drags do not make: a drag from a widget of the
-// board (its centre, or a point off it) onto another of its widgets, or by a way; as the board's own tests
-// play it.
+// board (its centre, or a point off it) onto another of its widgets, or by a way, or a tap there (no steps);
+// as the board's own tests play it.
 struct SBoardMove {
     const char* board;
     const char* from;
@@ -104,15 +104,23 @@ constexpr SBoardMove kBoardMoves[] = {
     {"puzzles_tiles_StatueHolder", "Figure_owl", "Niche0", {}, 8},
     {"puzzles_tiles_StatueHolder", "Figure_cat", "Niche1", {}, 8},
     // The levers' grips swung down and up along their arcs.
-    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {-160.0f, 70.0f}, 12},
-    {"puzzles_locks_TrapDoorHolder", "Grip2", "", {-160.0f, -70.0f}, 12},
-    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {0.0f, 120.0f}, 12},
+    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {80.0f, 80.0f}, 12, {0.0f, -80.0f}},
+    {"puzzles_locks_TrapDoorHolder", "Grip2", "", {-80.0f, 80.0f}, 12, {0.0f, -80.0f}},
+    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {-80.0f, -80.0f}, 12, {80.0f, 0.0f}},
     {"puzzles_locks_DoorLockHolder", "Grip1", "", {-160.0f, 70.0f}, 12},
     {"puzzles_locks_DoorLockHolder", "Grip2", "", {-160.0f, -70.0f}, 12},
     {"puzzles_locks_DoorLockHolder", "Grip3", "", {0.0f, 120.0f}, 12},
     {"story_shed_trapdoor", "Grip1", "", {-160.0f, 70.0f}, 12},
     {"story_shed_trapdoor", "Grip2", "", {-160.0f, -70.0f}, 12},
     {"story_shed_trapdoor", "Grip1", "", {0.0f, 120.0f}, 12},
+    // The keeper walked a cell up, then one to the right, by taps on the island's cells.
+    {"puzzles_boards_MapWalkHolder", "Keeper", "", {}, 0, {0.0f, -128.0f}},
+    {"puzzles_boards_MapWalkHolder", "Keeper", "", {}, 0, {128.0f, -128.0f}},
+    {"puzzles_boards_MapWalkHolder", "Keeper", "", {}, 0, {256.0f, -128.0f}},
+    // The ball taken, then rolled by the arrow shown beside it, to the right and down.
+    {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0},
+    {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0, {64.0f, 0.0f}},
+    {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0, {0.0f, 64.0f}},
     // The amber ring turned by its rim, a quarter round.
     {"puzzles_locks_CirclesHolder", "Amber", "", {100.0f, 100.0f}, 12, {0.0f, -100.0f}},
     {"puzzles_locks_CirclesHolder", "Blue", "", {-100.0f, 100.0f}, 12, {100.0f, 0.0f}},
