@@ -121,6 +121,10 @@ constexpr SBoardMove kBoardMoves[] = {
     {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0},
     {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0, {64.0f, 0.0f}},
     {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0, {0.0f, 64.0f}},
+    // The cat's program: arrows put into its slots.
+    {"puzzles_title_LabyrinthHolder", "Right", "", {}, 0},
+    {"puzzles_title_LabyrinthHolder", "Down", "", {}, 0},
+    {"puzzles_title_LabyrinthHolder", "Right", "", {}, 0},
     // The amber ring turned by its rim, a quarter round.
     {"puzzles_locks_CirclesHolder", "Amber", "", {100.0f, 100.0f}, 12, {0.0f, -100.0f}},
     {"puzzles_locks_CirclesHolder", "Blue", "", {-100.0f, 100.0f}, 12, {100.0f, 0.0f}},
@@ -204,11 +208,19 @@ protected:
         }
         return moves;
     }
+    // Whether a game of the board is won that is no part of another game of it (a stage's part finished by
+    // a tap is a move of the stage, short of its win).
     bool AnyGameFinished() const
     {
-        for (const std::shared_ptr<CBaseMinigame>& game : GamesIn(Holder(BoardIndex())))
-            if (game->IsFinished())
+        const HierarchyObjectPtr holder = Holder(BoardIndex());
+        for (const std::shared_ptr<CBaseMinigame>& game : GamesIn(holder)) {
+            bool part = false;
+            for (HierarchyObjectPtr up = game->GetParentObject(); up && up != holder && !part;
+                 up = up->GetParentObject())
+                part = bool(CastByClassDescriptor<CBaseMinigame>(up));
+            if (game->IsFinished() && !part)
                 return true;
+        }
         return false;
     }
     // The board's games skipped, and frames until they are finished and at rest.
