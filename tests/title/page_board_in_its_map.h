@@ -126,16 +126,16 @@ protected:
     {
         if (entered)
             map->Deactivate();
+        // As the page's show and hide actions do, on a collection's map of one board too (a story's map that
+        // is one board has its root for its holder, which no action shows).
         const std::vector<HierarchyObjectPtr> holders = Holders();
-        if (holders.size() > 1)
-            for (size_t i = 0; i < holders.size(); ++i)
-                if (auto shown = CastByClassDescriptor<CWidget>(holders[i])) {
-                    // As the page's show and hide actions do.
-                    if (i == board)
-                        shown->MakeVisible();
-                    else
-                        shown->Hide();
-                }
+        for (size_t i = 0; i < holders.size(); ++i)
+            if (auto shown = CastByClassDescriptor<CWidget>(holders[i])) {
+                if (i == board)
+                    shown->MakeVisible();
+                else
+                    shown->Hide();
+            }
         TovikPuzzleBoards::StartGames(holders[board]);
         map->Activate();
         entered = true;
