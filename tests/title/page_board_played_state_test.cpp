@@ -131,6 +131,23 @@ constexpr SBoardMove kBoardMoves[] = {
     {"puzzles_locks_CirclesHolder", "Amber", "", {-100.0f, -100.0f}, 12, {0.0f, 100.0f}},
 };
 
+// Boards that no gesture on their own map moves, and why: the game around the map plays them.
+const std::map<std::string, std::string> kBoardsMovedOutsideTheirMap = {
+    {"puzzles_locks_BatteryHolder",
+     "its cells are items handed to the player's bar, which a map played alone lacks"},
+    {"puzzles_tokens_LettersHolder",
+     "its letters are items handed to the player's bar, which a map played alone lacks"},
+    {"puzzles_beads_BeadTrayHolder",
+     "its tray is the map puzzles_match_beads, loaded under the round by the launch button; that map's rows "
+     "play it"},
+    {"puzzles_match_MahjongHolder", "its tiles are the map puzzles_match_tiles, loaded under the round by "
+                                    "the launch button; that map's rows "
+                                    "play it"},
+    {"story_shed_tilebox",
+     "its tiles are the map shed_tilebox_tiles, loaded under the round by the launch button; that map's rows "
+     "play it"},
+};
+
 // The gestures that move a board before its state is saved: several, so that the save holds what the player
 // did and not the board's start.
 constexpr int kMovesBeforeTheSave = 3;
@@ -275,6 +292,8 @@ TEST_P(BoardPlayedReadBackTest, ABoardPlayedThenReadBackStandsAndMovesAsTheBoard
             Save(SaveForm::Xml) != state)
             ++moves;
     }
+    if (moves == 0 && kBoardsMovedOutsideTheirMap.count(Board().name))
+        GTEST_SKIP() << Board().name << ": " << kBoardsMovedOutsideTheirMap.at(Board().name);
     if (moves == 0)
         GTEST_SKIP() << Board().name << ": no tap or drag of its widgets moves the board short of its win";
     if (won) {
