@@ -28,11 +28,13 @@ namespace board_in_its_map {
 using namespace Tovik;
 using TovikTest::SDrawn;
 
-// A gesture of the input run: a tap on a widget's centre, or a drag from it.
+// A gesture of the input run: a tap on a widget's centre, or a drag from it by a way in as many steps.
 struct SGesture {
     std::string name;
     vec2 at;
     bool drag;
+    vec2 by{60.0f, 35.0f};
+    int steps = 4;
 };
 
 // A board's whole map (a page collection's map, or a story's map that is one board), as the game plays it.
@@ -124,16 +126,16 @@ protected:
     {
         if (entered)
             map->Deactivate();
+        // As the page's show and hide actions do, on a collection's map of one board too (a story's map that
+        // is one board has its root for its holder, which no action shows).
         const std::vector<HierarchyObjectPtr> holders = Holders();
-        if (holders.size() > 1)
-            for (size_t i = 0; i < holders.size(); ++i)
-                if (auto shown = CastByClassDescriptor<CWidget>(holders[i])) {
-                    // As the page's show and hide actions do.
-                    if (i == board)
-                        shown->MakeVisible();
-                    else
-                        shown->Hide();
-                }
+        for (size_t i = 0; i < holders.size(); ++i)
+            if (auto shown = CastByClassDescriptor<CWidget>(holders[i])) {
+                if (i == board)
+                    shown->MakeVisible();
+                else
+                    shown->Hide();
+            }
         TovikPuzzleBoards::StartGames(holders[board]);
         map->Activate();
         entered = true;
@@ -223,7 +225,7 @@ protected:
     void PlayTheGesture(size_t board, const SGesture& gesture)
     {
         if (gesture.drag)
-            Drag(gesture.at, gesture.at + vec2{60.0f, 35.0f}, 4);
+            Drag(gesture.at, gesture.at + gesture.by, gesture.steps);
         else
             Tap(gesture.at);
         Rest(board);

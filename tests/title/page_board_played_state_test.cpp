@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,6 +77,75 @@ const std::vector<SStateBoard>& Boards()
 // brings to a step); their rows fail until it lands. Empty this list when it does.
 const std::set<std::string> kBoardsMendedElsewhere = {};
 
+// A move of a board its own widgets and the grid's taps and drags do not make: a drag from a widget of the
+// board (its centre, or a point off it) onto another of its widgets, or by a way, or a tap there (no steps);
+// as the board's own tests play it.
+struct SBoardMove {
+    const char* board;
+    const char* from;
+    const char* onto;
+    vec2 by;
+    int steps;
+    vec2 off{};
+};
+constexpr SBoardMove kBoardMoves[] = {
+    // A crate slid a cell along its row, the lantern down a row.
+    {"puzzles_title_MineSliderHolder", "CrateE", "", {-120.0f, 0.0f}, 8},
+    {"puzzles_title_MineSliderHolder", "CrateD", "", {-120.0f, 0.0f}, 8},
+    {"puzzles_title_MineSliderHolder", "Lantern", "", {0.0f, 120.0f}, 8},
+    // Lanterns carried from their homes onto cells of the crypt.
+    {"puzzles_title_VampireHolder", "Lantern1", "Cell_0_0", {}, 8},
+    {"puzzles_title_VampireHolder", "Lantern2", "Cell_1_2", {}, 8},
+    {"puzzles_title_VampireHolder", "Lantern3", "Cell_2_1", {}, 8},
+    // Figures carried from niche to niche.
+    {"puzzles_tiles_StatueHolder", "Figure_lantern", "Niche3", {}, 8},
+    {"puzzles_tiles_StatueHolder", "Figure_owl", "Niche0", {}, 8},
+    {"puzzles_tiles_StatueHolder", "Figure_cat", "Niche1", {}, 8},
+    // The levers' grips swung down and up along their arcs.
+    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {80.0f, 80.0f}, 12, {0.0f, -80.0f}},
+    {"puzzles_locks_TrapDoorHolder", "Grip2", "", {-80.0f, 80.0f}, 12, {0.0f, -80.0f}},
+    {"puzzles_locks_TrapDoorHolder", "Grip1", "", {-80.0f, -80.0f}, 12, {80.0f, 0.0f}},
+    {"puzzles_locks_DoorLockHolder", "Grip1", "", {-160.0f, 70.0f}, 12},
+    {"puzzles_locks_DoorLockHolder", "Grip2", "", {-160.0f, -70.0f}, 12},
+    {"puzzles_locks_DoorLockHolder", "Grip3", "", {0.0f, 120.0f}, 12},
+    {"story_shed_trapdoor", "Grip1", "", {-160.0f, 70.0f}, 12},
+    {"story_shed_trapdoor", "Grip2", "", {-160.0f, -70.0f}, 12},
+    {"story_shed_trapdoor", "Grip1", "", {0.0f, 120.0f}, 12},
+    // The keeper walked a cell up, then one to the right, by taps on the island's cells.
+    {"puzzles_boards_MapWalkHolder", "Keeper", "", {}, 0, {0.0f, -128.0f}},
+    {"puzzles_boards_MapWalkHolder", "Keeper", "", {}, 0, {128.0f, -128.0f}},
+    {"puzzles_boards_MapWalkHolder", "Keeper", "", {}, 0, {256.0f, -128.0f}},
+    // The ball taken, then rolled by the arrow shown beside it, to the right and down.
+    {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0},
+    {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0, {64.0f, 0.0f}},
+    {"puzzles_boards_RollingBallsHolder", "Ball9", "", {}, 0, {0.0f, 64.0f}},
+    // The cat's program: arrows put into its slots.
+    {"puzzles_title_LabyrinthHolder", "Right", "", {}, 0},
+    {"puzzles_title_LabyrinthHolder", "Down", "", {}, 0},
+    {"puzzles_title_LabyrinthHolder", "Right", "", {}, 0},
+    // The amber ring turned by its rim, a quarter round.
+    {"puzzles_locks_CirclesHolder", "Amber", "", {100.0f, 100.0f}, 12, {0.0f, -100.0f}},
+    {"puzzles_locks_CirclesHolder", "Blue", "", {-100.0f, 100.0f}, 12, {100.0f, 0.0f}},
+    {"puzzles_locks_CirclesHolder", "Amber", "", {-100.0f, -100.0f}, 12, {0.0f, 100.0f}},
+};
+
+// Boards that no gesture on their own map moves, and why: the game around the map plays them.
+const std::map<std::string, std::string> kBoardsMovedOutsideTheirMap = {
+    {"puzzles_locks_BatteryHolder",
+     "its cells are items handed to the player's bar, which a map played alone lacks"},
+    {"puzzles_tokens_LettersHolder",
+     "its letters are items handed to the player's bar, which a map played alone lacks"},
+    {"puzzles_beads_BeadTrayHolder",
+     "its tray is the map puzzles_match_beads, loaded under the round by the launch button; that map's rows "
+     "play it"},
+    {"puzzles_match_MahjongHolder", "its tiles are the map puzzles_match_tiles, loaded under the round by "
+                                    "the launch button; that map's rows "
+                                    "play it"},
+    {"story_shed_tilebox",
+     "its tiles are the map shed_tilebox_tiles, loaded under the round by the launch button; that map's rows "
+     "play it"},
+};
+
 // The gestures that move a board before its state is saved: several, so that the save holds what the player
 // did and not the board's start.
 constexpr int kMovesBeforeTheSave = 3;
@@ -131,11 +201,41 @@ protected:
         PlayTheGesture(BoardIndex(), gesture);
         Settle();
     }
+    // The board's own moves of kBoardMoves, on its widgets where they stand once it is entered.
+    std::vector<SGesture> BoardMoves() const
+    {
+        std::map<std::string, vec2> at;
+        for (const auto& [widget, place] :
+             ShownBoardWidgets(Holder(BoardIndex()),
+                               [this](const std::shared_ptr<CWidget>& w) { return ScreenPositionOf(w); }))
+            at.emplace(widget->GetName(), place);
+        std::vector<SGesture> moves;
+        for (const SBoardMove& move : kBoardMoves) {
+            if (Board().name != move.board)
+                continue;
+            EXPECT_TRUE(at.count(move.from) && (!*move.onto || at.count(move.onto)))
+                << Board().name << " shows no " << move.from << " or " << move.onto;
+            const vec2 from = at[move.from] + move.off;
+            const vec2 by = *move.onto ? at[move.onto] - from : move.by;
+            moves.push_back(
+                {std::string("a drag from ") + move.from + (*move.onto ? " onto " : " by a way ") + move.onto,
+                 from, true, by, move.steps});
+        }
+        return moves;
+    }
+    // Whether a game of the board is won that is no part of another game of it (a stage's part finished by
+    // a tap is a move of the stage, short of its win).
     bool AnyGameFinished() const
     {
-        for (const std::shared_ptr<CBaseMinigame>& game : GamesIn(Holder(BoardIndex())))
-            if (game->IsFinished())
+        const HierarchyObjectPtr holder = Holder(BoardIndex());
+        for (const std::shared_ptr<CBaseMinigame>& game : GamesIn(holder)) {
+            bool part = false;
+            for (HierarchyObjectPtr up = game->GetParentObject(); up && up != holder && !part;
+                 up = up->GetParentObject())
+                part = bool(CastByClassDescriptor<CBaseMinigame>(up));
+            if (game->IsFinished() && !part)
                 return true;
+        }
         return false;
     }
     // The board's games skipped, and frames until they are finished and at rest.
@@ -165,6 +265,8 @@ TEST_P(BoardPlayedReadBackTest, ABoardPlayedThenReadBackStandsAndMovesAsTheBoard
         GTEST_SKIP() << Board().name
                      << " shows no widget on the screen once entered (its board opens later, in a zoom or a "
                         "hidden-object round of its map)";
+    const std::vector<SGesture> ownMoves = BoardMoves();
+    gestures.insert(gestures.begin(), ownMoves.begin(), ownMoves.end());
     for (const SGesture& gesture : GridGestures())
         gestures.push_back(gesture);
 
@@ -188,6 +290,8 @@ TEST_P(BoardPlayedReadBackTest, ABoardPlayedThenReadBackStandsAndMovesAsTheBoard
             Save(SaveForm::Xml) != state)
             ++moves;
     }
+    if (moves == 0 && kBoardsMovedOutsideTheirMap.count(Board().name))
+        GTEST_SKIP() << Board().name << ": " << kBoardsMovedOutsideTheirMap.at(Board().name);
     if (moves == 0)
         GTEST_SKIP() << Board().name << ": no tap or drag of its widgets moves the board short of its win";
     if (won) {
