@@ -73,10 +73,6 @@ const std::vector<SStateBoard>& Boards()
     return *boards;
 }
 
-// Boards whose state another change reads back from their saves (or whose handle let go between steps it
-// brings to a step); their rows fail until it lands. Empty this list when it does.
-const std::set<std::string> kBoardsMendedElsewhere = {};
-
 // A move of a board its own widgets and the grid's taps and drags do not make: a drag from a widget of the
 // board (its centre, or a point off it) onto another of its widgets, or by a way, or a tap there (no steps);
 // as the board's own tests play it.
@@ -255,8 +251,6 @@ protected:
 
 TEST_P(BoardPlayedReadBackTest, ABoardPlayedThenReadBackStandsAndMovesAsTheBoardLeft)
 {
-    if (kBoardsMendedElsewhere.count(Board().name))
-        GTEST_SKIP() << Board().name << " is in kBoardsMendedElsewhere";
     ASSERT_NO_FATAL_FAILURE(EnterAfresh());
     if (GamesIn(Holder(BoardIndex())).empty())
         GTEST_SKIP() << Board().name << " holds no game";
@@ -350,8 +344,6 @@ protected:
 
 TEST_P(BoardRestartedSkipTest, ABoardReadBackThenSkippedEndsWithEveryPieceOnItsSolvedPlace)
 {
-    if (kBoardsMendedElsewhere.count(Board().name))
-        GTEST_SKIP() << Board().name << " is in kBoardsMendedElsewhere";
     ASSERT_NO_FATAL_FAILURE(EnterAfresh());
     if (GamesIn(Holder(BoardIndex())).empty())
         GTEST_SKIP() << Board().name << " holds no game";
